@@ -1,0 +1,63 @@
+# Plug-in folders, bottom-up. Each one that has a CMakeLists.txt defines a
+# static library named after it.
+set(MORVANTIS_PLUGIN_FOLDERS
+  foundation pdfkit split dialogs merge extraction sequence shell)
+
+# The plug-in's own code keeps its symbols hidden; only PlugInMain leaves the
+# module (see shell/).
+function(morvantis_plugin_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PRIVATE morvantis_warnings)
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# The folder libraries that exist, in layer order.
+function(morvantis_existing_plugin_libraries out)
+  set(libs)
+  foreach(folder ${MORVANTIS_PLUGIN_FOLDERS})
+    if(TARGET ${folder})
+      list(APPEND libs ${folder})
+    endif()
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# Links the plug-in's folder libraries as one group, so a member declared in
+# one folder and defined in another resolves whatever the order.
+function(morvantis_link_plugin_libraries target)
+  morvantis_existing_plugin_libraries(libs)
+  if(libs)
+    string(REPLACE ";" "," joined "${libs}")
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${joined}>")
+  endif()
+endfunction()
+
+function(morvantis_plugin_module)
+  add_library(Morvantis.api MODULE "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  set_target_properties(Morvantis.api PROPERTIES
+    PREFIX "" SUFFIX "" OUTPUT_NAME "Morvantis.api"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  morvantis_link_plugin_libraries(Morvantis.api)
+  target_link_libraries(Morvantis.api PRIVATE host mfc win32 morvantis_warnings)
+  target_link_options(Morvantis.api PRIVATE
+    -Wl,--no-undefined -Wl,--undefined=PlugInMain
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.map)
+  set_property(TARGET Morvantis.api APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
+  add_dependencies(Morvantis.api resources)
+endfunction()
+
+# One GoogleTest executable per folder, registered test by test with CTest.
+function(morvantis_add_test_executable name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
+    morvantis_warnings)
+  target_compile_definitions(${name} PRIVATE
+    MORVANTIS_FIXTURES_DIR="${MORVANTIS_FIXTURES_DIR}"
+    MORVANTIS_OUTPUT_DIR="${MORVANTIS_OUTPUT_DIR}"
+    MORVANTIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "MORVANTIS_OUTPUT_DIR=${MORVANTIS_OUTPUT_DIR}")
+endfunction()

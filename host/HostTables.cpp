@@ -1,0 +1,1 @@
+// Table pointers the plug-in records at set-up.

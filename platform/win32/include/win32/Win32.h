@@ -1,0 +1,9 @@
+// The Win32 subset in one include: what plug-in code includes where it would
+// include the system's own headers.
+#pragma once
+
+#include "win32/CodePage.h"
+#include "win32/MessageBoxHook.h"
+#include "win32/Module.h"
+#include "win32/WinError.h"
+#include "win32/WinTypes.h"

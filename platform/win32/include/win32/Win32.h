@@ -3,7 +3,11 @@
 #pragma once
 
 #include "win32/CodePage.h"
+#include "win32/FileApi.h"
+#include "win32/FindFile.h"
 #include "win32/MessageBoxHook.h"
+#include "win32/Messages.h"
 #include "win32/Module.h"
+#include "win32/TimeApi.h"
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"

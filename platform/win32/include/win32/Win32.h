@@ -5,6 +5,7 @@
 #include "win32/CodePage.h"
 #include "win32/FileApi.h"
 #include "win32/FindFile.h"
+#include "win32/Gdi.h"
 #include "win32/HtmlHelp.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Messages.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win32/CodePage.h"
+#include "win32/Crypt.h"
 #include "win32/FileApi.h"
 #include "win32/FindFile.h"
 #include "win32/Gdi.h"

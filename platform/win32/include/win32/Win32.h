@@ -8,6 +8,8 @@
 #include "win32/FindFile.h"
 #include "win32/Gdi.h"
 #include "win32/HtmlHelp.h"
+#include "win32/Library.h"
+#include "win32/Mapi.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Messages.h"
 #include "win32/Module.h"

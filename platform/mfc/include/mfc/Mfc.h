@@ -22,3 +22,4 @@
 #include "mfc/StringW.h"
 #include "mfc/Time.h"
 #include "mfc/TimeSpan.h"
+#include "mfc/WinApp.h"

@@ -1,18 +1,23 @@
 #include "pdfhost/Host.h"
+#include "pdfhost/PlugInLoader.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-TEST(LoadTest, PdfhostLoadsTheBuiltPlugIn)
+TEST(LoadTest, PdfhostListsTheBuiltPlugIn)
 {
     int status = 0;
-    std::string out = testsupport::RunCommand(testsupport::OutputDir() + "/pdfhost 2>&1", &status);
+    std::string bin = testsupport::OutputDir();
+    std::string out = testsupport::RunCommand(
+        bin + "/pdfhost --plugin " + testsupport::ShellQuote(bin + "/Morvantis.api") + " --list 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("TLVN:Morvantis"), std::string::npos) << out;
 }
 
 TEST(LoadTest, MissingPlugInIsReportedWithItsReason)
 {
-    std::string reason;
-    EXPECT_FALSE(pdfhost::LoadPlugIn("/nonexistent/Morvantis.api", reason));
-    EXPECT_NE(reason.find("/nonexistent/Morvantis.api"), std::string::npos) << reason;
+    pdfhost::Host host;
+    pdfhost::PlugInLoader loader(host);
+    EXPECT_FALSE(loader.LoadFile("/nonexistent/Morvantis.api"));
+    EXPECT_NE(loader.Reason().find("/nonexistent/Morvantis.api"), std::string::npos) << loader.Reason();
 }

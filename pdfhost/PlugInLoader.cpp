@@ -101,12 +101,10 @@ bool PlugInLoader::Run(host::PlugInMainProc entry)
         char hex[16];
         std::snprintf(hex, sizeof hex, "%X", handshakeVersion);
         reason += std::string(hex) + ")";
-        for (auto it = impl.tableRequests.rbegin(); it != impl.tableRequests.rend(); ++it) {
-            if (!it->given) {
-                std::snprintf(hex, sizeof hex, "%X", it->version);
-                reason += "; table not given: " + it->name + " 0x" + hex;
-                break;
-            }
+        // The last table asked for, when the host refused it, is what ended set-up.
+        if (!impl.tableRequests.empty() && !impl.tableRequests.back().given) {
+            std::snprintf(hex, sizeof hex, "%X", impl.tableRequests.back().version);
+            reason += "; table not given: " + impl.tableRequests.back().name + " 0x" + hex;
         }
         return Fail(reason + (failure.empty() ? std::string() : "; " + failure));
     }

@@ -243,10 +243,16 @@ void CabWrite(host::ASCab cab, host::ASStream stream)
     HostStream& out = impl.files.GetStream(stream);
     if (!out.CanWrite())
         RaiseBadParameter("CabWrite", "the stream is not for writing");
-    std::string text = CabinetToJson(cab);
-    host::ASErrorCode code = out.Write(text.data(), text.size());
-    if (code != host::kNoError)
-        Raise(code, "cannot write the cabinet");
+    try {
+        std::string text = CabinetToJson(cab);
+        host::ASErrorCode code = out.Write(text.data(), text.size());
+        if (code != host::kNoError)
+            Raise(code, "cannot write the cabinet");
+    } catch (const host::HostError& error) {
+        // A cabinet that is not written whole must not replace a file.
+        out.MarkFailed(error.Code());
+        throw;
+    }
 }
 
 host::ASCab CabRead(host::ASStream stream)

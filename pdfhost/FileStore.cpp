@@ -63,6 +63,7 @@ public:
 
     bool CanWrite() const override { return true; }
     host::ASFile File() const override { return m_handle; }
+    void MarkFailed(host::ASErrorCode code) override { m_file.MarkFailed(code); }
 
 private:
     host::ASFile m_handle;

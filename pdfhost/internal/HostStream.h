@@ -23,6 +23,9 @@ public:
     virtual bool CanWrite() const { return false; }
     // The file the stream works on, or null.
     virtual host::ASFile File() const { return host::ASFile{}; }
+    // Records that what was written is incomplete, so the file it writes is
+    // abandoned when closed.
+    virtual void MarkFailed(host::ASErrorCode) {}
 };
 
 // Reads the bytes it was given.

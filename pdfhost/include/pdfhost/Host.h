@@ -74,7 +74,7 @@ public:
 
     // The table record of an id, as the Core table lookup hands it out.
     host::HFT Table(host::TableId id) const;
-    // The Core table and a new extension identifier, for set-up data.
+    // A new extension identifier (one per plug-in loaded).
     host::ExtensionID NewExtensionId();
 
     // The window used as the modal parent of dialogs (none by default).

@@ -71,6 +71,42 @@ CString TextAt(host::ASCab sub, int index)
     return CString(chars != nullptr ? chars : "");
 }
 
+// The path, file and stream a load or save holds.
+struct CabinetFile {
+    host::ASPath path{};
+    host::ASFile file{};
+    host::ASStream stream{};
+
+    // Makes the path and opens the file; false when the file does not open.
+    // Raises a host error.
+    bool Open(const char* text, uint16_t mode)
+    {
+        path = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{});
+        return AS::OpenFile(host::ASFileSys{}, path, mode, &file) == host::kNoError;
+    }
+
+    // Closes the stream and the file and releases the path, whichever are
+    // open, in a frame of its own; true when the file closed cleanly.
+    bool CloseAll()
+    {
+        bool closed = host::IsNull(file);
+        HOST_DURING
+            if (!host::IsNull(stream))
+                AS::CloseStream(stream);
+            stream = host::ASStream{};
+            if (!host::IsNull(file))
+                closed = AS::CloseFile(file) == host::kNoError;
+            file = host::ASFile{};
+            if (!host::IsNull(path))
+                AS::ReleasePath(host::ASFileSys{}, path);
+            path = host::ASPath{};
+        HOST_HANDLER
+            closed = false;
+        HOST_END_HANDLER
+        return closed;
+    }
+};
+
 // Puts a new sub-cabinet filled by fill under the key; false when the host
 // gives no new cabinet.
 template <class Fill>
@@ -196,79 +232,36 @@ bool PutCabString(host::ASCab cab, const char* key, const char* string)
 
 host::ASCab LoadCabFromFile(const char* path)
 {
-    host::ASPath pathObject{};
-    host::ASFile file{};
-    host::ASStream stream{};
+    CabinetFile open;
     host::ASCab cab{};
     HOST_DURING
-        pathObject = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path, host::ASPath{});
-        if (AS::OpenFile(host::ASFileSys{}, pathObject, host::kFileRead, &file) == host::kNoError) {
-            stream = AS::OpenReadStream(file);
-            if (!host::IsNull(stream)) {
-                cab = AX::CabRead(stream);
-                AS::CloseStream(stream);
-                stream = host::ASStream{};
-            }
-            AS::CloseFile(file);
-            file = host::ASFile{};
+        if (open.Open(path, host::kFileRead)) {
+            open.stream = AS::OpenReadStream(open.file);
+            if (!host::IsNull(open.stream))
+                cab = AX::CabRead(open.stream);
         }
-        AS::ReleasePath(host::ASFileSys{}, pathObject);
-        pathObject = host::ASPath{};
     HOST_HANDLER
         cab = host::ASCab{};
     HOST_END_HANDLER
-    if (!host::IsNull(stream) || !host::IsNull(file) || !host::IsNull(pathObject)) {
-        // A raise left something open.
-        HOST_DURING
-            if (!host::IsNull(stream))
-                AS::CloseStream(stream);
-            if (!host::IsNull(file))
-                AS::CloseFile(file);
-            if (!host::IsNull(pathObject))
-                AS::ReleasePath(host::ASFileSys{}, pathObject);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
+    open.CloseAll();
     return cab;
 }
 
 bool SaveCabToFile(const char* path, host::ASCab cab)
 {
-    host::ASPath pathObject{};
-    host::ASFile file{};
-    host::ASStream stream{};
-    bool saved = false;
+    CabinetFile open;
+    bool written = false;
     HOST_DURING
-        pathObject = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path, host::ASPath{});
-        if (AS::OpenFile(host::ASFileSys{}, pathObject, host::kFileWrite | host::kFileCreate, &file) == host::kNoError) {
-            stream = AS::OpenWriteStream(file, 0);
-            if (!host::IsNull(stream)) {
-                AX::CabWrite(cab, stream);
-                AS::CloseStream(stream);
-                stream = host::ASStream{};
-                saved = true;
+        if (open.Open(path, host::kFileWrite | host::kFileCreate)) {
+            open.stream = AS::OpenWriteStream(open.file, 0);
+            if (!host::IsNull(open.stream)) {
+                AX::CabWrite(cab, open.stream);
+                written = true;
             }
-            // A failed close (the new file could not replace the old) is a
-            // failed save.
-            if (AS::CloseFile(file) != host::kNoError)
-                saved = false;
-            file = host::ASFile{};
         }
-        AS::ReleasePath(host::ASFileSys{}, pathObject);
-        pathObject = host::ASPath{};
     HOST_HANDLER
-        saved = false;
+        written = false;
     HOST_END_HANDLER
-    if (!host::IsNull(stream) || !host::IsNull(file) || !host::IsNull(pathObject)) {
-        HOST_DURING
-            if (!host::IsNull(stream))
-                AS::CloseStream(stream);
-            if (!host::IsNull(file))
-                AS::CloseFile(file);
-            if (!host::IsNull(pathObject))
-                AS::ReleasePath(host::ASFileSys{}, pathObject);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return saved;
+    // The new file replaces the old one only when it is closed cleanly.
+    return open.CloseAll() && written;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace pdfhost {
 
@@ -57,17 +56,7 @@ bool JsonFileToCabinetFile(const std::string& jsonPath, const std::string& outPa
     std::unique_ptr<HostFile> file;
     host::ASErrorCode code = HostFile::Open(outPath, host::kFileWrite | host::kFileCreate, file);
     if (code == host::kNoError) {
-        size_t done = 0;
-        while (done < json.size()) {
-            ssize_t n = ::write(file->Descriptor(), json.data() + done, json.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                file->MarkFailed(n < 0 ? FileErrorFromErrno(errno) : host::kErrFileIO);
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
+        file->WriteAll(json.data(), json.size());
         code = file->Close();
     }
     if (code != host::kNoError) {

@@ -44,22 +44,7 @@ public:
 
     int32_t Read(char*, int32_t) override { Raise(host::kErrBadFileMode, "the stream is for writing"); }
 
-    host::ASErrorCode Write(const char* bytes, size_t count) override
-    {
-        while (count > 0) {
-            ssize_t n = ::write(m_file.Descriptor(), bytes, count);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                host::ASErrorCode code = n < 0 ? FileErrorFromErrno(errno) : host::kErrFileIO;
-                m_file.MarkFailed(code);
-                return code;
-            }
-            bytes += n;
-            count -= static_cast<size_t>(n);
-        }
-        return host::kNoError;
-    }
+    host::ASErrorCode Write(const char* bytes, size_t count) override { return m_file.WriteAll(bytes, count); }
 
     bool CanWrite() const override { return true; }
     host::ASFile File() const override { return m_handle; }

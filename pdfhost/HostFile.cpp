@@ -152,6 +152,23 @@ int64_t HostFile::Size() const
     return st.st_size;
 }
 
+host::ASErrorCode HostFile::WriteAll(const char* bytes, size_t count)
+{
+    while (count > 0) {
+        ssize_t n = ::write(m_fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            host::ASErrorCode code = n < 0 ? FileErrorFromErrno(errno) : host::kErrFileIO;
+            MarkFailed(code);
+            return code;
+        }
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return host::kNoError;
+}
+
 void HostFile::MarkFailed(host::ASErrorCode code)
 {
     if (m_failure == 0)

@@ -38,6 +38,10 @@ public:
     bool CanWrite() const { return (m_mode & 2) != 0; }
     int64_t Size() const;
 
+    // Writes every byte at the file's position; on failure records the error
+    // (see MarkFailed) and returns its code.
+    host::ASErrorCode WriteAll(const char* bytes, size_t count);
+
     // Records a failed write; the close then abandons the file and reports
     // the code.
     void MarkFailed(host::ASErrorCode code);

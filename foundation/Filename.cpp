@@ -1,5 +1,6 @@
 #include "Filename.h"
 
+#include "HostFileSystem.h"
 #include "PathText.h"
 
 CFilename& CFilename::operator=(LPCSTR path)
@@ -53,6 +54,11 @@ bool CFilename::IsAbsolute()
 {
     m_strPath.Trim();
     return !m_strPath.IsEmpty() && IsPathSeparator(m_strPath[0]);
+}
+
+bool CFilename::IsExistingFolder() const
+{
+    return !m_strPath.IsEmpty() && FolderExists(m_strPath);
 }
 
 bool CFilename::MakeValid()

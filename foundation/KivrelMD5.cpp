@@ -1,7 +1,5 @@
 #include "KivrelMD5.h"
 
-#include <openssl/evp.h>
-
 #include "mfc/File.h"
 #include "mfc/FileException.h"
 
@@ -14,32 +12,33 @@ const UINT kBlockSize = 4098;
 
 }  // namespace
 
-CKivrelMD5::CKivrelMD5() : m_pProvider(EVP_MD_fetch(nullptr, "MD5", nullptr)), m_pHash(nullptr)
+CKivrelMD5::CKivrelMD5() : m_hProvider(0), m_hHash(0)
 {
+    if (!CryptAcquireContextA(&m_hProvider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT | CRYPT_SILENT))
+        m_hProvider = 0;
 }
 
 CKivrelMD5::~CKivrelMD5()
 {
-    if (m_pHash != nullptr)
-        EVP_MD_CTX_free(m_pHash);
-    if (m_pProvider != nullptr)
-        EVP_MD_free(m_pProvider);
+    DestroyHash();
+    if (m_hProvider != 0)
+        CryptReleaseContext(m_hProvider, 0);
+}
+
+void CKivrelMD5::DestroyHash()
+{
+    if (m_hHash != 0)
+        CryptDestroyHash(m_hHash);
+    m_hHash = 0;
 }
 
 bool CKivrelMD5::BeginHash()
 {
-    if (m_pHash != nullptr) {
-        EVP_MD_CTX_free(m_pHash);
-        m_pHash = nullptr;
-    }
-    if (m_pProvider == nullptr)
+    DestroyHash();
+    if (m_hProvider == 0)
         return false;
-    m_pHash = EVP_MD_CTX_new();
-    if (m_pHash == nullptr)
-        return false;
-    if (EVP_DigestInit_ex(m_pHash, m_pProvider, nullptr) != 1) {
-        EVP_MD_CTX_free(m_pHash);
-        m_pHash = nullptr;
+    if (!CryptCreateHash(m_hProvider, CALG_MD5, 0, 0, &m_hHash)) {
+        m_hHash = 0;
         return false;
     }
     return true;
@@ -47,20 +46,28 @@ bool CKivrelMD5::BeginHash()
 
 bool CKivrelMD5::HashData(const void* data, std::size_t size)
 {
-    if (m_pHash == nullptr)
+    if (m_hHash == 0)
         return false;
-    return size == 0 || EVP_DigestUpdate(m_pHash, data, size) == 1;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    // The provider takes 32-bit counts.
+    while (size > 0) {
+        DWORD part = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        if (!CryptHashData(m_hHash, bytes, part, 0))
+            return false;
+        bytes += part;
+        size -= part;
+    }
+    return true;
 }
 
 bool CKivrelMD5::FinishHash(BYTE digest[kMD5DigestLength])
 {
-    if (m_pHash == nullptr)
+    if (m_hHash == 0)
         return false;
-    unsigned char value[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    bool ok = EVP_DigestFinal_ex(m_pHash, value, &length) == 1 && length == kMD5DigestLength;
-    EVP_MD_CTX_free(m_pHash);
-    m_pHash = nullptr;
+    BYTE value[kMD5DigestLength];
+    DWORD length = sizeof(value);
+    bool ok = CryptGetHashParam(m_hHash, HP_HASHVAL, value, &length, 0) && length == kMD5DigestLength;
+    DestroyHash();
     if (ok) {
         for (int i = 0; i < kMD5DigestLength; ++i)
             digest[i] = value[i];

@@ -1,7 +1,8 @@
 // MD5 digests (RFC 1321) of files and of data handed in blocks.
 //
-// CKivrelMD5 holds the crypto library's MD5 provider for as long as it
-// lives, and at most one digest in progress. Its digests are 16 bytes;
+// CKivrelMD5 holds a cryptography provider context (verify-only and silent,
+// of the full RSA type) for as long as it lives, and at most one MD5 hash
+// object in progress. Its digests are 16 bytes;
 // FormatDigestHex turns them into the 32-digit text the reports and side
 // files carry.
 #pragma once
@@ -9,34 +10,34 @@
 #include <cstddef>
 
 #include "mfc/String.h"
+#include "win32/Crypt.h"
 #include "win32/WinTypes.h"
-
-struct evp_md_st;
-struct evp_md_ctx_st;
 
 const int kMD5DigestLength = 16;
 
 class CKivrelMD5 {
 public:
-    // Acquires the provider; IsAcquired tells whether that worked.
+    // Acquires the context; IsAcquired tells whether that worked.
     CKivrelMD5();
     virtual ~CKivrelMD5();
     CKivrelMD5(const CKivrelMD5&) = delete;
     CKivrelMD5& operator=(const CKivrelMD5&) = delete;
 
-    bool IsAcquired() const { return m_pProvider != nullptr; }
-    // Starts a new digest, dropping one in progress; false without provider.
+    bool IsAcquired() const { return m_hProvider != 0; }
+    // Starts a new digest, dropping one in progress; false without context.
     bool BeginHash();
     // Adds bytes to the digest in progress; false when there is none or the
     // library fails.
     bool HashData(const void* data, std::size_t size);
     // Ends the digest in progress and gives its 16 bytes; false when there is
-    // none or the library fails (the output is then untouched).
+    // none or the provider fails (the output is then untouched).
     bool FinishHash(BYTE digest[kMD5DigestLength]);
 
 private:
-    evp_md_st* m_pProvider;
-    evp_md_ctx_st* m_pHash;
+    HCRYPTPROV m_hProvider;
+    HCRYPTHASH m_hHash;
+
+    void DestroyHash();
 };
 
 // The 32 hexadecimal digits of a digest, high nibble first.

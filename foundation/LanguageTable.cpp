@@ -1,5 +1,6 @@
 #include "LanguageTable.h"
 
+#include "host/AcroView.h"
 #include "mfc/Map.h"
 #include "mfc/StdioFile.h"
 
@@ -86,6 +87,12 @@ CString GetMonthName(int month)
     if (month < 1 || month > 12)
         return CString("Unknown");
     return CString(GetLanguageText(kKeys[month - 1], ""));
+}
+
+void AlertLanguageText(LPCSTR key, LPCSTR defaultText)
+{
+    LPCSTR text = GetLanguageText(key, defaultText);
+    host::AcroView::AlertNote(text != nullptr ? text : "");
 }
 
 void ClearLanguageTable()

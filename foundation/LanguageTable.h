@@ -29,5 +29,8 @@ LPCSTR GetLanguageText(LPCSTR key, LPCSTR defaultText);
 // "IDS_MONTH_JAN" ... "IDS_MONTH_DEC" for 1 to 12 (empty default);
 // "Unknown" for any other number.
 CString GetMonthName(int month);
+// Looks the key up as GetLanguageText does and shows the text in the host's
+// note alert. Raises a host error when the host cannot show it.
+void AlertLanguageText(LPCSTR key, LPCSTR defaultText);
 // Empties the table (as at module load).
 void ClearLanguageTable();

@@ -1,6 +1,15 @@
 #include "LengthUnits.h"
 
+#include "host/AcroView.h"
+
 #include "NumericHelpers.h"
+
+namespace {
+
+// The host's preference number of its page units.
+const int32_t kPagePreferenceUnits = 39;
+
+}  // namespace
 
 double ConvertMillimetersToUnits(double millimeters, int unit)
 {
@@ -32,4 +41,21 @@ double ConvertPointsToUnits(double points, int unit)
     default:
         return 0.0;
     }
+}
+
+int GetPageUnitsPreference()
+{
+    switch (host::AcroView::GetPref(kPagePreferenceUnits)) {
+    case 0:
+        return kUnitPoints;
+    case 2:
+        return kUnitMillimeters;
+    default:
+        return kUnitInches;
+    }
+}
+
+double ConvertPointsToPageUnits(double points)
+{
+    return ConvertPointsToUnits(points, GetPageUnitsPreference());
 }

@@ -14,3 +14,9 @@ double ConvertMillimetersToUnits(double millimeters, int unit);
 // 0 x 0.352777778 and 1 x 0.0352777778 to 2 decimals; 2 / 72 to 4 decimals;
 // 3 rounded to 1 decimal.
 double ConvertPointsToUnits(double points, int unit);
+
+// The host's page-units preference as a unit: host value 0 is points, 2
+// millimetres, anything else inches. Raises a host error.
+int GetPageUnitsPreference();
+// ConvertPointsToUnits in the host's page units.
+double ConvertPointsToPageUnits(double points);

@@ -75,3 +75,11 @@ bool FormatPDFDate(LPCSTR text, CString& display)
     }
     return true;
 }
+
+bool TimeRecToCTime(const host::ASTimeRecord& record, CTime& time)
+{
+    auto pull = [](int value, int low, int high) { return value < low ? low : (value > high ? high : value); };
+    time = CTime(pull(record.year, 1970, 2030), pull(record.month, 1, 12), pull(record.day, 1, 31),
+                 pull(record.hour, 0, 23), pull(record.minute, 0, 59), pull(record.second, 0, 59));
+    return true;
+}

@@ -1,7 +1,8 @@
 // PDF date texts ("D:YYYYMMDDHHmmSS", anything after the 14 digits ignored)
-// as local times and display texts.
+// and the host's time records as local times, and dates as display texts.
 #pragma once
 
+#include "host/Records.h"
 #include "mfc/String.h"
 #include "mfc/Time.h"
 
@@ -18,3 +19,7 @@ CTime ParsePDFDate(LPCSTR text, CTime fallback);
 // year "M/D/Y h:m:s" without padding. Fields other than the year default as
 // in ParsePDFDate.
 bool FormatPDFDate(LPCSTR text, CString& display);
+// The local time of a host time record, each field pulled to the nearest
+// bound of its range (year 1970-2030, month 1-12, day 1-31, hour 0-23,
+// minute and second 0-59). Always true.
+bool TimeRecToCTime(const host::ASTimeRecord& record, CTime& time);

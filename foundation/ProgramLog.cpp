@@ -1,9 +1,15 @@
 #include "ProgramLog.h"
 
+#include <climits>
+
+#include "host/AcroView.h"
+#include "host/Core.h"
+#include "host/ExceptionFrame.h"
 #include "mfc/File.h"
 #include "mfc/FileException.h"
 #include "mfc/FileStatus.h"
 #include "mfc/Time.h"
+#include "win32/SystemInfo.h"
 
 #include "PathText.h"
 
@@ -35,8 +41,29 @@ CString Indent(int indent)
     return indent > 0 ? CString('\t', indent) : CString();
 }
 
+// The host application's name, language and version; a host that cannot
+// tell ends the details where it fails.
 void WriteHostDetails()
 {
+    HOST_DURING
+        const char* name = host::Core::TextOfAtom(host::AcroView::AppName());
+        WriteLogValue("Acrobat viewer host application", name, 0);
+        char language[32] = {};
+        host::AcroView::AppLanguage(language, static_cast<int32_t>(sizeof(language)));
+        WriteLogValue("Language", language, 0);
+        int16_t major = 0, minor = 0;
+        host::AcroView::AppVersion(&major, &minor);
+        CString line;
+        line.Format("Software build date: %s, Adobe Acrobat version: %d.%d ", __DATE__, major, minor);
+        WriteLogLine(line);
+    HOST_HANDLER
+    HOST_END_HANDLER
+}
+
+int Megabytes(unsigned long long bytes)
+{
+    unsigned long long megabytes = bytes / 1000000ULL;
+    return megabytes > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(megabytes);
 }
 
 }  // namespace
@@ -159,7 +186,19 @@ void WriteLogSeparator()
 
 bool WriteMemoryUsageToLog(int indent, bool enabled)
 {
-    (void)indent;
-    (void)enabled;
+    if (!enabled || !IsLogOpen())
+        return false;
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return false;
+    WriteLogValue("Global memory usage", "", indent);
+    WriteLogNumber("Total physical memory (MB) ", Megabytes(status.ullTotalPhys), indent + 1);
+    WriteLogNumber("Total virtual memory (MB) ", Megabytes(status.ullTotalVirtual), indent + 1);
+    WriteLogNumber("Total page file (MB) ", Megabytes(status.ullTotalPageFile), indent + 1);
+    WriteLogNumber("Memory load (percents) ", static_cast<int>(status.dwMemoryLoad), indent + 1);
+    WriteLogNumber("Available physical memory (MB) ", Megabytes(status.ullAvailPhys), indent + 1);
+    WriteLogNumber("Available virtual memory (MB) ", Megabytes(status.ullAvailVirtual), indent + 1);
+    WriteLogNumber("Available page file memory (MB) ", Megabytes(status.ullAvailPageFile), indent + 1);
     return false;
 }

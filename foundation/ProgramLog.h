@@ -22,7 +22,9 @@ const unsigned long long kLogRotationThreshold = 2000000ULL;
 // the rename or the open fails (the log is then closed).
 bool OpenLog(LPCSTR path, bool rotate);
 // Writes the stop line, "Plugin : <name>" when a name is given and the host
-// details, then closes. Always true; nothing happens when not open.
+// details (application name, language, build date and host version; as far
+// as the host can tell them), then closes. Always true; nothing happens when
+// not open.
 bool CloseLog(LPCSTR pluginName);
 bool IsLogOpen();
 void FlushLog();
@@ -41,5 +43,6 @@ void WriteLogTimestamp(LPCSTR label);
 // A line of 76 '-'.
 void WriteLogSeparator();
 // When enabled: "Global memory usage" and seven figures of the machine's
-// memory (in MB of 1,000,000 bytes) one indent deeper. Always false.
+// memory (in MB of 1,000,000 bytes, from 64-bit counts) one indent deeper.
+// Always false.
 bool WriteMemoryUsageToLog(int indent, bool enabled);

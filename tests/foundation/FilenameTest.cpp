@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "InProcessHost.h"
+#include "PlugInEntry.h"
+#include "TestSupport.h"
+
 namespace {
 
 TEST(FilenameTest, PartsFollowThePathSplitter)
@@ -41,6 +45,18 @@ TEST(FilenameTest, MakeValidServesBareNames)
     CFilename name("a/b:c");
     EXPECT_FALSE(name.MakeValid());
     EXPECT_EQ(name.GetPath(), "a_b_c");
+}
+
+TEST(FilenameTest, IsExistingFolderAsksTheHost)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("file.txt"), "x");
+    EXPECT_TRUE(CFilename(dir.Path().c_str()).IsExistingFolder());
+    EXPECT_FALSE(CFilename(dir.File("file.txt").c_str()).IsExistingFolder());
+    EXPECT_FALSE(CFilename(dir.File("missing").c_str()).IsExistingFolder());
+    EXPECT_FALSE(CFilename("").IsExistingFolder());
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "host/AcroView.h"
+
+#include "HostTableOverride.h"
+#include "InProcessHost.h"
+#include "PlugInEntry.h"
+
 #include "TestSupport.h"
 
 using testsupport::TempDir;
@@ -126,6 +132,26 @@ TEST_F(LanguageTableTest, ShippedFilesHoldTheLookedUpKeys)
     EXPECT_STREQ(GetLanguageText("IDS_FORMAT_ALL_PAGES_FROM", ""), "All Pages from %d to %d (%d %s)");
     EXPECT_EQ(GetMonthName(6), "Jun");
     EXPECT_STREQ(GetLanguageText("IDS_ELEMENT", ""), "Element");
+}
+
+
+std::string g_alert;
+void FakeAlertNote(const char* text)
+{
+    g_alert = text;
+}
+
+TEST_F(LanguageTableTest, AlertShowsTheLookedUpText)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::AlertNote, &FakeAlertNote);
+    SetLanguageText("IDS_LESS_THAN_2_PAGES", "Too few pages.");
+    AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
+    EXPECT_EQ(g_alert, "Too few pages.");
+    AlertLanguageText("IDS_MISSING", "Fallback");
+    EXPECT_EQ(g_alert, "Fallback");
 }
 
 }  // namespace

@@ -46,4 +46,21 @@ TEST(PDFDatesTest, FormatPDFDate)
     EXPECT_EQ(display, "");
 }
 
+TEST(PDFDatesTest, TimeRecordFieldsArePulledIntoRange)
+{
+    const struct {
+        host::ASTimeRecord record;
+        CTime time;
+    } cases[] = {
+        {{2014, 6, 5, 14, 30, 9}, CTime(2014, 6, 5, 14, 30, 9)},
+        {{1900, 0, 0, -1, -1, -1}, CTime(1970, 1, 1, 0, 0, 0)},
+        {{2100, 13, 32, 24, 60, 60}, CTime(2030, 12, 31, 23, 59, 59)},
+    };
+    for (const auto& c : cases) {
+        CTime time;
+        EXPECT_TRUE(TimeRecToCTime(c.record, time));
+        EXPECT_EQ(time, c.time) << c.record.year;
+    }
+}
+
 }  // namespace

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "host/AcroView.h"
+#include "host/Core.h"
 #include "mfc/Time.h"
+#include "win32/Shell.h"
+
+#include "HostTableOverride.h"
+#include "InProcessHost.h"
+#include "PlugInEntry.h"
 
 #include "TestSupport.h"
 
@@ -39,14 +48,41 @@ std::string TextOf(const std::string& line)
     return colon == std::string::npos ? line : line.substr(colon + 2);
 }
 
+// The log lives where the application object puts it: in the work folder
+// under the application-data folder, here a temporary one.
 class ProgramLogTest : public ::testing::Test {
 protected:
-    void SetUp() override { CloseLog(nullptr); }
-    void TearDown() override { CloseLog(nullptr); }
+    void SetUp() override
+    {
+        CloseLog(nullptr);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_hadConfigHome = old != nullptr;
+        if (m_hadConfigHome)
+            m_oldConfigHome = old;
+        setenv("XDG_CONFIG_HOME", m_appData.Path().c_str(), 1);
 
-    std::string LogPath() const { return m_dir.File("Morvantis.log"); }
+        char appData[MAX_PATH] = {};
+        ASSERT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData), 0);
+        ASSERT_EQ(std::string(appData), m_appData.Path());
+        m_folder = std::string(appData) + "/Tolvane/Morvantis";
+        ASSERT_EQ(SHCreateDirectoryExA(nullptr, m_folder.c_str(), nullptr), 0);
+    }
+    void TearDown() override
+    {
+        CloseLog(nullptr);
+        if (m_hadConfigHome)
+            setenv("XDG_CONFIG_HOME", m_oldConfigHome.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
 
-    TempDir m_dir;
+    std::string File(const std::string& name) const { return m_folder + "/" + name; }
+    std::string LogPath() const { return File("Morvantis.log"); }
+
+    TempDir m_appData;
+    std::string m_folder;
+    bool m_hadConfigHome = false;
+    std::string m_oldConfigHome;
 };
 
 TEST_F(ProgramLogTest, WritersDoNothingWhileClosed)
@@ -140,7 +176,7 @@ TEST_F(ProgramLogTest, RotationAboveTwoMillionBytes)
     WriteLogLine("fresh");
     CloseLog(nullptr);
 
-    std::string base = m_dir.File("Morvantis");
+    std::string base = File("Morvantis");
     std::string rotated = RotatedName(base, before);
     if (!testsupport::FileExists(rotated))
         rotated = RotatedName(base, after);
@@ -153,17 +189,82 @@ TEST_F(ProgramLogTest, RotationAboveTwoMillionBytes)
 
 TEST_F(ProgramLogTest, FailedOpenLeavesTheLogClosed)
 {
-    EXPECT_FALSE(OpenLog(m_dir.File("missing/Morvantis.log").c_str(), false));
+    EXPECT_FALSE(OpenLog(File("missing/Morvantis.log").c_str(), false));
     EXPECT_FALSE(IsLogOpen());
 
     // A rotated log of the same name is never replaced: the open fails.
     WriteFile(LogPath(), std::string(2000001, 'c'));
     CTime now = CTime::GetCurrentTime();
     for (int second = 0; second < 3; ++second)
-        WriteFile(RotatedName(m_dir.File("Morvantis"), now + CTimeSpan(second)), "earlier rotation");
+        WriteFile(RotatedName(File("Morvantis"), now + CTimeSpan(second)), "earlier rotation");
     EXPECT_FALSE(OpenLog(LogPath().c_str(), true));
     EXPECT_FALSE(IsLogOpen());
     EXPECT_EQ(ReadFile(LogPath()).size(), 2000001u);
+}
+
+TEST_F(ProgramLogTest, MemoryReport)
+{
+    ASSERT_TRUE(OpenLog(LogPath().c_str(), false));
+    EXPECT_FALSE(WriteMemoryUsageToLog(1, false));
+    EXPECT_FALSE(WriteMemoryUsageToLog(1, true));
+    CloseLog(nullptr);
+
+    std::vector<std::string> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(TextOf(lines[1]), "\tGlobal memory usage : ");
+    const char* const labels[] = {"Total physical memory (MB) ", "Total virtual memory (MB) ", "Total page file (MB) ",
+                                  "Memory load (percents) ", "Available physical memory (MB) ",
+                                  "Available virtual memory (MB) ", "Available page file memory (MB) "};
+    for (int i = 0; i < 7; ++i) {
+        std::string prefix = std::string("\t\t") + labels[i] + " : ";
+        std::string text = TextOf(lines[2 + i]);
+        ASSERT_EQ(text.substr(0, prefix.size()), prefix);
+        EXPECT_GE(std::atoi(text.c_str() + prefix.size()), 0);
+    }
+    EXPECT_GT(std::atoi(TextOf(lines[2]).c_str() + std::strlen("\t\tTotal physical memory (MB)  : ")), 0);
+}
+
+host::ASAtom FakeAppName()
+{
+    return host::Core::AtomFromText("Stand-in Viewer");
+}
+void FakeAppLanguage(char* buffer, int32_t size)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "ENU");
+}
+void FakeAppVersion(int16_t* major, int16_t* minor)
+{
+    *major = 9;
+    *minor = 1;
+}
+
+TEST_F(ProgramLogTest, StopLinesNameThePlugInAndTheHost)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::AppName, &FakeAppName);
+    view.Set(host::AcroView::AppLanguage, &FakeAppLanguage);
+    view.Set(host::AcroView::AppVersion, &FakeAppVersion);
+
+    ASSERT_TRUE(OpenLog(LogPath().c_str(), true));
+    EXPECT_TRUE(CloseLog("Morvantis"));
+    std::vector<std::string> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(TextOf(lines[2]), "Plugin : Morvantis");
+    EXPECT_EQ(TextOf(lines[3]), "Acrobat viewer host application : Stand-in Viewer");
+    EXPECT_EQ(TextOf(lines[4]), "Language : ENU");
+    EXPECT_EQ(TextOf(lines[5]), std::string("Software build date: ") + __DATE__ + ", Adobe Acrobat version: 9.1 ");
+}
+
+TEST_F(ProgramLogTest, StopLinesWithoutAHostStillClose)
+{
+    ASSERT_TRUE(OpenLog(LogPath().c_str(), true));
+    EXPECT_TRUE(CloseLog("Morvantis"));
+    EXPECT_FALSE(IsLogOpen());
+    std::vector<std::string> lines = Lines(LogPath());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(TextOf(lines[2]), "Plugin : Morvantis");
 }
 
 }  // namespace

@@ -310,15 +310,15 @@ bool ParseDateTimeText(LPCSTR text, CTime& time)
     else if (year <= 99)
         year += 1900;
 
-    int hour = 0, minute = 0, second2 = 0;
+    int hour = 0, minute = 0, seconds = 0;
     if (groups.GetSize() > 5) {
         hour = std::atoi(groups[3]);
         minute = std::atoi(groups[4]);
-        second2 = std::atoi(groups[5]);
+        seconds = std::atoi(groups[5]);
     }
     time = CTime(ClampOrDefault(year, 1970, 3000, 2010), ClampOrDefault(month, 1, 12, 1),
                  ClampOrDefault(day, 1, 31, 1), ClampOrDefault(hour, 0, 23, 0), ClampOrDefault(minute, 0, 59, 0),
-                 ClampOrDefault(second2, 0, 59, 0));
+                 ClampOrDefault(seconds, 0, 59, 0));
     return true;
 }
 

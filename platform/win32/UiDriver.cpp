@@ -339,35 +339,38 @@ bool UiDriver::ActOnModeless(UiDialog& dialog, const UiAnswer& answer, int updat
 void UiDriver::SetDone(UiDialog* dialog, bool done)
 {
     for (auto& w : m_watched) {
-        if (w.dialog == dialog)
+        if (w.dialog.get() == dialog)
             w.done = done;
     }
 }
 
-void UiDriver::ModelessOpened(UiDialog& dialog)
+void UiDriver::ModelessOpened(std::shared_ptr<UiDialog> dialog)
 {
-    Transcript::Instance().Write("OPEN " + DialogHead(dialog) + " modeless");
+    if (!dialog)
+        return;
+    Transcript::Instance().Write("OPEN " + DialogHead(*dialog) + " modeless");
     Watched w;
-    w.dialog = &dialog;
-    w.bound = TakeFront(UiKind::Dialog, dialog.UiCaption(), std::string(), dialog.UiTemplateId(),
+    w.dialog = dialog;
+    w.bound = TakeFront(UiKind::Dialog, dialog->UiCaption(), std::string(), dialog->UiTemplateId(),
                         w.answer);
     UiAnswer answer = w.answer;
     bool bound = w.bound;
     m_watched.push_back(std::move(w));
     if (bound) {
         ++m_pumpDepth;
-        bool done = ActOnModeless(dialog, answer, 0);
+        bool done = ActOnModeless(*dialog, answer, 0);
         --m_pumpDepth;
-        SetDone(&dialog, done);
+        SetDone(dialog.get(), done);
     }
 }
 
 void UiDriver::ModelessClosing(UiDialog& dialog)
 {
     auto it = std::find_if(m_watched.begin(), m_watched.end(),
-                           [&](const Watched& w) { return w.dialog == &dialog; });
+                           [&](const Watched& w) { return w.dialog.get() == &dialog; });
     if (it == m_watched.end())
         return;
+    std::shared_ptr<UiDialog> keep = it->dialog;
     m_watched.erase(it);
     WriteDialogLines("CLOSE", dialog);
 }
@@ -377,10 +380,10 @@ void UiDriver::Pump()
     if (m_pumpDepth > 0)
         return;  // an answer acting right now pumps too; that pass does not count
     ++m_pumpDepth;
-    std::vector<UiDialog*> dialogs;
+    std::vector<std::shared_ptr<UiDialog>> dialogs;
     for (const auto& w : m_watched)
         dialogs.push_back(w.dialog);
-    for (UiDialog* dialog : dialogs) {
+    for (const auto& dialog : dialogs) {
         // An earlier action of this pass may have closed this dialog.
         auto it = std::find_if(m_watched.begin(), m_watched.end(),
                                [&](const Watched& w) { return w.dialog == dialog; });
@@ -390,7 +393,7 @@ void UiDriver::Pump()
         if (!it->bound || it->done)
             continue;
         UiAnswer answer = it->answer;
-        SetDone(dialog, ActOnModeless(*dialog, answer, updates));
+        SetDone(dialog.get(), ActOnModeless(*dialog, answer, updates));
     }
     --m_pumpDepth;
 }

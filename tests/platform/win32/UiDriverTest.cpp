@@ -328,9 +328,10 @@ TEST_F(UiDriverTest, NestedModalDialogTakesTheNextAnswer)
 
 TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
 {
-    FakeDialog progress(true);
+    auto shared = std::make_shared<FakeDialog>(true);
+    FakeDialog& progress = *shared;
     Driver().Push(UiAnswer::Dialog(300).After(3).Button(UiCancel));
-    Driver().ModelessOpened(progress);
+    Driver().ModelessOpened(shared);
     Driver().Pump();
     Driver().Pump();
     EXPECT_TRUE(progress.UiIsOpen());
@@ -348,8 +349,9 @@ TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
         << log;
 
     // Without an answer a modeless dialog is left alone.
-    FakeDialog quiet(true);
-    Driver().ModelessOpened(quiet);
+    auto quietShared = std::make_shared<FakeDialog>(true);
+    FakeDialog& quiet = *quietShared;
+    Driver().ModelessOpened(quietShared);
     for (int i = 0; i < 10; ++i)
         Driver().Pump();
     EXPECT_TRUE(quiet.UiIsOpen());
@@ -359,7 +361,8 @@ TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
 
 TEST_F(UiDriverTest, ModelessCallbackRunsUntilItIsDone)
 {
-    FakeDialog progress(true);
+    auto shared = std::make_shared<FakeDialog>(true);
+    FakeDialog& progress = *shared;
     std::vector<int> seen;
     Driver().Push(UiAnswer::Dialog(300).Callback([&](UiDialog& d, int updates) {
         seen.push_back(updates);
@@ -369,7 +372,7 @@ TEST_F(UiDriverTest, ModelessCallbackRunsUntilItIsDone)
         d.UiClick(UiCancel, error);
         return true;
     }));
-    Driver().ModelessOpened(progress);
+    Driver().ModelessOpened(shared);
     for (int i = 0; i < 5; ++i)
         Driver().Pump();
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));

@@ -36,12 +36,15 @@ struct UiControl {
 };
 
 // A dialog the driver can play with. The window layer implements it; the
-// driver never owns one. All calls happen on the user-interface thread.
+// driver shares a modeless one while it watches it. All calls happen on the
+// user-interface thread, and every call copes with a window that is gone.
 // The actions act as a person would: on a disabled or hidden control, or
 // with a value the control does not take, they fail with a reason that
 // never repeats the value (it may be a password).
 class UiDialog {
 public:
+    virtual ~UiDialog() = default;
+
     // The template id of the dialog (0 when it has none).
     virtual int UiTemplateId() const = 0;
     virtual std::string UiCaption() const = 0;
@@ -62,9 +65,6 @@ public:
     virtual void UiClose() = 0;
     // Runs the commands posted to the dialog and its controls.
     virtual void UiPump() = 0;
-
-protected:
-    ~UiDialog() = default;
 };
 
 }  // namespace win32

@@ -5,6 +5,7 @@
 #include "win32/UiDialog.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,9 @@ public:
 
     // A modeless dialog was created (after its initialisation): writes its
     // OPEN line and binds the front answer to it when that answer matches.
-    void ModelessOpened(UiDialog& dialog);
+    // The driver keeps a share of the dialog until ModelessClosing, so an
+    // answer may destroy the window it acts on.
+    void ModelessOpened(std::shared_ptr<UiDialog> dialog);
     // The modeless dialog is being destroyed: writes its CLOSE line with the
     // control values and forgets it.
     void ModelessClosing(UiDialog& dialog);
@@ -91,7 +94,7 @@ private:
     UiDriver() = default;
 
     struct Watched {
-        UiDialog* dialog = nullptr;
+        std::shared_ptr<UiDialog> dialog;
         bool bound = false;
         bool done = false;
         int updates = 0;

@@ -67,7 +67,7 @@ void DrawOwnerDrawn(HWND hWnd)
         dis.itemState |= ODS_FOCUS;
     dis.hwndItem = hWnd;
     GetClientRect(hWnd, &dis.rcItem);
-    SendMessage(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
+    SendMessageA(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             DrawOwnerDrawn(hWnd);
         return 0;
     default:
-        return DefWindowProc(hWnd, message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 

@@ -126,7 +126,7 @@ LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         NotifyParent(hWnd, CBN_KILLFOCUS);
         return 0;
     default:
-        return DefWindowProc(hWnd, message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 

@@ -82,7 +82,7 @@ bool TypeIntoEdit(HWND edit, int id, const UiValue& value, std::string& error)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     // Typing stops at the field's limit.
-    int limit = static_cast<int>(SendMessage(edit, EM_GETLIMITTEXT, 0, 0));
+    int limit = static_cast<int>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
     bool cut = limit >= 0 && text.size() > static_cast<size_t>(limit);
     if (cut)
         text = CutUtf8(text, static_cast<size_t>(limit));
@@ -129,7 +129,7 @@ bool SetButtonState(HWND button, int id, const UiValue& value, std::string& erro
             error = Name(id) + " is a radio button: check another one of its group";
             return false;
         }
-        SendMessage(button, BM_CLICK, 0, 0);
+        SendMessageA(button, BM_CLICK, 0, 0);
         return true;
     }
     // Click until the box shows the state; a manual box changes only when
@@ -138,7 +138,7 @@ bool SetButtonState(HWND button, int id, const UiValue& value, std::string& erro
         r = FindWindowRecord(button);
         if (r == nullptr || r->check == want)
             return true;
-        SendMessage(button, BM_CLICK, 0, 0);
+        SendMessageA(button, BM_CLICK, 0, 0);
         if (type == BS_CHECKBOX || type == BS_3STATE)
             return true;
     }
@@ -188,7 +188,7 @@ bool SelectInCombo(HWND combo, int id, const UiValue& value, std::string& error)
     if (at < 0)
         return false;
     SetFocus(combo);
-    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     NotifyParent(combo, CBN_SELCHANGE);
     NotifyParent(combo, CBN_SELENDOK);
     return true;
@@ -395,7 +395,7 @@ bool DialogUi::UiClick(int controlId, std::string& error)
     if (IsWindow(dialog) && GetDlgItem(dialog, controlId) == nullptr &&
         (controlId == IDOK || controlId == IDCANCEL)) {
         // Enter and Escape send these commands even without their buttons.
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), 0);
         return true;
     }
     HWND c = Reachable(controlId, error);
@@ -403,11 +403,11 @@ bool DialogUi::UiClick(int controlId, std::string& error)
         return false;
     WindowRecord* r = FindWindowRecord(c);
     if (r->className == WC_BUTTON && ButtonType(r) != BS_GROUPBOX) {
-        SendMessage(c, BM_CLICK, 0, 0);
+        SendMessageA(c, BM_CLICK, 0, 0);
         return true;
     }
     if (r->className == WC_STATIC && (r->style & SS_NOTIFY) != 0) {
-        SendMessage(c, WM_LBUTTONDOWN, 0, 0);
+        SendMessageA(c, WM_LBUTTONDOWN, 0, 0);
         return true;
     }
     error = Name(controlId) + " cannot be clicked";
@@ -422,7 +422,7 @@ bool DialogUi::UiDoubleClick(int controlId, std::string& error)
     WindowRecord* r = FindWindowRecord(c);
     if (r->className == WC_LISTBOX) {
         bool multi = (r->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-        bool any = multi ? SendMessage(c, LB_GETSELCOUNT, 0, 0) > 0 : r->curSel >= 0;
+        bool any = multi ? SendMessageA(c, LB_GETSELCOUNT, 0, 0) > 0 : r->curSel >= 0;
         if (!any) {
             error = Name(controlId) + " has no selected entry to double-click";
             return false;
@@ -436,12 +436,12 @@ bool DialogUi::UiDoubleClick(int controlId, std::string& error)
         return true;
     }
     if (r->className == WC_BUTTON && ButtonType(r) != BS_GROUPBOX) {
-        SendMessage(c, BM_CLICK, 0, 0);
-        SendMessage(c, WM_LBUTTONDBLCLK, 0, 0);
+        SendMessageA(c, BM_CLICK, 0, 0);
+        SendMessageA(c, WM_LBUTTONDBLCLK, 0, 0);
         return true;
     }
     if (r->className == WC_STATIC && (r->style & SS_NOTIFY) != 0) {
-        SendMessage(c, WM_LBUTTONDBLCLK, 0, 0);
+        SendMessageA(c, WM_LBUTTONDBLCLK, 0, 0);
         return true;
     }
     error = Name(controlId) + " cannot be double-clicked";
@@ -453,7 +453,7 @@ void DialogUi::UiClose()
     HWND dialog = m_hWnd;
     if (!IsWindow(dialog))
         return;
-    SendMessage(dialog, WM_CLOSE, 0, 0);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
     WindowRecord* r = FindWindowRecord(dialog);
     if (r != nullptr && r->modal && !r->ended)
         EndDialog(dialog, IDCANCEL);

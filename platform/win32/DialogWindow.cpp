@@ -33,14 +33,14 @@ HWND FirstTabStop(HWND dialog)
 
 LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefDlgProc(hWnd, message, wParam, lParam);
+    return DefDlgProcA(hWnd, message, wParam, lParam);
 }
 
 HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc, LPARAM param,
                         bool modal)
 {
     DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
-    HWND hWnd = CreateWindowEx(t.exStyle, WC_DIALOG, t.caption.c_str(), style, t.x, t.y, t.cx, t.cy,
+    HWND hWnd = CreateWindowExA(t.exStyle, WC_DIALOG, t.caption.c_str(), style, t.x, t.y, t.cx, t.cy,
                                owner, nullptr, nullptr, nullptr);
     if (hWnd == nullptr) {
         WriteError(t.id, JsonQuote(t.caption) + ": the dialog window cannot be created");
@@ -54,7 +54,7 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc,
     int n = 0;
     for (const auto& item : t.items) {
         ++n;
-        HWND child = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(),
+        HWND child = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(),
                                     item.style | WS_CHILD, item.x, item.y, item.cx, item.cy, hWnd,
                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr,
                                     nullptr);
@@ -66,7 +66,7 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc,
         }
     }
     HWND first = FirstTabStop(hWnd);
-    LRESULT init = SendMessage(hWnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+    LRESULT init = SendMessageA(hWnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(hWnd))
         return nullptr;
     HWND focus = GetFocus();
@@ -121,7 +121,7 @@ bool IsDialogEnded(HWND dialog)
 using win32::FindWindowRecord;
 using win32::WindowRecord;
 
-LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT DefDlgProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     if (r == nullptr)
@@ -139,7 +139,7 @@ LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         return TRUE;
     case WM_CLOSE:
-        SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+        SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(hWnd, IDCANCEL)));
         return 0;
     case DM_GETDEFID:
@@ -162,17 +162,17 @@ LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     default:
-        return DefWindowProc(hWnd, message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE, const win32::DialogTemplate& dialogTemplate, HWND owner,
+HWND CreateDialogIndirectParamA(HINSTANCE, const win32::DialogTemplate& dialogTemplate, HWND owner,
                                DLGPROC dialogProc, LPARAM param)
 {
     return win32::CreateDialogWindow(dialogTemplate, owner, dialogProc, param, false);
 }
 
-HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc, LPARAM param)
+HWND CreateDialogParamA(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc, LPARAM param)
 {
     win32::DialogTemplate t;
     std::string error;
@@ -180,10 +180,10 @@ HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC d
         win32::WriteError(templateId, error);
         return nullptr;
     }
-    return CreateDialogIndirectParam(instance, t, owner, dialogProc, param);
+    return CreateDialogIndirectParamA(instance, t, owner, dialogProc, param);
 }
 
-INT_PTR DialogBoxIndirectParam(HINSTANCE, const win32::DialogTemplate& dialogTemplate, HWND owner,
+INT_PTR DialogBoxIndirectParamA(HINSTANCE, const win32::DialogTemplate& dialogTemplate, HWND owner,
                                DLGPROC dialogProc, LPARAM param)
 {
     HWND dialog = win32::CreateDialogWindow(dialogTemplate, owner, dialogProc, param, true);
@@ -194,7 +194,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE, const win32::DialogTemplate& dialogTem
     return result;
 }
 
-INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc, LPARAM param)
+INT_PTR DialogBoxParamA(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc, LPARAM param)
 {
     win32::DialogTemplate t;
     std::string error;
@@ -202,7 +202,12 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC d
         win32::WriteError(templateId, error);
         return -1;
     }
-    return DialogBoxIndirectParam(instance, t, owner, dialogProc, param);
+    return DialogBoxIndirectParamA(instance, t, owner, dialogProc, param);
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    return win32::AskMessageBox(owner, text, caption, type);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result)

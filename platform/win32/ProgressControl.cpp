@@ -68,7 +68,7 @@ LRESULT ProgressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return previous;
     }
     default:
-        return DefWindowProc(hWnd, message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 

@@ -35,11 +35,11 @@ LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             dis.itemAction = ODA_DRAWENTIRE;
             dis.hwndItem = hWnd;
             GetClientRect(hWnd, &dis.rcItem);
-            SendMessage(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
+            SendMessageA(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
         }
         return 0;
     default:
-        return DefWindowProc(hWnd, message, wParam, lParam);
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 

@@ -20,7 +20,16 @@ const KindName kKindNames[] = {
     {UiKind::Folder, "folder"},     {UiKind::Dialog, "dialog"},
 };
 
-const char* const kButtonNames[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+struct ButtonName {
+    int id;
+    const char* name;
+};
+
+const ButtonName kButtonNames[] = {
+    {UiOk, "OK"},   {UiCancel, "Cancel"}, {UiAbort, "Abort"},       {UiRetry, "Retry"},
+    {UiIgnore, "Ignore"}, {UiYes, "Yes"}, {UiNo, "No"}, {UiTryAgain, "TryAgain"},
+    {UiContinue, "Continue"},
+};
 
 std::string Upper(const std::string& text)
 {
@@ -78,8 +87,10 @@ bool UiKindFromName(const std::string& name, UiKind& kind)
 
 std::string UiButtonName(int button)
 {
-    if (button >= UiOk && button <= UiNo)
-        return kButtonNames[button - 1];
+    for (const auto& b : kButtonNames) {
+        if (b.id == button)
+            return b.name;
+    }
     return std::to_string(button);
 }
 
@@ -88,9 +99,9 @@ bool UiButtonFromName(const std::string& name, int& button)
     std::string key = Upper(name);
     if (key.compare(0, 2, "ID") == 0 && key.size() > 2)
         key = key.substr(2);
-    for (int id = UiOk; id <= UiNo; ++id) {
-        if (key == Upper(kButtonNames[id - 1])) {
-            button = id;
+    for (const auto& b : kButtonNames) {
+        if (key == Upper(b.name)) {
+            button = b.id;
             return true;
         }
     }

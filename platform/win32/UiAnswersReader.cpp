@@ -153,7 +153,7 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
             if (v.IsNull() && dialog)
                 a.NoButton();
             else
-                ok = ReadId(v, a.button) && (dialog || a.button <= UiNo);
+                ok = ReadId(v, a.button) && (dialog || UiButtonName(a.button) != std::to_string(a.button));
         } else if (key == "value" && a.kind == UiKind::Password) {
             ok = v.IsString();
             a.value = v.AsString();

@@ -1,6 +1,7 @@
 #include "win32/UiDriver.h"
 
 #include "win32/JsonValue.h"
+#include "win32/MessageBoxHook.h"
 #include "win32/Transcript.h"
 #include "win32/UiAnswersReader.h"
 
@@ -22,6 +23,7 @@ std::vector<int> ButtonsOfSet(unsigned set)
     case UiSetYesNoCancel: return {UiYes, UiNo, UiCancel};
     case UiSetYesNo: return {UiYes, UiNo};
     case UiSetRetryCancel: return {UiRetry, UiCancel};
+    case UiSetCancelTryContinue: return {UiCancel, UiTryAgain, UiContinue};
     default: return {UiOk};
     }
 }
@@ -34,6 +36,7 @@ const char* SetName(unsigned set)
     case UiSetYesNoCancel: return "YesNoCancel";
     case UiSetYesNo: return "YesNo";
     case UiSetRetryCancel: return "RetryCancel";
+    case UiSetCancelTryContinue: return "CancelTryContinue";
     default: return "OK";
     }
 }
@@ -112,6 +115,20 @@ std::string DialogHead(UiDialog& dialog)
 {
     return "dialog " + DialogWhat(dialog);
 }
+
+// Every message box of the process (MessageBoxA, AfxMessageBox) is answered
+// by the driver from the moment the library is loaded.
+const bool kMessageBoxesAnswered = [] {
+    SetMessageBoxHook([](const MessageBoxRequest& request) {
+        UiPrompt prompt;
+        prompt.kind = UiKind::MessageBox;
+        prompt.caption = request.caption;
+        prompt.text = request.text;
+        prompt.buttons = request.type & MB_TYPEMASK;
+        return UiDriver::Instance().Ask(prompt).button;
+    });
+    return true;
+}();
 
 }  // namespace
 

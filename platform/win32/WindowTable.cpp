@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -17,34 +16,39 @@ namespace win32 {
 
 namespace {
 
-struct Posted {
-    HWND hWnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 struct ClassEntry {
     std::string name;
     WNDPROC proc;
 };
 
+struct WindowTable;
+WindowTable& Table();
+
 // The process-wide window state.
 struct WindowTable {
     std::unordered_map<uintptr_t, std::unique_ptr<WindowRecord>> records;
     std::vector<ClassEntry> classes;
-    std::deque<Posted> posted;
     uintptr_t nextHandle = 0x10000;
     HWND focus = nullptr;
     HWND active = nullptr;
     WindowCreateHook createHook = nullptr;
+    int quietPumps = 0;  // the driver's own pumps count no update
 
     WindowTable()
     {
         classes = {{WC_BUTTON, ButtonProc},     {WC_EDIT, EditProc},
                    {WC_STATIC, StaticProc},     {WC_COMBOBOX, ComboBoxProc},
                    {WC_LISTBOX, ListBoxProc},   {PROGRESS_CLASS, ProgressProc},
-                   {WC_DIALOG, DialogProc},     {"MorvantisWindow", DefWindowProc}};
+                   {WC_DIALOG, DialogProc},     {"MorvantisWindow", DefWindowProcA}};
+        // Queued messages go to their window's procedure.
+        SetMessageDispatcher([](const MSG& msg) -> LRESULT {
+            return SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        });
+        // Every pump that empties the queue is one update for the driver.
+        SetMessageIdleHook([] {
+            if (Table().quietPumps == 0)
+                UiDriver::Instance().Pump();
+        });
     }
 };
 
@@ -97,7 +101,7 @@ void NotifyParent(HWND control, UINT code)
     WindowRecord* r = FindWindowRecord(control);
     if (r == nullptr || r->parent == nullptr)
         return;
-    SendMessage(r->parent, WM_COMMAND, MAKEWPARAM(r->id, code), reinterpret_cast<LPARAM>(control));
+    SendMessageA(r->parent, WM_COMMAND, MAKEWPARAM(r->id, code), reinterpret_cast<LPARAM>(control));
 }
 
 std::string CutUtf8(const std::string& text, size_t maxBytes)
@@ -123,11 +127,11 @@ int CopyTextOut(const std::string& text, LPSTR buffer, int maxCount)
 
 std::string WindowText(HWND hWnd)
 {
-    int length = GetWindowTextLength(hWnd);
+    int length = GetWindowTextLengthA(hWnd);
     if (length <= 0)
         return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    int copied = GetWindowText(hWnd, &text[0], length + 1);
+    int copied = GetWindowTextA(hWnd, &text[0], length + 1);
     text.resize(static_cast<size_t>(copied));
     return text;
 }
@@ -155,32 +159,22 @@ WindowCreateHook SetWindowCreateHook(WindowCreateHook hook)
 
 int DispatchPosted(HWND hWnd, int limit)
 {
-    auto& posted = Table().posted;
-    int dispatched = 0;
-    while (limit < 0 || dispatched < limit) {
-        auto it = std::find_if(posted.begin(), posted.end(), [&](const Posted& p) {
-            return hWnd == nullptr || IsDescendant(hWnd, p.hWnd);
-        });
-        if (it == posted.end())
-            break;
-        Posted p = *it;
-        posted.erase(it);
-        SendMessage(p.hWnd, p.message, p.wParam, p.lParam);
-        ++dispatched;
-    }
+    ++Table().quietPumps;
+    int dispatched = DispatchPostedMessages(hWnd, limit);
+    --Table().quietPumps;
     return dispatched;
 }
 
 int DispatchPostedMessages(HWND hWnd, int limit)
 {
-    int dispatched = DispatchPosted(hWnd, limit);
-    UiDriver::Instance().Pump();
+    Table();
+    int dispatched = 0;
+    MSG msg;
+    while ((limit < 0 || dispatched < limit) && PeekMessageA(&msg, hWnd, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&msg);
+        ++dispatched;
+    }
     return dispatched;
-}
-
-int PostedMessageCount()
-{
-    return static_cast<int>(Table().posted.size());
 }
 
 int WindowCount()
@@ -193,7 +187,7 @@ int WindowCount()
 using win32::FindWindowRecord;
 using win32::WindowRecord;
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     const win32::ClassEntry* cls = win32::FindClass(className != nullptr ? className : "");
@@ -228,10 +222,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (table.createHook != nullptr)
         table.createHook(hWnd);
 
-    CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+    CREATESTRUCTA cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                     windowName, className, exStyle};
     LPARAM lp = reinterpret_cast<LPARAM>(&cs);
-    if (SendMessage(hWnd, WM_NCCREATE, 0, lp) == FALSE || SendMessage(hWnd, WM_CREATE, 0, lp) == -1) {
+    if (SendMessageA(hWnd, WM_NCCREATE, 0, lp) == FALSE || SendMessageA(hWnd, WM_CREATE, 0, lp) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
     }
@@ -248,7 +242,7 @@ BOOL DestroyWindow(HWND hWnd)
         r->watched = false;
         win32::UiDriver::Instance().ModelessClosing(*r->ui);
     }
-    SendMessage(hWnd, WM_DESTROY, 0, 0);
+    SendMessageA(hWnd, WM_DESTROY, 0, 0);
 
     auto& table = win32::Table();
     std::vector<HWND> owned;
@@ -267,7 +261,7 @@ BOOL DestroyWindow(HWND hWnd)
         table.focus = nullptr;
     if (table.active == hWnd)
         table.active = nullptr;
-    SendMessage(hWnd, WM_NCDESTROY, 0, 0);
+    SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
 
     r = FindWindowRecord(hWnd);
     if (r == nullptr)
@@ -276,10 +270,6 @@ BOOL DestroyWindow(HWND hWnd)
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
     }
-    auto& posted = table.posted;
-    posted.erase(std::remove_if(posted.begin(), posted.end(),
-                                [&](const win32::Posted& p) { return p.hWnd == hWnd; }),
-                 posted.end());
     table.records.erase(reinterpret_cast<uintptr_t>(hWnd));
     return TRUE;
 }
@@ -289,32 +279,32 @@ BOOL IsWindow(HWND hWnd)
     return FindWindowRecord(hWnd) != nullptr;
 }
 
-int GetClassName(HWND hWnd, LPSTR buffer, int maxCount)
+int GetClassNameA(HWND hWnd, LPSTR buffer, int maxCount)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     return r != nullptr ? win32::CopyTextOut(r->className, buffer, maxCount) : 0;
 }
 
-BOOL SetWindowText(HWND hWnd, LPCSTR text)
+BOOL SetWindowTextA(HWND hWnd, LPCSTR text)
 {
     if (!IsWindow(hWnd))
         return FALSE;
-    return SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : "")) != 0;
+    return SendMessageA(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : "")) != 0;
 }
 
-int GetWindowText(HWND hWnd, LPSTR buffer, int maxCount)
+int GetWindowTextA(HWND hWnd, LPSTR buffer, int maxCount)
 {
     if (buffer != nullptr && maxCount > 0)
         buffer[0] = '\0';
     if (!IsWindow(hWnd))
         return 0;
     return static_cast<int>(
-        SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+        SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND hWnd)
+int GetWindowTextLengthA(HWND hWnd)
 {
-    return IsWindow(hWnd) ? static_cast<int>(SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
+    return IsWindow(hWnd) ? static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0)) : 0;
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL enable)
@@ -330,7 +320,7 @@ BOOL EnableWindow(HWND hWnd, BOOL enable)
     if (wasDisabled == (enable != 0)) {
         if (!enable && (win32::Table().focus == hWnd || IsChild(hWnd, win32::Table().focus)))
             SetFocus(nullptr);
-        SendMessage(hWnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        SendMessageA(hWnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
         InvalidateRect(hWnd, nullptr, TRUE);
     }
     return wasDisabled;
@@ -356,7 +346,7 @@ BOOL ShowWindow(HWND hWnd, int command)
     else
         r->style &= ~static_cast<DWORD>(WS_VISIBLE);
     if (show != (wasVisible != 0)) {
-        SendMessage(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        SendMessageA(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if (!show && (win32::Table().focus == hWnd || IsChild(hWnd, win32::Table().focus)))
             SetFocus(nullptr);
     }
@@ -462,9 +452,9 @@ HWND SetFocus(HWND hWnd)
         return previous;
     table.focus = hWnd;
     if (IsWindow(previous))
-        SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
     if (IsWindow(hWnd) && table.focus == hWnd)
-        SendMessage(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return previous;
 }
 
@@ -486,7 +476,7 @@ HWND SetActiveWindow(HWND hWnd)
     return previous;
 }
 
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     if (r == nullptr || r->proc == nullptr)
@@ -494,20 +484,12 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return r->proc(hWnd, message, wParam, lParam);
 }
 
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!IsWindow(hWnd))
-        return FALSE;
-    win32::Table().posted.push_back({hWnd, message, wParam, lParam});
-    return TRUE;
-}
-
-LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return proc != nullptr ? proc(hWnd, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     if (r == nullptr)
@@ -531,7 +513,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LONG_PTR GetWindowLongPtr(HWND hWnd, int index)
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     if (r == nullptr)
@@ -550,12 +532,12 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int index)
     }
 }
 
-LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value)
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
     if (r == nullptr)
         return 0;
-    LONG_PTR previous = GetWindowLongPtr(hWnd, index);
+    LONG_PTR previous = GetWindowLongPtrA(hWnd, index);
     switch (index) {
     case GWLP_WNDPROC: r->proc = reinterpret_cast<WNDPROC>(value); break;
     case GWLP_HWNDPARENT: r->owner = reinterpret_cast<HWND>(value); break;
@@ -571,16 +553,16 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value)
     return previous;
 }
 
-LONG GetWindowLong(HWND hWnd, int index)
+LONG GetWindowLongA(HWND hWnd, int index)
 {
-    return static_cast<LONG>(GetWindowLongPtr(hWnd, index));
+    return static_cast<LONG>(GetWindowLongPtrA(hWnd, index));
 }
 
-LONG SetWindowLong(HWND hWnd, int index, LONG value)
+LONG SetWindowLongA(HWND hWnd, int index, LONG value)
 {
     if (index == GWL_STYLE || index == GWL_EXSTYLE)
-        return static_cast<LONG>(SetWindowLongPtr(hWnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
-    return static_cast<LONG>(SetWindowLongPtr(hWnd, index, value));
+        return static_cast<LONG>(SetWindowLongPtrA(hWnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
+    return static_cast<LONG>(SetWindowLongPtrA(hWnd, index, value));
 }
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL)
@@ -589,7 +571,7 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL)
     if (r == nullptr)
         return FALSE;
     r->rect = RECT{x, y, x + width, y + height};
-    SendMessage(hWnd, WM_SIZE, 0, MAKELPARAM(width, height));
+    SendMessageA(hWnd, WM_SIZE, 0, MAKELPARAM(width, height));
     return TRUE;
 }
 
@@ -627,7 +609,7 @@ BOOL UpdateWindow(HWND hWnd)
         return FALSE;
     if (r->invalid) {
         r->invalid = false;
-        SendMessage(hWnd, WM_PAINT, 0, 0);
+        SendMessageA(hWnd, WM_PAINT, 0, 0);
     }
     std::vector<HWND> children = r->children;
     for (HWND c : children)
@@ -640,20 +622,20 @@ BOOL RedrawWindow(HWND hWnd, const RECT* rect, void*, UINT)
     return InvalidateRect(hWnd, rect, TRUE) && UpdateWindow(hWnd);
 }
 
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text)
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text)
 {
-    return SetWindowText(GetDlgItem(dialog, id), text);
+    return SetWindowTextA(GetDlgItem(dialog, id), text);
 }
 
-UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount)
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount)
 {
-    return static_cast<UINT>(GetWindowText(GetDlgItem(dialog, id), buffer, maxCount));
+    return static_cast<UINT>(GetWindowTextA(GetDlgItem(dialog, id), buffer, maxCount));
 }
 
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
 {
     std::string text = isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
-    return SetDlgItemText(dialog, id, text.c_str());
+    return SetDlgItemTextA(dialog, id, text.c_str());
 }
 
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
@@ -688,13 +670,13 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check)
     HWND button = GetDlgItem(dialog, id);
     if (button == nullptr)
         return FALSE;
-    SendMessage(button, BM_SETCHECK, check, 0);
+    SendMessageA(button, BM_SETCHECK, check, 0);
     return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id)
 {
-    return static_cast<UINT>(SendMessage(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
+    return static_cast<UINT>(SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
 }
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
@@ -706,12 +688,12 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
     for (HWND c : children) {
         int id = GetDlgCtrlID(c);
         if (id >= first && id <= last)
-            SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageA(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     return TRUE;
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+    return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
 }

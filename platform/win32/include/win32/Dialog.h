@@ -14,22 +14,25 @@
 // tab-stop control gets the focus. The dialog shows when its template says
 // "visible". The UI driver watches it from then on. Null when a control's
 // class is unknown.
-HWND CreateDialogIndirectParam(HINSTANCE instance, const win32::DialogTemplate& dialogTemplate,
+HWND CreateDialogIndirectParamA(HINSTANCE instance, const win32::DialogTemplate& dialogTemplate,
                                HWND owner, DLGPROC dialogProc, LPARAM param);
 // The same for the template with that id (see DialogTemplateStore::Find).
-HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc,
+HWND CreateDialogParamA(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc,
                        LPARAM param);
 // Creates, runs modally and destroys a dialog; returns the value given to
 // EndDialog, or -1 when it could not be created.
-INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const win32::DialogTemplate& dialogTemplate,
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const win32::DialogTemplate& dialogTemplate,
                                HWND owner, DLGPROC dialogProc, LPARAM param);
-INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc,
+INT_PTR DialogBoxParamA(HINSTANCE instance, int templateId, HWND owner, DLGPROC dialogProc,
                        LPARAM param);
+// A message box: asked of the process-wide message-box hook, which the UI
+// driver answers (see MessageBoxHook.h). Returns the button (IDOK, ...).
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Ends a modal dialog's run with the result, or hides a modeless dialog.
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // The default procedure of the dialog class: the dialog procedure first;
 // WM_CLOSE becomes the command IDCANCEL.
-LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefDlgProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace win32 {
 

@@ -29,16 +29,17 @@ bool UiKindFromName(const std::string& name, UiKind& kind);
 // Button results, with the values of the Windows dialog ids.
 enum UiButton : int {
     UiOk = 1, UiCancel = 2, UiAbort = 3, UiRetry = 4, UiIgnore = 5, UiYes = 6, UiNo = 7,
+    UiTryAgain = 10, UiContinue = 11,
 };
 
 // Message-box button sets (the low four bits of a message-box style).
 enum UiButtonSet : unsigned {
     UiSetOk = 0, UiSetOkCancel = 1, UiSetAbortRetryIgnore = 2, UiSetYesNoCancel = 3,
-    UiSetYesNo = 4, UiSetRetryCancel = 5,
+    UiSetYesNo = 4, UiSetRetryCancel = 5, UiSetCancelTryContinue = 6,
 };
 
-// "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"; other ids as
-// their number.
+// "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No", "TryAgain",
+// "Continue"; other ids as their number.
 std::string UiButtonName(int button);
 // Accepts those names in any case, and "IDOK"-style names.
 bool UiButtonFromName(const std::string& name, int& button);

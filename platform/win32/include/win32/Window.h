@@ -9,6 +9,7 @@
 // stale handle reads as "no window". User-interface thread only.
 #pragma once
 
+#include "win32/Messages.h"
 #include "win32/WinTypes.h"
 #include "win32/WindowMessages.h"
 #include "win32/WindowStyles.h"
@@ -19,7 +20,7 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // What WM_NCCREATE and WM_CREATE carry in lParam.
-struct CREATESTRUCT {
+struct CREATESTRUCTA {
     LPVOID lpCreateParams;
     HINSTANCE hInstance;
     HMENU hMenu;
@@ -33,26 +34,28 @@ struct CREATESTRUCT {
     LPCSTR lpszClass;
     DWORD dwExStyle;
 };
-typedef CREATESTRUCT* LPCREATESTRUCT;
+typedef CREATESTRUCTA CREATESTRUCT;
+typedef CREATESTRUCTA* LPCREATESTRUCTA;
+typedef CREATESTRUCTA* LPCREATESTRUCT;
 
 // Creates a window. For a child (WS_CHILD) the menu argument is its control
 // id; a popup's parent argument becomes its owner. Sends WM_NCCREATE and
-// WM_CREATE (lParam: a CREATESTRUCT); a window procedure that returns -1
+// WM_CREATE (lParam: a CREATESTRUCTA); a window procedure that returns -1
 // to WM_CREATE destroys it again and the call returns null. Null for an
 // unknown class.
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Sends WM_DESTROY, destroys the children and the owned windows, then sends
 // WM_NCDESTROY and forgets the window.
 BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
-int GetClassName(HWND hWnd, LPSTR buffer, int maxCount);
+int GetClassNameA(HWND hWnd, LPSTR buffer, int maxCount);
 
-BOOL SetWindowText(HWND hWnd, LPCSTR text);
+BOOL SetWindowTextA(HWND hWnd, LPCSTR text);
 // Copies at most maxCount - 1 bytes, never cutting a UTF-8 sequence, and
 // returns the bytes copied.
-int GetWindowText(HWND hWnd, LPSTR buffer, int maxCount);
-int GetWindowTextLength(HWND hWnd);
+int GetWindowTextA(HWND hWnd, LPSTR buffer, int maxCount);
+int GetWindowTextLengthA(HWND hWnd);
 
 // Returns whether the window was disabled before.
 BOOL EnableWindow(HWND hWnd, BOOL enable);
@@ -77,16 +80,14 @@ HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hWnd);
 
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Queues the message for the next pump; false for no window.
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-LONG_PTR GetWindowLongPtr(HWND hWnd, int index);
-LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value);
-LONG GetWindowLong(HWND hWnd, int index);
-LONG SetWindowLong(HWND hWnd, int index, LONG value);
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value);
+LONG GetWindowLongA(HWND hWnd, int index);
+LONG SetWindowLongA(HWND hWnd, int index, LONG value);
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 // Rectangles as given at creation or by MoveWindow (dialog templates give
@@ -100,8 +101,8 @@ BOOL UpdateWindow(HWND hWnd);
 BOOL RedrawWindow(HWND hWnd, const RECT* rect, void* region, UINT flags);
 
 // Dialog items.
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
-UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount);
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount);
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 // *translated is FALSE for an empty or non-numeric text or an overflow.
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
@@ -109,7 +110,7 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 // Checks `check` and clears the other buttons of first..last.
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace win32 {
 
@@ -126,13 +127,12 @@ bool RegisterWindowClass(const std::string& name, WNDPROC proc);
 using WindowCreateHook = void (*)(HWND hWnd);
 WindowCreateHook SetWindowCreateHook(WindowCreateHook hook);
 
-// Dispatches the posted messages of the window and its children (of every
-// window when hWnd is null), at most `limit` of them (no limit when
-// negative), oldest first; then lets the UI driver count one pump.
-// Returns how many were dispatched.
+// A pump: dispatches the queued messages of the window (of every window
+// when hWnd is null), at most `limit` of them (no limit when negative),
+// oldest first, through PeekMessageA and DispatchMessageA. Returns how many
+// were dispatched. Messages posted with PostMessageA reach their window's
+// procedure; one for a window that is gone is dropped.
 int DispatchPostedMessages(HWND hWnd = nullptr, int limit = -1);
-// Posted messages still waiting.
-int PostedMessageCount();
 
 // How many windows exist (tests check that dialogs leave none behind).
 int WindowCount();

@@ -1,25 +1,19 @@
 // Window messages, control messages and notification codes of the window
-// layer, with their Windows values.
+// layer, with their Windows values (the queue's own are in Messages.h, the
+// standard button ids in MessageBoxHook.h).
 #pragma once
 
+#include "win32/MessageBoxHook.h"
+#include "win32/Messages.h"
 #include "win32/WinTypes.h"
 
-#define WM_NULL 0x0000
-#define WM_CREATE 0x0001
-#define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
-#define WM_SIZE 0x0005
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_ENABLE 0x000A
 #define WM_SETREDRAW 0x000B
-#define WM_SETTEXT 0x000C
-#define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
-#define WM_PAINT 0x000F
-#define WM_CLOSE 0x0010
-#define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define WM_DRAWITEM 0x002B
 #define WM_SETFONT 0x0030
@@ -27,30 +21,8 @@
 #define WM_NOTIFY 0x004E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
-#define WM_KEYDOWN 0x0100
-#define WM_KEYUP 0x0101
-#define WM_CHAR 0x0102
-#define WM_INITDIALOG 0x0110
-#define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
-#define WM_TIMER 0x0113
-#define WM_MOUSEFIRST 0x0200
-#define WM_MOUSEMOVE 0x0200
-#define WM_LBUTTONDOWN 0x0201
-#define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
-#define WM_MOUSELAST 0x020E
-#define WM_USER 0x0400
-#define WM_APP 0x8000
-
-// Dialog command ids of the standard buttons.
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
 
 // Buttons.
 #define BM_GETCHECK 0x00F0

@@ -1,0 +1,13 @@
+// The Win32 subset in one include: what plug-in code includes where it would
+// include the system's own headers.
+#pragma once
+
+#include "win32/CodePage.h"
+#include "win32/FileApi.h"
+#include "win32/FindFile.h"
+#include "win32/MessageBoxHook.h"
+#include "win32/Messages.h"
+#include "win32/Module.h"
+#include "win32/TimeApi.h"
+#include "win32/WinError.h"
+#include "win32/WinTypes.h"

@@ -2,6 +2,7 @@
 #include "mfc/DataExchange.h"
 #include "mfc/Dialog.h"
 #include "mfc/ListBox.h"
+#include "mfc/ProgressCtrl.h"
 
 #include "UiTestFixture.h"
 
@@ -111,6 +112,46 @@ BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
     ON_BN_CLICKED(1011, &CSettingsDlg::OnOptions)
     ON_LBN_DBLCLK(1009, &CSettingsDlg::OnListDoubleClick)
 END_MESSAGE_MAP()
+
+// A progress dialog on the product's own template: it pumps the message
+// queue at every update and counts as cancelled once hidden.
+class CProgressDlg : public CDialog {
+public:
+    CProgressDlg() : CDialog(166) {}
+
+    void SetProgress(int done, int total)
+    {
+        CString line;
+        line.Format("Number of documents processed: %d out of %d.", done, total);
+        SetDlgItemText(1111, line);
+        static_cast<CProgressCtrl*>(GetDlgItem(4016))->SetPos(done + 1);
+        Pump();
+    }
+    bool IsCancelled()
+    {
+        Pump();
+        return !IsWindowVisible();
+    }
+    static void Pump()
+    {
+        MSG msg;
+        for (int n = 0; n <= 500 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
+            DispatchMessageA(&msg);
+    }
+};
+
+// Runs up to `total` documents and returns how many were processed.
+int RunWork(CProgressDlg& dlg, int total)
+{
+    int processed = 0;
+    for (int i = 0; i < total; ++i) {
+        if (dlg.IsCancelled())
+            break;
+        dlg.SetProgress(i, total);
+        ++processed;
+    }
+    return processed;
+}
 
 class CDialogTest : public UiTestFixture {
 protected:
@@ -306,4 +347,47 @@ TEST_F(CDialogTest, AnswersFileValuesReachTheMembers)
     EXPECT_EQ(dlg.m_fruit, 2);
     EXPECT_EQ(dlg.m_mode, 1);
     EXPECT_EQ(Log().find("pw!"), std::string::npos);
+}
+
+TEST_F(CDialogTest, ModelessProgressDialogIsCancelledByTheDriverWhileWorkRuns)
+{
+    // Cancel after five pumps: every document pumps twice (the cancel check
+    // and the update), so the third check sees the dialog hidden.
+    CProgressDlg dlg;
+    Driver().Push(UiAnswer::Dialog(166).After(5).Button(IDCANCEL));
+    ASSERT_TRUE(dlg.Create(166));
+    dlg.SetDlgItemText(1109, "Splitting");
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_EQ(RunWork(dlg, 20), 2);
+    dlg.DestroyWindow();
+    std::string log = Log();
+    EXPECT_NE(log.find("OPEN dialog 166 \"Progress Status\" modeless\n"
+                       "ANSWER dialog 166 \"Progress Status\" updates=5\n"
+                       "CLOSE dialog 166 \"Progress Status\" -> Cancel\n"
+                       "  1109 static \"Splitting\"\n"
+                       "  1110 static \"\"\n"
+                       "  1111 static \"Number of documents processed: 1 out of 20.\"\n"
+                       "  4016 progress 2 of 0..100\n"),
+              std::string::npos)
+        << log;
+
+    // A callback acting on the live dialog: Cancel once the bar reaches 4.
+    CProgressDlg watched;
+    Driver().Push(UiAnswer::Dialog(166).Callback([](win32::UiDialog& d, int) {
+        auto* bar = static_cast<CProgressCtrl*>(CDialog::FromUi(d)->GetDlgItem(4016));
+        if (bar->GetPos() < 4)
+            return false;
+        std::string error;
+        EXPECT_TRUE(d.UiClick(IDCANCEL, error)) << error;
+        return true;
+    }));
+    ASSERT_TRUE(watched.Create(166));
+    watched.ShowWindow(SW_SHOW);
+    EXPECT_EQ(RunWork(watched, 20), 4);
+
+    // Without an answer nobody cancels: the work runs to its end.
+    CProgressDlg quiet;
+    ASSERT_TRUE(quiet.Create(166));
+    quiet.ShowWindow(SW_SHOW);
+    EXPECT_EQ(RunWork(quiet, 20), 20);
 }

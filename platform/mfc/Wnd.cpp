@@ -8,6 +8,7 @@
 #include "mfc/ProgressCtrl.h"
 #include "mfc/Static.h"
 #include "mfc/UserException.h"
+#include "mfc/WinApp.h"
 
 #include <memory>
 #include <unordered_map>
@@ -27,7 +28,6 @@ struct HandleMaps {
     std::unordered_map<HWND, CWnd*> permanent;
     std::unordered_map<HWND, std::unique_ptr<CWnd>> temporary;
     CWnd* hookPending = nullptr;
-    CWnd* mainWnd = nullptr;
     std::vector<CurrentMessage> current;
 };
 
@@ -115,13 +115,9 @@ bool AfxUnhookWindowCreate()
 
 CWnd* AfxGetMainWnd()
 {
-    CWnd* main = Maps().mainWnd;
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app != nullptr ? app->m_pMainWnd : nullptr;
     return main != nullptr && IsWindow(main->m_hWnd) ? main : nullptr;
-}
-
-void AfxSetMainWnd(CWnd* pWnd)
-{
-    Maps().mainWnd = pWnd;
 }
 
 CWnd::~CWnd()
@@ -133,8 +129,6 @@ CWnd::~CWnd()
     HWND hWnd = m_hWnd;
     if (FromHandlePermanent(hWnd) == this)
         UnsubclassWindow();
-    if (AfxGetMainWnd() == this)
-        AfxSetMainWnd(nullptr);
     m_hWnd = nullptr;
     ::DestroyWindow(hWnd);
 }
@@ -255,8 +249,6 @@ void CWnd::OnNcDestroyed()
 {
     m_pfnSuper = nullptr;
     Detach();
-    if (Maps().mainWnd == this)
-        Maps().mainWnd = nullptr;
     PostNcDestroy();
 }
 

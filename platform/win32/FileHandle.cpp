@@ -387,3 +387,13 @@ BOOL CloseHandle(HANDLE hObject)
     delete object;
     return result;
 }
+
+namespace win32 {
+
+int FileDescriptorOf(HANDLE file)
+{
+    FileObject* object = FileOf(file);
+    return object != nullptr ? object->fd : -1;
+}
+
+}  // namespace win32

@@ -157,7 +157,6 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void AfxHookWindowCreate(CWnd* pWnd);
 bool AfxUnhookWindowCreate();
 
-// The application's main window (null when there is none); dialogs without
-// a parent belong to it.
+// The application object's main window (m_pMainWnd) while that window
+// exists, else null; dialogs without a parent belong to it.
 CWnd* AfxGetMainWnd();
-void AfxSetMainWnd(CWnd* pWnd);

@@ -169,6 +169,10 @@ std::string NativePath(const char16_t* path);
 // afterwards (as a folder). On failure GetLastError tells why.
 bool CreateFolderWithParents(const std::string& path);
 
+// The POSIX descriptor of an open file handle (still owned by the handle),
+// or -1 when the handle is not an open file.
+int FileDescriptorOf(HANDLE file);
+
 // Attributes of a POSIX stat result for the named entry.
 DWORD AttributesOf(const std::string& path, unsigned mode);
 

@@ -3,11 +3,16 @@
 #pragma once
 
 #include "win32/CodePage.h"
+#include "win32/Crypt.h"
 #include "win32/FileApi.h"
 #include "win32/FindFile.h"
+#include "win32/Gdi.h"
+#include "win32/HtmlHelp.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Messages.h"
 #include "win32/Module.h"
+#include "win32/Shell.h"
+#include "win32/SystemInfo.h"
 #include "win32/TimeApi.h"
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"

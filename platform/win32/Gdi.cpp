@@ -1,0 +1,592 @@
+#include "win32/Gdi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+#include "win32/WinError.h"
+
+namespace {
+
+enum class Kind { DeviceContext, Bitmap, Brush, Region };
+
+struct GdiObject {
+    explicit GdiObject(Kind k) : kind(k) {}
+    virtual ~GdiObject() = default;
+    Kind kind;
+    bool stock = false;
+};
+
+struct DeviceContext;
+
+struct Bitmap : GdiObject {
+    Bitmap() : GdiObject(Kind::Bitmap) {}
+    LONG width = 0;
+    LONG height = 0;
+    bool bottomUp = false;
+    bool isDib = false;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB as stored: B, G, R, unused
+    DeviceContext* selectedInto = nullptr;
+
+    uint32_t* Row(LONG y) { return pixels.data() + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width; }
+};
+
+struct Brush : GdiObject {
+    Brush() : GdiObject(Kind::Brush) {}
+    COLORREF color = 0;
+    bool hollow = false;
+};
+
+struct Region : GdiObject {
+    Region() : GdiObject(Kind::Region) {}
+    RECT rect{};
+};
+
+struct DeviceContext : GdiObject {
+    DeviceContext() : GdiObject(Kind::DeviceContext) {}
+    Bitmap defaultBitmap;
+    Bitmap* bitmap = nullptr;
+    Brush* brush = nullptr;
+    bool clipped = false;
+    RECT clip{};
+};
+
+struct Registry {
+    std::recursive_mutex mutex;
+    std::unordered_set<GdiObject*> live;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+template <class T>
+T* Find(const void* handle, Kind kind)
+{
+    Registry& registry = TheRegistry();
+    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
+    if (registry.live.count(object) == 0 || object->kind != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return static_cast<T*>(object);
+}
+
+template <class T>
+T* Add(T* object)
+{
+    TheRegistry().live.insert(object);
+    return object;
+}
+
+Brush* StockBrush(int index)
+{
+    static Brush* brushes[6] = {};
+    static const COLORREF colors[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                       RGB(64, 64, 64), RGB(0, 0, 0)};
+    if (brushes[index] == nullptr) {
+        auto* brush = new Brush();
+        brush->stock = true;
+        brush->hollow = index == NULL_BRUSH;
+        brush->color = index < 5 ? colors[index] : 0;
+        brushes[index] = Add(brush);
+    }
+    return brushes[index];
+}
+
+uint32_t Stored(COLORREF color)
+{
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+COLORREF FromStored(uint32_t pixel)
+{
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+// The drawable area: the bitmap within the clip.
+RECT Visible(const DeviceContext* dc)
+{
+    RECT area{0, 0, dc->bitmap->width, dc->bitmap->height};
+    if (dc->clipped) {
+        RECT clipped;
+        IntersectRect(&clipped, &area, &dc->clip);
+        area = clipped;
+    }
+    return area;
+}
+
+bool Inside(const RECT& r, LONG x, LONG y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+void FillArea(DeviceContext* dc, RECT area, COLORREF color)
+{
+    RECT visible = Visible(dc);
+    RECT target;
+    if (!IntersectRect(&target, &area, &visible))
+        return;
+    uint32_t value = Stored(color);
+    for (LONG y = target.top; y < target.bottom; ++y) {
+        uint32_t* row = dc->bitmap->Row(y);
+        std::fill(row + target.left, row + target.right, value);
+    }
+}
+
+int RegionType(const DeviceContext* dc)
+{
+    RECT visible = Visible(dc);
+    return IsRectEmpty(&visible) ? NULLREGION : SIMPLEREGION;
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = new DeviceContext();
+    dc->defaultBitmap.width = 1;
+    dc->defaultBitmap.height = 1;
+    dc->defaultBitmap.pixels.assign(1, 0);
+    dc->defaultBitmap.stock = true;
+    dc->bitmap = &dc->defaultBitmap;
+    dc->brush = StockBrush(WHITE_BRUSH);
+    return reinterpret_cast<HDC>(Add(dc));
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return FALSE;
+    if (dc->bitmap != &dc->defaultBitmap)
+        dc->bitmap->selectedInto = nullptr;
+    TheRegistry().live.erase(dc);
+    delete dc;
+    return TRUE;
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD)
+{
+    if (ppvBits != nullptr)
+        *ppvBits = nullptr;
+    if (pbmi == nullptr || usage != DIB_RGB_COLORS || hSection != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const BITMAPINFOHEADER& header = pbmi->bmiHeader;
+    LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (header.biWidth <= 0 || height <= 0 || header.biBitCount != 32 || header.biCompression != BI_RGB ||
+        header.biPlanes != 1 || static_cast<long long>(header.biWidth) * height > (1LL << 28)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* bitmap = new Bitmap();
+    bitmap->width = header.biWidth;
+    bitmap->height = height;
+    bitmap->bottomUp = header.biHeight > 0;
+    bitmap->isDib = true;
+    bitmap->pixels.assign(static_cast<std::size_t>(bitmap->width) * height, 0);
+    if (ppvBits != nullptr)
+        *ppvBits = bitmap->pixels.data();
+    return reinterpret_cast<HBITMAP>(Add(bitmap));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
+{
+    if (cx <= 0 || cy <= 0 || static_cast<long long>(cx) * cy > (1LL << 28)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* bitmap = new Bitmap();
+    bitmap->width = cx;
+    bitmap->height = cy;
+    bitmap->pixels.assign(static_cast<std::size_t>(cx) * cy, 0);
+    return reinterpret_cast<HBITMAP>(Add(bitmap));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* brush = new Brush();
+    brush->color = color & 0x00FFFFFF;
+    return reinterpret_cast<HBRUSH>(Add(brush));
+}
+
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* region = new Region();
+    region->rect = RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    return reinterpret_cast<HRGN>(Add(region));
+}
+
+HGDIOBJ GetStockObject(int i)
+{
+    if (i < WHITE_BRUSH || i > NULL_BRUSH)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    return StockBrush(i);
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    auto* object = static_cast<GdiObject*>(h);
+    if (dc != nullptr && object == &dc->defaultBitmap) {
+        // Putting back the bitmap the DC was created with.
+        Bitmap* previous = dc->bitmap;
+        if (previous != &dc->defaultBitmap)
+            previous->selectedInto = nullptr;
+        dc->bitmap = &dc->defaultBitmap;
+        return previous;
+    }
+    if (dc == nullptr || TheRegistry().live.count(object) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    switch (object->kind) {
+    case Kind::Bitmap: {
+        auto* bitmap = static_cast<Bitmap*>(object);
+        if (bitmap->selectedInto != nullptr && bitmap->selectedInto != dc)
+            return nullptr;
+        Bitmap* previous = dc->bitmap;
+        if (previous != &dc->defaultBitmap)
+            previous->selectedInto = nullptr;
+        bitmap->selectedInto = dc;
+        dc->bitmap = bitmap;
+        return previous;
+    }
+    case Kind::Brush: {
+        Brush* previous = dc->brush;
+        dc->brush = static_cast<Brush*>(object);
+        return previous;
+    }
+    case Kind::Region:
+        SelectClipRgn(hdc, reinterpret_cast<HRGN>(object));
+        return reinterpret_cast<HGDIOBJ>(static_cast<INT_PTR>(RegionType(dc)));
+    default:
+        return nullptr;
+    }
+}
+
+BOOL DeleteObject(HGDIOBJ ho)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* object = static_cast<GdiObject*>(ho);
+    if (TheRegistry().live.count(object) == 0 || object->kind == Kind::DeviceContext)
+        return FALSE;
+    if (object->stock)
+        return TRUE;
+    if (object->kind == Kind::Bitmap && static_cast<Bitmap*>(object)->selectedInto != nullptr)
+        return FALSE;
+    if (object->kind == Kind::Brush) {
+        for (GdiObject* other : TheRegistry().live) {
+            if (other->kind == Kind::DeviceContext && static_cast<DeviceContext*>(other)->brush == object)
+                return FALSE;
+        }
+    }
+    TheRegistry().live.erase(object);
+    delete object;
+    return TRUE;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return nullptr;
+    if (type == OBJ_BITMAP)
+        return dc->bitmap;
+    if (type == OBJ_BRUSH)
+        return dc->brush;
+    return nullptr;
+}
+
+int GetObjectA(HANDLE h, int c, LPVOID pv)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* object = static_cast<GdiObject*>(h);
+    bool defaultBitmap = false;
+    for (GdiObject* other : TheRegistry().live) {
+        if (other->kind == Kind::DeviceContext && &static_cast<DeviceContext*>(other)->defaultBitmap == object)
+            defaultBitmap = true;
+    }
+    if (!defaultBitmap && (TheRegistry().live.count(object) == 0 || object->kind != Kind::Bitmap)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    auto* bitmap = static_cast<Bitmap*>(object);
+    BITMAP bm{0, bitmap->width, bitmap->height, bitmap->width * 4, 1, 32,
+              bitmap->isDib ? bitmap->pixels.data() : nullptr};
+    if (pv == nullptr)
+        return bitmap->isDib ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
+    if (c >= static_cast<int>(sizeof(DIBSECTION)) && bitmap->isDib) {
+        DIBSECTION ds{};
+        ds.dsBm = bm;
+        ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
+        ds.dsBmih.biWidth = bitmap->width;
+        ds.dsBmih.biHeight = bitmap->bottomUp ? bitmap->height : -bitmap->height;
+        ds.dsBmih.biPlanes = 1;
+        ds.dsBmih.biBitCount = 32;
+        ds.dsBmih.biCompression = BI_RGB;
+        ds.dsBmih.biSizeImage = static_cast<DWORD>(bitmap->width * bitmap->height * 4);
+        std::memcpy(pv, &ds, sizeof ds);
+        return static_cast<int>(sizeof ds);
+    }
+    if (c < static_cast<int>(sizeof(BITMAP))) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(pv, &bm, sizeof bm);
+    return static_cast<int>(sizeof bm);
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hDC, Kind::DeviceContext);
+    auto* brush = Find<Brush>(hbr, Kind::Brush);
+    if (dc == nullptr || brush == nullptr || lprc == nullptr)
+        return 0;
+    if (!brush->hollow)
+        FillArea(dc, *lprc, brush->color);
+    return 1;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || !Inside(Visible(dc), x, y))
+        return CLR_INVALID;
+    return FromStored(dc->bitmap->Row(y)[x]);
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || !Inside(Visible(dc), x, y))
+        return CLR_INVALID;
+    dc->bitmap->Row(y)[x] = Stored(color);
+    return color & 0x00FFFFFF;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return FALSE;
+    RECT area{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    switch (rop) {
+    case WHITENESS: FillArea(dc, area, RGB(255, 255, 255)); return TRUE;
+    case BLACKNESS: FillArea(dc, area, RGB(0, 0, 0)); return TRUE;
+    case PATCOPY:
+        if (!dc->brush->hollow)
+            FillArea(dc, area, dc->brush->color);
+        return TRUE;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    }
+}
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
+    if (rop != SRCCOPY)
+        return PatBlt(hdc, x, y, cx, cy, rop);
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* target = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    auto* source = Find<DeviceContext>(hdcSrc, Kind::DeviceContext);
+    if (target == nullptr || source == nullptr)
+        return FALSE;
+    // Copy through a buffer, so overlapping source and target read the
+    // original pixels.
+    std::vector<uint32_t> copy(static_cast<std::size_t>(std::max(cx, 0)) * std::max(cy, 0));
+    std::vector<bool> present(copy.size(), false);
+    RECT sourceArea{0, 0, source->bitmap->width, source->bitmap->height};
+    for (int row = 0; row < cy; ++row) {
+        for (int col = 0; col < cx; ++col) {
+            if (Inside(sourceArea, x1 + col, y1 + row)) {
+                copy[static_cast<std::size_t>(row) * cx + col] = source->bitmap->Row(y1 + row)[x1 + col];
+                present[static_cast<std::size_t>(row) * cx + col] = true;
+            }
+        }
+    }
+    RECT visible = Visible(target);
+    for (int row = 0; row < cy; ++row) {
+        for (int col = 0; col < cx; ++col) {
+            if (present[static_cast<std::size_t>(row) * cx + col] && Inside(visible, x + col, y + row))
+                target->bitmap->Row(y + row)[x + col] = copy[static_cast<std::size_t>(row) * cx + col];
+        }
+    }
+    return TRUE;
+}
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return RGN_ERROR;
+    RECT requested{left, top, right, bottom};
+    if (dc->clipped) {
+        RECT narrowed;
+        IntersectRect(&narrowed, &dc->clip, &requested);
+        dc->clip = narrowed;
+    } else {
+        if (IsRectEmpty(&requested))
+            SetRectEmpty(&requested);
+        dc->clip = requested;
+        dc->clipped = true;
+    }
+    return RegionType(dc);
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return RGN_ERROR;
+    if (hrgn == nullptr) {
+        dc->clipped = false;
+        return SIMPLEREGION;
+    }
+    auto* region = Find<Region>(hrgn, Kind::Region);
+    if (region == nullptr)
+        return RGN_ERROR;
+    dc->clip = region->rect;
+    dc->clipped = true;
+    return RegionType(dc);
+}
+
+int GetClipBox(HDC hdc, LPRECT lprect)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || lprect == nullptr)
+        return RGN_ERROR;
+    *lprect = Visible(dc);
+    return RegionType(dc);
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    switch (index) {
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case HORZRES: return dc != nullptr ? dc->bitmap->width : 0;
+    case VERTRES: return dc != nullptr ? dc->bitmap->height : 0;
+    default: return 0;
+    }
+}
+
+BOOL GdiFlush()
+{
+    return TRUE;
+}
+
+BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
+{
+    if (lprc == nullptr)
+        return FALSE;
+    *lprc = RECT{xLeft, yTop, xRight, yBottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(LPRECT lprc)
+{
+    return SetRect(lprc, 0, 0, 0, 0);
+}
+
+BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
+{
+    if (lprcDst == nullptr || lprcSrc == nullptr)
+        return FALSE;
+    *lprcDst = *lprcSrc;
+    return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* lprc)
+{
+    return lprc == nullptr || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
+}
+
+BOOL EqualRect(const RECT* a, const RECT* b)
+{
+    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top && a->right == b->right &&
+           a->bottom == b->bottom;
+}
+
+BOOL IntersectRect(LPRECT lprcDst, const RECT* a, const RECT* b)
+{
+    if (lprcDst == nullptr || a == nullptr || b == nullptr)
+        return FALSE;
+    RECT result{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+                std::min(a->bottom, b->bottom)};
+    if (IsRectEmpty(&result)) {
+        SetRectEmpty(lprcDst);
+        return FALSE;
+    }
+    *lprcDst = result;
+    return TRUE;
+}
+
+BOOL UnionRect(LPRECT lprcDst, const RECT* a, const RECT* b)
+{
+    if (lprcDst == nullptr || a == nullptr || b == nullptr)
+        return FALSE;
+    if (IsRectEmpty(a) && IsRectEmpty(b)) {
+        SetRectEmpty(lprcDst);
+        return FALSE;
+    }
+    if (IsRectEmpty(a))
+        return CopyRect(lprcDst, b);
+    if (IsRectEmpty(b))
+        return CopyRect(lprcDst, a);
+    *lprcDst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                    std::max(a->bottom, b->bottom)};
+    return TRUE;
+}
+
+BOOL OffsetRect(LPRECT lprc, int dx, int dy)
+{
+    if (lprc == nullptr)
+        return FALSE;
+    lprc->left += dx;
+    lprc->right += dx;
+    lprc->top += dy;
+    lprc->bottom += dy;
+    return TRUE;
+}
+
+BOOL InflateRect(LPRECT lprc, int dx, int dy)
+{
+    if (lprc == nullptr)
+        return FALSE;
+    lprc->left -= dx;
+    lprc->right += dx;
+    lprc->top -= dy;
+    lprc->bottom += dy;
+    return TRUE;
+}
+
+BOOL PtInRect(const RECT* lprc, POINT pt)
+{
+    return lprc != nullptr && Inside(*lprc, pt.x, pt.y);
+}

@@ -116,6 +116,12 @@ bool IsDialogEnded(HWND dialog)
     return r != nullptr && r->ended;
 }
 
+INT_PTR DialogResult(HWND dialog)
+{
+    WindowRecord* r = FindWindowRecord(dialog);
+    return r != nullptr && r->ended ? r->result : -1;
+}
+
 }  // namespace win32
 
 using win32::FindWindowRecord;

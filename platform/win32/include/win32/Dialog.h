@@ -45,8 +45,10 @@ HWND CreateDialogWindow(const DialogTemplate& dialogTemplate, HWND owner, DLGPRO
 // its owner meanwhile, and lets the UI driver answer it. Returns the result,
 // -1 for no dialog. The window stays for the caller to destroy.
 INT_PTR RunModalDialog(HWND dialog);
-// Whether EndDialog was called on the dialog.
+// Whether EndDialog was called on the dialog, and with what result (-1
+// when it was not, or there is no such window).
 bool IsDialogEnded(HWND dialog);
+INT_PTR DialogResult(HWND dialog);
 
 // The UI driver's view of a dialog window: its controls' values and a
 // user's hands on them.

@@ -203,7 +203,7 @@ bool ReadControl(const JsonValue& c, DialogItemTemplate& item, std::string& erro
             if (st == nullptr && info->styles != nullptr)
                 st = FindStyle(info->styles, info->styleCount, name);
             if (st == nullptr) {
-                error = "a " + item.kind + " has no style \"" + name + "\"";
+                error = "kind \"" + item.kind + "\" has no style \"" + name + "\"";
                 return false;
             }
             if (name == "manual") {

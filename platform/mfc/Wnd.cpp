@@ -238,9 +238,13 @@ BOOL CWnd::DestroyWindow()
     if (m_hWnd == nullptr)
         return FALSE;
     HWND hWnd = m_hWnd;
+    // A subclassed window detaches this object itself when it goes (and
+    // PostNcDestroy may delete it), so nothing of this object is touched
+    // afterwards; a window merely attached says nothing of its end.
+    bool routed = FromHandlePermanent(hWnd) == this &&
+                  GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AfxWndProc);
     BOOL done = ::DestroyWindow(hWnd);
-    // A window attached without subclassing hears nothing of its end.
-    if (m_hWnd == hWnd && !IsWindow(hWnd))
+    if (!routed && m_hWnd == hWnd && !IsWindow(hWnd))
         Detach();
     return done;
 }

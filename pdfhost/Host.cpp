@@ -1,24 +1,121 @@
 #include "pdfhost/Host.h"
 
-#include <dlfcn.h>
+#include "internal/HostImpl.h"
+
+#include <stdexcept>
 
 namespace pdfhost {
 
-bool LoadPlugIn(const std::string& path, std::string& reason)
+namespace {
+Host* g_current = nullptr;
+}
+
+TableOffer HostConfig::OfferFor(const std::string& name) const
 {
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* why = dlerror();
-        reason = why ? why : "cannot load";
-        return false;
+    auto found = tables.find(name);
+    return found == tables.end() ? TableOffer() : found->second;
+}
+
+HostConfig& HostConfig::Offer(const std::string& name, uint32_t version, bool versionKnown)
+{
+    TableOffer& offer = tables[name];
+    offer.offered = true;
+    offer.version = version;
+    offer.versionKnown = versionKnown;
+    return *this;
+}
+
+HostConfig& HostConfig::Withhold(const std::string& name)
+{
+    tables[name].offered = false;
+    return *this;
+}
+
+HostConfig& HostConfig::Disable(const std::string& table, uint16_t selector)
+{
+    disabled.emplace(table, selector);
+    return *this;
+}
+
+Host::Host(HostConfig config)
+{
+    if (g_current != nullptr)
+        throw std::logic_error("a host is already running in this process");
+    // Areas register procedures while the tables are built; they may reach
+    // the running host, so it is current from the start.
+    g_current = this;
+    try {
+        m_impl = std::make_unique<Impl>(std::move(config));
+    } catch (...) {
+        g_current = nullptr;
+        throw;
     }
-    if (dlsym(module, "PlugInMain") == nullptr) {
-        reason = path + ": no PlugInMain entry";
-        dlclose(module);
-        return false;
-    }
-    dlclose(module);
-    return true;
+}
+
+Host::~Host()
+{
+    m_impl->shuttingDown = true;
+    m_impl->areas.Clear();
+    m_impl.reset();
+    g_current = nullptr;
+}
+
+Host* Host::Current()
+{
+    return g_current;
+}
+
+const HostConfig& Host::Config() const
+{
+    return m_impl->config;
+}
+
+const std::vector<TableRequest>& Host::TableRequests() const
+{
+    return m_impl->tableRequests;
+}
+
+size_t Host::FrameDepth() const
+{
+    return m_impl->frames.Depth();
+}
+
+host::ASErrorCode Host::CurrentError() const
+{
+    return m_impl->errors.Current();
+}
+
+std::string Host::ErrorText(host::ASErrorCode code) const
+{
+    return m_impl->errors.Text(code);
+}
+
+host::HFT Host::Table(host::TableId id) const
+{
+    return m_impl->tables.Table(id);
+}
+
+host::ExtensionID Host::NewExtensionId()
+{
+    return ++m_impl->lastExtensionId;
+}
+
+void Host::SetMainWindow(void* window)
+{
+    m_impl->mainWindow = window;
+}
+
+Host::Impl* CurrentHostOrNull()
+{
+    return g_current != nullptr && g_current->IsRunning() ? &g_current->Internals() : nullptr;
+}
+
+Host::Impl& CurrentHost()
+{
+    Host::Impl* impl = CurrentHostOrNull();
+    if (impl == nullptr)
+        throw host::HostError(host::kErrNotSetUp, "no host is running");
+    return *impl;
 }
 
 }  // namespace pdfhost

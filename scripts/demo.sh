@@ -3,4 +3,4 @@
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
-"$bin/pdfhost" --plugin "$bin/Morvantis.api"
+"$bin/pdfhost" --plugin "$bin/Morvantis.api" --list

@@ -1,0 +1,267 @@
+#include "SettingsCabinet.h"
+
+#include "HostText.h"
+
+#include "host/Host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+namespace AX = host::ASExtra;
+namespace AS = host::AcroSupport;
+
+const char* const kNumItems = "NumItems";
+
+CString IndexKey(int index)
+{
+    CString key;
+    key.Format("%d", index);
+    return key;
+}
+
+// Points back to 16.16, half away from zero; beyond the range the nearest
+// limit (a NaN reads as 0).
+host::ASFixed ToFixed(double points)
+{
+    double scaled = points * 65536.0;
+    if (std::isnan(scaled))
+        return 0;
+    scaled += scaled >= 0 ? 0.5 : -0.5;
+    if (scaled >= 2147483647.0)
+        return INT32_MAX;
+    if (scaled <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<host::ASFixed>(scaled);
+}
+
+// The highest index whose "%d" key holds a text, or -1: readers stop there
+// instead of walking up to a "NumItems" that a damaged file may set to
+// billions.
+int HighestTextIndex(host::ASCab sub)
+{
+    struct Walk {
+        host::ASCab cab;
+        int highest;
+    } walk{sub, -1};
+    AX::CabEnum(sub, [](host::ASCab cab, const char* key, void* client) {
+        Walk& w = *static_cast<Walk*>(client);
+        size_t length = std::strlen(key);
+        if (length == 0 || length > 10 || (key[0] == '0' && length > 1))
+            return true;
+        long long index = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (key[i] < '0' || key[i] > '9')
+                return true;
+            index = index * 10 + (key[i] - '0');
+        }
+        if (index <= INT32_MAX && index > w.highest && AX::CabValueType(cab, key) == host::kCabText)
+            w.highest = static_cast<int>(index);
+        return true;
+    }, &walk);
+    return walk.highest;
+}
+
+CString TextAt(host::ASCab sub, int index)
+{
+    host::ASText text = AX::CabGetText(sub, IndexKey(index));
+    const char* chars = ASTextToHostText(text);
+    return CString(chars != nullptr ? chars : "");
+}
+
+// The path, file and stream a load or save holds.
+struct CabinetFile {
+    host::ASPath path{};
+    host::ASFile file{};
+    host::ASStream stream{};
+
+    // Makes the path and opens the file; false when the file does not open.
+    // Raises a host error.
+    bool Open(const char* text, uint16_t mode)
+    {
+        path = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{});
+        return AS::OpenFile(host::ASFileSys{}, path, mode, &file) == host::kNoError;
+    }
+
+    // Closes the stream and the file and releases the path, whichever are
+    // open, in a frame of its own; true when the file closed cleanly.
+    bool CloseAll()
+    {
+        bool closed = host::IsNull(file);
+        HOST_DURING
+            if (!host::IsNull(stream))
+                AS::CloseStream(stream);
+            stream = host::ASStream{};
+            if (!host::IsNull(file))
+                closed = AS::CloseFile(file) == host::kNoError;
+            file = host::ASFile{};
+            if (!host::IsNull(path))
+                AS::ReleasePath(host::ASFileSys{}, path);
+            path = host::ASPath{};
+        HOST_HANDLER
+            closed = false;
+        HOST_END_HANDLER
+        return closed;
+    }
+};
+
+// Puts a new sub-cabinet filled by fill under the key; false when the host
+// gives no new cabinet.
+template <class Fill>
+bool WriteSubCabinet(const char* key, host::ASCab cab, Fill fill)
+{
+    host::ASCab sub = AX::CabNew();
+    if (host::IsNull(sub))
+        return false;
+    fill(sub);
+    AX::CabPutCab(cab, key, sub);
+    return true;
+}
+
+}  // namespace
+
+bool ReadRectFromCab(const char* key, host::ASCab cab, host::ASFixedRect& rect)
+{
+    host::ASCab sub = AX::CabGetCab(cab, key);
+    if (host::IsNull(sub))
+        return false;
+    rect.left = ToFixed(AX::CabGetDouble(sub, "Left", 0.0));
+    rect.right = ToFixed(AX::CabGetDouble(sub, "Right", 0.0));
+    rect.top = ToFixed(AX::CabGetDouble(sub, "Top", 0.0));
+    rect.bottom = ToFixed(AX::CabGetDouble(sub, "Bottom", 0.0));
+    return true;
+}
+
+bool ReadStringMapFromCab(const char* key, host::ASCab cab, CMapStringToString& map)
+{
+    map.RemoveAll();
+    host::ASCab sub = AX::CabGetCab(cab, key);
+    if (host::IsNull(sub))
+        return false;
+    int count = AX::CabGetInt(sub, kNumItems, 0);
+    int end = std::min(count, HighestTextIndex(sub) + 1);
+    int i = 0;
+    for (; i < end; i += 2)
+        map.SetAt(TextAt(sub, i), TextAt(sub, i + 1));
+    // Pairs beyond the last text are all absent: the last of them maps the
+    // empty key to the empty value.
+    if (i < count)
+        map.SetAt("", "");
+    return true;
+}
+
+bool ReadStringArrayFromCab(const char* key, host::ASCab cab, CStringArray& array)
+{
+    array.RemoveAll();
+    host::ASCab sub = AX::CabGetCab(cab, key);
+    if (host::IsNull(sub))
+        return false;
+    int end = std::min(AX::CabGetInt(sub, kNumItems, 0), HighestTextIndex(sub) + 1);
+    for (int i = 0; i < end; ++i) {
+        const char* chars = ASTextToHostText(AX::CabGetText(sub, IndexKey(i)));
+        if (chars != nullptr)
+            array.Add(CString(chars));
+    }
+    return true;
+}
+
+CString GetCabString(const char* key, host::ASCab cab, const char* defaultText)
+{
+    const char* chars = ASTextToHostText(AX::CabGetText(cab, key));
+    if (chars == nullptr)
+        return CString(defaultText != nullptr ? defaultText : "");
+    return CString(chars);
+}
+
+bool WriteRectToCab(const char* key, host::ASCab cab, const host::ASFixedRect& rect)
+{
+    return WriteSubCabinet(key, cab, [&](host::ASCab sub) {
+        AX::CabPutDouble(sub, "Left", rect.left / 65536.0);
+        AX::CabPutDouble(sub, "Right", rect.right / 65536.0);
+        AX::CabPutDouble(sub, "Top", rect.top / 65536.0);
+        AX::CabPutDouble(sub, "Bottom", rect.bottom / 65536.0);
+    });
+}
+
+bool WriteStringMapToCab(const char* key, host::ASCab cab, const CMapStringToString& map)
+{
+    return WriteSubCabinet(key, cab, [&](host::ASCab sub) {
+        AX::CabPutInt(sub, kNumItems, static_cast<int32_t>(map.GetCount() * 2));
+        int index = 0;
+        POSITION position = map.GetStartPosition();
+        while (position != nullptr) {
+            CString mapKey, value;
+            map.GetNextAssoc(position, mapKey, value);
+            AX::CabPutText(sub, IndexKey(index++), HostTextToASText(mapKey));
+            AX::CabPutText(sub, IndexKey(index++), HostTextToASText(value));
+        }
+    });
+}
+
+bool WriteStringArrayToCab(const char* key, host::ASCab cab, const CStringArray& array)
+{
+    return WriteSubCabinet(key, cab, [&](host::ASCab sub) {
+        AX::CabPutInt(sub, kNumItems, static_cast<int32_t>(array.GetSize()));
+        for (INT_PTR i = 0; i < array.GetSize(); ++i)
+            AX::CabPutText(sub, IndexKey(static_cast<int>(i)), HostTextToASText(array[i]));
+    });
+}
+
+bool PutCabText(const char* key, host::ASCab cab, const char* text)
+{
+    if (key == nullptr || text == nullptr)
+        return false;
+    AX::CabPutText(cab, key, HostTextToASText(text));
+    return true;
+}
+
+bool PutCabString(host::ASCab cab, const char* key, const char* string)
+{
+    size_t length = string != nullptr ? std::strlen(string) : 0;
+    char* memory = static_cast<char*>(AS::MemAlloc(length + 2));
+    if (memory == nullptr)
+        host::Core::RaiseError(host::kErrNoMemory);
+    std::memset(memory, 0, length + 2);
+    if (length > 0)
+        std::memcpy(memory, string, length);
+    AX::CabPutString(cab, key, memory);
+    return true;
+}
+
+host::ASCab LoadCabFromFile(const char* path)
+{
+    CabinetFile open;
+    host::ASCab cab{};
+    HOST_DURING
+        if (open.Open(path, host::kFileRead)) {
+            open.stream = AS::OpenReadStream(open.file);
+            if (!host::IsNull(open.stream))
+                cab = AX::CabRead(open.stream);
+        }
+    HOST_HANDLER
+        cab = host::ASCab{};
+    HOST_END_HANDLER
+    open.CloseAll();
+    return cab;
+}
+
+bool SaveCabToFile(const char* path, host::ASCab cab)
+{
+    CabinetFile open;
+    bool written = false;
+    HOST_DURING
+        if (open.Open(path, host::kFileWrite | host::kFileCreate)) {
+            open.stream = AS::OpenWriteStream(open.file, 0);
+            if (!host::IsNull(open.stream)) {
+                AX::CabWrite(cab, open.stream);
+                written = true;
+            }
+        }
+    HOST_HANDLER
+        written = false;
+    HOST_END_HANDLER
+    // The new file replaces the old one only when it is closed cleanly.
+    return open.CloseAll() && written;
+}

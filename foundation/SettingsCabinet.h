@@ -1,0 +1,56 @@
+// Settings cabinets: how values the host has no single type for are stored
+// in a cabinet, and whole cabinets written to and read from files.
+//
+//   rectangle     sub-cabinet of four doubles "Left", "Right", "Top",
+//                 "Bottom" in points (the 16.16 value / 65536)
+//   string map    sub-cabinet: integer "NumItems" = 2 x pairs, then texts
+//                 "0", "1", ... holding key, value, key, value, ...
+//   string array  sub-cabinet: integer "NumItems" = elements, then texts
+//                 "0", "1", ...
+//   8-bit text    a host text entry (HostTextToASText)
+//   host string   a string entry in host memory (length + 2 bytes)
+//
+// Readers and writers take the key first and the cabinet second
+// (PutCabString excepted). A value put into a cabinet passes to it; a value
+// read stays the cabinet's. Host errors raised by the readers and writers go
+// to the caller's frame; LoadCabFromFile and SaveCabToFile hold frames of
+// their own and report failure by their result.
+#pragma once
+
+#include "host/Types.h"
+#include "mfc/Mfc.h"
+
+// False, with the rectangle untouched, when the key holds no sub-cabinet.
+// Coordinates round half away from zero; an absent double reads as 0; a
+// value beyond the 16.16 range reads as the nearest limit.
+bool ReadRectFromCab(const char* key, host::ASCab cab, host::ASFixedRect& rect);
+// Empties the map first; false when the key holds no sub-cabinet. An absent
+// text reads as the empty string; a later equal key replaces an earlier one.
+bool ReadStringMapFromCab(const char* key, host::ASCab cab, CMapStringToString& map);
+// Empties the array first; false when the key holds no sub-cabinet. Absent
+// entries are skipped.
+bool ReadStringArrayFromCab(const char* key, host::ASCab cab, CStringArray& array);
+// The text under the key as 8-bit text, or the default when it holds none.
+CString GetCabString(const char* key, host::ASCab cab, const char* defaultText);
+
+// Each writes a new sub-cabinet under the key (replacing what was there);
+// false only when the host gives no new cabinet.
+bool WriteRectToCab(const char* key, host::ASCab cab, const host::ASFixedRect& rect);
+bool WriteStringMapToCab(const char* key, host::ASCab cab, const CMapStringToString& map);
+bool WriteStringArrayToCab(const char* key, host::ASCab cab, const CStringArray& array);
+
+// Stores the text as a host text entry; false (nothing stored) when the key
+// or the text is null.
+bool PutCabText(const char* key, host::ASCab cab, const char* text);
+// Stores a copy of the string in host memory as a string entry (a null
+// string as an empty one); true.
+bool PutCabString(host::ASCab cab, const char* key, const char* string);
+
+// Reads a whole cabinet from the file; null when the file is missing,
+// unreadable or holds no cabinet. The caller destroys the result
+// (ASExtra CabDestroy).
+host::ASCab LoadCabFromFile(const char* path);
+// Writes the whole cabinet to the file (which the host replaces only once
+// the new one is complete); false on any failure. The cabinet stays the
+// caller's.
+bool SaveCabToFile(const char* path, host::ASCab cab);

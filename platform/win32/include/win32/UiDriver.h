@@ -89,7 +89,10 @@ public:
     // control values and forgets it.
     void ModelessClosing(UiDialog& dialog);
     // One pass of the message pump: every bound modeless dialog counts an
-    // update, and acts when its answer is due.
+    // update, and acts when its answer is due. The window layer calls it
+    // whenever PeekMessageA with PM_REMOVE finds the queue empty, that is
+    // at the end of every pump; the driver's own pumps between the steps of
+    // an answer do not count.
     void Pump();
 
     // Writes an UNUSED line for every answer still queued (end of a run).

@@ -14,6 +14,7 @@ using host::AVCommand;
 
 std::vector<std::string> g_log;
 host::ASErrorCode g_testFailure = 0;
+host::ASErrorCode g_noFile = 0;
 host::AVCommandHandlerRecord g_handler;
 host::AVMenu g_testMenu{};
 bool g_idleRan = false;
@@ -273,7 +274,12 @@ uint16_t HandlerWork(AVCommand command)
         if (done < steps)
             return host::kCommandWorking;
         monitor->endOperation(client);
-        std::string path = DocumentPath(doc) + "." + suffix + ".txt";
+        std::string path = DocumentPath(doc);
+        if (path.empty() && !host::IsNull(params) && !host::IsNull(host::ASExtra::CabGetText(params, "OutputFolder")))
+            path = TextOf(host::ASExtra::CabGetText(params, "OutputFolder")) + "/converted";
+        if (path.empty())
+            host::Core::RaiseError(g_noFile);
+        path += "." + suffix + ".txt";
         std::FILE* out = std::fopen(path.c_str(), "w");
         if (out == nullptr)
             return host::kCommandInError;
@@ -390,6 +396,7 @@ bool Init()
 {
     Log("init");
     g_testFailure = host::AcroSupport::RegisterErrorText(4, "test failure");
+    g_noFile = host::AcroSupport::RegisterErrorText(4, "the document has no file");
     BuildMenus();
     RegisterHandler();
     return true;

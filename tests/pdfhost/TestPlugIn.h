@@ -16,9 +16,11 @@
 //
 // Batch handler "TEST_WriteReport" (title "Write Report"); parameters:
 //   "Suffix" text (default "report"), "Steps" integer (default 1),
-//   "Fail" bool, "DelayMs" integer (a pause in each step).
+//   "Fail" bool, "DelayMs" integer (a pause in each step), "OutputFolder"
+//   text (for a document without a file).
 // Each work call does one step (status 1 until the last); the last writes
-// "<document path>.<Suffix>.txt" holding "pages=N\n". With "Fail" the work
+// "<document path>.<Suffix>.txt" (or "<OutputFolder>/converted.<Suffix>.txt"
+// for a document without a file; neither raises) holding "pages=N\n". With "Fail" the work
 // raises, reports the error through the command's report procedure and
 // answers 4.
 //

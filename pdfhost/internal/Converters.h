@@ -16,7 +16,8 @@ namespace pdfhost {
 using CancelCheck = std::function<bool()>;
 
 // One page per image: JPEG, PNG, and every page of a TIFF file. A page has
-// the image's size at its resolution (72 dpi when it states none).
+// the image's size at its resolution (72 dpi when it states none; the engine
+// takes a resolution below 72 dpi as 72).
 std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const CancelCheck& cancelled,
                                             std::string& error);
 

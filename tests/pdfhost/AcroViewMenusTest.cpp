@@ -59,6 +59,7 @@ TEST_F(AcroViewMenusTest, ListShowsMenusToolbarAndBatchCommands)
               "      item TEST:Folder \"&Folder...\"\n"
               "      item TEST:Progress \"&Progress\"\n"
               "      item TEST:Raise \"&Raise\"\n"
+              "      item TEST:AppData \"Application &Data\"\n"
               "toolbar TEST:Toolbar \"Test\"\n"
               "  button TEST:HelloButton \"Hello\" help \"Say hello\"\n"
               "batch JavaScript \"JavaScript\" (host)\n"

@@ -127,6 +127,12 @@ void OnProgress(void*)
     Note(cancelled ? "progress: cancelled" : "progress: done");
 }
 
+void OnAppData(void*)
+{
+    const char* folder = std::getenv("XDG_CONFIG_HOME");
+    Note(std::string("application data: ") + (folder != nullptr ? folder : ""));
+}
+
 void OnRaise(void*)
 {
     host::Core::RaiseError(g_testFailure);
@@ -156,6 +162,7 @@ void BuildMenus()
     AddItem(g_testMenu, "&Folder...", "TEST:Folder", &OnFolder);
     AddItem(g_testMenu, "&Progress", "TEST:Progress", &OnProgress);
     AddItem(g_testMenu, "&Raise", "TEST:Raise", &OnRaise);
+    AddItem(g_testMenu, "Application &Data", "TEST:AppData", &OnAppData);
     host::AVMenuItem opener = host::AcroView::MenuItemNew("&Test", "TEST:MenuItem", g_testMenu, false, 0, 0, nullptr,
                                                           host::GetExtensionId());
     host::AcroView::MenuAddItem(extensions, opener, 9999);

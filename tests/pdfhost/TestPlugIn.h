@@ -12,6 +12,7 @@
 //   TEST:Progress   20 progress steps polling the host's cancel; note
 //                   "progress: cancelled" or "progress: done"
 //   TEST:Raise      raises "test failure"
+//   TEST:AppData    note "application data: $XDG_CONFIG_HOME"
 // Button TEST:HelloButton runs TEST:Hello.
 //
 // Batch handler "TEST_WriteReport" (title "Write Report"); parameters:

@@ -38,12 +38,13 @@ protected:
 
     // A PDF file of the pages, each holding its words in 12-point Helvetica
     // (one text line per page), made with mutool.
-    std::string MakePdf(const std::string& name, const std::vector<std::string>& pages)
+    std::string MakePdf(const std::string& name, const std::vector<std::string>& pages,
+                        const std::string& mediaBox = "0 0 612 792")
     {
         std::string args;
         for (size_t i = 0; i < pages.size(); ++i) {
             std::string page = m_dir.File(name + ".page" + std::to_string(i) + ".txt");
-            testsupport::WriteFile(page, "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\nBT /F1 12 Tf 72 700 Td (" +
+            testsupport::WriteFile(page, "%%MediaBox " + mediaBox + "\n%%Font F1 Helvetica\nBT /F1 12 Tf 10 20 Td (" +
                                              pages[i] + ") Tj ET\n");
             args += " " + testsupport::ShellQuote(page);
         }

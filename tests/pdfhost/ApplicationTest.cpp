@@ -100,6 +100,19 @@ TEST_F(ApplicationTest, AnswersVersionAndApplicationDataReachThePlugIn)
     Outcome current = Pdfhost("--version 9.2 --menu TEST:Version");
     EXPECT_TRUE(Has(current.err, "\"version 9.2\"")) << current.err;
 
+    // The password prompt of a protected front document is answered too.
+    std::string locked = m_dir.File("locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(MakePdf("open.pdf", 3)) + " " +
+                            ShellQuote(locked));
+    std::string password = WriteJson("password.json", R"([{"kind": "password", "value": "secret"}])");
+    Outcome unlocked = Pdfhost("--answers " + ShellQuote(password) + " --menu TEST:PageCount " + ShellQuote(locked));
+    EXPECT_EQ(unlocked.status, 0) << unlocked.err;
+    EXPECT_TRUE(Has(unlocked.err, "ANSWER password \"pdfhost\"")) << unlocked.err;
+    EXPECT_TRUE(Has(unlocked.err, "\"Pages: 3\"")) << unlocked.err;
+    Outcome refused = Pdfhost("--menu TEST:PageCount " + ShellQuote(locked));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_TRUE(Has(refused.err, "DEFAULT password \"pdfhost\"")) << refused.err;
+
     std::string appData = m_dir.File("appdata");
     Outcome data = Pdfhost("--appdata " + ShellQuote(appData) + " --menu TEST:AppData");
     EXPECT_EQ(data.status, 0) << data.err;

@@ -66,6 +66,7 @@ void DrawOwnerDrawn(HWND hWnd)
     if (GetFocus() == hWnd)
         dis.itemState |= ODS_FOCUS;
     dis.hwndItem = hWnd;
+    dis.hDC = WindowSurface(hWnd);
     GetClientRect(hWnd, &dis.rcItem);
     SendMessageA(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
 }

@@ -66,8 +66,9 @@ LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (IsMulti(r))
             return LB_ERR;
         if (!IsValidIndex(r, wParam)) {
+            // -1 clears the selection and, as on the platform, answers LB_ERR too.
             r->curSel = -1;
-            return static_cast<LONG_PTR>(wParam) == -1 ? 0 : LB_ERR;
+            return LB_ERR;
         }
         r->curSel = static_cast<int>(wParam);
         return r->curSel;

@@ -34,7 +34,8 @@ LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             dis.CtlID = static_cast<UINT>(r->id);
             dis.itemAction = ODA_DRAWENTIRE;
             dis.hwndItem = hWnd;
-            GetClientRect(hWnd, &dis.rcItem);
+            dis.hDC = WindowSurface(hWnd);
+    GetClientRect(hWnd, &dis.rcItem);
             SendMessageA(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
         }
         return 0;

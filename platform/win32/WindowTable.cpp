@@ -1,6 +1,7 @@
 #include "win32/Window.h"
 
 #include "internal/WindowRecord.h"
+#include "win32/Gdi.h"
 #include "win32/UiDriver.h"
 
 #include <algorithm>
@@ -102,6 +103,28 @@ void NotifyParent(HWND control, UINT code)
     if (r == nullptr || r->parent == nullptr)
         return;
     SendMessageA(r->parent, WM_COMMAND, MAKEWPARAM(r->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+HDC WindowSurface(HWND hWnd)
+{
+    WindowRecord* r = FindWindowRecord(hWnd);
+    if (r == nullptr)
+        return nullptr;
+    int width = std::max<LONG>(1, r->rect.right - r->rect.left);
+    int height = std::max<LONG>(1, r->rect.bottom - r->rect.top);
+    if (r->surface != nullptr) {
+        BITMAP bm{};
+        if (GetObjectA(r->surfaceBitmap, sizeof bm, &bm) != 0 && bm.bmWidth == width && bm.bmHeight == height)
+            return r->surface;
+    }
+    HDC dc = r->surface != nullptr ? r->surface : CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    SelectObject(dc, bitmap);
+    if (r->surfaceBitmap != nullptr)
+        DeleteObject(r->surfaceBitmap);
+    r->surface = dc;
+    r->surfaceBitmap = bitmap;
+    return dc;
 }
 
 std::string CutUtf8(const std::string& text, size_t maxBytes)
@@ -266,6 +289,10 @@ BOOL DestroyWindow(HWND hWnd)
     r = FindWindowRecord(hWnd);
     if (r == nullptr)
         return TRUE;
+    if (r->surface != nullptr) {
+        DeleteDC(r->surface);
+        DeleteObject(r->surfaceBitmap);
+    }
     if (WindowRecord* p = FindWindowRecord(r->parent)) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
@@ -620,6 +647,16 @@ BOOL UpdateWindow(HWND hWnd)
 BOOL RedrawWindow(HWND hWnd, const RECT* rect, void*, UINT)
 {
     return InvalidateRect(hWnd, rect, TRUE) && UpdateWindow(hWnd);
+}
+
+HDC GetDC(HWND hWnd)
+{
+    return win32::WindowSurface(hWnd);
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC)
+{
+    return hDC != nullptr && hDC == win32::WindowSurface(hWnd) ? 1 : 0;
 }
 
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text)

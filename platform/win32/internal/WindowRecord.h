@@ -34,6 +34,10 @@ struct WindowRecord {
     std::vector<HWND> children;
     bool invalid = true;
     bool destroying = false;
+    // What the window shows, drawn by owner-drawn controls and GetDC users:
+    // a memory device context of the window's size, made on first use.
+    HDC surface = nullptr;
+    HBITMAP surfaceBitmap = nullptr;
 
     // Buttons.
     int check = BST_UNCHECKED;
@@ -82,6 +86,10 @@ LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window's surface, made or resized to its rectangle; null when the
+// window is gone.
+HDC WindowSurface(HWND hWnd);
 
 // Copies text into a caller's buffer of maxCount bytes (with the closing
 // null), never cutting a UTF-8 sequence; returns the bytes copied.

@@ -1,6 +1,8 @@
 #include "mfc/Button.h"
 #include "mfc/Dialog.h"
 
+#include "win32/Gdi.h"
+
 #include "UiTestFixture.h"
 
 using win32::UiValue;
@@ -29,6 +31,9 @@ protected:
         EXPECT_EQ(dis->CtlType, static_cast<UINT>(ODT_BUTTON));
         EXPECT_EQ(dis->rcItem.right, 50);
         states.push_back(dis->itemState);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dis->hDC, &dis->rcItem, red);
+        DeleteObject(red);
     }
 };
 
@@ -98,6 +103,10 @@ TEST_F(CButtonTest, OwnerDrawnButtonDrawsItsStatesAndClicks)
     button.UpdateWindow();  // nothing invalid: no second drawing
     ASSERT_EQ(button.states.size(), 1u);
     EXPECT_EQ(button.states[0], 0u);
+    // The drawing stays on the button's surface.
+    HDC surface = GetDC(button.m_hWnd);
+    EXPECT_EQ(GetPixel(surface, 10, 5), RGB(255, 0, 0));
+    ReleaseDC(button.m_hWnd, surface);
 
     win32::DialogUi ui(m_dlg.m_hWnd);
     std::string error;

@@ -12,17 +12,32 @@ namespace win32 {
 // answered. Every line goes to the sink (standard error by default, or a
 // file, or nowhere) and is also kept in memory for tests (Lines, Clear).
 //
-// Line forms (texts are JSON string literals, see JsonQuote):
+// A line begins with what happened: ANSWER (a scripted answer), DEFAULT
+// (the safe default, no answer matched), ERROR (an answer that could not be
+// applied, or a choice a picker refused), OPEN and CLOSE (a dialog appears,
+// a modeless one goes), UNUSED (an answer left at the end). Texts are JSON
+// string literals (see JsonQuote); a password never appears, only ***.
 //   ANSWER note "Caption" "Text" -> OK
 //   DEFAULT question "Caption" "Text" -> No
 //   ANSWER password "Caption" "Prompt" -> ***
-//   ANSWER open "Caption" filter="..." ext="pdf" name="" flags=0x1234 multi -> ["/a.pdf"]
+//   ANSWER messagebox "Caption" "Text" buttons=YesNo -> Yes
+//   ANSWER open "Caption" "" filter="A|*.a||" ext="pdf" name="" folder="" flags=0x80200 multi -> ["/a.pdf"]
+//   ANSWER folder "Caption" "Prompt" folder="/start" flags=0x8470 -> ["/out"]
+//   ERROR open "Caption": /in/x.pdf does not exist
 //   OPEN dialog 104 "Caption" modal
-//   ANSWER dialog 104 "Caption" -> OK        (followed by the control lines)
-//     1001 edit "12"
-//     1002 edit ***                          (password fields, never in clear)
-//   CLOSE dialog 166 "Caption" -> Cancel     (a modeless dialog destroyed)
-//   ERROR dialog 104 "Caption": no control 1999
+//   ERROR dialog 104 "Caption": step 2: control 1005 is disabled
+//   ANSWER dialog 104 "Caption" -> OK        (or DEFAULT ... -> Cancel)
+//     1001 edit "12"                         (the controls' final values)
+//     1002 edit ***                          (a password field)
+//     1003 check 1
+//     1004 radio 0
+//     1005 combo "Blank page"
+//     1006 list ["a", "b"]                   (a multiple-selection list)
+//     4016 progress 3 of 0..100
+//   OPEN dialog 166 "Caption" modeless
+//   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
+//   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)
+//   UNUSED dialog template=104 caption="Split"
 // A line never holds a line break: texts are escaped.
 class Transcript {
 public:

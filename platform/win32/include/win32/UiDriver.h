@@ -60,8 +60,16 @@ public:
     //   "steps"    [{"set": 1001, "value": "x"}, {"click": 1005},
     //               {"dblclick": 1006}]: applied after "values"
     //   "after"    for a modeless dialog: act after this many pumps
+    //   "comment"  any text, ignored
     // Unknown keys and values of the wrong type are refused with the answer's
     // position ("answer 3: ...").
+    //
+    //   [
+    //     {"kind": "dialog", "template": 104, "values": {"1001": "12", "1004": true},
+    //      "button": "OK"},
+    //     {"kind": "question", "text": "start splitting", "button": "Yes"},
+    //     {"kind": "dialog", "template": 166, "after": 3, "button": "Cancel"}
+    //   ]
     bool LoadAnswersText(const std::string& text, std::string& error);
 
     // Asks a question of the user. Writes one transcript line.
@@ -81,7 +89,10 @@ public:
     // control values and forgets it.
     void ModelessClosing(UiDialog& dialog);
     // One pass of the message pump: every bound modeless dialog counts an
-    // update, and acts when its answer is due.
+    // update, and acts when its answer is due. The window layer calls it
+    // whenever PeekMessageA with PM_REMOVE finds the queue empty, that is
+    // at the end of every pump; the driver's own pumps between the steps of
+    // an answer do not count.
     void Pump();
 
     // Writes an UNUSED line for every answer still queued (end of a run).

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "win32/CodePage.h"
+#include "win32/CommonDialogs.h"
 #include "win32/Crypt.h"
+#include "win32/Dialog.h"
+#include "win32/DialogTemplate.h"
 #include "win32/FileApi.h"
 #include "win32/FindFile.h"
 #include "win32/Gdi.h"
@@ -16,7 +19,12 @@
 #include "win32/Messages.h"
 #include "win32/Module.h"
 #include "win32/Shell.h"
+#include "win32/ShellBrowse.h"
 #include "win32/SystemInfo.h"
 #include "win32/TimeApi.h"
+#include "win32/Transcript.h"
+#include "win32/UiDriver.h"
 #include "win32/WinError.h"
 #include "win32/WinTypes.h"
+#include "win32/Window.h"
+#include "win32/WindowGenericNames.h"

@@ -95,10 +95,16 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hWnd, LPRECT rect);
 BOOL GetClientRect(HWND hWnd, LPRECT rect);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
-// Paints what is invalid: an owner-drawn button asks its parent to draw it
-// (WM_DRAWITEM).
+// Paints what is invalid: an owner-drawn control asks its parent to draw
+// it (WM_DRAWITEM) into the control's surface (see GetDC).
 BOOL UpdateWindow(HWND hWnd);
 BOOL RedrawWindow(HWND hWnd, const RECT* rect, void* region, UINT flags);
+
+// The window's surface: a memory device context of the window's size that
+// keeps what was drawn into it (owner-drawn controls draw there too, see
+// WM_DRAWITEM). ReleaseDC gives it back; the window owns it.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
 
 // Dialog items.
 BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);

@@ -7,6 +7,7 @@
 #include "internal/ProgressReport.h"
 
 #include <algorithm>
+#include <random>
 
 namespace pdfhost {
 
@@ -76,6 +77,28 @@ void WriteFile(const std::string& path, const std::string& bytes)
         Raise(error, path);
 }
 
+// Gives a document that has none its permanent identifier (kept by the
+// document in memory too).
+void EnsureIdentifier(Document& doc)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* trailer = pdf_trailer(ctx, doc.Pdf());
+    pdf_obj* id = pdf_dict_get(ctx, trailer, PDF_NAME(ID));
+    if (pdf_is_array(ctx, id) && pdf_is_string(ctx, pdf_array_get(ctx, id, 0)))
+        return;
+    std::random_device random;
+    std::string bytes;
+    while (bytes.size() < 16) {
+        unsigned value = random();
+        for (int i = 0; i < 4; ++i, value >>= 8)
+            bytes += static_cast<char>(value & 0xFF);
+    }
+    MuObj array = mu::NewArray(doc.Pdf(), 2);
+    mu::ArrayPush(array.Get(), mu::NewString(bytes).Get());
+    mu::ArrayPush(array.Get(), mu::NewString(bytes).Get());
+    mu::DictPut(trailer, PDF_NAME(ID), array.Get());
+}
+
 bool IsNewEncryption(int method)
 {
     return method != PDF_ENCRYPT_KEEP && method != PDF_ENCRYPT_NONE;
@@ -99,6 +122,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     int version = request.version != 0 ? request.version : doc.Pdf()->version;
     version = std::max(version, minimumVersion);
 
+    EnsureIdentifier(doc);
     std::string bytes = WriteToMemory(doc, options, version);
     progress.Step(1);
     const bool linearize = (request.flags & host::kSaveLinearized) != 0;

@@ -7,6 +7,7 @@
 // the file rewritten linearised. The bytes go to a sibling temporary file
 // that replaces the target only once complete, so a failed save leaves an
 // existing file as it was (devices such as /dev/full are written in place).
+// A document without a permanent identifier gets one at its first save.
 #pragma once
 
 #include "internal/Document.h"

@@ -27,7 +27,8 @@ protected:
         return host::AcroSupport::ErrorText(code, buffer, sizeof buffer);
     }
 
-    testsupport::InProcessHost m_host{&PlugInMain};
+    // Cos NullObj stays a "not implemented" stub, whatever the host builds.
+    testsupport::InProcessHost m_host{&PlugInMain, pdfhost::HostConfig().Disable("Cos", 6)};
 };
 
 TEST_F(ExceptionFrameTest, RaiseReachesTheInnermostHandlerWithDestructorsRun)

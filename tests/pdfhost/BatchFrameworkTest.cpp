@@ -109,6 +109,17 @@ TEST_F(BatchFrameworkTest, ParametersAreCopiedAndPropertiesAnsweredByKey)
     EXPECT_EQ(host::ASExtra::CabGetInt(params, "Steps", 0), 2);
     host::ASExtra::CabDestroy(params);
 
+    // The dialog edits the parameters, or leaves them when cancelled.
+    EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandCancelled);
+    win32::UiDriver::Instance().Push(win32::UiAnswer::Question("dialog").Button(win32::UiYes));
+    EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandReady);
+    params = host::ASExtra::CabNew();
+    host::AcroView::CommandGetParams(command, params);
+    EXPECT_EQ(std::string(host::ASExtra::TextAsEncoded(host::ASExtra::CabGetText(params, "Suffix"),
+                                                        host::kHostEncodingUTF8)),
+              "dialog");
+    host::ASExtra::CabDestroy(params);
+
     host::ASCab props = host::ASExtra::CabNew();
     host::ASExtra::CabPutNull(props, "Title");
     host::AcroView::CommandGetProps(command, props);

@@ -244,6 +244,19 @@ void HandlerGetProps(AVCommand, host::ASCab props)
         host::ASExtra::CabPutBool(props, "CanShowDialog", false);
 }
 
+// The parameter dialog: a question stands for it.
+uint16_t HandlerShowDialog(AVCommand command)
+{
+    if (!host::AcroView::AlertYesNo("Write the report as \"dialog\"?"))
+        return host::kCommandCancelled;
+    host::ASCab params = host::ASExtra::CabNew();
+    host::AcroView::CommandGetParams(command, params);
+    host::ASExtra::CabPutText(params, "Suffix", NewText("dialog"));
+    uint16_t status = HandlerSetParams(command, params);
+    host::ASExtra::CabDestroy(params);
+    return status;
+}
+
 int StepsDone(AVCommand command)
 {
     host::ASCab state = host::AcroView::CommandGetCab(command, "CommandState", true);
@@ -351,6 +364,7 @@ void RegisterHandler()
     g_handler.setParams = &HandlerSetParams;
     g_handler.getParams = &HandlerGetParams;
     g_handler.getProps = &HandlerGetProps;
+    g_handler.showDialog = &HandlerShowDialog;
     g_handler.work = &HandlerWork;
     g_handler.cancel = &HandlerCancel;
     g_handler.reset = &HandlerReset;

@@ -19,6 +19,8 @@
 //   "Suffix" text (default "report"), "Steps" integer (default 1),
 //   "Fail" bool, "DelayMs" integer (a pause in each step), "OutputFolder"
 //   text (for a document without a file).
+// Its dialog is a question, 'Write the report as "dialog"?': Yes sets the
+// "Suffix" to "dialog" (status 0), No answers 3.
 // Each work call does one step (status 1 until the last); the last writes
 // "<document path>.<Suffix>.txt" (or "<OutputFolder>/converted.<Suffix>.txt"
 // for a document without a file; neither raises) holding "pages=N\n". With "Fail" the work

@@ -1,6 +1,32 @@
 #include "HostText.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "host/ASExtra.h"
+#include "host/AcroSupport.h"
+#include "host/AcroView.h"
+#include "host/Core.h"
+#include "host/Cos.h"
+#include "host/ExceptionFrame.h"
+#include "host/HostError.h"
+#include "host/PDModel.h"
+
+namespace {
+
+// How far a PDF text is searched for its terminator.
+const int32_t kMaxPDFTextBytes = 4028;
+const int32_t kErrorTextSize = 256;
+
+// Room for 8-bit host text made of length bytes of PDF text: the host
+// encoding is UTF-8, where one byte of PDFDocEncoding can take three.
+int32_t HostTextRoom(int32_t length)
+{
+    return 3 * length + 10;
+}
+
+}  // namespace
 
 host::ASText HostTextToASText(const char* text)
 {
@@ -14,4 +40,94 @@ const char* ASTextToHostText(host::ASText text)
     if (host::IsNull(text))
         return nullptr;
     return host::ASExtra::TextAsEncoded(text, host::ASExtra::ScriptEncoding(0));
+}
+
+bool HasUTF16BEMark(const char* text)
+{
+    return text != nullptr && static_cast<unsigned char>(text[0]) == 0xFE &&
+           static_cast<unsigned char>(text[1]) == 0xFF;
+}
+
+bool PDFTextToHostText(const char* pdfText, CString& text)
+{
+    text.Empty();
+    if (pdfText == nullptr)
+        return false;
+    int32_t length = -1;
+    if (HasUTF16BEMark(pdfText)) {
+        for (int32_t i = 0; i + 1 < kMaxPDFTextBytes && length < 0; i += 2) {
+            if (pdfText[i] == 0 && pdfText[i + 1] == 0)
+                length = i;
+        }
+    } else {
+        for (int32_t i = 0; i < kMaxPDFTextBytes && length < 0; ++i) {
+            if (pdfText[i] == 0)
+                length = i;
+        }
+    }
+    if (length < 0)
+        return false;
+    std::vector<char> buffer(static_cast<std::size_t>(HostTextRoom(length)), 0);
+    int32_t written = host::PDModel::PDFTextToHost(pdfText, length, buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (written < 1)
+        return false;
+    text = CString(buffer.data(), std::min(written, static_cast<int32_t>(buffer.size()) - 1));
+    return true;
+}
+
+bool CosStringToHostText(host::CosObj cosString, CString& text)
+{
+    text.Empty();
+    bool converted = false;
+    HOST_DURING
+        int32_t length = 0;
+        const char* bytes = host::Cos::StringBytes(cosString, &length);
+        if (bytes != nullptr && length > 0) {
+            std::vector<char> buffer(static_cast<std::size_t>(HostTextRoom(length)) + 1, 0);
+            host::PDModel::PDFTextToHost(bytes, length, buffer.data(), static_cast<int32_t>(buffer.size()));
+            text = buffer.data();
+            converted = true;
+        }
+    HOST_HANDLER
+        text.Empty();
+        converted = false;
+    HOST_END_HANDLER
+    return converted;
+}
+
+char* HostTextToPDFText(const char* text, bool unicode, int32_t& length)
+{
+    length = 0;
+    if (text == nullptr)
+        return nullptr;
+    int32_t textLength = static_cast<int32_t>(std::strlen(text));
+    int32_t size = 4 * textLength + 16;
+    char* buffer = static_cast<char*>(host::AcroSupport::MemAlloc(static_cast<size_t>(size)));
+    if (buffer == nullptr)
+        host::Core::RaiseError(host::kErrNoMemory);
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    try {
+        length = host::PDModel::HostToPDFText(unicode, text, textLength, buffer, size);
+    } catch (const host::HostError&) {
+        host::AcroSupport::MemFree(buffer);
+        throw;
+    }
+    return buffer;
+}
+
+void GetHostErrorText(CString& text)
+{
+    char buffer[kErrorTextSize] = {};
+    host::AcroSupport::ErrorText(host::Core::CurrentErrorCode(), buffer, kErrorTextSize);
+    text = buffer;
+}
+
+void AlertHostError()
+{
+    host::ASErrorCode code = host::Core::CurrentErrorCode();
+    if (!host::IsErrorCode(code))
+        return;
+    char buffer[kErrorTextSize] = {};
+    host::AcroSupport::ErrorText(code, buffer, kErrorTextSize);
+    host::AcroView::AlertNote(buffer);
 }

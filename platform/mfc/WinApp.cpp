@@ -6,6 +6,7 @@
 #include "internal/ProfileFile.h"
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
+#include "win32/Library.h"
 #include "win32/Module.h"
 #include "win32/Shell.h"
 
@@ -153,4 +154,9 @@ CWinApp* AfxGetApp()
 LPCSTR AfxGetAppName()
 {
     return g_app != nullptr && g_app->m_pszAppName != nullptr ? g_app->m_pszAppName : "";
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return win32::ModuleHandleOfAddress(reinterpret_cast<const void*>(&AfxGetInstanceHandle));
 }

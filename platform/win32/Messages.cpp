@@ -12,6 +12,7 @@ struct Queue {
     std::mutex mutex;
     std::deque<MSG> messages;
     win32::MessageDispatcher dispatcher;
+    win32::MessageIdleHook idle;
 };
 
 Queue& TheQueue()
@@ -38,16 +39,24 @@ bool Matches(const MSG& msg, HWND hWnd, UINT low, UINT high)
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
     Queue& queue = TheQueue();
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
-        if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax))
-            continue;
-        if (lpMsg != nullptr)
-            *lpMsg = *it;
+    win32::MessageIdleHook idle;
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        for (auto it = queue.messages.begin(); it != queue.messages.end(); ++it) {
+            if (!Matches(*it, hWnd, wMsgFilterMin, wMsgFilterMax))
+                continue;
+            if (lpMsg != nullptr)
+                *lpMsg = *it;
+            if ((wRemoveMsg & PM_REMOVE) != 0)
+                queue.messages.erase(it);
+            return TRUE;
+        }
         if ((wRemoveMsg & PM_REMOVE) != 0)
-            queue.messages.erase(it);
-        return TRUE;
+            idle = queue.idle;
     }
+    // Outside the lock: the hook may post messages.
+    if (idle)
+        idle();
     return FALSE;
 }
 
@@ -93,6 +102,15 @@ MessageDispatcher SetMessageDispatcher(MessageDispatcher dispatcher)
     std::lock_guard<std::mutex> lock(queue.mutex);
     MessageDispatcher previous = std::move(queue.dispatcher);
     queue.dispatcher = std::move(dispatcher);
+    return previous;
+}
+
+MessageIdleHook SetMessageIdleHook(MessageIdleHook hook)
+{
+    Queue& queue = TheQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    MessageIdleHook previous = std::move(queue.idle);
+    queue.idle = std::move(hook);
     return previous;
 }
 

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "mfc/MessageBox.h"
+#include "win32/Library.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ TEST_F(WinAppTest, WithoutRegistryKeyTheIniIsNamedAfterTheModule)
     EXPECT_EQ(app.GetProfileFilePath(), m_dir.File("mfc_tests.ini").c_str());
     EXPECT_EQ(std::string(app.m_pszHelpFilePath).substr(std::string(app.m_pszHelpFilePath).size() - 14),
               "/mfc_tests.chm");
+    char module[4096];
+    ASSERT_GT(GetModuleFileNameA(AfxGetInstanceHandle(), module, sizeof module), 0u);
+    EXPECT_EQ(std::string(module).substr(std::string(module).size() - 10), "/mfc_tests");
 }
 
 TEST_F(WinAppTest, UnwritableProfileReportsFailure)

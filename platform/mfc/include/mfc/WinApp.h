@@ -64,3 +64,6 @@ public:
 CWinApp* AfxGetApp();
 // Its name, or "" when there is none.
 LPCSTR AfxGetAppName();
+// The module that contains this class library's code (the plug-in, or the
+// test program); GetModuleFileNameA gives its path.
+HINSTANCE AfxGetInstanceHandle();

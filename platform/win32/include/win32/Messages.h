@@ -70,6 +70,12 @@ using MessageDispatcher = std::function<LRESULT(const MSG&)>;
 // Installs the dispatcher for the process; returns the previous one.
 MessageDispatcher SetMessageDispatcher(MessageDispatcher dispatcher);
 
+// Called each time PeekMessageA with PM_REMOVE finds the queue empty, that
+// is once at the end of every pump: the UI driver counts pumps with it.
+// Returns the previous hook.
+using MessageIdleHook = std::function<void()>;
+MessageIdleHook SetMessageIdleHook(MessageIdleHook hook);
+
 std::size_t PendingMessageCount();
 void ClearMessageQueue();
 

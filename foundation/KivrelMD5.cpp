@@ -1,0 +1,133 @@
+#include "KivrelMD5.h"
+
+#include "mfc/File.h"
+#include "mfc/FileException.h"
+
+#include "PathText.h"
+
+namespace {
+
+// Bytes per read.
+const UINT kBlockSize = 4098;
+
+}  // namespace
+
+CKivrelMD5::CKivrelMD5() : m_hProvider(0), m_hHash(0)
+{
+    if (!CryptAcquireContextA(&m_hProvider, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT | CRYPT_SILENT))
+        m_hProvider = 0;
+}
+
+CKivrelMD5::~CKivrelMD5()
+{
+    DestroyHash();
+    if (m_hProvider != 0)
+        CryptReleaseContext(m_hProvider, 0);
+}
+
+void CKivrelMD5::DestroyHash()
+{
+    if (m_hHash != 0)
+        CryptDestroyHash(m_hHash);
+    m_hHash = 0;
+}
+
+bool CKivrelMD5::BeginHash()
+{
+    DestroyHash();
+    if (m_hProvider == 0)
+        return false;
+    if (!CryptCreateHash(m_hProvider, CALG_MD5, 0, 0, &m_hHash)) {
+        m_hHash = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CKivrelMD5::HashData(const void* data, std::size_t size)
+{
+    if (m_hHash == 0)
+        return false;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    // The provider takes 32-bit counts.
+    while (size > 0) {
+        DWORD part = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        if (!CryptHashData(m_hHash, bytes, part, 0))
+            return false;
+        bytes += part;
+        size -= part;
+    }
+    return true;
+}
+
+bool CKivrelMD5::FinishHash(BYTE digest[kMD5DigestLength])
+{
+    if (m_hHash == 0)
+        return false;
+    BYTE value[kMD5DigestLength];
+    DWORD length = sizeof(value);
+    bool ok = CryptGetHashParam(m_hHash, HP_HASHVAL, value, &length, 0) && length == kMD5DigestLength;
+    DestroyHash();
+    if (ok) {
+        for (int i = 0; i < kMD5DigestLength; ++i)
+            digest[i] = value[i];
+    }
+    return ok;
+}
+
+void FormatDigestHex(const BYTE digest[kMD5DigestLength], CString& text, bool upperCase)
+{
+    text.Empty();
+    for (int i = 0; i < kMD5DigestLength; ++i)
+        text.AppendFormat(upperCase ? "%02X" : "%02x", static_cast<unsigned>(digest[i]));
+}
+
+CString GetMD5SideFilePath(LPCSTR path)
+{
+    CString side(path);
+    if (GetFileName(path).Find('.') >= 0)
+        side = side.Left(side.ReverseFind('.'));
+    return side + ".md5";
+}
+
+bool ComputeFileMD5(LPCSTR path, CString& digest, bool writeSideFile)
+{
+    CKivrelMD5 md5;
+    CFile file;
+    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+
+    BYTE value[kMD5DigestLength];
+    bool hashed = md5.BeginHash();
+    try {
+        BYTE block[kBlockSize];
+        UINT read = 0;
+        do {
+            read = file.Read(block, kBlockSize);
+            hashed = hashed && md5.HashData(block, read);
+        } while (read == kBlockSize);
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return false;
+    }
+    if (!hashed || !md5.FinishHash(value))
+        return false;
+
+    FormatDigestHex(value, digest, false);
+    if (writeSideFile) {
+        CString sidePath = GetMD5SideFilePath(path);
+        if (sidePath != path) {
+            CFile side;
+            if (side.Open(sidePath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
+                try {
+                    side.Write(digest.GetString(), static_cast<UINT>(digest.GetLength()));
+                    side.Close();
+                } catch (CException* error) {
+                    error->Delete();
+                }
+            }
+        }
+    }
+    return true;
+}

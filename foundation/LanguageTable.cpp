@@ -1,0 +1,101 @@
+#include "LanguageTable.h"
+
+#include "host/AcroView.h"
+#include "mfc/Map.h"
+#include "mfc/StdioFile.h"
+
+#include "internal/Utf8Text.h"
+
+namespace {
+
+// Bytes of one read: the system reads lines into a buffer of 512.
+const std::size_t kLineChunk = 511;
+
+CMapStringToString& Table()
+{
+    static CMapStringToString table;
+    return table;
+}
+
+void StoreLine(const std::string& chunk)
+{
+    if (chunk.size() < 2)
+        return;
+    CString line(chunk);
+    line.TrimLeft();
+    if (line.IsEmpty() || line[0] == '#')
+        return;
+    int equals = line.Find('=');
+    if (equals <= 0)
+        return;
+    CString key = line.Left(equals);
+    key.TrimRight();
+    CString value = line.Mid(equals + 1);
+    value.TrimRight();
+    SetLanguageText(key, value);
+}
+
+}  // namespace
+
+bool LoadLanguageFile(LPCSTR path)
+{
+    CStdioFile file;
+    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
+        return false;
+    try {
+        CString line;
+        while (file.ReadString(line)) {
+            // The line with its line feed, in chunks that end between characters.
+            std::string text = line.GetStdString() + "\n";
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t take = foundation::internal::Utf8CutLength(text.data() + start, text.size() - start,
+                                                                       kLineChunk);
+                if (take == 0)
+                    take = 1;
+                StoreLine(text.substr(start, take));
+                start += take;
+            }
+        }
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+    }
+    return true;
+}
+
+void SetLanguageText(LPCSTR key, LPCSTR text)
+{
+    if (key == nullptr)
+        return;
+    Table()[key] = text != nullptr ? text : "";
+}
+
+LPCSTR GetLanguageText(LPCSTR key, LPCSTR defaultText)
+{
+    CString value;
+    if (key == nullptr || !Table().Lookup(key, value))
+        return defaultText;
+    return Table()[key].GetString();
+}
+
+CString GetMonthName(int month)
+{
+    static const char* const kKeys[12] = {
+        "IDS_MONTH_JAN", "IDS_MONTH_FEB", "IDS_MONTH_MAR", "IDS_MONTH_APR", "IDS_MONTH_MAY", "IDS_MONTH_JUN",
+        "IDS_MONTH_JUL", "IDS_MONTH_AUG", "IDS_MONTH_SEP", "IDS_MONTH_OCT", "IDS_MONTH_NOV", "IDS_MONTH_DEC"};
+    if (month < 1 || month > 12)
+        return CString("Unknown");
+    return CString(GetLanguageText(kKeys[month - 1], ""));
+}
+
+void AlertLanguageText(LPCSTR key, LPCSTR defaultText)
+{
+    LPCSTR text = GetLanguageText(key, defaultText);
+    host::AcroView::AlertNote(text != nullptr ? text : "");
+}
+
+void ClearLanguageTable()
+{
+    Table().RemoveAll();
+}

@@ -1,0 +1,29 @@
+// The escapes the system uses when it writes HTML, links in HTML, comma- and
+// otherwise-delimited cells and XML.
+//
+// Texts are UTF-8. Where an escape works per character, one UTF-8 sequence
+// is one character; the typographic quotes and the em dash that the Windows
+// code page held as single bytes (0x92, 0x93, 0x94, 0x97) are the
+// characters U+2019, U+201C, U+201D and U+2014 here.
+#pragma once
+
+#include "mfc/String.h"
+
+// Letters, digits and ?,!+-[]. "'(): (with the blank) are copied; every other
+// character becomes "&#N;" with its code point ("&#60;" for '<', "&#233;"
+// for e-acute). A byte that is not valid UTF-8 gives its own value.
+CString EscapeHTMLText(LPCSTR text);
+// Letters, digits, ",+;/?:@=#&._$*'()" and the quotes U+201C and U+201D are
+// copied; every other byte becomes '%' and its value in lower-case hex without
+// padding (a blank "%20", a tab "%9"); a UTF-8 character gives one escape per
+// byte.
+CString EscapeURLText(LPCSTR text);
+// CR and LF become blanks and double quotes are doubled; a text that then
+// holds a comma or a double quote is enclosed in double quotes.
+CString EscapeCSVField(LPCSTR text);
+// Double quotes are doubled; the text is enclosed in double quotes when any
+// was, or when it holds LF, CR or the separator. Else unchanged.
+void QuoteDelimitedField(CString& text, char separator);
+// In this order: & &amp;, < &lt;, > &gt;, " &quot;, U+201C and U+201D &quot;,
+// U+2019 &apos;, ' &apos;, U+2014 "-".
+void EscapeXMLText(CString& text);

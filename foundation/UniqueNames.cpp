@@ -1,0 +1,125 @@
+#include "UniqueNames.h"
+
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "internal/Utf8Text.h"
+
+namespace {
+
+// The first free "<base><n><extension>" on disk for n = 1, 2, ...
+void NumberUntilFree(CString& path, const char* format)
+{
+    if (!FileExists(path))
+        return;
+    CString folder, title, extension;
+    SplitPath(path, nullptr, &folder, &title, &extension);
+    CString base = folder + title;
+    CString candidate;
+    for (int n = 1;; ++n) {
+        candidate.Format(format, base.GetString(), n, extension.GetString());
+        if (!FileExists(candidate))
+            break;
+    }
+    path = candidate;
+}
+
+CString Lower(LPCSTR text)
+{
+    CString lower(text);
+    lower.MakeLower();
+    return lower;
+}
+
+bool Holds(const CMapStringToString& map, LPCSTR key)
+{
+    CString value;
+    return map.Lookup(Lower(key), value) != FALSE;
+}
+
+// The text with the number put before the extension of its file name, or
+// appended when the name has none.
+CString WithNumberBeforeExtension(const CString& text, int n)
+{
+    CString number;
+    number.Format("%d", n);
+    int dot = text.ReverseFind('.');
+    if (GetFileName(text).Find('.') < 0)
+        return text + number;
+    return text.Left(dot) + number + text.Mid(dot);
+}
+
+}  // namespace
+
+bool MakeNameUniqueOnDisk(CString& path)
+{
+    NumberUntilFree(path, "%s_%d%s");
+    return true;
+}
+
+bool MakeNameUniqueOnDiskParenthesized(CString& path)
+{
+    NumberUntilFree(path, "%s (%d)%s");
+    return true;
+}
+
+bool MakeFolderNameUnique(CString& folder)
+{
+    if (folder.IsEmpty())
+        return false;
+    if (IsPathSeparator(folder[folder.GetLength() - 1]))
+        folder = folder.Left(folder.GetLength() - 1);
+    if (FileExists(folder) || FolderExists(folder)) {
+        CString candidate;
+        for (int n = 1;; ++n) {
+            candidate.Format("%s_%d", folder.GetString(), n);
+            if (!FileExists(candidate) && !FolderExists(candidate))
+                break;
+        }
+        folder = candidate;
+    }
+    folder += '/';
+    return true;
+}
+
+CString MakeNameUniqueInMap(CMapStringToString& runMap, LPCSTR name)
+{
+    CString key = Lower(name);
+    std::size_t keep = foundation::internal::Utf8CutLength(key.GetString(), static_cast<std::size_t>(key.GetLength()),
+                                                           kMaxValidFileNameLength);
+    key = key.Left(static_cast<int>(keep));
+    CString result(name);
+    if (Holds(runMap, key)) {
+        CString candidateKey, candidateName;
+        for (int n = 1;; ++n) {
+            candidateKey.Format("%s%d", key.GetString(), n);
+            candidateName.Format("%s%d", result.GetString(), n);
+            if (!Holds(runMap, candidateKey))
+                break;
+        }
+        key = Lower(candidateKey);
+        result = candidateName;
+    }
+    runMap[key] = result;
+    return result;
+}
+
+CString MakePathUniqueInMap(CMapStringToString& runMap, LPCSTR path, bool overwriteAllowed)
+{
+    CString result(path);
+    if (!overwriteAllowed)
+        MakeNameUniqueOnDisk(result);
+    CString key = Lower(result);
+    if (Holds(runMap, key)) {
+        CString candidate;
+        for (int n = 1;; ++n) {
+            candidate = WithNumberBeforeExtension(result, n);
+            // A name the run has not given may still be a file on disk.
+            if (!Holds(runMap, candidate) && (overwriteAllowed || !FileExists(candidate)))
+                break;
+        }
+        result = candidate;
+        key = Lower(candidate);
+    }
+    runMap[key] = result;
+    return result;
+}

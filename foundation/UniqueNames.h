@@ -1,0 +1,27 @@
+// Names made unique on disk and within one run.
+//
+// A run map (CMapStringToString owned by the caller for one run) remembers
+// the names and paths already given, by their lower-case form, so equal
+// names in any letter case get numbered.
+#pragma once
+
+#include "mfc/Map.h"
+#include "mfc/String.h"
+
+// When a file exists at the path, the first of "<folder><title>_1<ext>",
+// "_2", ... that does not; unchanged otherwise. Always true.
+bool MakeNameUniqueOnDisk(CString& path);
+// The same with "<folder><title> (1)<ext>", " (2)", ...
+bool MakeNameUniqueOnDiskParenthesized(CString& path);
+// False for an empty folder. One trailing separator is dropped; when a file
+// or folder of that name exists, "<folder>_1", "_2", ... until none does.
+// The result ends with '/'.
+bool MakeFolderNameUnique(CString& folder);
+// The name, or the name followed by 1, 2, ... when the run already gave it
+// (compared in lower case, keys cut to 240 bytes). Records the result.
+CString MakeNameUniqueInMap(CMapStringToString& runMap, LPCSTR name);
+// The path made unique on disk unless overwriting is allowed, then within the
+// run: a path the run already gave gets 1, 2, ... before its extension. Unless
+// overwriting is allowed, a numbered candidate must also be free on disk, so
+// no existing file is ever chosen. Records the result.
+CString MakePathUniqueInMap(CMapStringToString& runMap, LPCSTR path, bool overwriteAllowed);

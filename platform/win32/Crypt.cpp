@@ -1,0 +1,195 @@
+#include "win32/Crypt.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "win32/WinError.h"
+
+namespace {
+
+struct Provider {
+    int hashes = 0;
+};
+
+struct Hash {
+    Provider* provider = nullptr;
+    ALG_ID algorithm = 0;
+    EVP_MD_CTX* context = nullptr;
+    bool finished = false;
+    unsigned char value[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_set<Provider*> providers;
+    std::unordered_set<Hash*> hashes;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+BOOL Fail(DWORD error)
+{
+    SetLastError(error);
+    return FALSE;
+}
+
+const EVP_MD* Digest(ALG_ID algorithm)
+{
+    switch (algorithm) {
+    case CALG_MD5: return EVP_md5();
+    case CALG_SHA1: return EVP_sha1();
+    case CALG_SHA_256: return EVP_sha256();
+    default: return nullptr;
+    }
+}
+
+Hash* FindHash(HCRYPTHASH handle)
+{
+    auto* hash = reinterpret_cast<Hash*>(handle);
+    return TheRegistry().hashes.count(hash) != 0 ? hash : nullptr;
+}
+
+BOOL CopyOut(const void* data, DWORD size, BYTE* pbData, DWORD* pdwDataLen)
+{
+    DWORD room = *pdwDataLen;
+    *pdwDataLen = size;
+    if (pbData == nullptr)
+        return TRUE;
+    if (room < size)
+        return Fail(ERROR_MORE_DATA);
+    std::memcpy(pbData, data, size);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR, LPCSTR, DWORD dwProvType, DWORD dwFlags)
+{
+    if (phProv == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    *phProv = 0;
+    if (dwProvType != PROV_RSA_FULL && dwProvType != PROV_RSA_AES)
+        return Fail(NTE_BAD_PROV_TYPE);
+    if ((dwFlags & ~(CRYPT_VERIFYCONTEXT | CRYPT_SILENT | CRYPT_NEWKEYSET)) != 0)
+        return Fail(NTE_BAD_FLAGS);
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    auto* provider = new Provider();
+    TheRegistry().providers.insert(provider);
+    *phProv = reinterpret_cast<HCRYPTPROV>(provider);
+    return TRUE;
+}
+
+BOOL CryptReleaseContext(HCRYPTPROV hProv, DWORD dwFlags)
+{
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    auto* provider = reinterpret_cast<Provider*>(hProv);
+    if (TheRegistry().providers.erase(provider) == 0)
+        return Fail(NTE_BAD_UID);
+    delete provider;
+    if (dwFlags != 0)
+        return Fail(NTE_BAD_FLAGS);
+    return TRUE;
+}
+
+BOOL CryptCreateHash(HCRYPTPROV hProv, ALG_ID Algid, HCRYPTKEY hKey, DWORD dwFlags, HCRYPTHASH* phHash)
+{
+    if (phHash == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    *phHash = 0;
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    auto* provider = reinterpret_cast<Provider*>(hProv);
+    if (TheRegistry().providers.count(provider) == 0)
+        return Fail(NTE_BAD_UID);
+    if (hKey != 0 || dwFlags != 0)
+        return Fail(NTE_BAD_FLAGS);
+    const EVP_MD* digest = Digest(Algid);
+    if (digest == nullptr)
+        return Fail(NTE_BAD_ALGID);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (context == nullptr || EVP_DigestInit_ex(context, digest, nullptr) != 1) {
+        EVP_MD_CTX_free(context);
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    auto* hash = new Hash();
+    hash->provider = provider;
+    hash->algorithm = Algid;
+    hash->context = context;
+    TheRegistry().hashes.insert(hash);
+    *phHash = reinterpret_cast<HCRYPTHASH>(hash);
+    return TRUE;
+}
+
+BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD dwFlags)
+{
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    Hash* hash = FindHash(hHash);
+    if (hash == nullptr)
+        return Fail(NTE_BAD_HASH);
+    if (dwFlags != 0)
+        return Fail(NTE_BAD_FLAGS);
+    if (hash->finished)
+        return Fail(NTE_BAD_HASH_STATE);
+    if (dwDataLen > 0 && pbData == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (dwDataLen > 0 && EVP_DigestUpdate(hash->context, pbData, dwDataLen) != 1)
+        return Fail(NTE_BAD_HASH);
+    return TRUE;
+}
+
+BOOL CryptGetHashParam(HCRYPTHASH hHash, DWORD dwParam, BYTE* pbData, DWORD* pdwDataLen, DWORD dwFlags)
+{
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    Hash* hash = FindHash(hHash);
+    if (hash == nullptr)
+        return Fail(NTE_BAD_HASH);
+    if (pdwDataLen == nullptr || dwFlags != 0)
+        return Fail(ERROR_INVALID_PARAMETER);
+    switch (dwParam) {
+    case HP_ALGID: {
+        DWORD algorithm = hash->algorithm;
+        return CopyOut(&algorithm, sizeof algorithm, pbData, pdwDataLen);
+    }
+    case HP_HASHSIZE: {
+        DWORD size = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+        return CopyOut(&size, sizeof size, pbData, pdwDataLen);
+    }
+    case HP_HASHVAL:
+        if (pbData != nullptr && !hash->finished) {
+            DWORD size = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+            if (*pdwDataLen < size) {
+                *pdwDataLen = size;
+                return Fail(ERROR_MORE_DATA);
+            }
+            if (EVP_DigestFinal_ex(hash->context, hash->value, &hash->length) != 1)
+                return Fail(NTE_BAD_HASH);
+            hash->finished = true;
+        }
+        if (!hash->finished) {
+            *pdwDataLen = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+            return TRUE;
+        }
+        return CopyOut(hash->value, hash->length, pbData, pdwDataLen);
+    default:
+        return Fail(NTE_BAD_FLAGS);
+    }
+}
+
+BOOL CryptDestroyHash(HCRYPTHASH hHash)
+{
+    std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+    Hash* hash = FindHash(hHash);
+    if (hash == nullptr)
+        return Fail(NTE_BAD_HASH);
+    TheRegistry().hashes.erase(hash);
+    EVP_MD_CTX_free(hash->context);
+    delete hash;
+    return TRUE;
+}

@@ -1,0 +1,467 @@
+// The UI driver's hands on a dialog window: what a person can see and do.
+#include "win32/Dialog.h"
+
+#include "internal/ListItems.h"
+#include "internal/WindowRecord.h"
+#include "win32/JsonValue.h"
+
+#include <cctype>
+
+namespace win32 {
+
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    return JsonQuote(text);
+}
+
+std::string Name(int id)
+{
+    return "control " + std::to_string(id);
+}
+
+bool IsTextValue(const UiValue& value)
+{
+    return value.kind == UiValue::Kind::Text;
+}
+
+DWORD ButtonType(const WindowRecord* r)
+{
+    return r->style & BS_TYPEMASK;
+}
+
+bool IsPushLike(DWORD type)
+{
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+// Multi-line edits hold CR LF line ends; a single-line edit takes the text
+// up to its first line break, as pasting does.
+std::string FitLines(const std::string& text, bool multiline)
+{
+    if (!multiline)
+        return text.substr(0, text.find_first_of("\r\n"));
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (c == '\n' || c == '\r')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool TypeIntoEdit(HWND edit, int id, const UiValue& value, std::string& error)
+{
+    WindowRecord* r = FindWindowRecord(edit);
+    if (!IsTextValue(value)) {
+        error = Name(id) + " is an edit and takes a text";
+        return false;
+    }
+    if ((r->style & ES_READONLY) != 0) {
+        error = Name(id) + " is read-only";
+        return false;
+    }
+    std::string text = FitLines(value.text, (r->style & ES_MULTILINE) != 0);
+    if ((r->style & ES_NUMBER) != 0) {
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                error = Name(id) + " takes digits only";
+                return false;
+            }
+        }
+    }
+    for (char& c : text) {
+        if ((r->style & ES_UPPERCASE) != 0)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        else if ((r->style & ES_LOWERCASE) != 0)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // Typing stops at the field's limit.
+    int limit = static_cast<int>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+    bool cut = limit >= 0 && text.size() > static_cast<size_t>(limit);
+    if (cut)
+        text = CutUtf8(text, static_cast<size_t>(limit));
+    SetFocus(edit);
+    r = FindWindowRecord(edit);
+    if (r == nullptr)
+        return true;
+    r->text = text;
+    r->modified = true;
+    r->caret = r->topIndex = static_cast<int>(text.size());
+    InvalidateRect(edit, nullptr, TRUE);
+    NotifyParent(edit, EN_UPDATE);
+    NotifyParent(edit, EN_CHANGE);
+    if (cut)
+        NotifyParent(edit, EN_MAXTEXT);
+    return true;
+}
+
+bool SetButtonState(HWND button, int id, const UiValue& value, std::string& error)
+{
+    WindowRecord* r = FindWindowRecord(button);
+    DWORD type = ButtonType(r);
+    if (IsPushLike(type) || type == BS_GROUPBOX) {
+        error = Name(id) + " takes no value: click it";
+        return false;
+    }
+    bool threeState = type == BS_3STATE || type == BS_AUTO3STATE;
+    int want = -1;
+    if (IsTextValue(value)) {
+        if (value.text == "0" || value.text == "false")
+            want = BST_UNCHECKED;
+        else if (value.text == "1" || value.text == "true")
+            want = BST_CHECKED;
+        else if (value.text == "2" && threeState)
+            want = BST_INDETERMINATE;
+    }
+    if (want < 0) {
+        error = Name(id) + (threeState ? " takes 0, 1 or 2" : " takes 0 or 1");
+        return false;
+    }
+    bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if (radio) {
+        if (want != BST_CHECKED) {
+            error = Name(id) + " is a radio button: check another one of its group";
+            return false;
+        }
+        SendMessageA(button, BM_CLICK, 0, 0);
+        return true;
+    }
+    // Click until the box shows the state; a manual box changes only when
+    // its program says so, so it gets one click.
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        r = FindWindowRecord(button);
+        if (r == nullptr || r->check == want)
+            return true;
+        SendMessageA(button, BM_CLICK, 0, 0);
+        if (type == BS_CHECKBOX || type == BS_3STATE)
+            return true;
+    }
+    return true;
+}
+
+// The entry a value names in a combo or list box, or -1 with the reason.
+int EntryOf(const WindowRecord* r, int id, const UiValue& value, std::string& error)
+{
+    int count = static_cast<int>(r->items.size());
+    if (value.kind == UiValue::Kind::Index) {
+        if (value.index < 0 || value.index >= count) {
+            error = Name(id) + " has no entry " + std::to_string(value.index) + " (" +
+                    std::to_string(count) + " entries)";
+            return -1;
+        }
+        return value.index;
+    }
+    if (value.kind == UiValue::Kind::Text) {
+        int at = FindListItemExactCase(r->items, value.text);
+        if (at < 0)
+            error = Name(id) + " has no entry " + Quoted(value.text);
+        return at;
+    }
+    error = Name(id) + " takes one entry";
+    return -1;
+}
+
+bool SelectInCombo(HWND combo, int id, const UiValue& value, std::string& error)
+{
+    WindowRecord* r = FindWindowRecord(combo);
+    bool editable = (r->style & 0x3) != CBS_DROPDOWNLIST;
+    if (editable && IsTextValue(value) && FindListItemExactCase(r->items, value.text) < 0) {
+        // Typed into the edit part.
+        std::string text = r->limit > 0 ? CutUtf8(value.text, static_cast<size_t>(r->limit)) : value.text;
+        SetFocus(combo);
+        r = FindWindowRecord(combo);
+        if (r == nullptr)
+            return true;
+        r->text = text;
+        r->curSel = -1;
+        NotifyParent(combo, CBN_EDITUPDATE);
+        NotifyParent(combo, CBN_EDITCHANGE);
+        return true;
+    }
+    int at = EntryOf(r, id, value, error);
+    if (at < 0)
+        return false;
+    SetFocus(combo);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    NotifyParent(combo, CBN_SELCHANGE);
+    NotifyParent(combo, CBN_SELENDOK);
+    return true;
+}
+
+bool SelectInList(HWND list, int id, const UiValue& value, std::string& error)
+{
+    WindowRecord* r = FindWindowRecord(list);
+    if ((r->style & LBS_NOSEL) != 0) {
+        error = Name(id) + " shows entries that cannot be selected";
+        return false;
+    }
+    bool multi = (r->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    std::vector<int> chosen;
+    if (value.kind == UiValue::Kind::Texts) {
+        if (!multi && value.texts.size() != 1) {
+            error = Name(id) + " takes one entry";
+            return false;
+        }
+        for (const auto& text : value.texts) {
+            int at = FindListItemExactCase(r->items, text);
+            if (at < 0) {
+                error = Name(id) + " has no entry " + Quoted(text);
+                return false;
+            }
+            chosen.push_back(at);
+        }
+    } else {
+        int at = EntryOf(r, id, value, error);
+        if (at < 0)
+            return false;
+        chosen.push_back(at);
+    }
+    SetFocus(list);
+    r = FindWindowRecord(list);
+    if (r == nullptr)
+        return true;
+    if (multi) {
+        for (auto& item : r->items)
+            item.selected = false;
+        for (int at : chosen)
+            r->items[static_cast<size_t>(at)].selected = true;
+        r->caret = chosen.empty() ? r->caret : chosen.back();
+    } else {
+        r->curSel = chosen.front();
+        r->caret = chosen.front();
+    }
+    if ((r->style & LBS_NOTIFY) != 0)
+        NotifyParent(list, LBN_SELCHANGE);
+    return true;
+}
+
+std::string ListValue(const WindowRecord* r)
+{
+    bool multi = (r->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    if (!multi) {
+        if (r->curSel < 0 || r->curSel >= static_cast<int>(r->items.size()))
+            return "null";
+        return Quoted(r->items[static_cast<size_t>(r->curSel)].text);
+    }
+    std::string out = "[";
+    for (const auto& item : r->items) {
+        if (!item.selected)
+            continue;
+        if (out.size() > 1)
+            out += ", ";
+        out += Quoted(item.text);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+DialogUi::DialogUi(HWND dialog) : m_hWnd(dialog)
+{
+    if (WindowRecord* r = FindWindowRecord(dialog)) {
+        m_templateId = r->templateId;
+        m_modeless = !r->modal;
+        m_caption = r->text;
+    }
+}
+
+int DialogUi::UiTemplateId() const
+{
+    return m_templateId;
+}
+
+std::string DialogUi::UiCaption() const
+{
+    if (IsWindow(m_hWnd))
+        m_caption = WindowText(m_hWnd);
+    return m_caption;
+}
+
+bool DialogUi::UiIsModeless() const
+{
+    return m_modeless;
+}
+
+bool DialogUi::UiIsOpen() const
+{
+    WindowRecord* r = FindWindowRecord(m_hWnd);
+    return r != nullptr && !r->ended;
+}
+
+int DialogUi::UiResult() const
+{
+    if (WindowRecord* r = FindWindowRecord(m_hWnd))
+        m_result = r->ended ? static_cast<int>(r->result) : 0;
+    return m_result;
+}
+
+std::vector<UiControl> DialogUi::UiControls() const
+{
+    std::vector<UiControl> controls;
+    WindowRecord* dialog = FindWindowRecord(m_hWnd);
+    if (dialog == nullptr)
+        return controls;
+    for (HWND c : dialog->children) {
+        WindowRecord* r = FindWindowRecord(c);
+        if (r == nullptr)
+            continue;
+        UiControl control;
+        control.id = r->id;
+        if (r->className == WC_EDIT) {
+            control.kind = "edit";
+            control.value = Quoted(r->text);
+            control.secret = (r->style & ES_PASSWORD) != 0;
+        } else if (r->className == WC_BUTTON) {
+            DWORD type = ButtonType(r);
+            if (IsPushLike(type) || type == BS_GROUPBOX)
+                continue;
+            control.kind = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ? "radio" : "check";
+            control.value = std::to_string(r->check);
+        } else if (r->className == WC_COMBOBOX) {
+            control.kind = "combo";
+            control.value = Quoted(r->text);
+        } else if (r->className == WC_LISTBOX) {
+            control.kind = "list";
+            control.value = ListValue(r);
+        } else if (r->className == PROGRESS_CLASS) {
+            control.kind = "progress";
+            control.value = std::to_string(r->position) + " of " + std::to_string(r->rangeLow) + ".." +
+                            std::to_string(r->rangeHigh);
+        } else if (r->className == WC_STATIC) {
+            DWORD type = r->style & SS_TYPEMASK;
+            // Labels no code refers to and pictures carry no value.
+            if (r->id == -1 || r->id == 0xFFFF || type == SS_ICON || type == SS_BITMAP ||
+                type == SS_ETCHEDFRAME || type == SS_OWNERDRAW)
+                continue;
+            control.kind = "static";
+            control.value = Quoted(r->text);
+        } else {
+            continue;
+        }
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+HWND DialogUi::Reachable(int controlId, std::string& error) const
+{
+    if (!IsWindow(m_hWnd)) {
+        error = "the dialog is gone";
+        return nullptr;
+    }
+    HWND c = GetDlgItem(m_hWnd, controlId);
+    if (c == nullptr) {
+        error = "no " + Name(controlId);
+        return nullptr;
+    }
+    if (!IsWindowVisible(c)) {
+        error = Name(controlId) + " is hidden";
+        return nullptr;
+    }
+    if (!IsWindowEnabled(c) || !IsWindowEnabled(m_hWnd)) {
+        error = Name(controlId) + " is disabled";
+        return nullptr;
+    }
+    return c;
+}
+
+bool DialogUi::UiSetValue(int controlId, const UiValue& value, std::string& error)
+{
+    HWND c = Reachable(controlId, error);
+    if (c == nullptr)
+        return false;
+    std::string cls = WindowClassName(c);
+    if (cls == WC_EDIT)
+        return TypeIntoEdit(c, controlId, value, error);
+    if (cls == WC_BUTTON)
+        return SetButtonState(c, controlId, value, error);
+    if (cls == WC_COMBOBOX)
+        return SelectInCombo(c, controlId, value, error);
+    if (cls == WC_LISTBOX)
+        return SelectInList(c, controlId, value, error);
+    error = Name(controlId) + " takes no value";
+    return false;
+}
+
+bool DialogUi::UiClick(int controlId, std::string& error)
+{
+    HWND dialog = m_hWnd;
+    if (IsWindow(dialog) && GetDlgItem(dialog, controlId) == nullptr &&
+        (controlId == IDOK || controlId == IDCANCEL)) {
+        // Enter and Escape send these commands even without their buttons.
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), 0);
+        return true;
+    }
+    HWND c = Reachable(controlId, error);
+    if (c == nullptr)
+        return false;
+    WindowRecord* r = FindWindowRecord(c);
+    if (r->className == WC_BUTTON && ButtonType(r) != BS_GROUPBOX) {
+        SendMessageA(c, BM_CLICK, 0, 0);
+        return true;
+    }
+    if (r->className == WC_STATIC && (r->style & SS_NOTIFY) != 0) {
+        SendMessageA(c, WM_LBUTTONDOWN, 0, 0);
+        return true;
+    }
+    error = Name(controlId) + " cannot be clicked";
+    return false;
+}
+
+bool DialogUi::UiDoubleClick(int controlId, std::string& error)
+{
+    HWND c = Reachable(controlId, error);
+    if (c == nullptr)
+        return false;
+    WindowRecord* r = FindWindowRecord(c);
+    if (r->className == WC_LISTBOX) {
+        bool multi = (r->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+        bool any = multi ? SendMessageA(c, LB_GETSELCOUNT, 0, 0) > 0 : r->curSel >= 0;
+        if (!any) {
+            error = Name(controlId) + " has no selected entry to double-click";
+            return false;
+        }
+        if ((r->style & LBS_NOTIFY) != 0)
+            NotifyParent(c, LBN_DBLCLK);
+        return true;
+    }
+    if (r->className == WC_COMBOBOX && (r->style & 0x3) == CBS_SIMPLE) {
+        NotifyParent(c, CBN_DBLCLK);
+        return true;
+    }
+    if (r->className == WC_BUTTON && ButtonType(r) != BS_GROUPBOX) {
+        SendMessageA(c, BM_CLICK, 0, 0);
+        SendMessageA(c, WM_LBUTTONDBLCLK, 0, 0);
+        return true;
+    }
+    if (r->className == WC_STATIC && (r->style & SS_NOTIFY) != 0) {
+        SendMessageA(c, WM_LBUTTONDBLCLK, 0, 0);
+        return true;
+    }
+    error = Name(controlId) + " cannot be double-clicked";
+    return false;
+}
+
+void DialogUi::UiClose()
+{
+    HWND dialog = m_hWnd;
+    if (!IsWindow(dialog))
+        return;
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    WindowRecord* r = FindWindowRecord(dialog);
+    if (r != nullptr && r->modal && !r->ended)
+        EndDialog(dialog, IDCANCEL);
+}
+
+void DialogUi::UiPump()
+{
+    DispatchPosted(nullptr, -1);
+}
+
+}  // namespace win32

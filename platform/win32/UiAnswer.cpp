@@ -1,0 +1,215 @@
+#include "win32/UiAnswer.h"
+
+#include "win32/JsonValue.h"
+
+#include <cctype>
+
+namespace win32 {
+
+namespace {
+
+struct KindName {
+    UiKind kind;
+    const char* name;
+};
+
+const KindName kKindNames[] = {
+    {UiKind::Note, "note"},         {UiKind::Question, "question"},
+    {UiKind::Password, "password"}, {UiKind::MessageBox, "messagebox"},
+    {UiKind::OpenFile, "open"},     {UiKind::SaveFile, "save"},
+    {UiKind::Folder, "folder"},     {UiKind::Dialog, "dialog"},
+};
+
+struct ButtonName {
+    int id;
+    const char* name;
+};
+
+const ButtonName kButtonNames[] = {
+    {UiOk, "OK"},   {UiCancel, "Cancel"}, {UiAbort, "Abort"},       {UiRetry, "Retry"},
+    {UiIgnore, "Ignore"}, {UiYes, "Yes"}, {UiNo, "No"}, {UiTryAgain, "TryAgain"},
+    {UiContinue, "Continue"},
+};
+
+std::string Upper(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+UiValue UiValue::Text(std::string value)
+{
+    UiValue v;
+    v.kind = Kind::Text;
+    v.text = std::move(value);
+    return v;
+}
+
+UiValue UiValue::Index(int index)
+{
+    UiValue v;
+    v.kind = Kind::Index;
+    v.index = index;
+    return v;
+}
+
+UiValue UiValue::Texts(std::vector<std::string> values)
+{
+    UiValue v;
+    v.kind = Kind::Texts;
+    v.texts = std::move(values);
+    return v;
+}
+
+const char* UiKindName(UiKind kind)
+{
+    for (const auto& k : kKindNames) {
+        if (k.kind == kind)
+            return k.name;
+    }
+    return "?";
+}
+
+bool UiKindFromName(const std::string& name, UiKind& kind)
+{
+    for (const auto& k : kKindNames) {
+        if (name == k.name) {
+            kind = k.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UiButtonName(int button)
+{
+    for (const auto& b : kButtonNames) {
+        if (b.id == button)
+            return b.name;
+    }
+    return std::to_string(button);
+}
+
+bool UiButtonFromName(const std::string& name, int& button)
+{
+    std::string key = Upper(name);
+    if (key.compare(0, 2, "ID") == 0 && key.size() > 2)
+        key = key.substr(2);
+    for (const auto& b : kButtonNames) {
+        if (key == Upper(b.name)) {
+            button = b.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+UiAnswer UiAnswer::Note(std::string text)
+{
+    UiAnswer a;
+    a.kind = UiKind::Note;
+    a.text = std::move(text);
+    return a;
+}
+
+UiAnswer UiAnswer::Question(std::string text)
+{
+    UiAnswer a;
+    a.kind = UiKind::Question;
+    a.text = std::move(text);
+    return a;
+}
+
+UiAnswer UiAnswer::Password(std::string text)
+{
+    UiAnswer a;
+    a.kind = UiKind::Password;
+    a.text = std::move(text);
+    return a;
+}
+
+UiAnswer UiAnswer::MessageBox(std::string text)
+{
+    UiAnswer a;
+    a.kind = UiKind::MessageBox;
+    a.text = std::move(text);
+    return a;
+}
+
+UiAnswer UiAnswer::Open(std::vector<std::string> paths)
+{
+    UiAnswer a;
+    a.kind = UiKind::OpenFile;
+    a.paths = std::move(paths);
+    return a;
+}
+
+UiAnswer UiAnswer::Save(std::string path)
+{
+    UiAnswer a;
+    a.kind = UiKind::SaveFile;
+    a.paths.push_back(std::move(path));
+    return a;
+}
+
+UiAnswer UiAnswer::Folder(std::string path)
+{
+    UiAnswer a;
+    a.kind = UiKind::Folder;
+    a.paths.push_back(std::move(path));
+    return a;
+}
+
+UiAnswer UiAnswer::Dialog(int id)
+{
+    UiAnswer a;
+    a.kind = UiKind::Dialog;
+    a.templateId = id;
+    return a;
+}
+
+UiAnswer& UiAnswer::Set(int controlId, UiValue v)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Set;
+    step.controlId = controlId;
+    step.value = std::move(v);
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Click(int controlId)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Click;
+    step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::DoubleClick(int controlId)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::DoubleClick;
+    step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+std::string UiAnswer::Describe() const
+{
+    std::string out = UiKindName(kind);
+    if (templateId != 0)
+        out += " template=" + std::to_string(templateId);
+    if (!caption.empty())
+        out += " caption=" + JsonQuote(caption);
+    if (!text.empty())
+        out += " text=" + JsonQuote(text);
+    return out;
+}
+
+}  // namespace win32

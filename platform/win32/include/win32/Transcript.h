@@ -1,0 +1,79 @@
+// The transcript: one line per prompt and dialog the UI driver answered.
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+// The process-wide record of what the user interface asked and what it was
+// answered. Every line goes to the sink (standard error by default, or a
+// file, or nowhere) and is also kept in memory for tests (Lines, Clear).
+//
+// A line begins with what happened: ANSWER (a scripted answer), DEFAULT
+// (the safe default, no answer matched), ERROR (an answer that could not be
+// applied, or a choice a picker refused), OPEN and CLOSE (a dialog appears,
+// a modeless one goes), UNUSED (an answer left at the end). Texts are JSON
+// string literals (see JsonQuote); a password never appears, only ***.
+//   ANSWER note "Caption" "Text" -> OK
+//   DEFAULT question "Caption" "Text" -> No
+//   ANSWER password "Caption" "Prompt" -> ***
+//   ANSWER messagebox "Caption" "Text" buttons=YesNo -> Yes
+//   ANSWER open "Caption" "" filter="A|*.a||" ext="pdf" name="" folder="" flags=0x80200 multi -> ["/a.pdf"]
+//   ANSWER folder "Caption" "Prompt" folder="/start" flags=0x8470 -> ["/out"]
+//   ERROR open "Caption": /in/x.pdf does not exist
+//   OPEN dialog 104 "Caption" modal
+//   ERROR dialog 104 "Caption": step 2: control 1005 is disabled
+//   ANSWER dialog 104 "Caption" -> OK        (or DEFAULT ... -> Cancel)
+//     1001 edit "12"                         (the controls' final values)
+//     1002 edit ***                          (a password field)
+//     1003 check 1
+//     1004 radio 0
+//     1005 combo "Blank page"
+//     1006 list ["a", "b"]                   (a multiple-selection list)
+//     4016 progress 3 of 0..100
+//   OPEN dialog 166 "Caption" modeless
+//   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
+//   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)
+//   UNUSED dialog template=104 caption="Split"
+// A line never holds a line break: texts are escaped.
+class Transcript {
+public:
+    static Transcript& Instance();
+
+    // Lines go to standard error (the default).
+    void UseStderr();
+    // Lines go to the file, created or emptied; false with the reason when
+    // it cannot be opened (the sink is then unchanged).
+    bool UseFile(const std::string& path, std::string& error);
+    // Lines are only kept in memory.
+    void UseNothing();
+
+    // Appends one line; a line break inside it is written as the two
+    // characters \n (or \r), so one event always stays one line.
+    void Write(const std::string& text);
+
+    // Every line written since the start or the last Clear.
+    std::vector<std::string> Lines() const;
+    // The lines as one text, each ended by '\n'.
+    std::string Text() const;
+    void Clear();
+
+    Transcript(const Transcript&) = delete;
+    Transcript& operator=(const Transcript&) = delete;
+
+private:
+    Transcript() = default;
+    ~Transcript();
+    void CloseFile();
+
+    enum class Sink { Stderr, File, Nothing };
+    mutable std::mutex m_mutex;
+    Sink m_sink = Sink::Stderr;
+    std::FILE* m_file = nullptr;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace win32

@@ -1,0 +1,133 @@
+// The UI driver: the one place that answers everything a person would.
+#pragma once
+
+#include "win32/UiAnswer.h"
+#include "win32/UiDialog.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+// Plays the user for the whole process. Prompts (alerts, questions,
+// password prompts, message boxes, pickers) go through Ask; modal dialogs
+// hand themselves to RunModal once initialised; modeless dialogs report
+// their opening and closing, and the message pump calls Pump.
+//
+// Answers are kept in a queue and consumed in order: a prompt takes the
+// answer at the front of the queue when that answer matches it (kind,
+// caption, text, template id); otherwise it takes the safe default (OK for
+// a note or an OK-only message box, No for a question, Cancel for a
+// password prompt, a picker, a dialog or any message box that has Cancel,
+// Abort for Abort/Retry/Ignore) and the front answer stays for a later
+// prompt. Every prompt and dialog leaves lines in the Transcript.
+//
+// A modal dialog is answered in rounds: each round takes the next matching
+// answer, applies its steps (or runs its callback) and presses its button;
+// when the dialog is still open after a round (a refused value, say), the
+// next round begins. When no answer matches, or an answer cannot be applied
+// (unknown or disabled control, a value the control refuses), the dialog is
+// cancelled and a DEFAULT (after an ERROR) line is written.
+//
+// User-interface thread only. The driver never owns a dialog.
+class UiDriver {
+public:
+    static UiDriver& Instance();
+
+    // Script. Push appends an answer; Clear forgets every answer and every
+    // watched modeless dialog.
+    void Push(UiAnswer answer);
+    void Clear();
+    size_t PendingCount() const { return m_answers.size(); }
+
+    // Appends the answers of a JSON answers file (see LoadAnswersText).
+    // Returns false with "path: reason" and appends nothing when the file
+    // cannot be read or is not a valid answers file.
+    bool LoadAnswersFile(const std::string& path, std::string& error);
+    // The answers-file format: a JSON list of objects, one per answer:
+    //   "kind"     "note" | "question" | "password" | "messagebox" | "open" |
+    //              "save" | "folder" | "dialog"            (required)
+    //   "caption", "text"   texts the prompt's caption / text must contain
+    //   "template" the dialog template id to match
+    //   "button"   "OK", "Cancel", "Yes", "No", ... or a control id; null
+    //              for a dialog round that presses no button
+    //   "value"    a password prompt's entry
+    //   "path" / "paths"    a picker's choice
+    //   "values"   {"1001": "text", "1002": true, "1003": {"index": 2},
+    //               "1004": ["a", "b"]}: control values set in order
+    //   "steps"    [{"set": 1001, "value": "x"}, {"click": 1005},
+    //               {"dblclick": 1006}]: applied after "values"
+    //   "after"    for a modeless dialog: act after this many pumps
+    //   "comment"  any text, ignored
+    // Unknown keys and values of the wrong type are refused with the answer's
+    // position ("answer 3: ...").
+    //
+    //   [
+    //     {"kind": "dialog", "template": 104, "values": {"1001": "12", "1004": true},
+    //      "button": "OK"},
+    //     {"kind": "question", "text": "start splitting", "button": "Yes"},
+    //     {"kind": "dialog", "template": 166, "after": 3, "button": "Cancel"}
+    //   ]
+    bool LoadAnswersText(const std::string& text, std::string& error);
+
+    // Asks a question of the user. Writes one transcript line.
+    UiReply Ask(const UiPrompt& prompt);
+
+    // Answers a modal dialog that has finished its initialisation; returns
+    // when it has ended, with its result. Writes the transcript lines of the
+    // dialog (OPEN first, then ANSWER or DEFAULT with the control values).
+    int RunModal(UiDialog& dialog);
+
+    // A modeless dialog was created (after its initialisation): writes its
+    // OPEN line and binds the front answer to it when that answer matches.
+    // The driver keeps a share of the dialog until ModelessClosing, so an
+    // answer may destroy the window it acts on.
+    void ModelessOpened(std::shared_ptr<UiDialog> dialog);
+    // The modeless dialog is being destroyed: writes its CLOSE line with the
+    // control values and forgets it.
+    void ModelessClosing(UiDialog& dialog);
+    // One pass of the message pump: every bound modeless dialog counts an
+    // update, and acts when its answer is due. The window layer calls it
+    // whenever PeekMessageA with PM_REMOVE finds the queue empty, that is
+    // at the end of every pump; the driver's own pumps between the steps of
+    // an answer do not count.
+    void Pump();
+
+    // Writes an UNUSED line for every answer still queued (end of a run).
+    void ReportUnused();
+
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+private:
+    UiDriver() = default;
+
+    struct Watched {
+        std::shared_ptr<UiDialog> dialog;
+        bool bound = false;
+        bool done = false;
+        int updates = 0;
+        UiAnswer answer;
+    };
+
+    bool Matches(const UiAnswer& answer, UiKind kind, const std::string& caption,
+                 const std::string& text, int templateId) const;
+    bool TakeFront(UiKind kind, const std::string& caption, const std::string& text,
+                   int templateId, UiAnswer& answer);
+    // Applies the steps and the button; false with the reason on failure.
+    bool ApplyDialogAnswer(UiDialog& dialog, const UiAnswer& answer, int updates,
+                           std::string& error);
+    // Runs a modeless dialog's bound answer once; true when it is done.
+    bool ActOnModeless(UiDialog& dialog, const UiAnswer& answer, int updates);
+    void SetDone(UiDialog* dialog, bool done);
+    void WriteDialogLines(const char* tag, UiDialog& dialog);
+    void WriteError(UiKind kind, const std::string& what, const std::string& reason);
+
+    std::deque<UiAnswer> m_answers;
+    std::vector<Watched> m_watched;
+    int m_pumpDepth = 0;
+};
+
+}  // namespace win32

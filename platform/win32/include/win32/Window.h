@@ -1,0 +1,146 @@
+// Windows as state: the window calls of the Windows API that the system
+// makes, over one process-wide window table. Nothing is drawn; a window is
+// its class, text, styles, id, parent, owner, rectangle, enabled and visible
+// flags, window procedure and the state of its control class.
+//
+// Built-in classes: "Button", "Edit", "Static", "ComboBox", "ListBox",
+// "msctls_progress32" and the dialog class "#32770"; RegisterWindowClass adds
+// others. Texts are UTF-8. Handles are never reused within a process, so a
+// stale handle reads as "no window". User-interface thread only.
+#pragma once
+
+#include "win32/Messages.h"
+#include "win32/WinTypes.h"
+#include "win32/WindowMessages.h"
+#include "win32/WindowStyles.h"
+
+#include <string>
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// What WM_NCCREATE and WM_CREATE carry in lParam.
+struct CREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+typedef CREATESTRUCTA CREATESTRUCT;
+typedef CREATESTRUCTA* LPCREATESTRUCTA;
+typedef CREATESTRUCTA* LPCREATESTRUCT;
+
+// Creates a window. For a child (WS_CHILD) the menu argument is its control
+// id; a popup's parent argument becomes its owner. Sends WM_NCCREATE and
+// WM_CREATE (lParam: a CREATESTRUCTA); a window procedure that returns -1
+// to WM_CREATE destroys it again and the call returns null. Null for an
+// unknown class.
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// Sends WM_DESTROY, destroys the children and the owned windows, then sends
+// WM_NCDESTROY and forgets the window.
+BOOL DestroyWindow(HWND hWnd);
+BOOL IsWindow(HWND hWnd);
+int GetClassNameA(HWND hWnd, LPSTR buffer, int maxCount);
+
+BOOL SetWindowTextA(HWND hWnd, LPCSTR text);
+// Copies at most maxCount - 1 bytes, never cutting a UTF-8 sequence, and
+// returns the bytes copied.
+int GetWindowTextA(HWND hWnd, LPSTR buffer, int maxCount);
+int GetWindowTextLengthA(HWND hWnd);
+
+// Returns whether the window was disabled before.
+BOOL EnableWindow(HWND hWnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hWnd);
+// Returns whether the window was visible before.
+BOOL ShowWindow(HWND hWnd, int command);
+// Visible itself and every parent visible.
+BOOL IsWindowVisible(HWND hWnd);
+
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND hWnd);
+// A child's parent, or a popup's owner.
+HWND GetParent(HWND hWnd);
+HWND SetParent(HWND child, HWND newParent);
+HWND GetWindow(HWND hWnd, UINT relation);
+BOOL IsChild(HWND parent, HWND hWnd);
+
+// Sends WM_KILLFOCUS to the window losing the focus and WM_SETFOCUS to the
+// one getting it; returns the previous focus.
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();
+HWND GetActiveWindow();
+HWND SetActiveWindow(HWND hWnd);
+
+LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcA(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+LONG_PTR GetWindowLongPtrA(HWND hWnd, int index);
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int index, LONG_PTR value);
+LONG GetWindowLongA(HWND hWnd, int index);
+LONG SetWindowLongA(HWND hWnd, int index, LONG value);
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
+// Rectangles as given at creation or by MoveWindow (dialog templates give
+// dialog units); the client rectangle starts at (0, 0).
+BOOL GetWindowRect(HWND hWnd, LPRECT rect);
+BOOL GetClientRect(HWND hWnd, LPRECT rect);
+BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
+// Paints what is invalid: an owner-drawn control asks its parent to draw
+// it (WM_DRAWITEM) into the control's surface (see GetDC).
+BOOL UpdateWindow(HWND hWnd);
+BOOL RedrawWindow(HWND hWnd, const RECT* rect, void* region, UINT flags);
+
+// The window's surface: a memory device context of the window's size that
+// keeps what was drawn into it (owner-drawn controls draw there too, see
+// WM_DRAWITEM). ReleaseDC gives it back; the window owns it.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
+
+// Dialog items.
+BOOL SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
+UINT GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int maxCount);
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// *translated is FALSE for an empty or non-numeric text or an overflow.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks `check` and clears the other buttons of first..last.
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace win32 {
+
+// The text of a window as a string ("" for no window).
+std::string WindowText(HWND hWnd);
+std::string WindowClassName(HWND hWnd);
+
+// Registers a window class by name; false when the name is taken.
+bool RegisterWindowClass(const std::string& name, WNDPROC proc);
+
+// Called with every window just created, before it receives any message.
+// The class library uses it to attach its window object. Returns the
+// previous hook.
+using WindowCreateHook = void (*)(HWND hWnd);
+WindowCreateHook SetWindowCreateHook(WindowCreateHook hook);
+
+// A pump: dispatches the queued messages of the window (of every window
+// when hWnd is null), at most `limit` of them (no limit when negative),
+// oldest first, through PeekMessageA and DispatchMessageA. Returns how many
+// were dispatched. Messages posted with PostMessageA reach their window's
+// procedure; one for a window that is gone is dropped.
+int DispatchPostedMessages(HWND hWnd = nullptr, int limit = -1);
+
+// How many windows exist (tests check that dialogs leave none behind).
+int WindowCount();
+
+}  // namespace win32

@@ -1,0 +1,101 @@
+// The window table's records, shared by the window calls and the built-in
+// control classes. Never included outside platform/win32.
+#pragma once
+
+#include "win32/UiDialog.h"
+#include "win32/Window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+struct ListItem {
+    std::string text;
+    ULONG_PTR data = 0;
+    bool selected = false;  // multiple-selection list boxes
+};
+
+// One window. Children are kept in creation order (the tab order of a
+// dialog). Control classes use the fields of their kind.
+struct WindowRecord {
+    HWND handle = nullptr;
+    std::string className;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    RECT rect{};
+    WNDPROC proc = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<HWND> children;
+    bool invalid = true;
+    bool destroying = false;
+    // What the window shows, drawn by owner-drawn controls and GetDC users:
+    // a memory device context of the window's size, made on first use.
+    HDC surface = nullptr;
+    HBITMAP surfaceBitmap = nullptr;
+
+    // Buttons.
+    int check = BST_UNCHECKED;
+    bool pushed = false;
+    // Edits and the edit part of a combo box.
+    int limit = 0;  // 0: the default limit
+    bool modified = false;
+    char passwordChar = 0;
+    // Combo and list boxes.
+    std::vector<ListItem> items;
+    int curSel = -1;
+    int topIndex = 0;
+    int caret = 0;
+    // Progress bars.
+    int rangeLow = 0;
+    int rangeHigh = 100;
+    int position = 0;
+    int step = 10;
+    // Static images.
+    HANDLE image = nullptr;
+
+    // Dialogs.
+    DLGPROC dlgProc = nullptr;
+    LONG_PTR dlgResultValue = 0;  // DWLP_MSGRESULT
+    LONG_PTR dlgUser = 0;         // DWLP_USER
+    int templateId = 0;
+    bool modal = false;
+    bool ended = false;
+    INT_PTR result = 0;
+    bool watched = false;  // a modeless dialog the UI driver watches
+    std::shared_ptr<UiDialog> ui;  // shared with the UI driver while it watches
+};
+
+// The record of a live window, or null.
+WindowRecord* FindWindowRecord(HWND hWnd);
+// Dispatches posted messages as DispatchPostedMessages does, without
+// counting a pump for the UI driver.
+int DispatchPosted(HWND hWnd, int limit);
+// Sends WM_COMMAND with the notification code to the control's parent.
+void NotifyParent(HWND control, UINT code);
+// The built-in class procedures.
+LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ProgressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window's surface, made or resized to its rectangle; null when the
+// window is gone.
+HDC WindowSurface(HWND hWnd);
+
+// Copies text into a caller's buffer of maxCount bytes (with the closing
+// null), never cutting a UTF-8 sequence; returns the bytes copied.
+int CopyTextOut(const std::string& text, LPSTR buffer, int maxCount);
+// The longest prefix of text of at most maxBytes bytes that ends on a
+// UTF-8 character boundary.
+std::string CutUtf8(const std::string& text, size_t maxBytes);
+
+}  // namespace win32

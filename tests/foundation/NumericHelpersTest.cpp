@@ -1,0 +1,30 @@
+#include "NumericHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NumericHelpersTest, RoundToDecimalsRoundsHalfAwayFromZero)
+{
+    const struct {
+        double value;
+        int decimals;
+        double result;
+    } cases[] = {
+        {35.2777778, 2, 35.28}, {-0.125, 2, -0.13}, {0.125, 2, 0.13}, {-1.25, 1, -1.3},
+        {2.5, 0, 3.0},          {-2.5, 0, -3.0},    {1.0, -1, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.decimals), c.result) << c.value << " " << c.decimals;
+}
+
+TEST(NumericHelpersTest, DoubleToASFixed)
+{
+    const double pointNine = 0.9;
+    EXPECT_EQ(DoubleToASFixed(&pointNine), 0xE666);
+    EXPECT_EQ(DoubleToASFixed(-0.5), -32768);
+    EXPECT_EQ(DoubleToASFixed(1.0), 65536);
+    EXPECT_EQ(DoubleToASFixed(-1.0 / 65536.0 / 2.0), -1);  // half a unit, away from zero
+}
+
+}  // namespace

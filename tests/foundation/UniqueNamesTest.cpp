@@ -1,0 +1,112 @@
+#include "UniqueNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InProcessHost.h"
+#include "PlugInEntry.h"
+#include "TestSupport.h"
+
+using testsupport::RunCommand;
+using testsupport::ShellQuote;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+class UniqueNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_host.IsLoaded()) << m_host.Reason(); }
+
+    CString Path(const std::string& name) const { return CString(m_dir.File(name)); }
+    void Touch(const std::string& name) { WriteFile(m_dir.File(name), "x"); }
+
+    testsupport::InProcessHost m_host{&PlugInMain};
+    TempDir m_dir;
+};
+
+TEST_F(UniqueNamesTest, NamesUniqueOnDisk)
+{
+    CString path = Path("x.pdf");
+    EXPECT_TRUE(MakeNameUniqueOnDisk(path));
+    EXPECT_EQ(path, Path("x.pdf"));  // free: unchanged
+
+    Touch("x.pdf");
+    Touch("x_1.pdf");
+    EXPECT_TRUE(MakeNameUniqueOnDisk(path));
+    EXPECT_EQ(path, Path("x_2.pdf"));
+
+    path = Path("x.pdf");
+    Touch("x (1).pdf");
+    EXPECT_TRUE(MakeNameUniqueOnDiskParenthesized(path));
+    EXPECT_EQ(path, Path("x (2).pdf"));
+
+    Touch("noext");
+    path = Path("noext");
+    MakeNameUniqueOnDisk(path);
+    EXPECT_EQ(path, Path("noext_1"));
+}
+
+TEST_F(UniqueNamesTest, FolderNamesUniqueOnDisk)
+{
+    CString folder = Path("out/");
+    EXPECT_TRUE(MakeFolderNameUnique(folder));
+    EXPECT_EQ(folder, Path("out/"));
+
+    RunCommand("mkdir " + ShellQuote(m_dir.File("out")));
+    Touch("out_1");  // a file of that name counts too
+    folder = Path("out/");
+    EXPECT_TRUE(MakeFolderNameUnique(folder));
+    EXPECT_EQ(folder, Path("out_2/"));
+
+    folder = "";
+    EXPECT_FALSE(MakeFolderNameUnique(folder));
+}
+
+TEST_F(UniqueNamesTest, NamesUniqueWithinARun)
+{
+    CMapStringToString run;
+    EXPECT_EQ(MakeNameUniqueInMap(run, "Report"), "Report");
+    EXPECT_EQ(MakeNameUniqueInMap(run, "report"), "report1");
+    EXPECT_EQ(MakeNameUniqueInMap(run, "REPORT"), "REPORT2");
+    EXPECT_EQ(MakeNameUniqueInMap(run, "Other"), "Other");
+
+    // Keys are cut to 240 bytes: names equal that far are equal.
+    std::string longName(240, 'n');
+    EXPECT_EQ(MakeNameUniqueInMap(run, (longName + "a").c_str()), CString(longName + "a"));
+    EXPECT_EQ(MakeNameUniqueInMap(run, (longName + "b").c_str()), CString(longName + "b1"));
+}
+
+TEST_F(UniqueNamesTest, PathsUniqueWithinARun)
+{
+    CMapStringToString run;
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("a.pdf"), false), Path("a.pdf"));
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("A.PDF"), false), Path("A1.PDF"));
+
+    // Only a '.' in the file name marks the extension.
+    RunCommand("mkdir " + ShellQuote(m_dir.File("out.d")));
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("out.d/report"), false), Path("out.d/report"));
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("out.d/report"), false), Path("out.d/report1"));
+}
+
+TEST_F(UniqueNamesTest, RunNumberingNeverPicksAnExistingFile)
+{
+    Touch("b1.pdf");
+    Touch("b2.pdf");
+    CMapStringToString run;
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("b.pdf"), false), Path("b.pdf"));
+    // b.pdf is not written yet; b1.pdf and b2.pdf are someone's files.
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("b.pdf"), false), Path("b3.pdf"));
+
+    // Once b.pdf exists on disk, the disk rule numbers it first.
+    Touch("b.pdf");
+    EXPECT_EQ(MakePathUniqueInMap(run, Path("b.pdf"), false), Path("b_1.pdf"));
+
+    // With overwriting allowed the disk is not asked.
+    CMapStringToString overwriting;
+    EXPECT_EQ(MakePathUniqueInMap(overwriting, Path("b.pdf"), true), Path("b.pdf"));
+    EXPECT_EQ(MakePathUniqueInMap(overwriting, Path("b.pdf"), true), Path("b1.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,449 @@
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
+#include "win32/UiDriver.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace win32;
+
+namespace {
+
+// Every test starts with an empty script and an empty transcript kept only
+// in memory.
+class UiDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiDriver::Instance().Clear();
+        Transcript::Instance().UseNothing();
+        Transcript::Instance().Clear();
+    }
+    void TearDown() override
+    {
+        UiDriver::Instance().Clear();
+        Transcript::Instance().UseStderr();
+    }
+
+    static std::string Log() { return Transcript::Instance().Text(); }
+    static UiDriver& Driver() { return UiDriver::Instance(); }
+};
+
+UiPrompt Prompt(UiKind kind, std::string text, unsigned buttons = UiSetOk)
+{
+    UiPrompt p;
+    p.kind = kind;
+    p.caption = "Morvantis";
+    p.text = std::move(text);
+    p.buttons = buttons;
+    return p;
+}
+
+// A dialog with an edit 1001 that OK accepts only when it holds a number up
+// to 100 (a refusal asks a message box and leaves it open), a password edit
+// 1002, a disabled button 1003, and button 1004 that runs a nested action.
+class FakeDialog : public UiDialog {
+public:
+    explicit FakeDialog(bool modeless = false) : m_modeless(modeless) {}
+
+    int UiTemplateId() const override { return 300; }
+    std::string UiCaption() const override { return "Fake Settings"; }
+    bool UiIsModeless() const override { return m_modeless; }
+    bool UiIsOpen() const override { return m_open; }
+    int UiResult() const override { return m_result; }
+    std::vector<UiControl> UiControls() const override
+    {
+        return {{1001, "edit", JsonQuote(m_text), false},
+                {1002, "edit", JsonQuote(m_password), true}};
+    }
+    bool UiSetValue(int id, const UiValue& value, std::string& error) override
+    {
+        if (id == 1001) {
+            m_text = value.text;
+        } else if (id == 1002) {
+            m_password = value.text;
+        } else {
+            error = "no control " + std::to_string(id);
+            return false;
+        }
+        return true;
+    }
+    bool UiClick(int id, std::string& error) override
+    {
+        ++clicks[id];
+        if (id == 1003) {
+            error = "control 1003 is disabled";
+            return false;
+        }
+        if (id == 1004 && nested)
+            nested();
+        if (id == UiOk) {
+            bool number = !m_text.empty() && m_text.find_first_not_of("0123456789") == std::string::npos;
+            if (!number || std::stoi(m_text) > 100) {
+                UiDriver::Instance().Ask(Prompt(UiKind::MessageBox, "Enter a number up to 100."));
+                return true;
+            }
+            End(UiOk);
+        }
+        if (id == UiCancel)
+            End(UiCancel);
+        return true;
+    }
+    bool UiDoubleClick(int, std::string& error) override
+    {
+        error = "nothing to double-click";
+        return false;
+    }
+    void UiClose() override
+    {
+        ++cancels;
+        End(UiCancel);
+    }
+    void UiPump() override { ++pumps; }
+
+    void End(int result)
+    {
+        m_open = false;
+        m_result = result;
+    }
+
+    std::map<int, int> clicks;
+    int cancels = 0;
+    int pumps = 0;
+    std::function<void()> nested;
+
+private:
+    bool m_modeless;
+    bool m_open = true;
+    int m_result = 0;
+    std::string m_text;
+    std::string m_password;
+};
+
+}  // namespace
+
+TEST_F(UiDriverTest, UnansweredPromptsTakeTheSafeDefault)
+{
+    struct Case {
+        UiKind kind;
+        unsigned buttons;
+        int expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {UiKind::Note, UiSetOk, UiOk, "-> OK"},
+        {UiKind::Question, UiSetOk, UiNo, "-> No"},
+        {UiKind::Password, UiSetOk, UiCancel, "-> Cancel"},
+        {UiKind::MessageBox, UiSetOk, UiOk, "-> OK"},
+        {UiKind::MessageBox, UiSetOkCancel, UiCancel, "-> Cancel"},
+        {UiKind::MessageBox, UiSetYesNo, UiNo, "-> No"},
+        {UiKind::MessageBox, UiSetYesNoCancel, UiCancel, "-> Cancel"},
+        {UiKind::MessageBox, UiSetAbortRetryIgnore, UiAbort, "-> Abort"},
+        {UiKind::MessageBox, UiSetRetryCancel, UiCancel, "-> Cancel"},
+        {UiKind::OpenFile, UiSetOk, UiCancel, "-> Cancel"},
+        {UiKind::SaveFile, UiSetOk, UiCancel, "-> Cancel"},
+        {UiKind::Folder, UiSetOk, UiCancel, "-> Cancel"},
+    };
+    for (const auto& c : cases) {
+        Transcript::Instance().Clear();
+        UiReply r = Driver().Ask(Prompt(c.kind, "Go on?", c.buttons));
+        EXPECT_EQ(r.button, c.expected) << UiKindName(c.kind) << " " << c.buttons;
+        EXPECT_FALSE(r.answered);
+        EXPECT_TRUE(r.paths.empty());
+        std::string line = Log();
+        EXPECT_EQ(line.rfind(std::string("DEFAULT ") + UiKindName(c.kind) + " \"Morvantis\" \"Go on?\"", 0), 0u)
+            << line;
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+    }
+}
+
+TEST_F(UiDriverTest, AnswersAreConsumedInOrderAndAnUnmatchedFrontStaysQueued)
+{
+    Driver().Push(UiAnswer::Question("start splitting").Button(UiYes));
+    Driver().Push(UiAnswer::Note());
+
+    // A note arrives first: the front answer is a question, so the note
+    // takes its default and the question's answer waits.
+    EXPECT_FALSE(Driver().Ask(Prompt(UiKind::Note, "Done.")).answered);
+    EXPECT_EQ(Driver().PendingCount(), 2u);
+    // A question whose text does not match takes No.
+    EXPECT_EQ(Driver().Ask(Prompt(UiKind::Question, "Delete all?")).button, UiNo);
+    UiReply yes = Driver().Ask(Prompt(UiKind::Question, "Do you want to start splitting the document?"));
+    EXPECT_TRUE(yes.answered);
+    EXPECT_EQ(yes.button, UiYes);
+    EXPECT_TRUE(Driver().Ask(Prompt(UiKind::Note, "Finished.")).answered);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
+    EXPECT_NE(Log().find("ANSWER question \"Morvantis\" \"Do you want to start splitting the document?\" -> Yes"),
+              std::string::npos);
+}
+
+TEST_F(UiDriverTest, AnswerThatDoesNotFitThePromptIsAnErrorAndTheDefaultHolds)
+{
+    struct Case {
+        UiAnswer answer;
+        UiPrompt prompt;
+        const char* reason;
+    };
+    UiPrompt single = Prompt(UiKind::OpenFile, "Open");
+    UiPrompt yesNo = Prompt(UiKind::MessageBox, "Replace?", UiSetYesNo);
+    const Case cases[] = {
+        {UiAnswer::Note().Button(UiYes), Prompt(UiKind::Note, "x"), "only OK"},
+        {UiAnswer::Question().Button(UiCancel), Prompt(UiKind::Question, "x"), "only Yes or No"},
+        {UiAnswer::MessageBox().Button(UiOk), yesNo, "no OK button"},
+        {UiAnswer::Open({"/a.pdf", "/b.pdf"}), single, "takes one path"},
+        {UiAnswer::Open({}), single, "names no path"},
+    };
+    for (const auto& c : cases) {
+        Transcript::Instance().Clear();
+        Driver().Push(c.answer);
+        UiReply r = Driver().Ask(c.prompt);
+        EXPECT_FALSE(r.answered) << c.reason;
+        EXPECT_TRUE(r.paths.empty());
+        std::string log = Log();
+        EXPECT_EQ(log.rfind("ERROR ", 0), 0u) << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find("\nDEFAULT "), std::string::npos) << log;
+        EXPECT_EQ(Driver().PendingCount(), 0u);
+    }
+}
+
+TEST_F(UiDriverTest, PickersReturnPathsAndRecordTheirSettings)
+{
+    UiPrompt open = Prompt(UiKind::OpenFile, "Select Files");
+    open.filter = "PDF Documents (*.pdf)|*.pdf|All Files (*.*)|*.*||";
+    open.defaultExt = "pdf";
+    open.flags = 0x80200;
+    open.multiSelect = true;
+    Driver().Push(UiAnswer::Open({"/in/a.pdf", "/in/b c.pdf"}));
+    UiReply r = Driver().Ask(open);
+    ASSERT_TRUE(r.answered);
+    EXPECT_EQ(r.button, UiOk);
+    EXPECT_EQ(r.paths, (std::vector<std::string>{"/in/a.pdf", "/in/b c.pdf"}));
+    EXPECT_EQ(Log(),
+              "ANSWER open \"Morvantis\" \"Select Files\" filter=\"PDF Documents (*.pdf)|*.pdf|All "
+              "Files (*.*)|*.*||\" ext=\"pdf\" name=\"\" folder=\"\" flags=0x80200 multi -> "
+              "[\"/in/a.pdf\", \"/in/b c.pdf\"]\n");
+
+    Driver().Push(UiAnswer::Folder("/out").Button(UiCancel));
+    UiReply cancelled = Driver().Ask(Prompt(UiKind::Folder, "Output Folder"));
+    EXPECT_TRUE(cancelled.answered);
+    EXPECT_EQ(cancelled.button, UiCancel);
+    EXPECT_TRUE(cancelled.paths.empty());
+}
+
+TEST_F(UiDriverTest, PasswordReachesTheCallerButNeverTheTranscript)
+{
+    Driver().Push(UiAnswer::Password().Value("s3cret-pw"));
+    UiReply r = Driver().Ask(Prompt(UiKind::Password, "Enter the password"));
+    EXPECT_EQ(r.button, UiOk);
+    EXPECT_EQ(r.text, "s3cret-pw");
+    EXPECT_NE(Log().find("-> ***"), std::string::npos);
+
+    FakeDialog dialog;
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "7").Set(1002, "s3cret-pw"));
+    EXPECT_EQ(Driver().RunModal(dialog), UiOk);
+    EXPECT_NE(Log().find("  1002 edit ***"), std::string::npos);
+    EXPECT_EQ(Log().find("s3cret"), std::string::npos) << Log();
+}
+
+TEST_F(UiDriverTest, ModalDialogRefusedValueKeepsItOpenForTheNextRound)
+{
+    FakeDialog dialog;
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "250"));
+    Driver().Push(UiAnswer::MessageBox("up to 100"));
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "25"));
+    EXPECT_EQ(Driver().RunModal(dialog), UiOk);
+    EXPECT_EQ(dialog.clicks[UiOk], 2);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
+    EXPECT_EQ(Log(),
+              "OPEN dialog 300 \"Fake Settings\" modal\n"
+              "ANSWER messagebox \"Morvantis\" \"Enter a number up to 100.\" buttons=OK -> OK\n"
+              "ANSWER dialog 300 \"Fake Settings\" -> OK\n"
+              "  1001 edit \"25\"\n"
+              "  1002 edit ***\n");
+}
+
+TEST_F(UiDriverTest, ModalDialogWithoutAnswerIsCancelled)
+{
+    FakeDialog dialog;
+    Driver().Push(UiAnswer::Note());  // not for a dialog: stays queued
+    EXPECT_EQ(Driver().RunModal(dialog), UiCancel);
+    EXPECT_EQ(dialog.cancels, 1);
+    EXPECT_NE(Log().find("DEFAULT dialog 300 \"Fake Settings\" -> Cancel"), std::string::npos);
+    EXPECT_EQ(Driver().PendingCount(), 1u);
+
+    // Refused again and nothing more scripted: cancelled after the round.
+    FakeDialog refused;
+    Driver().Clear();
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "abc"));
+    EXPECT_EQ(Driver().RunModal(refused), UiCancel);
+    EXPECT_EQ(refused.cancels, 1);
+}
+
+TEST_F(UiDriverTest, AnswerThatCannotBeAppliedCancelsTheDialog)
+{
+    struct Case {
+        UiAnswer answer;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {UiAnswer::Dialog(300).Set(1999, "x"), "step 1: no control 1999"},
+        {UiAnswer::Dialog(300).Set(1001, "5").Click(1003), "step 2: control 1003 is disabled"},
+        {UiAnswer::Dialog(300).Set(1001, "5").Click(UiCancel).Click(1004),
+         "the dialog closed before step 3"},
+    };
+    for (const auto& c : cases) {
+        Transcript::Instance().Clear();
+        FakeDialog dialog;
+        Driver().Push(c.answer);
+        EXPECT_EQ(Driver().RunModal(dialog), UiCancel) << c.reason;
+        std::string log = Log();
+        EXPECT_NE(log.find("ERROR dialog 300 \"Fake Settings\": " + std::string(c.reason)), std::string::npos)
+            << log;
+        EXPECT_EQ(dialog.clicks[UiOk], 0) << "OK must never be pressed after a failed step";
+    }
+}
+
+TEST_F(UiDriverTest, NestedModalDialogTakesTheNextAnswer)
+{
+    FakeDialog outer;
+    FakeDialog inner;
+    int innerResult = 0;
+    outer.nested = [&] { innerResult = UiDriver::Instance().RunModal(inner); };
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "1").Click(1004).Button(UiOk));
+    Driver().Push(UiAnswer::Dialog(300).Set(1001, "2").Button(UiCancel));
+    EXPECT_EQ(Driver().RunModal(outer), UiOk);
+    EXPECT_EQ(innerResult, UiCancel);
+    std::string log = Log();
+    size_t innerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> Cancel\n  1001 edit \"2\"");
+    size_t outerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> OK\n  1001 edit \"1\"");
+    ASSERT_NE(innerEnd, std::string::npos) << log;
+    ASSERT_NE(outerEnd, std::string::npos) << log;
+    EXPECT_LT(innerEnd, outerEnd);
+}
+
+TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
+{
+    auto shared = std::make_shared<FakeDialog>(true);
+    FakeDialog& progress = *shared;
+    Driver().Push(UiAnswer::Dialog(300).After(3).Button(UiCancel));
+    Driver().ModelessOpened(shared);
+    Driver().Pump();
+    Driver().Pump();
+    EXPECT_TRUE(progress.UiIsOpen());
+    Driver().Pump();
+    EXPECT_FALSE(progress.UiIsOpen());
+    EXPECT_EQ(progress.UiResult(), UiCancel);
+    Driver().Pump();  // done: nothing more happens
+    EXPECT_EQ(progress.clicks[UiCancel], 1);
+    Driver().ModelessClosing(progress);
+    std::string log = Log();
+    EXPECT_NE(log.find("OPEN dialog 300 \"Fake Settings\" modeless\n"
+                       "ANSWER dialog 300 \"Fake Settings\" updates=3\n"
+                       "CLOSE dialog 300 \"Fake Settings\" -> Cancel\n"),
+              std::string::npos)
+        << log;
+
+    // Without an answer a modeless dialog is left alone.
+    auto quietShared = std::make_shared<FakeDialog>(true);
+    FakeDialog& quiet = *quietShared;
+    Driver().ModelessOpened(quietShared);
+    for (int i = 0; i < 10; ++i)
+        Driver().Pump();
+    EXPECT_TRUE(quiet.UiIsOpen());
+    EXPECT_EQ(quiet.cancels, 0);
+    Driver().ModelessClosing(quiet);
+}
+
+TEST_F(UiDriverTest, ModelessCallbackRunsUntilItIsDone)
+{
+    auto shared = std::make_shared<FakeDialog>(true);
+    FakeDialog& progress = *shared;
+    std::vector<int> seen;
+    Driver().Push(UiAnswer::Dialog(300).Callback([&](UiDialog& d, int updates) {
+        seen.push_back(updates);
+        if (updates < 2)
+            return false;
+        std::string error;
+        d.UiClick(UiCancel, error);
+        return true;
+    }));
+    Driver().ModelessOpened(shared);
+    for (int i = 0; i < 5; ++i)
+        Driver().Pump();
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(progress.UiIsOpen());
+    Driver().ModelessClosing(progress);
+}
+
+TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
+{
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("answers.json"), R"([
+      {"kind": "question", "text": "splitting", "button": "Yes", "comment": "go"},
+      {"kind": "password", "value": "pw"},
+      {"kind": "open", "paths": ["/a.pdf", "/b.pdf"]},
+      {"kind": "save", "path": "/out.pdf"},
+      {"kind": "messagebox", "button": "IDNO"},
+      {"kind": "dialog", "template": 300, "values": {"1001": 250}, "button": null},
+      {"kind": "dialog", "template": 300, "steps": [{"set": 1001, "value": "42"}], "button": "OK"}
+    ])");
+    std::string error;
+    ASSERT_TRUE(Driver().LoadAnswersFile(dir.File("answers.json"), error)) << error;
+    EXPECT_EQ(Driver().PendingCount(), 7u);
+
+    EXPECT_EQ(Driver().Ask(Prompt(UiKind::Question, "Start splitting?")).button, UiYes);
+    EXPECT_EQ(Driver().Ask(Prompt(UiKind::Password, "Password")).text, "pw");
+    UiPrompt open = Prompt(UiKind::OpenFile, "Open");
+    open.multiSelect = true;
+    EXPECT_EQ(Driver().Ask(open).paths.size(), 2u);
+    EXPECT_EQ(Driver().Ask(Prompt(UiKind::SaveFile, "Save")).paths,
+              std::vector<std::string>{"/out.pdf"});
+    EXPECT_EQ(Driver().Ask(Prompt(UiKind::MessageBox, "Replace?", UiSetYesNo)).button, UiNo);
+    FakeDialog dialog;
+    EXPECT_EQ(Driver().RunModal(dialog), UiOk);
+    EXPECT_EQ(dialog.clicks[UiOk], 1);  // the first round pressed nothing
+    EXPECT_NE(Log().find("  1001 edit \"42\""), std::string::npos);
+}
+
+TEST_F(UiDriverTest, AnswersFileErrorsNameTheAnswerAndLoadNothing)
+{
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{}", "a JSON list"},
+        {"[{\"kind\": \"note\"}, {\"kind\": \"poke\"}]", "answer 2: \"kind\" is one of"},
+        {"[{\"kind\": \"note\", \"buton\": \"OK\"}]", "answer 1: \"buton\" is not a key of a note"},
+        {"[{\"kind\": \"note\", \"value\": \"x\"}]", "\"value\" is not a key of a note"},
+        {"[{\"kind\": \"save\", \"paths\": [\"/a\"]}]", "\"paths\" is not a key of a save"},
+        {"[{\"kind\": \"open\", \"path\": \"/a\", \"paths\": [\"/b\"]}]", "not both"},
+        {"[{\"kind\": \"question\", \"button\": \"Maybe\"}]", "\"button\" has a value of the wrong kind"},
+        {"[{\"kind\": \"dialog\", \"values\": {\"x1\": 1}}]", "\"x1\" is not a control id"},
+        {"[{\"kind\": \"dialog\", \"values\": {\"1\": null}}]", "control 1: a control value is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"poke\": 1}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"template\": -4}]", "\"template\" has a value"},
+        {"[{\"kind\": \"dialog\"", "line 1, column 19"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Driver().LoadAnswersText(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(Driver().PendingCount(), 0u) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(Driver().LoadAnswersFile("/nonexistent/answers.json", error));
+    EXPECT_NE(error.find("/nonexistent/answers.json"), std::string::npos);
+}
+
+TEST_F(UiDriverTest, UnusedAnswersAreReported)
+{
+    Driver().Push(UiAnswer::Dialog(104).Caption("Split"));
+    Driver().ReportUnused();
+    EXPECT_EQ(Log(), "UNUSED dialog template=104 caption=\"Split\"\n");
+}

@@ -93,7 +93,7 @@ TEST_F(SavingTest, EncryptedSavesReportTheirCipherAndPermissionsAndOpenWithThePa
         // answer the requests.
         AnswerPasswords({"open me"});
         doc = Open(out);
-        EXPECT_EQ(m_prompts, 1);
+        EXPECT_EQ(Prompts(), 1);
         EXPECT_EQ(PD::DocPageCount(doc), 3);
         EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 5, nullptr), 0);
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);

@@ -23,7 +23,6 @@
 #include "pdfhost/CabinetFiles.h"
 #include "pdfhost/Cancel.h"
 #include "pdfhost/Host.h"
-#include "pdfhost/PasswordPrompt.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/Module.h"
 #include "win32/UiDriver.h"
@@ -96,20 +95,6 @@ void InstallSignalHandlers(unsigned timeout)
         sigaction(SIGALRM, &alarm, nullptr);
         ::alarm(timeout);
     }
-}
-
-// Password prompts go to the UI driver like every other question.
-bool AskPasswordOfDriver(const std::string& fileName, int attempt, std::string& password)
-{
-    win32::UiPrompt prompt;
-    prompt.kind = win32::UiKind::Password;
-    prompt.caption = "pdfhost";
-    prompt.text = fileName + " is protected (attempt " + std::to_string(attempt) + "): password";
-    win32::UiReply reply = win32::UiDriver::Instance().Ask(prompt);
-    if (reply.button != win32::UiOk)
-        return false;
-    password = reply.text;
-    return true;
 }
 
 struct Options {
@@ -214,7 +199,6 @@ int Run(const Options& options)
         if (!win32::UiDriver::Instance().LoadAnswersFile(options.answers, error))
             return Fail(kStatusBadInput, error);
     }
-    pdfhost::SetPasswordPrompt(&AskPasswordOfDriver);
     const char* unattended = std::getenv("MORVANTIS");
     bool idleRun = options.menu.empty() && options.batch.empty() && !options.list && unattended != nullptr &&
                    *unattended != '\0';

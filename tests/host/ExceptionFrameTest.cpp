@@ -27,8 +27,7 @@ protected:
         return host::AcroSupport::ErrorText(code, buffer, sizeof buffer);
     }
 
-    // Cos NullObj stays a "not implemented" stub, whatever the host builds.
-    testsupport::InProcessHost m_host{&PlugInMain, pdfhost::HostConfig().Disable("Cos", 6)};
+    testsupport::InProcessHost m_host{&PlugInMain};
 };
 
 TEST_F(ExceptionFrameTest, RaiseReachesTheInnermostHandlerWithDestructorsRun)

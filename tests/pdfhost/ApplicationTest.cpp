@@ -107,11 +107,11 @@ TEST_F(ApplicationTest, AnswersVersionAndApplicationDataReachThePlugIn)
     std::string password = WriteJson("password.json", R"([{"kind": "password", "value": "secret"}])");
     Outcome unlocked = Pdfhost("--answers " + ShellQuote(password) + " --menu TEST:PageCount " + ShellQuote(locked));
     EXPECT_EQ(unlocked.status, 0) << unlocked.err;
-    EXPECT_TRUE(Has(unlocked.err, "ANSWER password \"pdfhost\"")) << unlocked.err;
+    EXPECT_TRUE(Has(unlocked.err, "ANSWER password \"Password\"")) << unlocked.err;
     EXPECT_TRUE(Has(unlocked.err, "\"Pages: 3\"")) << unlocked.err;
     Outcome refused = Pdfhost("--menu TEST:PageCount " + ShellQuote(locked));
     EXPECT_EQ(refused.status, 2) << refused.err;
-    EXPECT_TRUE(Has(refused.err, "DEFAULT password \"pdfhost\"")) << refused.err;
+    EXPECT_TRUE(Has(refused.err, "DEFAULT password \"Password\"")) << refused.err;
 
     std::string appData = m_dir.File("appdata");
     Outcome data = Pdfhost("--appdata " + ShellQuote(appData) + " --menu TEST:AppData");

@@ -302,15 +302,10 @@ int16_t RunCommand(host::AVCommand command)
     return static_cast<int16_t>(status);
 }
 
-host::AVCommandHandlerRecord* FindHandlerRecord(host::ASAtom handlerName)
+const host::AVCommandHandlerRecord* FindHandlerRecord(host::ASAtom handlerName)
 {
     Handler* handler = FindHandlerByAtom(handlerName);
     return handler == nullptr ? nullptr : &handler->record;
-}
-
-const host::AVCommandHandlerRecord* FindHandlerConst(host::ASAtom handlerName)
-{
-    return FindHandlerRecord(handlerName);
 }
 
 // The plug-in is about to unload: its commands go (their destroyed
@@ -525,7 +520,7 @@ uint16_t Status(host::AVCommand command)
 
 const host::AVCommandHandlerRecord* FindHandler(host::ASAtom handlerName)
 {
-    return FindHandlerConst(handlerName);
+    return FindHandlerRecord(handlerName);
 }
 
 }  // namespace batch
@@ -628,7 +623,7 @@ PDFHOST_AREA(AcroViewBatch)
     registry.Register(host::AcroView::CommandReportProc, &ReportProcOf);
     registry.Register(host::AcroView::CommandProgressMonitor, &ProgressMonitorOf);
     registry.Register(host::AcroView::RegisterCommandHandler, &RegisterCommandHandler);
-    registry.Register(host::AcroView::FindCommandHandler, &FindHandlerConst);
+    registry.Register(host::AcroView::FindCommandHandler, &FindHandlerRecord);
     registry.Register(host::AcroView::RegisterGlobalCommand, &RegisterGlobalCommand);
     registry.Register(host::AcroView::GlobalCommandOf, &GlobalCommandOf);
     registry.Register(host::AcroView::CommandRun, &RunCommand);

@@ -67,7 +67,13 @@ CString GetPluginFolder()
     DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), module, sizeof module);
     if (length == 0 || length >= sizeof module)
         return CString();
-    CString folder(module);
+    // The module's path as the loader has it may be relative to the folder
+    // the program started in; the folder is always a full path.
+    char full[4096] = "";
+    DWORD fullLength = GetFullPathNameA(module, sizeof full, full, nullptr);
+    if (fullLength == 0 || fullLength >= sizeof full)
+        return CString();
+    CString folder(full);
     int separator = std::max(folder.ReverseFind('/'), folder.ReverseFind('\\'));
     if (separator < 0)
         return CString();

@@ -55,6 +55,7 @@ public:
     bool OpenAs(LPCSTR path, const CExcelXLSFieldArray& columns, int type);
     // OpenAs with the type last used (the workbook at first).
     bool Open(LPCSTR path, const CExcelXLSFieldArray& columns);
+    using CStdioFile::Open;
     // One row; false when the file is not open.
     bool WriteRow(const CExcelXLSFieldArray& cells);
     // Writes the workbook's tail and closes; true (also when not open).

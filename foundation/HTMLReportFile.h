@@ -25,6 +25,7 @@ public:
     // Closes an open report, creates the file (replacing one) and writes the
     // head; false when the file cannot be created.
     bool Open(LPCSTR path, LPCSTR title, LPCSTR heading);
+    using CStdioFile::Open;
     // Writes the tail, then closes; nothing when not open.
     void Close() override;
     bool IsOpen() const { return m_pStream != nullptr; }

@@ -39,6 +39,10 @@ function(morvantis_plugin_module)
     PREFIX "" SUFFIX "" OUTPUT_NAME "Morvantis.api"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   morvantis_link_plugin_libraries(Morvantis.api)
+  # Objects the module always holds (its global application object).
+  if(TARGET shell_module)
+    target_sources(Morvantis.api PRIVATE $<TARGET_OBJECTS:shell_module>)
+  endif()
   target_link_libraries(Morvantis.api PRIVATE host mfc win32 morvantis_warnings)
   target_link_options(Morvantis.api PRIVATE
     -Wl,--no-undefined -Wl,--undefined=PlugInMain

@@ -1,18 +1,167 @@
-// Init, unload and the start-up notification. Menus, toolbar, batch
-// commands and the unattended start are still to come: for now the plug-in
-// loads and registers nothing beyond its notification.
+// Init and unload: the plug-in's menus, batch commands and toolbar, and the
+// settings written back at unload.
 #include "PluginProcs.h"
+
+#include "BatchCommands.h"
+#include "CommandProcs.h"
+#include "HostCallback.h"
+#include "LanguageTable.h"
+#include "PluginToolbar.h"
+#include "SettingsFile.h"
+#include "ZembrolinApp.h"
+
+#include "host/ASExtra.h"
+#include "host/AcroView.h"
+#include "host/ExceptionFrame.h"
+
+namespace {
+
+const int32_t kAppend = 9999;
+const char kSeparatorName[] = "TLVN:MorvantisSepHelpLink";
+const char kHowToSplitTitle[] = "How to split PDF files with Morvantis...";
+const char kHowToMergeTitle[] = "How to merge PDF files with Morvantis...";
+
+host::AVMenuItem NewItem(const char* title, const char* name, host::AVMenu submenu = host::AVMenu())
+{
+    return host::AcroView::MenuItemNew(title, name, submenu, false, 0, 0, nullptr, host::GetExtensionId());
+}
+
+// Appends an item running the procedure (optionally enabled by another) and
+// lets go of the item reference.
+void AddCommand(host::AVMenu menu, const char* title, const char* name, host::AVExecuteProc proc,
+                host::AVComputeEnabledProc enabled = nullptr)
+{
+    host::AVMenuItem item = NewItem(title, name);
+    host::AcroView::MenuItemSetExecute(item, WrapHostCallback(proc), nullptr);
+    if (enabled != nullptr)
+        host::AcroView::MenuItemSetEnabled(item, WrapHostCallback(enabled), nullptr);
+    host::AcroView::MenuAddItem(menu, item, kAppend);
+    host::AcroView::MenuItemRelease(item);
+}
+
+void AddSeparator(host::AVMenu menu)
+{
+    host::AVMenuItem item = NewItem("-", kSeparatorName);
+    host::AcroView::MenuAddItem(menu, item, kAppend);
+    host::AcroView::MenuItemRelease(item);
+}
+
+// Appends an item opening the submenu, then lets go of both references.
+void AddSubmenu(host::AVMenu parent, const char* title, const char* name, host::AVMenu submenu)
+{
+    host::AVMenuItem item = NewItem(title, name, submenu);
+    host::AcroView::MenuAddItem(parent, item, kAppend);
+    host::AcroView::MenuItemRelease(item);
+    host::AcroView::MenuRelease(submenu);
+}
+
+host::AVMenu NewSubmenu(const char* title, const char* name)
+{
+    return host::AcroView::MenuNew(title, name, host::GetExtensionId());
+}
+
+void AddExtensionsMenus(host::AVMenu extensions, const CString& splitTitle)
+{
+    host::AVMenu split = NewSubmenu("SplitMenu", "TLVN:SplitDocumentsMenu");
+    AddCommand(split, splitTitle, "TLVN:Morvantis", &OnSplitDocument, &DocumentOpenEnableProc);
+    AddSeparator(split);
+    AddCommand(split, kHowToSplitTitle, "TLVN:MorvantisHowTo", &OnHowToSplit);
+    AddSubmenu(extensions, "&Split Documents", "TLVN:SplitMenu", split);
+
+    host::AVMenu merge = NewSubmenu("MergeMenu", "TLVN:MergeDocuments");
+    AddCommand(merge, "&Merge Documents Into Single Document...", "TLVN:Kelvarine", &OnMergeIntoSingleDocument);
+    AddCommand(merge, "Merge Documents From Multiple &Folders...", "TLVN:KelvarineFromFolders", &OnMergeFromFolders);
+    AddCommand(merge, "Merge Documents With &Similar Filenames...", "TLVN:KelvarineSimilar", &OnMergeSimilarNames);
+    AddCommand(merge, "Merge Multiple Documents Using Control File...", "TLVN:KelvarineControl",
+               &OnMergeUsingControlFile);
+    AddCommand(merge, "&Update Documents By Inserting and Replacing Pages...", "TLVN:KelvarineUpdateDocuments",
+               &OnUpdateDocuments);
+    AddSeparator(merge);
+    AddCommand(merge, "&Assign Page Labels By Text Search...", "TLVN:KelvarineCreateLabels", &OnAssignPageLabels,
+               &DocumentOpenEnableProc);
+    AddSeparator(merge);
+    AddCommand(merge, kHowToMergeTitle, "TLVN:MorvantisHowToMerge", &OnHowToMerge);
+    AddSubmenu(extensions, "&Merge Documents", "TLVN:MergeMenu", merge);
+
+    host::AVMenu package = NewSubmenu("Package", "TLVN:MorvantisPackageMenu");
+    AddCommand(package, "&Extract Portfolio(s)...", "TLVN:AutoExtractPackage", &OnExtractPortfolios);
+    AddCommand(package, "Export Content &Metadata...", "TLVN:AutoExportMetadataPackage", &OnExportContentMetadata);
+    AddSubmenu(extensions, "&PDF Portfolio", "TLVN:PackageMenu", package);
+
+    AddCommand(extensions, "&Auto-Rename PDF Files...", "TLVN:MorvantisAutoRename", &OnAutoRenameFiles);
+}
+
+// Each menu of the menu bar gets its items in a frame of its own: a menu
+// that is missing, or that fails, leaves the others as they are.
+void BuildMenus()
+{
+    CString splitTitle = GetLanguageText("IDS_SPLIT_DOCUMENT_MENU_ENTRY", "");
+    CString helpTitle = CString("Morvantis") + "...";
+    host::AVMenubar menubar{};
+    HOST_DURING
+        menubar = host::AcroView::MenuBar();
+    HOST_HANDLER
+        return;
+    HOST_END_HANDLER
+    if (host::IsNull(menubar))
+        return;
+    HOST_DURING
+        host::AVMenu extensions = host::AcroView::MenuBarMenu(menubar, "Extensions");
+        if (!host::IsNull(extensions))
+            AddExtensionsMenus(extensions, splitTitle);
+    HOST_HANDLER
+    HOST_END_HANDLER
+    HOST_DURING
+        host::AVMenu usingExtensions = host::AcroView::MenuBarMenu(menubar, "UsingExtensions");
+        if (!host::IsNull(usingExtensions)) {
+            AddCommand(usingExtensions, helpTitle, "TLVN:MorvantisHelp", &OnHelp);
+            AddCommand(usingExtensions, kHowToSplitTitle, "TLVN:MorvantisHowTo", &OnHowToSplit);
+            AddCommand(usingExtensions, kHowToMergeTitle, "TLVN:MorvantisHowToMerge", &OnHowToMerge);
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
+    HOST_DURING
+        host::AVMenu aboutExtensions = host::AcroView::MenuBarMenu(menubar, "AboutExtensions");
+        if (!host::IsNull(aboutExtensions))
+            AddCommand(aboutExtensions, helpTitle, "TLVN:MorvantisAbout", &OnAbout);
+    HOST_HANDLER
+    HOST_END_HANDLER
+}
+
+void RegisterBatchCommands()
+{
+    RegisterSplitCommand();
+    RegisterMergeDocumentsCommand();
+    RegisterExtractPackageCommand();
+    RegisterMergeFoldersCommand();
+    RegisterMergeControlFileCommand();
+    RegisterMergeSimilarCommand();
+}
+
+}  // namespace
 
 bool PluginInit()
 {
+    BuildMenus();
+    RegisterBatchCommands();
+    CreatePluginToolbar();
     return true;
 }
 
 bool PluginUnload()
 {
+    UnregisterSplitCommand();
+    CZembrolinApp* app = GetZembrolinApp();
+    if (app == nullptr)
+        return true;
+    CString path = app->GetSettingsFilePath();
+    host::ASCab settings = OpenSettingsForUpdate(path);
+    if (host::IsNull(settings))
+        return true;
+    SaveSettings(path, settings);
+    HOST_DURING
+        host::ASExtra::CabDestroy(settings);
+    HOST_HANDLER
+    HOST_END_HANDLER
     return true;
-}
-
-void StartupNotificationProc(void*)
-{
 }

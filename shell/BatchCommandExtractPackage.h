@@ -1,0 +1,21 @@
+// CBatchCommandExtractPackage: the extraction of embedded files as a batch
+// command ("TLVN_Morvantis_ExtractPackageCommand", "Extract Embedded
+// Files"). Its parameters hold the text "OutputFolder".
+#pragma once
+
+#include "BatchCommand.h"
+
+class CBatchCommandExtractPackage : public CBatchCommand {
+public:
+    // "OutputFolder" = the user's documents folder followed by "/".
+    void InitializeDefaultParams() override;
+    // "1": "Extract File to Folder: " and the folder, or "Not specified".
+    void DescribeParams(host::ASCab params, host::ASCab description) override;
+    // The folder picker ("Output Folder") starting at "OutputFolder"; an
+    // accepted folder is stored followed by "/".
+    int ShowParamsDialog(host::ASCab* params) override;
+    // The portfolio extraction is not part of this build: the user is told
+    // so and the result is false.
+    bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
+                 host::HostProgressMonitor* monitor) override;
+};

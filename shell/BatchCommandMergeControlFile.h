@@ -1,0 +1,23 @@
+// CBatchCommandMergeControlFile: the merge of jobs listed in a control file as a batch command ("TLVN_Morvantis_MergeFromControlFile",
+// "Merge With Control File").
+//
+// Its parameters hold the text "Path", the control file; parameters with an
+// empty "Path" are refused. The control-file dialog and the merge engine
+// belong to the merge subsystem, which this build lacks: the parameter
+// dialog and the work tell the user so and fail.
+#pragma once
+
+#include "BatchCommand.h"
+
+class CBatchCommandMergeControlFile : public CBatchCommand {
+public:
+    // "Path" = the empty text.
+    void InitializeDefaultParams() override;
+    // True only when "Path" is not empty.
+    bool ValidateParams(host::ASCab params) override;
+    // No description lines.
+    void DescribeParams(host::ASCab params, host::ASCab description) override;
+    int ShowParamsDialog(host::ASCab* params) override;
+    bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
+                 host::HostProgressMonitor* monitor) override;
+};

@@ -1,0 +1,32 @@
+// The procedures behind the plug-in's menu items and toolbar buttons. Each
+// takes the host's client data and returns nothing the host uses. Feature
+// commands run the command gate first (CommandGate.h).
+#pragma once
+
+// Split submenu and the first toolbar button.
+void OnSplitDocument(void* client);
+// Merge submenu and toolbar.
+void OnMergeIntoSingleDocument(void* client);
+void OnMergeFromFolders(void* client);
+void OnMergeSimilarNames(void* client);
+void OnMergeUsingControlFile(void* client);
+void OnUpdateDocuments(void* client);
+void OnAssignPageLabels(void* client);
+// Portfolio submenu.
+void OnExtractPortfolios(void* client);
+void OnExportContentMetadata(void* client);
+// "Extensions" and toolbar.
+void OnAutoRenameFiles(void* client);
+
+// Help, guides and about: no gate, so they work on any viewer.
+// The help file through HTML Help (data 0, command 1).
+void OnHelp(void* client);
+// "HowToMorvantis.pdf" / "HowToMergeWithMorvantis.pdf" from the plug-in
+// folder in the viewer; nothing when the file is missing.
+void OnHowToSplit(void* client);
+void OnHowToMerge(void* client);
+// The about box, modal, without a parent.
+void OnAbout(void* client);
+
+// True when the viewer has an active document.
+bool DocumentOpenEnableProc(void* client);

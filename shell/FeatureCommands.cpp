@@ -1,0 +1,67 @@
+// The feature commands of the menus and toolbar. Each runs the command gate;
+// the features behind them (split settings and results dialogs, merges,
+// document update, page labels, portfolio extraction, auto-rename) belong to
+// subsystems this build lacks, so after the gate each tells the user so.
+#include "CommandProcs.h"
+
+#include "CommandGate.h"
+
+namespace {
+
+void RunFeature(LPCSTR feature)
+{
+    if (PassCommandGate())
+        ReportFeatureUnavailable(feature);
+}
+
+}  // namespace
+
+void OnSplitDocument(void*)
+{
+    RunFeature("Splitting the current document");
+}
+
+void OnMergeIntoSingleDocument(void*)
+{
+    RunFeature("Merging documents into a single document");
+}
+
+void OnMergeFromFolders(void*)
+{
+    RunFeature("Merging documents from multiple folders");
+}
+
+void OnMergeSimilarNames(void*)
+{
+    RunFeature("Merging documents with similar filenames");
+}
+
+void OnMergeUsingControlFile(void*)
+{
+    RunFeature("Merging documents using a control file");
+}
+
+void OnUpdateDocuments(void*)
+{
+    RunFeature("Updating documents by inserting and replacing pages");
+}
+
+void OnAssignPageLabels(void*)
+{
+    RunFeature("Assigning page labels by text search");
+}
+
+void OnExtractPortfolios(void*)
+{
+    RunFeature("Extracting PDF portfolios");
+}
+
+void OnExportContentMetadata(void*)
+{
+    RunFeature("Exporting content metadata");
+}
+
+void OnAutoRenameFiles(void*)
+{
+    RunFeature("Auto-renaming PDF files");
+}

@@ -1,0 +1,32 @@
+// The help, guide and about procedures, and the enable procedure of the
+// commands that work on the front document.
+#include "CommandProcs.h"
+
+#include "DlgAbout.h"
+#include "ZembrolinApp.h"
+
+#include "host/AcroView.h"
+#include "host/ExceptionFrame.h"
+
+void OnAbout(void*)
+{
+    CDlgAbout about(nullptr);
+    about.DoModal();
+}
+
+void OnHelp(void*)
+{
+    if (CZembrolinApp* app = GetZembrolinApp())
+        app->HtmlHelp(0, 1);
+}
+
+bool DocumentOpenEnableProc(void*)
+{
+    bool enabled = false;
+    HOST_DURING
+        enabled = !host::IsNull(host::AcroView::ActiveDocView());
+    HOST_HANDLER
+        enabled = false;
+    HOST_END_HANDLER
+    return enabled;
+}

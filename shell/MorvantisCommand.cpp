@@ -1,0 +1,125 @@
+#include "MorvantisCommand.h"
+
+#include "BatchCommandProcs.h"
+#include "BatchCommands.h"
+#include "CommandGate.h"
+#include "SettingsCabinet.h"
+#include "SplitCommand.h"
+#include "SplitRunner.h"
+
+#include "host/ASExtra.h"
+
+namespace {
+
+CMorvantisCommand g_splitCommand;
+
+CString SeparatorLine(const COutputSettings& output)
+{
+    CString line;
+    switch (output.m_nSeparatorType) {
+    case 0:
+        line = "Split by blank page";
+        break;
+    case 1:
+        line = "Split by blank image page";
+        break;
+    case 2:
+        line.Format("Split by separator page with matching text: %s", output.m_SeparatorQuery.m_strPattern.GetString());
+        break;
+    case 3:
+        line = "Split at the page where text changes";
+        break;
+    case 4:
+        line.Format("Split where pattern changes: %s", output.m_TextChangeQuery.m_strPattern.GetString());
+        break;
+    default:
+        break;
+    }
+    return line;
+}
+
+}  // namespace
+
+CBatchCommand& TheSplitCommand()
+{
+    return g_splitCommand;
+}
+
+bool RegisterSplitCommand()
+{
+    return g_splitCommand.RegisterHandler("TLVN_MorvantisCommand", "Split Document",
+                                          CBatchCommandProcs<&TheSplitCommand>::Set());
+}
+
+void UnregisterSplitCommand()
+{
+    g_splitCommand.Release();
+}
+
+void CMorvantisCommand::InitializeDefaultParams()
+{
+    host::ASCab defaults = PrepareDefaultParams();
+    CSplitCommand().SaveToCab(defaults);
+}
+
+void CMorvantisCommand::DescribeSplitCommand(const CSplitCommand& command, CString& line1, CString& line2,
+                                             CString& line3)
+{
+    const COutputSettings& output = command.m_Settings.m_OutputSettings;
+    line1.Empty();
+    switch (command.m_nSplitMode) {
+    case kSplitEqualPages:
+        line1.Format("Split by equal number of pages (%d pages per file)", output.m_nEqualPagesNumber);
+        break;
+    case kSplitBookmarks:
+        line1.Format("Split by bookmarks (from level %d to %d)", output.m_nStartBookmarkLevel,
+                     output.m_nEndBookmarkLevel);
+        break;
+    case kSplitPageRanges:
+        line1.Format("Split by page ranges (%d output files defined)",
+                     static_cast<int>(command.m_arrGroups.GetSize()));
+        break;
+    case kSplitSeparators:
+        line1 = SeparatorLine(output);
+        break;
+    default:
+        break;
+    }
+    const CFilenameSettings& naming = command.m_Settings.m_FilenameSettings;
+    if (naming.m_bUseInputFolder)
+        line2 = "Output folder: use input document folder";
+    else
+        line2.Format("Output folder: %s", naming.m_strOutPutFolder.GetString());
+    line3.Empty();
+    if (command.m_Settings.m_SecuritySettings.m_bPasswordProtect)
+        line3 = "Password protect output files / Restrict file access";
+}
+
+void CMorvantisCommand::DescribeParams(host::ASCab params, host::ASCab description)
+{
+    CSplitCommand command;
+    command.LoadFromCab(params);
+    CString line1, line2, line3;
+    DescribeSplitCommand(command, line1, line2, line3);
+    PutCabText("1", description, line1);
+    PutCabText("2", description, line2);
+    if (!line3.IsEmpty())
+        PutCabText("3", description, line3);
+}
+
+int CMorvantisCommand::ShowParamsDialog(host::ASCab*)
+{
+    ReportFeatureUnavailable("The split settings dialog");
+    return kParamsDialogCancelled;
+}
+
+bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
+                                host::HostProgressMonitor* monitor)
+{
+    if (host::IsNull(params))
+        return false;
+    CSplitCommand split;
+    if (!split.LoadFromCab(params))
+        return false;
+    return RunSplitCommandOnDocument(split, doc, command, monitor);
+}

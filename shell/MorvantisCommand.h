@@ -1,0 +1,29 @@
+// CMorvantisCommand: the split as a batch command ("TLVN_MorvantisCommand",
+// "Split Document"). Its parameters are a split command cabinet (the form
+// CSplitCommand stores), the same form as the split's settings and profiles.
+#pragma once
+
+#include "BatchCommand.h"
+
+class CSplitCommand;
+
+class CMorvantisCommand : public CBatchCommand {
+public:
+    // A default CSplitCommand (split mode 2) written into the defaults.
+    void InitializeDefaultParams() override;
+    // Line "1" by split mode (and separator kind), line "2" the output
+    // folder, line "3" only when outputs are password protected.
+    void DescribeParams(host::ASCab params, host::ASCab description) override;
+    // The split settings dialog edits the parameters; it belongs to the
+    // dialogs of the split, which this build lacks: the user is told so and
+    // the result is kParamsDialogCancelled (parameters unchanged).
+    int ShowParamsDialog(host::ASCab* params) override;
+    // Reads a CSplitCommand from the parameters and splits the document with
+    // the command's progress monitor; false when the parameters do not read
+    // as a split command or the split fails.
+    bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
+                 host::HostProgressMonitor* monitor) override;
+
+    // The three description lines of a split command (line 3 may be empty).
+    static void DescribeSplitCommand(const CSplitCommand& command, CString& line1, CString& line2, CString& line3);
+};

@@ -1,0 +1,73 @@
+#include "PluginToolbar.h"
+
+#include "CommandProcs.h"
+#include "DialogHelpers.h"
+#include "HostCallback.h"
+#include "HostText.h"
+
+#include "host/ASExtra.h"
+#include "host/AcroView.h"
+#include "host/ExceptionFrame.h"
+
+namespace {
+
+const char kToolbarName[] = "TLVN:MorvantisToolbar";
+const char kToolbarTitle[] = "Morvantis";
+
+struct ButtonDescription {
+    int bitmap;
+    const char* name;
+    host::AVExecuteProc proc;
+    const char* clientData;
+    const char* helpText;
+    const char* label;
+};
+
+const ButtonDescription kButtons[] = {
+    {201, "TLVN:Morvantis", &OnSplitDocument, "Split Documents...", "Split Document...", "Split Document..."},
+    {203, "TLVN:MorvantisMergeSingle", &OnMergeIntoSingleDocument, "Merge Single...",
+     "Merge Files Into Single Document ...", "Merge Into Single..."},
+    {206, "TLVN:MorvantisMergeFolders", &OnMergeFromFolders, "Merge From Folders...",
+     "Merge Documents From Multiple Folders...", "Merge From Folders..."},
+    {204, "TLVN:MorvantisMergeSimilar", &OnMergeSimilarNames, "Merge Similar...",
+     "Merge Documents With Similar Filenames...", "Merge Similar..."},
+    {205, "TLVN:MorvantisMergeControl", &OnMergeUsingControlFile, "Merge Control...",
+     "Merge Documents Using Control File...", "Merge Using Control File..."},
+    {218, "TLVN:MorvantisRenameFiles", &OnAutoRenameFiles, "Rename Files...", "Auto-Rename PDF Files...",
+     "Auto-Rename PDF Files..."},
+    {202, "TLVN:MorvantisHelpButton", &OnHelp, "Show help...", "Open Morvantis User Manual...", "User Manual..."},
+};
+
+}  // namespace
+
+void CreatePluginToolbar()
+{
+    HOST_DURING
+        host::AVToolBar toolbar = host::AcroView::ToolbarNew(kToolbarName, kToolbarTitle);
+        host::AVToolBarPosition position;
+        position.size = sizeof position;
+        position.inDocument = 0;
+        position.windowName = kToolbarTitle;
+        position.layout = 1;
+        position.stackIndex = 0x7FFFFFFF;
+        position.offset = 0x7FFFFFFF;
+        host::AcroView::ToolbarSetPosition(kToolbarName, false, &position);
+        bool first = true;
+        for (const ButtonDescription& description : kButtons) {
+            HBITMAP bitmap = LoadBitmapResource(description.bitmap);
+            host::AVToolButton button = host::AcroView::ToolButtonNew(host::Core::AtomFromText(description.name),
+                                                                      bitmap, true, 0);
+            host::AcroView::ToolbarAddButton(toolbar, button, false, host::AVToolButton());
+            host::AcroView::ToolButtonSetExecute(button, WrapHostCallback(description.proc),
+                                                 const_cast<char*>(description.clientData));
+            if (first)
+                host::AcroView::ToolButtonSetEnabled(button, WrapHostCallback(&DocumentOpenEnableProc), nullptr);
+            first = false;
+            host::AcroView::ToolButtonSetHelpText(button, description.helpText);
+            host::ASText label = HostTextToASText(description.label);
+            SetToolButtonLabel(button, label);
+            host::ASExtra::TextDestroy(label);
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
+}

@@ -1,0 +1,58 @@
+#include "SettingsFile.h"
+
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "SettingsCabinet.h"
+#include "UniqueNames.h"
+
+#include "host/ASExtra.h"
+#include "host/ExceptionFrame.h"
+
+namespace {
+
+CString g_lastBackupPath;
+
+// Moves the unreadable file aside; false when it stays where it is.
+bool KeepAsBackup(LPCSTR path)
+{
+    CString backup = CString(path) + ".bak";
+    MakeNameUniqueOnDisk(backup);
+    DWORD error = 0;
+    if (!MoveFileLongPath(path, backup, error))
+        return false;
+    g_lastBackupPath = backup;
+    return true;
+}
+
+}  // namespace
+
+host::ASCab OpenSettingsForUpdate(LPCSTR path)
+{
+    g_lastBackupPath.Empty();
+    if (path == nullptr || *path == '\0')
+        return host::ASCab();
+    host::ASCab cab = LoadCabFromFile(path);
+    if (!host::IsNull(cab))
+        return cab;
+    if (FileExists(path) && !KeepAsBackup(path))
+        return host::ASCab();
+    HOST_DURING
+        cab = host::ASExtra::CabNew();
+    HOST_HANDLER
+        cab = host::ASCab();
+    HOST_END_HANDLER
+    return cab;
+}
+
+bool SaveSettings(LPCSTR path, host::ASCab cab)
+{
+    if (path == nullptr || *path == '\0' || host::IsNull(cab))
+        return false;
+    CreateParentFolder(path);
+    return SaveCabToFile(path, cab);
+}
+
+CString GetLastSettingsBackupPath()
+{
+    return g_lastBackupPath;
+}

@@ -159,6 +159,10 @@ struct PDDocSaveParams {
     uint32_t reserved[6] = {};
 };
 
+// Insert flags (PDModel DocInsertPages): also copy the source's bookmarks
+// that lead into the inserted pages.
+inline constexpr uint16_t kInsertBookmarks = 0x01;
+
 // Save flags.
 inline constexpr uint16_t kSaveFull = 0x01;
 inline constexpr uint16_t kSaveLinearized = 0x04;
@@ -199,9 +203,16 @@ struct StdSecurityData {
     uint16_t permsPasswordChanged = 0;
     char permsPassword[256] = {};
     uint32_t permissions = 0;
-    uint32_t keyLength = 0;             // in bytes
-    uint32_t reserved[2] = {};
+    uint32_t keyLength = 0;             // in bytes: 5, 16 or 32
+    uint32_t cipher = 0;                // kStdCipher...; preset by the host
+    uint32_t reserved = 0;
 };
+
+// Ciphers of StdSecurityData: 5-byte keys are always RC4, 32-byte keys AES;
+// 16-byte keys are AES unless kStdCipherRC4 is asked.
+inline constexpr uint32_t kStdCipherDefault = 0;
+inline constexpr uint32_t kStdCipherRC4 = 1;
+inline constexpr uint32_t kStdCipherAES = 2;
 
 // Permission requests (PDModel DocPermRequest).
 inline constexpr int32_t kPermObjDoc = 1;

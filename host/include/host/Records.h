@@ -199,9 +199,16 @@ struct StdSecurityData {
     uint16_t permsPasswordChanged = 0;
     char permsPassword[256] = {};
     uint32_t permissions = 0;
-    uint32_t keyLength = 0;             // in bytes
-    uint32_t reserved[2] = {};
+    uint32_t keyLength = 0;             // in bytes: 5, 16 or 32
+    uint32_t cipher = 0;                // kStdCipher...; preset by the host
+    uint32_t reserved = 0;
 };
+
+// Ciphers of StdSecurityData: 5-byte keys are always RC4, 32-byte keys AES;
+// 16-byte keys are AES unless kStdCipherRC4 is asked.
+inline constexpr uint32_t kStdCipherDefault = 0;
+inline constexpr uint32_t kStdCipherRC4 = 1;
+inline constexpr uint32_t kStdCipherAES = 2;
 
 // Permission requests (PDModel DocPermRequest).
 inline constexpr int32_t kPermObjDoc = 1;

@@ -91,6 +91,19 @@ pdf_obj* Document::Resolve(host::CosObj ref)
     return IndirectRef(num);
 }
 
+pdf_obj* Document::Find(host::CosObj ref)
+{
+    if (ref.IsNull())
+        return nullptr;
+    if (IsDirectRef(ref)) {
+        pdf_obj* obj = nullptr;
+        return m_direct.KeyOf(ref.b, obj) ? obj : nullptr;
+    }
+    if (ref.b == 0 || ref.b > 0x7FFFFFFFu || static_cast<int>(ref.b) >= pdf_xref_len(MuCtx(), m_pdf))
+        return nullptr;
+    return IndirectRef(static_cast<int>(ref.b));
+}
+
 pdf_obj* Document::IndirectRef(int num)
 {
     auto found = m_indirect.find(num);

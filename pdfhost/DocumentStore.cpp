@@ -132,4 +132,20 @@ CosTarget ResolveCos(host::CosObj ref)
     return target;
 }
 
+bool FindCos(host::CosObj ref, CosTarget& target)
+{
+    target = CosTarget();
+    if (ref.IsNull())
+        return false;
+    Document* doc = Documents().Find(static_cast<host::PDDoc>(RefDocument(ref)));
+    if (doc == nullptr)
+        return false;
+    pdf_obj* obj = doc->Find(ref);
+    if (obj == nullptr)
+        return false;
+    target.doc = doc;
+    target.obj = obj;
+    return true;
+}
+
 }  // namespace pdfhost

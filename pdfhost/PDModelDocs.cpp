@@ -66,7 +66,8 @@ uint32_t DocFlags(host::PDDoc handle)
     Document& doc = Documents().Get(handle);
     fz_context* ctx = MuCtx();
     bool changed = false;
-    Mu(ctx, "reading the document flags", [&] { changed = pdf_has_unsaved_changes(ctx, doc.Pdf()) != 0; });
+    if (!doc.WasSaved())
+        Mu(ctx, "reading the document flags", [&] { changed = pdf_has_unsaved_changes(ctx, doc.Pdf()) != 0; });
     return doc.Flags() | (changed ? kFlagNeedsSave : 0);
 }
 

@@ -53,6 +53,8 @@ public:
     // one. Null for the null reference. Raises kErrBadParameter for a slot
     // never given or an object number outside the document.
     pdf_obj* Resolve(host::CosObj ref);
+    // The same without raising: null for anything Resolve refuses.
+    pdf_obj* Find(host::CosObj ref);
     // A borrowed indirect reference to object number num (generation from
     // the cross-reference table).
     pdf_obj* IndirectRef(int num);
@@ -80,6 +82,12 @@ public:
     void AddFlags(uint32_t flags) { m_flags |= flags; }
     void SetFlags(uint32_t flags) { m_flags = flags; }
 
+    // The engine cannot forget changes once saved: the needs-save flag
+    // follows its changes only until the first save, then DocSetFlags and
+    // CosDocSetChanged alone.
+    void MarkSaved() { m_saved = true; }
+    bool WasSaved() const { return m_saved; }
+
     DocumentSecurity& Security() { return m_security; }
 
     // The host file of DocFile, opened on first use (null when the document
@@ -105,6 +113,7 @@ private:
     std::string m_path;
     host::PDDoc m_handle{};
     uint32_t m_flags = 0;
+    bool m_saved = false;
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;

@@ -92,6 +92,12 @@ public:
     void Close(host::PDDoc doc);
     void OnClose(std::function<void(Document&)> listener);
     size_t Count() const { return m_docs.Size(); }
+    // Calls f(Document&) for every open document.
+    template <class F>
+    void ForEach(F&& f)
+    {
+        m_docs.ForEach([&](host::PDDoc, Document& doc) { f(doc); });
+    }
 
     // The page at index acquired (a page already acquired gets another use
     // and keeps its handle). Raises kErrPDFBadPage for a bad index.
@@ -124,11 +130,20 @@ struct CosTarget {
 // Raises kErrInvalidHandle when the reference's document is closed and
 // kErrBadParameter for an object the document does not have.
 CosTarget ResolveCos(host::CosObj ref);
+// The same without raising: false for the null reference, a closed
+// document or an object the document does not have.
+bool FindCos(host::CosObj ref, CosTarget& target);
 
 template <class Ref>
 CosTarget ResolveRef(Ref ref)
 {
     return ResolveCos(host::RefCast<host::CosObj>(ref));
+}
+
+template <class Ref>
+bool FindRef(Ref ref, CosTarget& target)
+{
+    return FindCos(host::RefCast<host::CosObj>(ref), target);
 }
 
 template <class Ref>

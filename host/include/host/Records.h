@@ -159,6 +159,10 @@ struct PDDocSaveParams {
     uint32_t reserved[6] = {};
 };
 
+// Insert flags (PDModel DocInsertPages): also copy the source's bookmarks
+// that lead into the inserted pages.
+inline constexpr uint16_t kInsertBookmarks = 0x01;
+
 // Save flags.
 inline constexpr uint16_t kSaveFull = 0x01;
 inline constexpr uint16_t kSaveLinearized = 0x04;

@@ -214,9 +214,10 @@ public:
     // "Metadata" (those present, replacing this catalog's). False without a
     // document.
     bool CopyInfoAndCatalogFrom(CAcrobatDoc& source);
-    // Copies the source catalog's entry under the key into this document and
-    // sets it under the same key in this catalog; false when the source has
-    // no such entry or on a host error.
+    // Copies the source catalog's entry under the key (with everything it
+    // refers to) into this document and sets it under the same key in this
+    // catalog; false when the source has no such entry. A host error reaches
+    // the caller's frame.
     bool CopyCatalogEntry(CAcrobatDoc& source, LPCSTR key);
 
     // --- Saving and export ------------------------------------------------------

@@ -455,3 +455,15 @@ bool CAcrobatDoc::MovePageReferences(int nNewPage, int nOldPage)
     EnumNamedDestinations(m_pdDoc, &MoveNamedDestinationProc, &move);
     return true;
 }
+
+bool CAcrobatDoc::CopyCatalogEntry(CAcrobatDoc& source, LPCSTR key)
+{
+    if (key == nullptr || !HasDocument() || !source.HasDocument())
+        return false;
+    host::CosObj value = Cos::DictGet(source.GetCatalog(), Atom(key));
+    if (Cos::ObjEqual(value, Cos::NullObj()))
+        return false;
+    host::CosObj copy = Cos::ObjCopy(value, GetCosDoc(), true);
+    Cos::DictPut(GetCatalog(), Atom(key), copy);
+    return true;
+}

@@ -171,3 +171,21 @@ TEST_F(BookmarkCopyTest, MovingPageReferencesKeepsTheView)
                                        }));
     EXPECT_EQ(Lines(lines, "dest"), (std::vector<std::string>{"dest d3 [8 Fit]", "dest d5 [5 Fit]"}));
 }
+
+TEST_F(BookmarkCopyTest, CatalogEntriesAreCopiedWithWhatTheyReferTo)
+{
+    testsupport::PdfFactory pdf(2);
+    pdf.AddCatalogEntries("/PageMode /UseOutlines /ViewerPreferences << /HideToolbar true /Direction /R2L >>");
+    CAcrobatDoc source(MakePdf("source.pdf", pdf).c_str());
+    CAcrobatDoc target(MakePdf("target.pdf", 1).c_str());
+    EXPECT_TRUE(target.CopyCatalogEntry(source, "PageMode"));
+    EXPECT_TRUE(target.CopyCatalogEntry(source, "ViewerPreferences"));
+    EXPECT_FALSE(target.CopyCatalogEntry(source, "OpenAction"));
+    std::string path = m_dir.File("copied.pdf");
+    SaveDoc(target.GetPDDoc(), path);
+    std::string json = testsupport::RunCommand("qpdf --json=2 --json-key=qpdf " + testsupport::ShellQuote(path) +
+                                               " | grep -E '\"/(PageMode|HideToolbar|Direction)\"'");
+    EXPECT_NE(json.find("\"/PageMode\": \"/UseOutlines\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"/HideToolbar\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"/Direction\": \"/R2L\""), std::string::npos) << json;
+}

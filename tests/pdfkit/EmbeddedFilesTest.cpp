@@ -162,6 +162,11 @@ TEST_F(EmbeddedFilesTest, PortfolioFieldsBecomePropertiesNamedByTheSchema)
     Cos::DictPut(number, Atom("P"), Str(doc, "No. "));
     Cos::DictPut(number, Atom("D"), Cos::NewInteger(cosDoc, false, 7));
     PD::FileSpecSetItemValue(spec, "Number", number);
+    // A sub-item that holds itself is read a few levels deep only.
+    host::CosObj loop = Cos::NewDict(cosDoc, true, 2);
+    Cos::DictPut(loop, Atom("P"), Str(doc, "x"));
+    Cos::DictPut(loop, Atom("D"), loop);
+    PD::FileSpecSetItemValue(spec, "Loop", loop);
     PD::DocSetCollectionField(doc.GetPDDoc(), "Price", "Unit price", Atom("N"), 0, true);
     PD::DocSetCollectionField(doc.GetPDDoc(), "Count", "How many", Atom("N"), 1, false);
     std::string path = Reopen(doc, "portfolio.pdf");
@@ -179,6 +184,7 @@ TEST_F(EmbeddedFilesTest, PortfolioFieldsBecomePropertiesNamedByTheSchema)
     EXPECT_EQ(item.GetProperty("When"), when);
     EXPECT_EQ(item.GetProperty("Kind"), "Invoice");
     EXPECT_EQ(item.GetProperty("Number"), "No. 7");
+    EXPECT_EQ(item.GetProperty("Loop"), "xxxx");
 
     CMapStringToPtr schema;
     ASSERT_TRUE(doc.GetPortfolioSchema(schema));
@@ -397,4 +403,19 @@ TEST_F(EmbeddedFilesTest, FixturesExtractByteForByte)
         }
     }
     EXPECT_GE(files, 35);
+
+    // Extracted PDFs are opened for their page count and identifier.
+    MORVANTIS_REQUIRE_FIXTURE(package, "portfolios/tika__testPDFPackage.pdf");
+    CAcrobatDoc doc(package.c_str());
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(m_dir.File("recursed").c_str(), true, CDWordArray(), records));
+    ASSERT_EQ(records.GetSize(), 2);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        EXPECT_EQ(records[i].GetProperty("Number of Pages"),
+                  std::to_string(testsupport::PdfPageCount(records[i].m_strName.GetString())).c_str());
+        EXPECT_FALSE(records[i].m_strDocumentID.IsEmpty());
+        // The portfolio's "Index" field (stored as 0.0 and 1.0), named by its
+        // schema.
+        EXPECT_EQ(records[i].GetProperty("Index"), (std::to_string(i) + ".000000").c_str());
+    }
 }

@@ -292,6 +292,10 @@ private:
 // True when the file can be read and its first seven bytes are "%PDF-1.".
 bool IsPdfFile(LPCSTR path);
 
+// Opens the PDF file in a viewer window; false when the file does not exist
+// or the viewer cannot open it.
+bool OpenFileInViewer(LPCSTR path);
+
 // Calls the monitor's set-current-value procedure with the value, then
 // dispatches pending paint messages and then mouse messages (at most 1,001
 // of each kind), so a progress dialog repaints and its Cancel button can be

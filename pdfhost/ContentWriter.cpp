@@ -3,6 +3,7 @@
 #include "internal/Document.h"
 #include "internal/Errors.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace pdfhost {
@@ -413,8 +414,9 @@ void ContentWriter::WritePaintState(const host::PDEGraphicState& gstate, bool ha
         if (space == nullptr)
             return;
         std::string text;
+        // Colours to four places: 16.16 keeps 0.9 as 0.89999.
         for (int i = 0; i < space->Components() && i < 4; ++i)
-            text += FormatNumber(FixedToDouble(spec.components[i])) + " ";
+            text += FormatNumber(std::round(FixedToDouble(spec.components[i]) * 10000) / 10000) + " ";
         Line(out, text + space->Operator(isStroke));
     };
     colour(fill, gstate.fill, false);

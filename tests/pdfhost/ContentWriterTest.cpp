@@ -185,6 +185,59 @@ TEST_F(ContentWriterTest, UnknownOperatorsMissingResourcesAndBrokenInlineImagesA
     }
 }
 
+TEST_F(ContentWriterTest, StreamsThatCannotBeDecodedAreKeptAroundNewElements)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    // Readable text first, then a stream whose compressed data is damaged.
+    int readable = pdf.AddStream("", "BT /F1 12 Tf 72 700 Td (Readable) Tj ET");
+    const std::string damaged = "x\x9cgarbage that is no deflate data";
+    int broken = pdf.AddStream("/Filter /FlateDecode", damaged);
+    pdf.AddPageDict("/MediaBox [0 0 612 792] /Resources << /Font << /F1 " + SmallPdf::Ref(font) +
+                    " >> >> /Contents [" + SmallPdf::Ref(readable) + " " + SmallPdf::Ref(broken) + "]");
+    host::PDDoc doc = OpenSmall(pdf);
+    host::PDEFont helvetica = NewFont();
+    {
+        HeldContent held(doc, 0);
+        // What decodes is read.
+        EXPECT_EQ(Types(held.Content()), (std::vector<int>{1}));
+        host::PDEText first = NewText(helvetica, "First", Matrix(12, 0, 0, 12, 72, 600));
+        host::PDEText last = NewText(helvetica, "Last", Matrix(12, 0, 0, 12, 72, 500));
+        EW::ContentAddElement(held.Content(), host::kPDEBeforeFirst, first);
+        EW::ContentAddElement(held.Content(), host::kPDEAfterLast, last);
+        ER::Release(first);
+        ER::Release(last);
+        held.Commit();
+    }
+    ER::Release(helvetica);
+    std::string out = m_dir.File("damaged.pdf");
+    Save(doc, out, host::kSaveFull);
+    PD::DocClose(doc);
+
+    std::vector<Word> words = OracleWords(out, 1);
+    std::vector<std::string> texts;
+    for (const Word& word : words)
+        texts.push_back(word.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Readable", "First", "Last"}));
+    // In stream order the new elements stand around the old ones.
+    host::PDDoc reopened = Open(out);
+    {
+        HeldContent held(reopened, 0);
+        std::vector<std::string> runs;
+        for (int32_t i = 0; i < ER::ContentCount(held.Content()); ++i) {
+            uint8_t bytes[32] = {};
+            int32_t n = ER::TextRunBytes(ER::ContentElement(held.Content(), i), 1, 0, bytes);
+            runs.emplace_back(reinterpret_cast<char*>(bytes), static_cast<size_t>(n));
+        }
+        EXPECT_EQ(runs, (std::vector<std::string>{"First", "Readable", "Last"}));
+    }
+    PD::DocClose(reopened);
+    // The damaged stream is still there, byte for byte.
+    std::string raw = testsupport::RunCommand("qpdf --show-object=" + std::to_string(broken) +
+                                              " --raw-stream-data " + testsupport::ShellQuote(out) + " 2>/dev/null");
+    EXPECT_EQ(raw, damaged);
+}
+
 TEST_F(ContentWriterTest, FormsThatDrawThemselvesAreCutOff)
 {
     SmallPdf pdf;

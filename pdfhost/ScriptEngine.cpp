@@ -3,6 +3,7 @@
 #include "internal/Document.h"
 #include "internal/FormFields.h"
 #include "internal/FormFlattener.h"
+#include "internal/HostImpl.h"
 #include "internal/TextEncoding.h"
 
 #include "host/HostError.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr size_t kMemoryLimit = size_t(64) << 20;
 constexpr int kTimeLimitSeconds = 30;
-const char* const kCaption = "pdfhost";
 
 // What the script's functions reach. The engine jumps (longjmp) out of our
 // functions on its errors, so those functions keep nothing with a
@@ -237,7 +237,7 @@ void AppAlert(js_State* J)
     int answer = 1;
     Guarded(context, [&] {
         win32::UiPrompt prompt;
-        prompt.caption = kCaption;
+        prompt.caption = CurrentHost().config.appName;
         prompt.text = message;
         if (type == 0) {
             prompt.kind = win32::UiKind::Note;

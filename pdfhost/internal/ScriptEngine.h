@@ -17,7 +17,7 @@
 //                            choice, sets it
 // and the globals:
 //   app.alert(text | {cMsg, nIcon, nType})  the host's alert through the UI
-//                            driver; nType 1 OK/Cancel, 2 Yes/No, 3
+//                            driver, captioned with the host's name; nType 1 OK/Cancel, 2 Yes/No, 3
 //                            Yes/No/Cancel; answers 1 OK, 2 Cancel, 3 No,
 //                            4 Yes
 //   app.viewerVersion, app.platform

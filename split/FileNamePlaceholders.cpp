@@ -2,7 +2,7 @@
 
 #include "NamingDocument.h"
 #include "RegularExpression.h"
-#include "internal/SystemNames.h"
+#include "ShellHelpers.h"
 
 #include "mfc/Time.h"
 
@@ -48,9 +48,9 @@ CString PlaceholderValue(INamingDocument* document, const CString& placeholder)
     if (name == "<second>")
         return Number("%02d", CTime::GetCurrentTime().GetSecond());
     if (name == "<user>")
-        return splitnames::UserName();
+        return GetUserNameText();
     if (name == "<computer>")
-        return splitnames::ComputerName();
+        return GetComputerNameText();
     return CString();
 }
 

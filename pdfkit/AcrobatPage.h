@@ -28,7 +28,9 @@
 
 #include "host/Records.h"
 #include "host/Types.h"
+#include "mfc/Array.h"
 #include "mfc/Map.h"
+#include "mfc/String.h"
 
 // One element met by CAcrobatPage::EnumerateElements: the content holding it,
 // its index there, the matrix of the forms around it (the identity at the top
@@ -154,6 +156,14 @@ public:
     // Adds every element of every clipping path on the page to the set;
     // the number of elements collected.
     int CollectClipElements(CElementSet& elements);
+
+    // --- Text -------------------------------------------------------------
+
+    // Draws the lines (host text) after the page's content in 12-point
+    // Helvetica (WinAnsiEncoding, black, fill and thin stroke), baselines 12
+    // points apart from (x, y) downwards (16.16 points). True also for no
+    // lines; false without a page or on a host error (nothing drawn).
+    bool DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines);
 
 private:
     bool WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, ContentElementProc proc,

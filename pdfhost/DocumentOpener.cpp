@@ -3,7 +3,7 @@
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
 
-#include "pdfhost/PasswordPrompt.h"
+#include "internal/PasswordPrompt.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,14 +9,9 @@ namespace pdfhost {
 
 namespace {
 
-char g_lastWarning[256] = {};
-
-void KeepWarning(void*, const char* message)
-{
-    fz_strlcpy(g_lastWarning, message, sizeof g_lastWarning);
-}
-
-void IgnoreError(void*, const char*)
+// The engine's warnings and error notes stay off the terminal; failures
+// reach callers as host errors.
+void Quiet(void*, const char*)
 {
 }
 
@@ -27,8 +22,8 @@ fz_context* MakeContext()
         std::fprintf(stderr, "pdfhost: the PDF engine could not start\n");
         std::abort();
     }
-    fz_set_warning_callback(ctx, &KeepWarning, nullptr);
-    fz_set_error_callback(ctx, &IgnoreError, nullptr);
+    fz_set_warning_callback(ctx, &Quiet, nullptr);
+    fz_set_error_callback(ctx, &Quiet, nullptr);
     MuFailure failure;
     if (!MuTry(ctx, [&] { fz_register_document_handlers(ctx); }, failure))
         std::fprintf(stderr, "pdfhost: document handlers: %s\n", failure.message);
@@ -49,13 +44,6 @@ void RaiseMuFailure(host::ASErrorCode code, const char* what, const MuFailure& f
     if (failure.message[0] != '\0')
         detail += detail.empty() ? failure.message : std::string(": ") + failure.message;
     Raise(code, detail);
-}
-
-std::string TakeMuWarning()
-{
-    std::string warning = g_lastWarning;
-    g_lastWarning[0] = '\0';
-    return warning;
 }
 
 }  // namespace pdfhost

@@ -72,6 +72,14 @@ void ObjectGrafter::MapPage(int sourcePage, int targetPage)
     m_pages[sourcePage] = targetPage;
 }
 
+int ObjectGrafter::CopyAfresh(int sourceNumber)
+{
+    int copy = mu::CreateObject(m_target.Pdf());
+    m_copies[sourceNumber] = copy;
+    m_pending.emplace_back(sourceNumber, copy);
+    return copy;
+}
+
 MuObj ObjectGrafter::Copy(pdf_obj* obj)
 {
     try {

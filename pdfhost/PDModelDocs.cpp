@@ -4,10 +4,13 @@
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
 #include "internal/TableRegistry.h"
+#include "internal/MuObjects.h"
 #include "internal/TextEncoding.h"
 
 #include "host/PDModel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <unistd.h>
 
@@ -141,6 +144,11 @@ void DocPDFVersion(host::PDDoc handle, int16_t* major, int16_t* minor)
 {
     Document& doc = Documents().Get(handle);
     int version = doc.Pdf()->version;
+    // The catalog may name a later version than the header.
+    std::string named = mu::NameText(pdf_dict_get(MuCtx(), Catalog(doc), PDF_NAME(Version)));
+    if (named.size() == 3 && named[1] == '.' && std::isdigit(static_cast<unsigned char>(named[0])) &&
+        std::isdigit(static_cast<unsigned char>(named[2])))
+        version = std::max(version, (named[0] - '0') * 10 + (named[2] - '0'));
     if (major != nullptr)
         *major = static_cast<int16_t>(version / 10);
     if (minor != nullptr)

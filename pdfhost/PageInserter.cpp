@@ -54,6 +54,19 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
             m_grafter.MapPage(pdf_to_num(ctx, page), number);
     }
 
+    // Every copied page gets annotations of its own, even when the same
+    // source page was copied before.
+    if (!m_sameDocument) {
+        for (pdf_obj* page : sources) {
+            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+            for (int i = 0; i < pdf_array_len(ctx, annots); ++i) {
+                pdf_obj* annot = pdf_array_get(ctx, annots, i);
+                if (pdf_is_indirect(ctx, annot) && pdf_is_dict(ctx, annot))
+                    m_grafter.CopyAfresh(pdf_to_num(ctx, annot));
+            }
+        }
+    }
+
     std::vector<pdf_obj*> widgets;
     for (size_t i = 0; i < sources.size(); ++i) {
         if (cancel != nullptr && cancel(cancelClient))
@@ -131,9 +144,10 @@ MuObj PageInserter::CopyAnnots(pdf_obj* sourcePage, pdf_obj* newPage, std::vecto
             mu::DictPut(value.Get(), PDF_NAME(P), newPage);
             copy = mu::AddObject(m_target.Pdf(), value.Get());
         } else {
-            m_grafter.ResetDropped();
+            if (isLink && LeadsOutside(annot))
+                continue;
             copy = m_grafter.Copy(annot);
-            if (!copy || (isLink && m_grafter.DroppedPage()))
+            if (!copy)
                 continue;
         }
         mu::ArrayPush(copies.Get(), copy.Get());
@@ -185,6 +199,23 @@ void PageInserter::AddFieldsToForm(const std::vector<pdf_obj*>& widgets)
         if (number > 0 && present.insert(number).second)
             mu::ArrayPush(fields, field);
     }
+}
+
+bool PageInserter::LeadsOutside(pdf_obj* link)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* dest = pdf_dict_get(ctx, link, PDF_NAME(Dest));
+    if (dest == nullptr) {
+        pdf_obj* action = pdf_dict_get(ctx, link, PDF_NAME(A));
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+            return false;
+        dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+    }
+    // Only explicit destinations name a page; named ones stay as they are.
+    if (!pdf_is_array(ctx, dest))
+        return false;
+    pdf_obj* page = pdf_array_get(ctx, dest, 0);
+    return !pdf_is_indirect(ctx, page) || m_copiedPages.count(pdf_to_num(ctx, page)) == 0;
 }
 
 int PageInserter::DestinationPage(pdf_obj* dest, int depth)

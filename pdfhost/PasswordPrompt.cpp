@@ -1,34 +1,19 @@
-#include "pdfhost/PasswordPrompt.h"
+#include "internal/PasswordPrompt.h"
 
-#include <cstdio>
+#include "win32/UiDriver.h"
 
 namespace pdfhost {
 
-namespace {
-
-PasswordPromptProc& Prompt()
-{
-    static PasswordPromptProc prompt;
-    return prompt;
-}
-
-}  // namespace
-
-PasswordPromptProc SetPasswordPrompt(PasswordPromptProc prompt)
-{
-    PasswordPromptProc previous = std::move(Prompt());
-    Prompt() = std::move(prompt);
-    return previous;
-}
-
 bool AskDocumentPassword(const std::string& fileName, int attempt, std::string& password)
 {
-    password.clear();
-    if (!Prompt()) {
-        std::fprintf(stderr, "DEFAULT password \"%s\" -> Cancel\n", fileName.c_str());
-        return false;
-    }
-    return Prompt()(fileName, attempt, password);
+    win32::UiPrompt prompt;
+    prompt.kind = win32::UiKind::Password;
+    prompt.caption = "Password";
+    prompt.text = (attempt > 1 ? "The password is not right. " : "") + std::string("\"") + fileName +
+                  "\" is protected. Enter its password to open it.";
+    win32::UiReply reply = win32::UiDriver::Instance().Ask(prompt);
+    password = reply.button == win32::UiOk ? reply.text : std::string();
+    return reply.button == win32::UiOk;
 }
 
 }  // namespace pdfhost

@@ -11,10 +11,11 @@ namespace pdfhost {
 // Opens the file. It must start with a PDF header within its first 1024
 // bytes. The engine repairs a damaged file silently; allowRepair false
 // refuses one that needed repair. A file that needs a password asks for it
-// (AskDocumentPassword, three attempts). The page tree is mended (see
-// Document::MendPageTree); a file in which no page can be found is refused.
-// Raises the file errors, kErrPDFBadFile or kErrPDFNeedPassword with the
-// path in the detail.
+// through the UI driver (AskDocumentPassword, three attempts; the
+// authorisation procedure of DocOpen is not called). The page tree is
+// mended (see Document::MendPageTree); a file in which no page can be found
+// is refused. Raises the file errors, kErrPDFBadFile or kErrPDFNeedPassword
+// with the path in the detail.
 std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair);
 
 // A new document with no page, PDF 1.7.

@@ -79,8 +79,4 @@ void Mu(fz_context* ctx, const char* what, Body&& body)
     Mu(ctx, host::kErrPDFEngine, what, body);
 }
 
-// The engine's last warning since the last call (for error details), then
-// forgotten.
-std::string TakeMuWarning();
-
 }  // namespace pdfhost

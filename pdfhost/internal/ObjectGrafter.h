@@ -39,6 +39,10 @@ public:
     // Records that the source page (object number) was copied as the target
     // page (object number).
     void MapPage(int sourcePage, int targetPage);
+    // Makes a fresh copy of the source object: from now on it is copied as
+    // a new object (filled by the next Copy), not as the one remembered.
+    // Annotations use this, since every page needs its own.
+    int CopyAfresh(int sourceNumber);
 
     // Whether a page reference became null since the last ResetDropped.
     bool DroppedPage() const { return m_droppedPage; }

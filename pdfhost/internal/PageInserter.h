@@ -41,6 +41,9 @@ private:
     MuObj CopyAnnots(pdf_obj* sourcePage, pdf_obj* newPage, std::vector<pdf_obj*>& widgets);
     void AddFieldsToForm(const std::vector<pdf_obj*>& widgets);
     void CopyBookmarks();
+    // Whether a link's explicit destination (or GoTo action's) names a page
+    // that is not copied.
+    bool LeadsOutside(pdf_obj* link);
     // The object number of the source page an explicit or named destination
     // (or a GoTo action) leads to; 0 for none.
     int DestinationPage(pdf_obj* dest, int depth = 0);

@@ -2,85 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <unordered_set>
-#include <vector>
 
-#include "win32/WinError.h"
+#include "internal/GdiObjects.h"
 
-namespace {
-
-enum class Kind { DeviceContext, Bitmap, Brush, Region };
-
-struct GdiObject {
-    explicit GdiObject(Kind k) : kind(k) {}
-    virtual ~GdiObject() = default;
-    Kind kind;
-    bool stock = false;
-};
-
-struct DeviceContext;
-
-struct Bitmap : GdiObject {
-    Bitmap() : GdiObject(Kind::Bitmap) {}
-    LONG width = 0;
-    LONG height = 0;
-    bool bottomUp = false;
-    bool isDib = false;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB as stored: B, G, R, unused
-    DeviceContext* selectedInto = nullptr;
-
-    uint32_t* Row(LONG y) { return pixels.data() + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width; }
-};
-
-struct Brush : GdiObject {
-    Brush() : GdiObject(Kind::Brush) {}
-    COLORREF color = 0;
-    bool hollow = false;
-};
-
-struct Region : GdiObject {
-    Region() : GdiObject(Kind::Region) {}
-    RECT rect{};
-};
-
-struct DeviceContext : GdiObject {
-    DeviceContext() : GdiObject(Kind::DeviceContext) {}
-    Bitmap defaultBitmap;
-    Bitmap* bitmap = nullptr;
-    Brush* brush = nullptr;
-    bool clipped = false;
-    RECT clip{};
-};
-
-struct Registry {
-    std::recursive_mutex mutex;
-    std::unordered_set<GdiObject*> live;
-};
+namespace win32_gdi {
 
 Registry& TheRegistry()
 {
     static Registry registry;
     return registry;
-}
-
-template <class T>
-T* Find(const void* handle, Kind kind)
-{
-    Registry& registry = TheRegistry();
-    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
-    if (registry.live.count(object) == 0 || object->kind != kind) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return static_cast<T*>(object);
-}
-
-template <class T>
-T* Add(T* object)
-{
-    TheRegistry().live.insert(object);
-    return object;
 }
 
 Brush* StockBrush(int index)
@@ -96,6 +26,32 @@ Brush* StockBrush(int index)
         brushes[index] = Add(brush);
     }
     return brushes[index];
+}
+
+Pen* StockPen(int index)
+{
+    static Pen* pens[3] = {};
+    int slot = index - WHITE_PEN;
+    if (pens[slot] == nullptr) {
+        auto* pen = new Pen();
+        pen->stock = true;
+        pen->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
+        pen->color = index == WHITE_PEN ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        pens[slot] = Add(pen);
+    }
+    return pens[slot];
+}
+
+Font* StockFont()
+{
+    static Font* font = nullptr;
+    if (font == nullptr) {
+        font = new Font();
+        font->stock = true;
+        MeasureFont(*font);
+        Add(font);
+    }
+    return font;
 }
 
 uint32_t Stored(COLORREF color)
@@ -138,6 +94,18 @@ void FillArea(DeviceContext* dc, RECT area, COLORREF color)
     }
 }
 
+void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+{
+    if (Inside(Visible(dc), x, y))
+        dc->bitmap->Row(y)[x] = Stored(color);
+}
+
+}  // namespace win32_gdi
+
+using namespace win32_gdi;
+
+namespace {
+
 int RegionType(const DeviceContext* dc)
 {
     RECT visible = Visible(dc);
@@ -156,6 +124,8 @@ HDC CreateCompatibleDC(HDC)
     dc->defaultBitmap.stock = true;
     dc->bitmap = &dc->defaultBitmap;
     dc->brush = StockBrush(WHITE_BRUSH);
+    dc->pen = StockPen(BLACK_PEN);
+    dc->font = StockFont();
     return reinterpret_cast<HDC>(Add(dc));
 }
 
@@ -231,10 +201,14 @@ HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
 
 HGDIOBJ GetStockObject(int i)
 {
-    if (i < WHITE_BRUSH || i > NULL_BRUSH)
-        return nullptr;
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
-    return StockBrush(i);
+    if (i >= WHITE_BRUSH && i <= NULL_BRUSH)
+        return StockBrush(i);
+    if (i >= WHITE_PEN && i <= NULL_PEN)
+        return StockPen(i);
+    if (i == SYSTEM_FONT || i == DEFAULT_GUI_FONT)
+        return StockFont();
+    return nullptr;
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
@@ -271,6 +245,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         dc->brush = static_cast<Brush*>(object);
         return previous;
     }
+    case Kind::Pen: {
+        Pen* previous = dc->pen;
+        dc->pen = static_cast<Pen*>(object);
+        return previous;
+    }
+    case Kind::Font: {
+        Font* previous = dc->font;
+        dc->font = static_cast<Font*>(object);
+        return previous;
+    }
     case Kind::Region:
         SelectClipRgn(hdc, reinterpret_cast<HRGN>(object));
         return reinterpret_cast<HGDIOBJ>(static_cast<INT_PTR>(RegionType(dc)));
@@ -289,11 +273,12 @@ BOOL DeleteObject(HGDIOBJ ho)
         return TRUE;
     if (object->kind == Kind::Bitmap && static_cast<Bitmap*>(object)->selectedInto != nullptr)
         return FALSE;
-    if (object->kind == Kind::Brush) {
-        for (GdiObject* other : TheRegistry().live) {
-            if (other->kind == Kind::DeviceContext && static_cast<DeviceContext*>(other)->brush == object)
-                return FALSE;
-        }
+    for (GdiObject* other : TheRegistry().live) {
+        if (other->kind != Kind::DeviceContext)
+            continue;
+        auto* dc = static_cast<DeviceContext*>(other);
+        if (dc->brush == object || dc->pen == object || dc->font == object)
+            return FALSE;
     }
     TheRegistry().live.erase(object);
     delete object;
@@ -310,6 +295,10 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
         return dc->bitmap;
     if (type == OBJ_BRUSH)
         return dc->brush;
+    if (type == OBJ_PEN)
+        return dc->pen;
+    if (type == OBJ_FONT)
+        return dc->font;
     return nullptr;
 }
 

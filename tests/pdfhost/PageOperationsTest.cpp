@@ -198,6 +198,29 @@ TEST_F(PageOperationsTest, InsertedPagesKeepAnnotationsAndLinksGoToTheCopies)
     EXPECT_NE(Oracle("qpdf --check", out).find("No syntax or stream encoding errors"), std::string::npos);
 }
 
+TEST_F(PageOperationsTest, APageInsertedTwiceGetsAnnotationsOfItsOwn)
+{
+    MORVANTIS_REQUIRE_FIXTURE(path, "links/qpdf__link-annots.pdf");
+    host::PDDoc source = Open(path);
+    host::PDDoc target = PD::DocCreate();
+    PD::DocInsertPages(target, -2, source, 1, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocInsertPages(target, -2, source, 1, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    host::PDPage first = PD::DocAcquirePage(target, 0);
+    host::PDPage second = PD::DocAcquirePage(target, 1);
+    ASSERT_EQ(PD::PageAnnotCount(first), 1);
+    ASSERT_EQ(PD::PageAnnotCount(second), 1);
+    EXPECT_NE(C::ObjNumber(PD::AnnotCosObj(PD::PageAnnot(first, 0))),
+              C::ObjNumber(PD::AnnotCosObj(PD::PageAnnot(second, 0))));
+    PD::PageRelease(first);
+    PD::PageRelease(second);
+    std::string out = m_dir.File("twice.pdf");
+    Save(target, out);
+    PD::DocClose(target);
+    PD::DocClose(source);
+    // Each copy's link to its source page goes to the copy itself.
+    EXPECT_EQ(Annotations(out), (std::multiset<std::string>{"0 /Link 0 -", "1 /Link 1 -"}));
+}
+
 TEST_F(PageOperationsTest, InsertedFormPagesKeepEveryAnnotationAndTheirFields)
 {
     MORVANTIS_REQUIRE_FIXTURE(path, "forms/qpdf__fields-two-pages.pdf");

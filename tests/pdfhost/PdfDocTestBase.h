@@ -7,7 +7,8 @@
 #include "PlugInEntry.h"
 #include "TestSupport.h"
 
-#include "pdfhost/PasswordPrompt.h"
+#include "win32/Transcript.h"
+#include "win32/UiDriver.h"
 
 #include "host/Host.h"
 
@@ -20,7 +21,7 @@
 class PdfDocTestBase : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_host.IsLoaded()) << m_host.Reason(); }
-    void TearDown() override { pdfhost::SetPasswordPrompt(nullptr); }
+    void TearDown() override { win32::UiDriver::Instance().Clear(); }
 
     static host::ASAtom Atom(const char* text) { return host::Core::AtomFromText(text); }
     static std::string AtomText(host::ASAtom atom) { return host::Core::TextOfAtom(atom); }
@@ -62,17 +63,25 @@ protected:
         host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
     }
 
-    // Answers password prompts with the passwords in order, then Cancel;
-    // counts the prompts.
+    // Answers the next password prompts with the passwords in order; later
+    // prompts take the driver's default (Cancel). m_prompts counts the
+    // prompts asked since.
     void AnswerPasswords(std::vector<std::string> passwords)
     {
-        m_prompts = 0;
-        pdfhost::SetPasswordPrompt([this, passwords](const std::string&, int, std::string& password) {
-            if (m_prompts >= static_cast<int>(passwords.size()))
-                return false;
-            password = passwords[static_cast<size_t>(m_prompts++)];
-            return true;
-        });
+        win32::UiDriver::Instance().Clear();
+        for (const std::string& password : passwords)
+            win32::UiDriver::Instance().Push(win32::UiAnswer::Password().Value(password));
+        m_transcriptStart = win32::Transcript::Instance().Lines().size();
+    }
+
+    int Prompts() const
+    {
+        int count = 0;
+        std::vector<std::string> lines = win32::Transcript::Instance().Lines();
+        for (size_t i = m_transcriptStart; i < lines.size(); ++i)
+            if (lines[i].find(" password ") != std::string::npos)
+                ++count;
+        return count;
     }
 
     // Pages of a file as a walk of its page tree finds them (qpdf's JSON).
@@ -91,5 +100,5 @@ protected:
 
     testsupport::InProcessHost m_host{&PlugInMain};
     testsupport::TempDir m_dir;
-    int m_prompts = 0;
+    size_t m_transcriptStart = 0;
 };

@@ -1,7 +1,9 @@
 #include "PdfDocTestBase.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <sys/resource.h>
 
 namespace {
@@ -93,7 +95,7 @@ TEST_F(SavingTest, EncryptedSavesReportTheirCipherAndPermissionsAndOpenWithThePa
         // answer the requests.
         AnswerPasswords({"open me"});
         doc = Open(out);
-        EXPECT_EQ(m_prompts, 1);
+        EXPECT_EQ(Prompts(), 1);
         EXPECT_EQ(PD::DocPageCount(doc), 3);
         EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 5, nullptr), 0);
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
@@ -253,6 +255,55 @@ TEST_F(SavingTest, AFailedSaveLeavesTheExistingFileIntact)
     host::AcroSupport::ReleasePath(host::ASFileSys{}, own);
     PD::DocClose(doc);
 }
+
+// Every fixture of a folder saves with its pages, and keeps its encryption.
+class FixtureSaveTest : public SavingTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FixtureSaveTest, EveryFileSavesWithItsPagesAndEncryption)
+{
+    const std::map<std::string, std::string> passwords = {
+        {"pypdf__r2-user-password.pdf", "asdfzxcv"}, {"pypdf__r3-user-password.pdf", "asdfzxcv"},
+        {"pypdf__r4-user-password.pdf", "asdfzxcv"}, {"pypdf__r4-aes-user-password.pdf", "asdfzxcv"},
+        {"pypdf__r5-user-password.pdf", "asdfzxcv"}, {"pypdf__r6-user-password.pdf", "asdfzxcv"},
+        {"qpdf__20-pages-rc4-user.pdf", "user"},     {"pdfium__encrypted-aes128.pdf", "1234"},
+        {"qpdf__enc-R6-encrypted-attachments-only.pdf", "attachment"},
+    };
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::Fixture(GetParam())))
+        if (entry.path().extension() == ".pdf")
+            files.push_back(entry.path().string());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::string name = file.substr(file.rfind('/') + 1);
+        auto found = passwords.find(name);
+        std::string password = found == passwords.end() ? std::string() : found->second;
+        AnswerPasswords({password});
+        host::PDDoc doc = Open(file);
+        int32_t pages = PD::DocPageCount(doc);
+        std::string out = m_dir.File("out-" + name);
+        Save(doc, out);
+        PD::DocClose(doc);
+        // One look at the output: its pages and whether it is encrypted.
+        std::string facts = testsupport::RunCommand(
+            "qpdf --json=2 --json-key=pages --json-key=encrypt --password=" + testsupport::ShellQuote(password) +
+            " " + testsupport::ShellQuote(out) +
+            " | awk '/\"pageposfrom1\"/ {p++} /\"encrypted\": true/ {e=1} END {print p+0, e+0}'");
+        bool encrypted = found != passwords.end() || name == "pypdf__r6-owner-password.pdf";
+        EXPECT_EQ(facts, std::to_string(pages) + (encrypted ? " 1\n" : " 0\n"));
+        std::filesystem::remove(out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureSaveTest,
+                         ::testing::Values("attachments", "damaged", "encrypted", "forms", "large", "links",
+                                           "outlines", "page-labels", "page-sizes", "portfolios", "rotated",
+                                           "scanned-blank", "stamps"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 TEST_F(SavingTest, MendedPageTreeIsSaved)
 {

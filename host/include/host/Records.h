@@ -52,6 +52,9 @@ using AVComputeEnabledProc = bool (*)(void* client);
 // Report of a conversion: type 0 note, 1 warning, other error.
 using AVConversionReportProc = void (*)(int32_t reportType, ASErrorCode code, ASText message,
                                         void* client);
+// Cancel procedure of a batch command (AcroView CommandCancelProc): true
+// when the command is to stop.
+using AVCommandCancelProc = bool (*)(AVCommand command);
 // Report procedure of a batch command; called (2, error code, 0, 0, 0,
 // command) after the command's work raised.
 using AVCommandReportProc = void (*)(int32_t reportType, ASErrorCode code, ASText message,
@@ -375,6 +378,27 @@ inline constexpr uint16_t kCommandWorking = 1;
 inline constexpr uint16_t kCommandDone = 2;
 inline constexpr uint16_t kCommandCancelled = 3;
 inline constexpr uint16_t kCommandInError = 4;
+
+// "UIPolicy" values of a command's configuration: interactive shows every
+// dialog; prompt-once lets a sequence show the parameter dialog before it
+// starts; silent shows none.
+inline constexpr int32_t kUIPolicyInteractive = 0;
+inline constexpr int32_t kUIPolicyPromptOnce = 1;
+inline constexpr int32_t kUIPolicyErrorsOnly = 2;
+inline constexpr int32_t kUIPolicySilent = 3;
+
+// Conversion results (AcroView ConvertToPDF, ConvertFromPDF).
+inline constexpr int32_t kConversionFailed = 0;
+inline constexpr int32_t kConversionSuccess = 1;
+inline constexpr int32_t kConversionCancelled = 2;
+
+// Opening a document in a view (AcroView OpenDocView).
+struct AVDocOpenParams {
+    uint32_t size = 0;
+    uint16_t useVisible = 0;          // 1: visible says whether the view shows
+    uint16_t visible = 0;
+    uint32_t reserved[8] = {};
+};
 
 // Parameters of the host's choose-folder dialog (AcroView ChooseFolderDialog).
 struct AVFolderDialogParams {

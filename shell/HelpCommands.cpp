@@ -2,7 +2,10 @@
 // commands that work on the front document.
 #include "CommandProcs.h"
 
+#include "AcrobatDoc.h"
 #include "DlgAbout.h"
+#include "HostFileSystem.h"
+#include "ShellHelpers.h"
 #include "ZembrolinApp.h"
 
 #include "host/AcroView.h"
@@ -29,4 +32,28 @@ bool DocumentOpenEnableProc(void*)
         enabled = false;
     HOST_END_HANDLER
     return enabled;
+}
+
+namespace {
+
+// Opens a guide that ships beside the plug-in; nothing when it is missing.
+void OpenGuide(LPCSTR fileName)
+{
+    CZembrolinApp* app = GetZembrolinApp();
+    CString folder = app != nullptr ? app->GetPluginFolder() : GetPluginFolder();
+    CString path = folder + fileName;
+    if (FileExists(path))
+        OpenFileInViewer(path);
+}
+
+}  // namespace
+
+void OnHowToSplit(void*)
+{
+    OpenGuide("HowToMorvantis.pdf");
+}
+
+void OnHowToMerge(void*)
+{
+    OpenGuide("HowToMergeWithMorvantis.pdf");
 }

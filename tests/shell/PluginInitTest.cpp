@@ -1,0 +1,164 @@
+#include "ShellTestFixture.h"
+
+#include "pdfhost/Application.h"
+#include "HostTableOverride.h"
+#include "SettingsFile.h"
+
+#include "host/AcroView.h"
+
+namespace {
+
+const char kExtensionsMenus[] =
+    "menu Extensions \"E&xtensions\"\n"
+    "  item TLVN:SplitMenu \"&Split Documents\"\n"
+    "    menu TLVN:SplitDocumentsMenu \"SplitMenu\"\n"
+    "      item TLVN:Morvantis \"Split Document...\"\n"
+    "      item TLVN:MorvantisSepHelpLink \"-\"\n"
+    "      item TLVN:MorvantisHowTo \"How to split PDF files with Morvantis...\"\n"
+    "  item TLVN:MergeMenu \"&Merge Documents\"\n"
+    "    menu TLVN:MergeDocuments \"MergeMenu\"\n"
+    "      item TLVN:Kelvarine \"&Merge Documents Into Single Document...\"\n"
+    "      item TLVN:KelvarineFromFolders \"Merge Documents From Multiple &Folders...\"\n"
+    "      item TLVN:KelvarineSimilar \"Merge Documents With &Similar Filenames...\"\n"
+    "      item TLVN:KelvarineControl \"Merge Multiple Documents Using Control File...\"\n"
+    "      item TLVN:KelvarineUpdateDocuments \"&Update Documents By Inserting and Replacing Pages...\"\n"
+    "      item TLVN:MorvantisSepHelpLink \"-\"\n"
+    "      item TLVN:KelvarineCreateLabels \"&Assign Page Labels By Text Search...\"\n"
+    "      item TLVN:MorvantisSepHelpLink \"-\"\n"
+    "      item TLVN:MorvantisHowToMerge \"How to merge PDF files with Morvantis...\"\n"
+    "  item TLVN:PackageMenu \"&PDF Portfolio\"\n"
+    "    menu TLVN:MorvantisPackageMenu \"Package\"\n"
+    "      item TLVN:AutoExtractPackage \"&Extract Portfolio(s)...\"\n"
+    "      item TLVN:AutoExportMetadataPackage \"Export Content &Metadata...\"\n"
+    "  item TLVN:MorvantisAutoRename \"&Auto-Rename PDF Files...\"\n";
+
+const char kHelpMenus[] =
+    "menu Help \"&Help\"\n"
+    "  item UsingExtensions \"UsingExtensions\"\n"
+    "    menu UsingExtensions \"UsingExtensions\"\n"
+    "      item TLVN:MorvantisHelp \"Morvantis...\"\n"
+    "      item TLVN:MorvantisHowTo \"How to split PDF files with Morvantis...\"\n"
+    "      item TLVN:MorvantisHowToMerge \"How to merge PDF files with Morvantis...\"\n"
+    "  item AboutExtensions \"AboutExtensions\"\n"
+    "    menu AboutExtensions \"AboutExtensions\"\n"
+    "      item TLVN:MorvantisAbout \"Morvantis...\"\n";
+
+const char kToolbarAndBatch[] =
+    "toolbar TLVN:MorvantisToolbar \"Morvantis\"\n"
+    "  button TLVN:Morvantis \"Split Document...\" help \"Split Document...\"\n"
+    "  button TLVN:MorvantisMergeSingle \"Merge Into Single...\" help \"Merge Files Into Single Document ...\"\n"
+    "  button TLVN:MorvantisMergeFolders \"Merge From Folders...\" help \"Merge Documents From Multiple Folders...\"\n"
+    "  button TLVN:MorvantisMergeSimilar \"Merge Similar...\" help \"Merge Documents With Similar Filenames...\"\n"
+    "  button TLVN:MorvantisMergeControl \"Merge Using Control File...\" help \"Merge Documents Using Control File...\"\n"
+    "  button TLVN:MorvantisRenameFiles \"Auto-Rename PDF Files...\" help \"Auto-Rename PDF Files...\"\n"
+    "  button TLVN:MorvantisHelpButton \"User Manual...\" help \"Open Morvantis User Manual...\"\n"
+    "batch JavaScript \"JavaScript\" (host)\n"
+    "batch TLVN_MorvantisCommand \"Split Document\"\n"
+    "batch TLVN_Dravenholm_MergeCommand \"Merge Documents\"\n"
+    "batch TLVN_Morvantis_ExtractPackageCommand \"Extract Embedded Files\"\n"
+    "batch TLVN_Morvantis_MergeFromFolders \"Merge Files From Folders\"\n"
+    "batch TLVN_Morvantis_MergeFromControlFile \"Merge With Control File\"\n"
+    "batch TLVN_Morvantis_MergeFilesWithSimilarNames \"Merge Files With Similar Names\"\n";
+
+// A host whose menu bar has no "Extensions": the set-up step of the plug-in
+// runs as usual, then the menu lookup stops answering for that name.
+host::HostProc g_menuBarMenu = nullptr;
+std::unique_ptr<foundationtest::HostTableOverride> g_override;
+
+host::AVMenu MenuBarMenuWithoutExtensions(host::AVMenubar menubar, const char* name)
+{
+    if (name != nullptr && std::string(name) == "Extensions")
+        return host::AVMenu();
+    return reinterpret_cast<host::AVMenu (*)(host::AVMenubar, const char*)>(g_menuBarMenu)(menubar, name);
+}
+
+bool SetupWithoutExtensions(uint32_t version, host::PlugInSetupData* data)
+{
+    if (!SetupHostInterfaces(version, data))
+        return false;
+    g_menuBarMenu = host::ImportedTable(host::TableId::AcroView)->procs[71];
+    g_override = std::make_unique<foundationtest::HostTableOverride>(host::TableId::AcroView);
+    g_override->Set(host::AcroView::MenuBarMenu, &MenuBarMenuWithoutExtensions);
+    return true;
+}
+
+bool EntryWithoutExtensions(uint32_t hostVersion, uint32_t* version, host::PlugInSetupProc* setup,
+                            const uint32_t* platformData)
+{
+    bool entered = PlugInMain(hostVersion, version, setup, platformData);
+    *setup = &SetupWithoutExtensions;
+    return entered;
+}
+
+class PluginInitTest : public ShellTestFixture {
+protected:
+    std::string List() { return pdfhost::Application(m_host->Loader()).List(); }
+
+    // A cabinet file written from JSON (pdfhost's own converter).
+    void WriteCabinet(const std::string& path, const std::string& json)
+    {
+        int status = 0;
+        std::string jsonFile = m_dir.File("cabinet.json");
+        testsupport::WriteFile(jsonFile, json);
+        testsupport::RunCommand(testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-from-json " +
+                                    testsupport::ShellQuote(jsonFile) + " " + testsupport::ShellQuote(path),
+                                &status);
+        ASSERT_EQ(status, 0);
+    }
+    std::string ReadCabinet(const std::string& path)
+    {
+        return testsupport::RunCommand(testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                       " --cab-to-json " + testsupport::ShellQuote(path) + " 2>&1");
+    }
+    std::string SettingsPath() const { return m_app->GetSettingsFilePath().GetString(); }
+};
+
+}  // namespace
+
+TEST_F(PluginInitTest, HostShowsEveryMenuItemButtonAndTheSixBatchCommandsInOrder)
+{
+    StartHost();
+    EXPECT_EQ(List(), std::string("extension: TLVN:Morvantis\n") + kExtensionsMenus + kHelpMenus + kToolbarAndBatch);
+}
+
+TEST_F(PluginInitTest, HostWithoutExtensionsStillGetsHelpAboutAndTheToolbar)
+{
+    StartHost(&EntryWithoutExtensions);
+    std::string list = List();
+    g_override.reset();
+    // The host lists no menu of its own that stayed empty.
+    EXPECT_EQ(list, std::string("extension: TLVN:Morvantis\n") + kHelpMenus + kToolbarAndBatch);
+}
+
+TEST_F(PluginInitTest, UnloadKeepsEverySubCabinetOfTheSettingsFile)
+{
+    std::string path = SettingsPath();
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(path.substr(0, path.rfind('/'))));
+    WriteCabinet(path, "{\"MergeFromFolders\": {\"A\": 1}, \"Other\": {\"Text\": \"kept\"}, "
+                       "\"SplitSettings\": {\"SplitMode\": 0, \"Settings\": {\"X\": true}}}");
+    StartHost();
+    StopHost();
+    std::string json = ReadCabinet(path);
+    EXPECT_TRUE(Contains(json, "\"SplitSettings\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"SplitMode\": 0")) << json;
+    EXPECT_TRUE(Contains(json, "\"Other\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"kept\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"MergeFromFolders\"")) << json;
+    EXPECT_FALSE(testsupport::FileExists(path + ".bak"));
+}
+
+TEST_F(PluginInitTest, UnreadableSettingsFileIsKeptAsBackupBeforeANewOneReplacesIt)
+{
+    std::string path = SettingsPath();
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(path.substr(0, path.rfind('/'))));
+    testsupport::WriteFile(path, "{ damaged settings");
+    testsupport::WriteFile(path + ".bak", "an older backup");
+    StartHost();
+    StopHost();
+    // The older backup stays; the damaged file goes beside it under a free name.
+    EXPECT_EQ(testsupport::ReadFile(path + ".bak"), "an older backup");
+    std::string backup = GetLastSettingsBackupPath().GetString();
+    EXPECT_EQ(backup, path + "_1.bak");
+    EXPECT_EQ(testsupport::ReadFile(backup), "{ damaged settings");
+    EXPECT_TRUE(Contains(ReadCabinet(path), "{")) << ReadCabinet(path);
+}

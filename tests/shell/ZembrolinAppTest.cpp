@@ -1,0 +1,126 @@
+#include "ShellTestFixture.h"
+
+#include "CommandGate.h"
+#include "CommandProcs.h"
+#include "LanguageTable.h"
+#include "ProgramLog.h"
+#include "PluginToolbar.h"
+
+#include "win32/Gdi.h"
+
+namespace {
+
+class ZembrolinAppTest : public ShellTestFixture {};
+
+std::string RunPdfhost(const std::string& environment, const std::string& appData, int* status)
+{
+    std::string bin = testsupport::OutputDir();
+    return testsupport::RunCommand("env -u MORVANTIS " + environment + " " + testsupport::ShellQuote(bin + "/pdfhost") +
+                                       " --timeout 30 --appdata " + testsupport::ShellQuote(appData) + " 2>&1",
+                                   status);
+}
+
+}  // namespace
+
+TEST_F(ZembrolinAppTest, StartFixesThePathsLoadsTheLanguagesAndOpensTheLog)
+{
+    std::string folder = m_dir.File("config/Tolvane/Morvantis/");
+    EXPECT_STREQ(m_app->GetSettingsFilePath(), (folder + "Morvantis.cfs").c_str());
+    EXPECT_STREQ(m_app->GetWorkFolder(), folder.c_str());
+    EXPECT_TRUE(IsLogOpen());
+    EXPECT_STREQ(GetLogPath(), (folder + "Morvantis.log").c_str());
+    // The module here is the test program itself.
+    std::string module = m_app->GetModulePath().GetString();
+    EXPECT_EQ(module.substr(module.rfind('/') + 1), "shell_tests");
+    EXPECT_STREQ(m_app->GetPluginFolder(), module.substr(0, module.rfind('/') + 1).c_str());
+    EXPECT_STREQ(m_app->m_pszHelpFilePath, (module + ".chm").c_str());
+    EXPECT_STREQ(m_app->m_pszRegistryKey, "Tolvane");
+    EXPECT_STRNE(GetLanguageText("IDS_SPLIT_DOCUMENT_MENU_ENTRY", ""), "");
+    EXPECT_FALSE(Contains(Log(), "file is missing")) << Log();
+    m_app->ExitInstance();
+    EXPECT_FALSE(IsLogOpen());
+}
+
+TEST_F(ZembrolinAppTest, AboutBoxShowsTheVersionAndBuildDate)
+{
+    StartHost();
+    OnAbout(nullptr);
+    EXPECT_TRUE(Contains(Log(), "OPEN dialog 131 \"About Morvantis Plug-in\" modal")) << Log();
+    EXPECT_TRUE(Contains(Log(), std::string("1097 static \"Version 4.7, Build date: ") + __DATE__ + "\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1098 static \"\"")) << Log();
+}
+
+TEST_F(ZembrolinAppTest, OldViewerStopsFeatureCommandsButNotAboutOrHelp)
+{
+    pdfhost::HostConfig config;
+    config.ViewerVersion(4, 0);
+    StartHost(&PlugInMain, config);
+    EXPECT_FALSE(PassCommandGate());
+    OnMergeFromFolders(nullptr);
+    std::string badVersion = GetLanguageText("IDS_BAD_VIEWER_VERSION", "");
+    ASSERT_FALSE(badVersion.empty());
+    EXPECT_TRUE(Contains(Log(), badVersion)) << Log();
+    EXPECT_FALSE(Contains(Log(), "not available")) << Log();
+    OnAbout(nullptr);
+    EXPECT_TRUE(Contains(Log(), "OPEN dialog 131")) << Log();
+}
+
+TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
+{
+    StartHost();
+    EXPECT_TRUE(PassCommandGate());
+    EXPECT_FALSE(DocumentOpenEnableProc(nullptr));
+    struct Case {
+        void (*proc)(void*);
+        const char* text;
+    };
+    const Case cases[] = {
+        {&OnSplitDocument, "Splitting the current document"},
+        {&OnMergeIntoSingleDocument, "Merging documents into a single document"},
+        {&OnMergeFromFolders, "Merging documents from multiple folders"},
+        {&OnMergeSimilarNames, "Merging documents with similar filenames"},
+        {&OnMergeUsingControlFile, "Merging documents using a control file"},
+        {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
+        {&OnAssignPageLabels, "Assigning page labels by text search"},
+        {&OnExtractPortfolios, "Extracting PDF portfolios"},
+        {&OnExportContentMetadata, "Exporting content metadata"},
+        {&OnAutoRenameFiles, "Auto-renaming PDF files"},
+    };
+    for (const Case& c : cases) {
+        c.proc(nullptr);
+        EXPECT_TRUE(Contains(Log(), std::string(c.text) + " is not available in this build of Morvantis.")) << c.text;
+    }
+}
+
+TEST_F(ZembrolinAppTest, ToolbarBitmapsLoadAtTheirOwnSize)
+{
+    for (int id : {201, 202, 203, 204, 205, 206, 218, 134}) {
+        HBITMAP bitmap = LoadBitmapResource(id);
+        ASSERT_NE(bitmap, nullptr) << id;
+        BITMAP info;
+        ASSERT_NE(GetObjectA(bitmap, sizeof info, &info), 0);
+        int size = id == 134 ? 48 : 20;
+        EXPECT_EQ(info.bmWidth, size) << id;
+        EXPECT_EQ(info.bmHeight, size) << id;
+        DeleteObject(bitmap);
+    }
+    EXPECT_EQ(LoadBitmapResource(999), nullptr);
+}
+
+TEST_F(ZembrolinAppTest, UnattendedStartLogsTheSequenceSaysItIsNotAvailableAndQuits)
+{
+    int status = -1;
+    std::string output = RunPdfhost("MORVANTIS=" + testsupport::ShellQuote(m_dir.File("missing.seq")),
+                                    m_dir.File("run"), &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(Contains(output, "Running batch sequences is not available in this build of Morvantis.")) << output;
+    std::string log = testsupport::ReadFile(m_dir.File("run/Tolvane/Morvantis/Morvantis.log"));
+    EXPECT_TRUE(Contains(log, "MORVANTIS= : " + m_dir.File("missing.seq"))) << log;
+    EXPECT_TRUE(Contains(log, "\tBatch sequences are not available in this build : ")) << log;
+
+    // Without the variable nothing is logged and the host loads and unloads.
+    output = RunPdfhost("", m_dir.File("quiet"), &status);
+    EXPECT_EQ(status, 0) << output;
+    log = testsupport::ReadFile(m_dir.File("quiet/Tolvane/Morvantis/Morvantis.log"));
+    EXPECT_FALSE(Contains(log, "MORVANTIS")) << log;
+}

@@ -1,0 +1,25 @@
+# Shell functions shared by the demo and the benchmark: split parameter
+# cabinets written through pdfhost's JSON converter. Source it; $PDFHOST must
+# name the pdfhost executable.
+
+# split_params OUT.cab MODE OUTPUT_FOLDER [OUTPUT_SETTINGS_JSON]
+#   MODE 0 equal pages, 1 bookmarks, 3 separators, 4 file size. The
+#   output-settings JSON members are placed in "OutputSettings" as given
+#   (e.g. '"EqualPagesNumber": 10').
+split_params() {
+    local out=$1 mode=$2 folder=$3 output=${4:-}
+    local json="$out.json"
+    cat >"$json" <<JSON
+{
+  "SplitMode": $mode,
+  "Settings": {
+    "SecuritySettings": {},
+    "FilenameSettings": {"UseInputFolder": false, "OutPutFolder": "$folder/", "OverwriteExistingFiles": true},
+    "OutputSettings": {${output}}
+  },
+  "NumOutputFiles": 0
+}
+JSON
+    "$PDFHOST" --cab-from-json "$json" "$out"
+    rm -f "$json"
+}

@@ -1,0 +1,335 @@
+#include "AcrobatDoc.h"
+
+#include "AcrobatPage.h"
+
+#include <cstring>
+#include <vector>
+
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "host/Host.h"
+#include "mfc/File.h"
+#include "win32/Messages.h"
+
+namespace {
+
+const char kPdfSignature[] = "%PDF-1.";
+const int kPdfSignatureLength = 7;
+// Dispatched per kind of message and per pump.
+const int kMaxPumpedMessages = 1001;
+
+void PumpMessageRange(UINT first, UINT last)
+{
+    MSG message;
+    int count = 0;
+    while (PeekMessageA(&message, nullptr, first, last, PM_REMOVE)) {
+        DispatchMessageA(&message);
+        if (++count >= kMaxPumpedMessages)
+            break;
+    }
+}
+
+}  // namespace
+
+CAcrobatDoc::CAcrobatDoc(bool bFrontDocument)
+{
+    if (!bFrontDocument)
+        return;
+    host::AVDoc view = host::AcroView::ActiveDocView();
+    if (host::IsNull(view))
+        return;
+    host::PDDoc doc = host::AcroView::ViewDoc(view);
+    if (!host::IsNull(doc)) {
+        m_pdDoc = doc;
+        m_bBorrowed = true;
+    }
+}
+
+CAcrobatDoc::CAcrobatDoc(LPCSTR path)
+{
+    OpenPath(path);
+}
+
+CAcrobatDoc::CAcrobatDoc(host::PDDoc doc, bool bBorrowed) : m_pdDoc(doc), m_bBorrowed(bBorrowed)
+{
+}
+
+CAcrobatDoc::~CAcrobatDoc()
+{
+    if (m_bBorrowed)
+        return;
+    // A destructor must not let a host error out.
+    try {
+        Close();
+    } catch (const host::HostError&) {
+    }
+}
+
+void CAcrobatDoc::Close()
+{
+    host::PDDoc doc = m_pdDoc;
+    const bool owned = m_bOwned;
+    m_pdDoc = host::PDDoc{};
+    m_bOwned = false;
+    if (owned && !host::IsNull(doc))
+        host::PDModel::DocClose(doc);
+}
+
+bool CAcrobatDoc::Attach(host::PDDoc doc, bool bBorrowed)
+{
+    Close();
+    m_pdDoc = doc;
+    m_bBorrowed = bBorrowed;
+    m_bOwned = !bBorrowed;
+    return true;
+}
+
+bool CAcrobatDoc::CreateNew()
+{
+    Close();
+    HOST_DURING
+        m_pdDoc = host::PDModel::DocCreate();
+    HOST_HANDLER
+        m_pdDoc = host::PDDoc{};
+    HOST_END_HANDLER
+    m_bOwned = HasDocument();
+    if (m_bOwned)
+        m_bBorrowed = false;
+    return true;
+}
+
+bool CAcrobatDoc::Open(LPCSTR path)
+{
+    return OpenPath(path);
+}
+
+bool CAcrobatDoc::OpenPath(LPCSTR path)
+{
+    Close();
+    m_bOwned = false;
+    if (path == nullptr || !FileExists(path) || !IsPdfFile(path)) {
+        m_bBorrowed = false;
+        return false;
+    }
+    host::ASPath hostPath{};
+    HOST_DURING
+        hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path,
+                                                   host::ASPath{});
+        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::AcroSupport::DefaultFileSystem(), nullptr, true);
+        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+        hostPath = host::ASPath{};
+        if (!host::IsNull(doc)) {
+            m_pdDoc = doc;
+            m_bOwned = true;
+        }
+    HOST_HANDLER
+        host::Core::CurrentErrorCode();
+        m_bOwned = false;
+    HOST_END_HANDLER
+    if (!host::IsNull(hostPath)) {
+        HOST_DURING
+            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+        HOST_HANDLER
+        HOST_END_HANDLER
+    }
+    m_bBorrowed = false;
+    return m_bOwned;
+}
+
+int CAcrobatDoc::GetNumPages()
+{
+    if (!HasDocument())
+        return 0;
+    return host::PDModel::DocPageCount(m_pdDoc);
+}
+
+bool CAcrobatDoc::AcquirePage(CAcrobatPage& page, int nPageIndex)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDPage pdPage = host::PDModel::DocAcquirePage(m_pdDoc, nPageIndex);
+        page.Attach(pdPage);
+        ok = !host::IsNull(pdPage);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::GetPageLabel(int nPageIndex, CString& label)
+{
+    label.Empty();
+    if (!HasDocument())
+        return false;
+    char buffer[256] = {};
+    int32_t length = host::PDModel::DocPageLabelText(m_pdDoc, nPageIndex, buffer, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    label = buffer;
+    return length > 0;
+}
+
+CString CAcrobatDoc::GetFilePath()
+{
+    CString result;
+    if (!HasDocument())
+        return result;
+    host::ASFile file = host::PDModel::DocFile(m_pdDoc);
+    if (host::IsNull(file))
+        return result;
+    host::ASPath path = host::AcroSupport::PathOfFile(file);
+    if (host::IsNull(path))
+        return result;
+    char* text = nullptr;
+    try {
+        text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, path);
+    } catch (const host::HostError&) {
+        host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
+        throw;
+    }
+    if (text != nullptr) {
+        result = text;
+        host::AcroSupport::MemFree(text);
+    }
+    host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
+    return result;
+}
+
+CString CAcrobatDoc::GetPath()
+{
+    if (!m_strPath.IsEmpty())
+        return m_strPath;
+    return GetFilePath();
+}
+
+CString CAcrobatDoc::GetFileName(bool bWithExtension)
+{
+    CString path = GetFilePath();
+    return bWithExtension ? ::GetFileName(path) : GetFileNameWithoutExtension(path);
+}
+
+int64_t CAcrobatDoc::GetFileSize()
+{
+    if (!HasDocument())
+        return 0;
+    host::ASFile file = host::PDModel::DocFile(m_pdDoc);
+    if (host::IsNull(file))
+        return 0;
+    return static_cast<int64_t>(host::AcroSupport::FileSize(file));
+}
+
+int CAcrobatDoc::GetDocFlags()
+{
+    if (!HasDocument())
+        return 0;
+    return static_cast<int>(host::PDModel::DocFlags(m_pdDoc));
+}
+
+bool CAcrobatDoc::GetPDFVersion(int16_t& major, int16_t& minor)
+{
+    major = 0;
+    minor = 0;
+    if (!HasDocument())
+        return false;
+    host::PDModel::DocPDFVersion(m_pdDoc, &major, &minor);
+    return true;
+}
+
+bool CAcrobatDoc::GetDocumentID(CString& id)
+{
+    id.Empty();
+    if (!HasDocument())
+        return false;
+    uint8_t buffer[256] = {};
+    int32_t count = host::PDModel::DocPermanentID(m_pdDoc, 0, buffer, sizeof buffer);
+    if (count > static_cast<int32_t>(sizeof buffer))
+        count = sizeof buffer;
+    for (int32_t i = 0; i < count; ++i) {
+        CString digits;
+        digits.Format("%x", static_cast<unsigned>(buffer[i]));
+        id += digits;
+    }
+    return true;
+}
+
+host::CosDoc CAcrobatDoc::GetCosDoc()
+{
+    if (!HasDocument())
+        return host::CosDoc{};
+    return host::PDModel::DocCosDoc(m_pdDoc);
+}
+
+host::CosObj CAcrobatDoc::GetCatalog()
+{
+    if (!HasDocument())
+        return host::Cos::NullObj();
+    return host::Cos::CosDocRoot(GetCosDoc());
+}
+
+host::HostProgressMonitor* CAcrobatDoc::GetProgressMonitor()
+{
+    if (m_pProgressMonitor != nullptr)
+        return m_pProgressMonitor;
+    return host::AcroView::DocProgressMonitor(&m_pProgressClientData);
+}
+
+int16_t CAcrobatDoc::RequestDocPermission(int nOperation)
+{
+    if (!HasDocument())
+        return -1;
+    return host::PDModel::DocPermRequest(m_pdDoc, host::kPermObjDoc, nOperation, nullptr);
+}
+
+int16_t CAcrobatDoc::RequestPagePermission(int nOperation)
+{
+    if (!HasDocument())
+        return -1;
+    return host::PDModel::DocPermRequest(m_pdDoc, host::kPermObjPage, nOperation, nullptr);
+}
+
+int16_t CAcrobatDoc::RequestFormPermission(int nOperation)
+{
+    if (!HasDocument())
+        return -1;
+    return host::PDModel::DocPermRequest(m_pdDoc, host::kPermObjForm, nOperation, nullptr);
+}
+
+bool IsPdfFile(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    char buffer[kPdfSignatureLength + 1] = {};
+    UINT read = 0;
+    try {
+        read = file.Read(buffer, kPdfSignatureLength);
+    } catch (...) {
+        read = 0;
+    }
+    file.Close();
+    return read == kPdfSignatureLength && std::memcmp(buffer, kPdfSignature, kPdfSignatureLength) == 0;
+}
+
+void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData)
+{
+    if (monitor == nullptr)
+        return;
+    if (monitor->setCurrentValue != nullptr)
+        monitor->setCurrentValue(value, clientData);
+    PumpMessageRange(WM_PAINT, WM_PAINT);
+    PumpMessageRange(WM_MOUSEFIRST, WM_MOUSELAST);
+}
+
+host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key)
+{
+    host::CosObj null = host::Cos::NullObj();
+    if (key == nullptr)
+        return null;
+    host::CosObj dict = host::PDModel::ActionCosObj(action);
+    if (host::Cos::ObjEqual(dict, null) || host::Cos::ObjType(dict) != host::kCosDict)
+        return null;
+    return host::Cos::DictGet(dict, host::Core::AtomFromText(key));
+}

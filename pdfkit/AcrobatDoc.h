@@ -1,0 +1,303 @@
+// CAcrobatDoc: one PDF document of the host, and everything the system does
+// to a whole document through the host: pages, information, saving and
+// export, opening and converting other files, page instructions, scripts and
+// form fields.
+//
+// Ownership. The wrapper holds at most one host document handle:
+// - owned: the wrapper opened or created it (OpenPath, CreateNew, a
+//   conversion) or was handed it with Attach(doc, false); Close and the
+//   destructor close it;
+// - borrowed: the viewer's front document (CAcrobatDoc(true)) or a document
+//   handed over with Attach(doc, true); the wrapper never closes it and the
+//   destructor does not even call Close;
+// - neither: a handle given to CAcrobatDoc(doc, false); the wrapper uses it
+//   and forgets it, never closing it.
+// Every opening operation closes what the wrapper held before.
+//
+// Failures. Operations that call the host more than trivially run inside a
+// host exception frame and turn a host error into their failure value (false,
+// null, 0 or -1 as stated); nothing is thrown to the caller. The plain
+// getters (page count, flags, version, file size, permissions, paths) call
+// the host without a frame of their own: a host error there reaches the
+// caller's frame. Without a document each gives its stated empty value
+// without calling the host.
+//
+// Long operations of other parts of the system append readable texts to the
+// error list (GetErrors) and carry on; nothing here writes to it.
+//
+// Page numbers are 0-based indexes everywhere. The host's insertion point is
+// the page after which new pages go: -1 before the first page, -2 after the
+// last.
+//
+// Members specified by the split engine are declared here with the rest of
+// the class and defined in split/.
+#pragma once
+
+#include <cstdint>
+
+#include "host/Records.h"
+#include "host/Types.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CAcrobatPage;
+class CDocumentUpdateList;
+class CFormField;
+
+// The save flags every wrapper starts with: a full save with garbage
+// collection.
+const uint16_t kDefaultSaveFlags = 33;
+
+class CAcrobatDoc {
+public:
+    // With true, wraps the viewer's front document as borrowed (an empty
+    // wrapper when the viewer shows none); with false, an empty wrapper.
+    explicit CAcrobatDoc(bool bFrontDocument = false);
+    // Opens the file (OpenPath); test HasDocument for the result.
+    explicit CAcrobatDoc(LPCSTR path);
+    // Keeps the handle with the borrowed flag; never closes it either way.
+    CAcrobatDoc(host::PDDoc doc, bool bBorrowed);
+    // Closes the document unless it is borrowed.
+    virtual ~CAcrobatDoc();
+    CAcrobatDoc(const CAcrobatDoc&) = delete;
+    CAcrobatDoc& operator=(const CAcrobatDoc&) = delete;
+
+    // --- Life cycle -------------------------------------------------------
+
+    // Closes an owned document (the host's close), then forgets the handle
+    // and clears the owned flag; the borrowed flag stays as it is.
+    void Close();
+    // Close, then keeps the handle: borrowed as given, owned its negation.
+    // True.
+    bool Attach(host::PDDoc doc, bool bBorrowed);
+    // Close, then a new empty document of the host, owned. True even when the
+    // host gave none (test HasDocument).
+    bool CreateNew();
+    // The same as OpenPath.
+    bool Open(LPCSTR path);
+    // Close, then opens a PDF file (the host may repair a damaged one): false
+    // when the file does not exist, does not begin with "%PDF-1." or the host
+    // cannot open it. The result is the owned flag; borrowed is cleared.
+    bool OpenPath(LPCSTR path);
+
+    host::PDDoc GetPDDoc() const { return m_pdDoc; }
+    bool HasDocument() const { return !host::IsNull(m_pdDoc); }
+    bool IsOwned() const { return m_bOwned; }
+    bool IsBorrowed() const { return m_bBorrowed; }
+
+    // --- Accessors ----------------------------------------------------------
+
+    // 0 without a document.
+    int GetNumPages();
+    // Acquires the page into the wrapper as its own page; false without a
+    // document or when the host cannot give it.
+    bool AcquirePage(CAcrobatPage& page, int nPageIndex);
+    // The page's label (at most 255 bytes); false and an empty label when the
+    // page has none or without a document.
+    bool GetPageLabel(int nPageIndex, CString& label);
+    // The path of the document's file as display text; empty for a document
+    // without a file. Needs a document.
+    CString GetFilePath();
+    // The path text set with SetPath when not empty, else GetFilePath.
+    CString GetPath();
+    void SetPath(LPCSTR path) { m_strPath = path; }
+    // The file-name part of GetFilePath, with or without its extension.
+    CString GetFileName(bool bWithExtension);
+    // Size of the document's file in bytes; 0 without a document or file.
+    int64_t GetFileSize();
+    // The host's document flags (0x400: linearized); 0 without a document.
+    int GetDocFlags();
+    // Both 0 first; false without a document.
+    bool GetPDFVersion(int16_t& major, int16_t& minor);
+    // The permanent identifier, each byte as "%x" (no padding: 00 0F A0 gives
+    // "0fa0"); true also for an empty identifier, false without a document.
+    bool GetDocumentID(CString& id);
+    // Null without a document.
+    host::CosDoc GetCosDoc();
+    // The catalog dictionary; the Cos null object without a document.
+    host::CosObj GetCatalog();
+
+    // --- Progress -----------------------------------------------------------
+
+    // The monitor set with SetProgressMonitor; else the host's document
+    // progress monitor, whose client data then goes into the progress client
+    // data. The host's monitor is not kept.
+    host::HostProgressMonitor* GetProgressMonitor();
+    void* GetProgressClientData() const { return m_pProgressClientData; }
+    // Long host operations report to this monitor (null: the host's).
+    void SetProgressMonitor(host::HostProgressMonitor* monitor, void* clientData)
+    {
+        m_pProgressMonitor = monitor;
+        m_pProgressClientData = clientData;
+    }
+
+    // --- Permissions (0 granted, anything else refused; -1 without a
+    // document). Operation codes: 4 modify, 5 copy or extract, 19 save
+    // changes, 21 extract pages.
+
+    int16_t RequestDocPermission(int nOperation);
+    int16_t RequestPagePermission(int nOperation);
+    int16_t RequestFormPermission(int nOperation);
+
+    // --- Error list -----------------------------------------------------------
+
+    CStringArray& GetErrors() { return m_arrErrors; }
+    const CStringArray& GetErrors() const { return m_arrErrors; }
+    void AddError(LPCSTR text) { m_arrErrors.Add(text); }
+    bool HasErrors() const { return m_arrErrors.GetSize() > 0; }
+
+    // --- Pages ------------------------------------------------------------
+
+    // A new page with the media box after the page (-1: first), attached to
+    // the page wrapper as its own.
+    bool CreateBlankPage(CAcrobatPage& page, int nAfterPage, const host::ASFixedRect& mediaBox);
+    // A blank page after the last one, as large as the last page's crop box
+    // (0, 0, 612, 828 in an empty document).
+    bool AppendBlankPage();
+    // Inserts source pages start .. start + count - 1 (cut at the source's
+    // end) after the page. A start at or past the source's end inserts
+    // nothing and gives true. The monitor is not used.
+    bool InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStartPage, int nCount,
+                         host::HostProgressMonitor* monitor = nullptr);
+    // The same from a PDF file; false when it does not open.
+    bool InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
+                             host::HostProgressMonitor* monitor = nullptr);
+    // Every page of a PDF file after the page.
+    bool InsertDocumentFile(LPCSTR path, int nAfterPage, host::HostProgressMonitor* monitor = nullptr);
+    // Called on the source: inserts pages first .. first + count - 1 of this
+    // document after the target's last page, filtered by the flags (1 odd
+    // 1-based page numbers, 2 even ones, 4 reversed; 0 and 3 take every page
+    // in order). A target without pages first gets a blank page as large as
+    // source page first, which stays in front of the inserted pages.
+    bool InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int nCount, int nFlags,
+                             host::HostProgressMonitor* monitor = nullptr);
+    // Deletes pages first .. last inclusive.
+    bool DeletePages(int nFirstPage, int nLastPage);
+    // Moves the page just after the page given (-1: to the front).
+    bool MovePage(int nAfterPage, int nPageIndex);
+    // Reverses pages first .. last; false unless first >= 0 and last < the
+    // page count; a range of one page (or first >= last) changes nothing.
+    bool ReversePageRange(int nFirstPage, int nLastPage);
+    // Inserts after the page a copy of the source page: its size, rotation,
+    // transition, duration, content and annotations.
+    bool DuplicatePage(int nAfterPage, int nSourcePage);
+    // Removes every link and file-attachment annotation of every page. True
+    // without a document.
+    bool RemoveLinkAndAttachmentAnnots();
+
+    // --- Document information -------------------------------------------------
+
+    // The information entry (at most 255 bytes); false when missing, empty
+    // or on a host error. Needs a document.
+    bool GetInfo(LPCSTR key, CString& value);
+    // Writes the entry; an empty value writes nothing and gives true. Needs a
+    // document.
+    bool SetInfo(LPCSTR key, LPCSTR value);
+    // Copies the source's information entries "Title", "Author", "Subject",
+    // "Keywords", "Creator", "Producer", "CreationDate" (those present) and
+    // its catalog entries "URI", "Lang", "AA", "OutputIntents", "OpenAction",
+    // "PageMode", "PageLayout", "MarkInfo", "SpiderInfo", "ViewerPreferences",
+    // "Metadata" (those present, replacing this catalog's). False without a
+    // document.
+    bool CopyInfoAndCatalogFrom(CAcrobatDoc& source);
+    // Copies the source catalog's entry under the key into this document and
+    // sets it under the same key in this catalog; false when the source has
+    // no such entry or on a host error.
+    bool CopyCatalogEntry(CAcrobatDoc& source, LPCSTR key);
+
+    // --- Saving and export ------------------------------------------------------
+
+    // Saves with the save flags; the target folder is created when missing.
+    // Over an existing file the document is written beside it first and
+    // renamed over it, so a failed save leaves the old file as it was.
+    bool Save(LPCSTR path);
+    // Saves writing the given PDF version.
+    bool SaveKeepingVersion(LPCSTR path, int16_t major, int16_t minor);
+    // Saves writing the document's own PDF version.
+    bool SaveAs(LPCSTR path);
+    // Writes the document to the path through the host's write call; the
+    // host path, which the caller releases (AcroSupport ReleasePath), or null.
+    // No folder is created.
+    host::ASPath SaveToPath(LPCSTR path);
+    // Exports through the host's from-PDF conversion handlers: the one whose
+    // unique name equals the converter name (ignoring case), else one that
+    // lists the path's extension. False when none matched or it failed.
+    bool ConvertToFormat(LPCSTR path, LPCSTR converterName = nullptr);
+    // Sets the host's document option 1 on an owned document.
+    void SetOwnedDocumentOption();
+
+    // --- Opening and converting -------------------------------------------------
+
+    // Opens a PDF file (by extension or by its first bytes), lays out a plain
+    // text file, refuses archive and program types and the caller's skipped
+    // extensions, and hands anything else to the host's to-PDF handlers by
+    // extension (then by the fallback type when none converted). The wrapper
+    // owns the result; the result is whether it holds a document.
+    bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions);
+    // Lays a plain 8-bit text file out as pages of at most 62 lines of at
+    // most 80 characters in the page box. False when the file cannot be read
+    // or carries a byte-order mark; an empty file gives true and no document.
+    bool ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox);
+    // Appends a page with the media box after the last page (creating the
+    // document when the wrapper holds none) and draws the lines (host text)
+    // on it from (left, top), 16.16 points.
+    bool AppendTextPage(const CStringArray& lines, const host::ASFixedRect& mediaBox, host::ASFixed left,
+                        host::ASFixed top);
+
+    // --- Page instructions and references ----------------------------------------
+
+    // Applies insert, replace and delete instructions given in the page
+    // numbers the document had before the run; problems go to both error
+    // lists. False at the first instruction that cannot be carried out.
+    bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
+    // A page from a reference text: a 1-based number, a negative number
+    // counted from the end, "last", "d:" a named destination, "b:" a bookmark
+    // title, "l:" a page label. False (page -1 or the number read) when it
+    // names no page.
+    bool ResolvePageReference(LPCSTR reference, int& nPageIndex);
+    bool FindPageByLabel(LPCSTR label, int& nPageIndex);
+    bool FindPageByBookmarkTitle(LPCSTR title, int& nPageIndex);
+    bool FindPageByNamedDestination(LPCSTR name, int& nPageIndex);
+    // A label range of the text (no numbering) starting at the page.
+    bool SetPageLabel(int nPageIndex, LPCSTR label);
+
+    // --- Scripts and form fields ---------------------------------------------------
+
+    // Turns form fields and annotations of every page into page content
+    // through the host's forms support. True also for a document without a
+    // form; false when its form permission (modify) is refused.
+    bool FlattenPages();
+    // The document's form fields in the order the forms support gives them.
+    bool GetFormFields(CArray<CFormField, const CFormField&>& list);
+    bool HasFormFields();
+    // Renames every field to prefix + name + suffix.
+    bool RenameFormFields(LPCSTR prefix, LPCSTR suffix);
+
+    // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
+    // may add bits before saving.
+    uint16_t m_nSaveFlags = kDefaultSaveFlags;
+
+private:
+    bool SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t major, int16_t minor);
+
+    host::PDDoc m_pdDoc{};
+    bool m_bOwned = false;
+    CString m_strPath;
+    void* m_pProgressClientData = nullptr;
+    host::HostProgressMonitor* m_pProgressMonitor = nullptr;
+    bool m_bBorrowed = false;
+    CStringArray m_arrErrors;
+};
+
+// True when the file can be read and its first seven bytes are "%PDF-1.".
+bool IsPdfFile(LPCSTR path);
+
+// Calls the monitor's set-current-value procedure with the value, then
+// dispatches pending paint messages and then mouse messages (at most 1,001
+// of each kind), so a progress dialog repaints and its Cancel button can be
+// pressed. Nothing for a null monitor.
+void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData);
+
+// The entry under the key of the action's dictionary; the Cos null object
+// for a null key, an action without a dictionary, or a missing entry.
+host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key);

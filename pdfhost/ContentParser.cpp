@@ -421,7 +421,7 @@ private:
 };
 
 // Decoded bytes of a stream or an array of streams; false when a stream
-// cannot be decoded.
+// cannot be decoded to its end (the bytes then hold what could be).
 bool LoadStreams(pdf_obj* contents, std::string& bytes)
 {
     fz_context* ctx = MuCtx();
@@ -433,13 +433,34 @@ bool LoadStreams(pdf_obj* contents, std::string& bytes)
     } else if (contents != nullptr) {
         streams.push_back(contents);
     }
+    bool whole = true;
     for (pdf_obj* stream : streams) {
         if (!pdf_is_stream(ctx, stream))
             continue;
         fz_buffer* buffer = nullptr;
+        int truncated = 0;
         MuFailure failure;
-        if (!MuTry(ctx, [&] { buffer = pdf_load_stream(ctx, stream); }, failure))
-            return false;
+        bool read = MuTry(ctx,
+                          [&] {
+                              fz_stream* input = pdf_open_stream(ctx, stream);
+                              fz_try(ctx)
+                              {
+                                  buffer = fz_read_best(ctx, input, 0, &truncated, 0);
+                              }
+                              fz_always(ctx)
+                              {
+                                  fz_drop_stream(ctx, input);
+                              }
+                              fz_catch(ctx)
+                              {
+                                  fz_rethrow(ctx);
+                              }
+                          },
+                          failure);
+        if (!read || truncated != 0)
+            whole = false;
+        if (buffer == nullptr)
+            continue;
         unsigned char* data = nullptr;
         size_t length = fz_buffer_storage(ctx, buffer, &data);
         if (!bytes.empty())
@@ -447,7 +468,7 @@ bool LoadStreams(pdf_obj* contents, std::string& bytes)
         bytes.append(reinterpret_cast<const char*>(data), length);
         fz_drop_buffer(ctx, buffer);
     }
-    return true;
+    return whole;
 }
 
 }  // namespace
@@ -470,19 +491,19 @@ std::shared_ptr<PdeContent> ContentParser::ParsePage(Document& doc, pdf_obj* pag
     auto scope = std::make_shared<ResourceScope>(link, pdf_is_dict(ctx, resources) ? resources : nullptr);
     pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
     std::string bytes;
-    if (!LoadStreams(contents, bytes)) {
-        auto content = std::make_shared<PdeContent>();
-        content->m_scope = scope;
+    bool whole = LoadStreams(contents, bytes);
+    std::shared_ptr<PdeContent> content = ParseBytes(bytes, scope, 0, {});
+    if (!whole) {
+        // What could be decoded is read; the streams themselves stay as
+        // they are, and one in-place item after what was read stands for
+        // them when the content is written.
         content->m_unreadable = true;
         content->m_original = link->Keep(contents);
-        // One in-place item stands for the streams that cannot be read.
         ContentItem original;
         original.inPlace = true;
         content->m_items.push_back(std::move(original));
-        content->m_written = PdeObject::NextStamp();
-        return content;
     }
-    return ParseBytes(bytes, scope, 0, {});
+    return content;
 }
 
 std::shared_ptr<PdeContent> ContentParser::ParseForm(const PdeSimple& form)
@@ -498,8 +519,7 @@ std::shared_ptr<PdeContent> ContentParser::ParseForm(const PdeSimple& form)
         pdf_obj* resources = pdf_dict_get(ctx, object, PDF_NAME(Resources));
         if (pdf_is_dict(ctx, resources))
             scope = std::make_shared<ResourceScope>(form.m_scope->Link(), resources);
-        if (!LoadStreams(object, bytes))
-            bytes.clear();
+        LoadStreams(object, bytes);
     }
     std::vector<int> ancestors = form.m_ancestors;
     if (num != 0)

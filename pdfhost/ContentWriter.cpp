@@ -3,6 +3,8 @@
 #include "internal/Document.h"
 #include "internal/Errors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pdfhost {
@@ -213,18 +215,27 @@ ContentWriter::Output ContentWriter::Write(const PdeContent& content)
         WriteItems(content, true, output.bytes);
         return output;
     }
-    // The original streams stand where the content's one in-place item is.
+    // The original streams stand for every in-place item: elements before
+    // the first go before them, elements after the last after them; what
+    // lies between (or changed in place) cannot be written into streams
+    // that cannot be read, and stays as the streams have it.
     output.keepsOriginal = true;
-    std::string* out = &output.before;
-    for (const ContentItem& item : content.m_items) {
-        if (item.inPlace) {
-            Line(output.before, "q");
-            out = &output.after;
-            Line(output.after, "Q");
-            continue;
+    const std::vector<ContentItem>& items = content.m_items;
+    size_t first = items.size();
+    size_t last = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].inPlace) {
+            first = std::min(first, i);
+            last = i;
         }
-        WriteSelfContained(*item.element, false, fz_identity, *out);
     }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].inPlace || !items[i].element || (i > first && i < last))
+            continue;
+        WriteSelfContained(*items[i].element, false, fz_identity, i < first ? output.before : output.after);
+    }
+    output.before += "q\n";
+    output.after = "Q\n" + output.after;
     return output;
 }
 
@@ -413,8 +424,9 @@ void ContentWriter::WritePaintState(const host::PDEGraphicState& gstate, bool ha
         if (space == nullptr)
             return;
         std::string text;
+        // Colours to four places: 16.16 keeps 0.9 as 0.89999.
         for (int i = 0; i < space->Components() && i < 4; ++i)
-            text += FormatNumber(FixedToDouble(spec.components[i])) + " ";
+            text += FormatNumber(std::round(FixedToDouble(spec.components[i]) * 10000) / 10000) + " ";
         Line(out, text + space->Operator(isStroke));
     };
     colour(fill, gstate.fill, false);

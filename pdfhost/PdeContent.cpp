@@ -9,18 +9,38 @@ namespace pdfhost {
 
 namespace {
 
+// Boxes here may have no width or height (a point, a line, an empty run):
+// the engine's rectangle helpers treat those as empty, these do not.
+fz_rect TransformBox(const fz_rect& r, const fz_matrix& m)
+{
+    if (!fz_is_valid_rect(r))
+        return r;
+    fz_point corners[4] = {fz_transform_point(fz_make_point(r.x0, r.y0), m),
+                           fz_transform_point(fz_make_point(r.x1, r.y0), m),
+                           fz_transform_point(fz_make_point(r.x0, r.y1), m),
+                           fz_transform_point(fz_make_point(r.x1, r.y1), m)};
+    fz_rect box = fz_make_rect(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const fz_point& p : corners) {
+        box.x0 = std::min(box.x0, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.x1 = std::max(box.x1, p.x);
+        box.y1 = std::max(box.y1, p.y);
+    }
+    return box;
+}
+
 fz_rect UnitSquare(const fz_matrix& m)
 {
-    return fz_transform_rect(fz_make_rect(0, 0, 1, 1), m);
+    return TransformBox(fz_make_rect(0, 0, 1, 1), m);
 }
 
 fz_rect Union(const fz_rect& a, const fz_rect& b)
 {
-    if (fz_is_empty_rect(a))
+    if (!fz_is_valid_rect(a))
         return b;
-    if (fz_is_empty_rect(b))
+    if (!fz_is_valid_rect(b))
         return a;
-    return fz_union_rect(a, b);
+    return fz_make_rect(std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1));
 }
 
 fz_rect PointRect(float x, float y)
@@ -129,7 +149,7 @@ fz_rect PdeText::RunBBox(const TextRun& run) const
 {
     fz_rect box = run.LocalBox();
     // A run with no width still has a place: keep its height.
-    return fz_transform_rect(box, RunMatrix(run));
+    return TransformBox(box, RunMatrix(run));
 }
 
 fz_rect PdeText::BBox() const
@@ -220,9 +240,7 @@ fz_rect PdePath::BBox() const
             break;
         }
     }
-    if (fz_is_empty_rect(box) && !m_segments.empty())
-        box = PointRect(static_cast<float>(m_segments[0].v[0]), static_cast<float>(m_segments[0].v[1]));
-    return fz_is_empty_rect(box) ? box : fz_transform_rect(box, Matrix());
+    return TransformBox(box, Matrix());
 }
 
 std::shared_ptr<PdeElement> PdePath::Copy() const
@@ -264,19 +282,19 @@ fz_rect PdeSimple::BBox() const
             return UnitSquare(Matrix());
         fz_rect box = pdf_to_rect(ctx, pdf_dict_get(ctx, object, PDF_NAME(BBox)));
         fz_matrix formMatrix = pdf_to_matrix(ctx, pdf_dict_get(ctx, object, PDF_NAME(Matrix)));
-        return fz_transform_rect(box, fz_concat(formMatrix, Matrix()));
+        return TransformBox(box, fz_concat(formMatrix, Matrix()));
     }
     case kPdeShading: {
         if (object != nullptr) {
             pdf_obj* bbox = pdf_dict_get(ctx, object, PDF_NAME(BBox));
             if (pdf_is_array(ctx, bbox))
-                return fz_transform_rect(pdf_to_rect(ctx, bbox), Matrix());
+                return TransformBox(pdf_to_rect(ctx, bbox), Matrix());
         }
         // An unbounded shading fills its clip.
         fz_rect box = fz_empty_rect;
         if (m_clip)
             for (const auto& path : m_clip->m_paths)
-                box = box.x0 > box.x1 ? path->BBox() : fz_intersect_rect(box, path->BBox());
+                box = !fz_is_valid_rect(box) ? path->BBox() : fz_intersect_rect(box, path->BBox());
         return box;
     }
     default:

@@ -210,7 +210,7 @@ host::ASFixedMatrix ToFixedMatrix(const fz_matrix& m)
 host::ASFixedRect ToFixedRect(const fz_rect& r)
 {
     host::ASFixedRect result;
-    if (fz_is_empty_rect(r) || fz_is_infinite_rect(r))
+    if (!fz_is_valid_rect(r) || fz_is_infinite_rect(r))
         return result;
     result.left = DoubleToFixed(r.x0);
     result.right = DoubleToFixed(r.x1);

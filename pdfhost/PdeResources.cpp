@@ -223,6 +223,12 @@ std::string PdeFont::ToUtf8(const std::string& bytes) const
             ucs[0] = static_cast<int>(code.code);
             n = 1;
         }
+        // A one-byte code the font tells nothing about reads as WinAnsi.
+        if (n <= 0 && code.length == 1 && code.code >= 32 && code.code < 256 &&
+            fz_unicode_from_windows_1252[code.code] != 0) {
+            ucs[0] = fz_unicode_from_windows_1252[code.code];
+            n = 1;
+        }
         if (n <= 0) {
             AppendUtf8(text, 0xFFFD);
             continue;

@@ -5,8 +5,9 @@
 // operations out of place stay glue, names the resources lack give
 // elements of their kind without an object (an XObject of unknown kind for
 // Do), an inline image without its end keeps the rest of the stream as
-// glue, and an undecodable stream gives an unreadable content whose
-// streams are kept as they are.
+// glue, and a stream that cannot be decoded to its end is read as far as
+// it decodes and gives an unreadable content, whose streams are written
+// back as they are.
 #pragma once
 
 #include "internal/PdeContent.h"

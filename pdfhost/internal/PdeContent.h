@@ -256,8 +256,9 @@ public:
     fz_matrix m_startCtm = fz_identity;
     int m_depth = 0;
     std::vector<int> m_ancestors;
-    // The stream could not be decoded: its streams are kept as they are
-    // and only elements added before or after them are written.
+    // A stream could not be decoded to its end: what decoded is read, the
+    // streams are kept as they are, and only elements added before or after
+    // the read ones are written (around the streams).
     bool m_unreadable = false;
     pdf_obj* m_original = nullptr;            // the page's /Contents (kept by the scope's link)
     uint64_t m_written = 0;

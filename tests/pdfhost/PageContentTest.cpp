@@ -343,4 +343,56 @@ TEST_F(PageContentTest, MeasuredHelveticaWidthIsTheMetricSum)
                  host::HostError);
 }
 
+TEST_F(PageContentTest, TextRunsReadAsHostTextThroughTheirFonts)
+{
+    SmallPdf pdf;
+    int helvetica = pdf.AddHelvetica();
+    int times = pdf.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Type /Encoding "
+                        "/BaseEncoding /MacRomanEncoding /Differences [65 /fi] >> >>");
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (Caf\\351 na\\357ve) Tj /F2 12 Tf 0 -20 Td (A\\216) Tj ET",
+                "<< /Font << /F1 " + SmallPdf::Ref(helvetica) + " /F2 " + SmallPdf::Ref(times) + " >> >>");
+    host::PDDoc doc = OpenSmall(pdf);
+    {
+        HeldContent held(doc, 0);
+        host::PDEText text = ER::ContentElement(held.Content(), 0);
+        ASSERT_EQ(ER::TextRunCount(text), 2);
+        struct Case {
+            int run;
+            const char* encoding;
+            std::string host;
+        };
+        const Case cases[] = {
+            {0, "WinAnsiEncoding", "Caf\xC3\xA9 na\xC3\xAFve"},
+            {1, "MacRomanEncoding", "\xEF\xAC\x81\xC3\xA9"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.run);
+            host::PDEFont font = ER::TextRunFont(text, 1, c.run);
+            host::PDEFontAttrs attrs;
+            ER::FontAttributes(font, &attrs);
+            EXPECT_EQ(AtomText(attrs.encoding), c.encoding);
+            host::CosObj dict = ER::FontCosObj(font);
+            ASSERT_FALSE(dict.IsNull());
+            host::PDFont hostFont = PD::FontFromCosObj(dict);
+            EXPECT_EQ(PD::FontFromCosObj(dict), hostFont);
+            int32_t n = ER::TextRunBytes(text, 1, c.run, nullptr);
+            // The translation is made in place (a ligature takes 3 bytes).
+            std::vector<char> buffer(static_cast<size_t>(4 * n + 2), '\0');
+            ER::TextRunBytes(text, 1, c.run, reinterpret_cast<uint8_t*>(buffer.data()));
+            int32_t length = PD::FontBytesToHost(hostFont, reinterpret_cast<const uint8_t*>(buffer.data()), n,
+                                                 buffer.data(), 4 * n + 1, dict);
+            EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(length)), c.host);
+        }
+        // A short buffer ends on a character boundary.
+        host::PDEFont font = ER::TextRunFont(text, 1, 0);
+        char small[5];
+        EXPECT_EQ(PD::FontBytesToHost(PD::FontFromCosObj(ER::FontCosObj(font)),
+                                      reinterpret_cast<const uint8_t*>("Caf\xE9"), 4, small, sizeof small,
+                                      host::CosObj{}),
+                  3);
+        EXPECT_STREQ(small, "Caf");
+    }
+    PD::DocClose(doc);
+}
+
 }  // namespace

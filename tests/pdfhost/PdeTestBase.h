@@ -11,6 +11,7 @@
 #include "host/PagePDEContent.h"
 #include "host/Tables.h"
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <string>
@@ -131,6 +132,49 @@ protected:
         return words;
     }
 
+    // A page rendered by pdftoppm (grey or RGB), optionally a crop of it
+    // (pixels from the top-left corner).
+    struct Pixmap {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        std::vector<unsigned char> data;
+        int At(int x, int y, int c = 0) const
+        {
+            return data[(static_cast<size_t>(y) * width + x) * channels + c];
+        }
+    };
+    Pixmap Render(const std::string& path, int pageNumber, int dpi, bool gray, const std::string& crop = std::string())
+    {
+        std::string base = m_dir.File("render" + std::to_string(++m_renders));
+        std::string page = std::to_string(pageNumber);
+        testsupport::RunCommand("pdftoppm -f " + page + " -l " + page + " -singlefile -r " + std::to_string(dpi) +
+                                (gray ? " -gray " : " ") + crop + " " + testsupport::ShellQuote(path) + " " +
+                                testsupport::ShellQuote(base) + " 2>/dev/null");
+        std::string bytes = testsupport::ReadFile(base + (gray ? ".pgm" : ".ppm"));
+        Pixmap pixmap;
+        // Header: magic, width, height, maximum, each followed by a blank.
+        size_t pos = 0;
+        int fields[3] = {};
+        if (bytes.size() < 3)
+            return pixmap;
+        pos = 2;
+        for (int& field : fields) {
+            while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos])))
+                ++pos;
+            while (pos < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[pos])))
+                field = field * 10 + (bytes[pos++] - '0');
+        }
+        ++pos;
+        pixmap.width = fields[0];
+        pixmap.height = fields[1];
+        pixmap.channels = gray ? 1 : 3;
+        pixmap.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
+        if (pixmap.data.size() < static_cast<size_t>(pixmap.width) * pixmap.height * pixmap.channels)
+            pixmap = Pixmap();
+        return pixmap;
+    }
+
     static const Word* FindWord(const std::vector<Word>& words, const std::string& text)
     {
         for (const Word& word : words)
@@ -138,4 +182,6 @@ protected:
                 return &word;
         return nullptr;
     }
+
+    int m_renders = 0;
 };

@@ -26,6 +26,13 @@ int SmallPdf::AddPage(const std::string& content, const std::string& resources, 
     return page;
 }
 
+int SmallPdf::AddPageDict(const std::string& entries)
+{
+    int page = Add("<< /Type /Page /Parent 2 0 R " + entries + " >>");
+    m_pages.push_back(page);
+    return page;
+}
+
 int SmallPdf::AddHelvetica()
 {
     return Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");

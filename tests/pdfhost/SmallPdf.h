@@ -22,6 +22,8 @@ public:
     // (e.g. "/Rotate 90"); its object number.
     int AddPage(const std::string& content, const std::string& resources = "<< >>",
                 const std::string& entries = std::string(), const std::string& mediaBox = "[0 0 612 792]");
+    // A page of the entries given (besides /Type and /Parent).
+    int AddPageDict(const std::string& entries);
     // A Helvetica font object (WinAnsiEncoding).
     int AddHelvetica();
 

@@ -290,7 +290,7 @@ void ContentWriter::WriteInPlace(const PdeContent& content, const ContentItem& i
         Line(out, MapOp(item.op, content.m_scope.get()));
         break;
     case ContentItem::ClipPath:
-        WriteClipPath(*item.path, content.m_scope.get(), out);
+        WriteClipPath(*item.path, out);
         break;
     case ContentItem::Element:
         WriteBody(*item.element, out);
@@ -317,7 +317,7 @@ void ContentWriter::WriteSelfContained(const PdeElement& element, bool reset, co
         chain.push_back(node);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if ((*it)->clip)
-            WriteClipPath(*(*it)->clip, element.m_scope.get(), out);
+            WriteClipPath(*(*it)->clip, out);
         else
             Line(out, MapOp((*it)->op, element.m_scope.get()));
     }
@@ -487,7 +487,7 @@ void ContentWriter::WritePath(const PdePath& path, std::string& out)
         Line(out, "Q");
 }
 
-void ContentWriter::WriteClipPath(const PdePath& path, const ResourceScope*, std::string& out)
+void ContentWriter::WriteClipPath(const PdePath& path, std::string& out)
 {
     if (path.MatrixChanged()) {
         for (const std::string& line : TransformedPath(path.m_ops, path.Delta()))

@@ -233,7 +233,9 @@ public:
     // text file, refuses archive and program types and the caller's skipped
     // extensions, and hands anything else to the host's to-PDF handlers by
     // extension (then by the fallback type when none converted). The wrapper
-    // owns the result; the result is whether it holds a document.
+    // owns the result; the result is whether it holds a document, except
+    // that a text file laid out gives true even when it was empty (no
+    // document: callers test the page count).
     bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions);
     // Lays a plain 8-bit text file out as pages of at most 62 lines of at
     // most 80 characters in the page box. False when the file cannot be read
@@ -323,6 +325,10 @@ private:
 
 // True when the file can be read and its first seven bytes are "%PDF-1.".
 bool IsPdfFile(LPCSTR path);
+
+// Opens the PDF file in a viewer window; false when the file does not exist
+// or the viewer cannot open it.
+bool OpenFileInViewer(LPCSTR path);
 
 // Calls the monitor's set-current-value procedure with the value, then
 // dispatches pending paint messages and then mouse messages (at most 1,001

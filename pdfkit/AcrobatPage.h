@@ -217,6 +217,14 @@ public:
     // the number of elements collected.
     int CollectClipElements(CElementSet& elements);
 
+    // --- Text -------------------------------------------------------------
+
+    // Draws the lines (host text) after the page's content in 12-point
+    // Helvetica (WinAnsiEncoding, black, fill and thin stroke), baselines 12
+    // points apart from (x, y) downwards (16.16 points). True also for no
+    // lines; false without a page or on a host error (nothing drawn).
+    bool DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines);
+
 private:
     bool WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, ContentElementProc proc,
                      void* clientData);

@@ -57,7 +57,7 @@ private:
     void WriteNewRun(const TextRun& run, std::string& out);
     void WritePath(const PdePath& path, std::string& out);
     void WriteContainer(const PdeContainer& container, std::string& out);
-    void WriteClipPath(const PdePath& path, const ResourceScope* scope, std::string& out);
+    void WriteClipPath(const PdePath& path, std::string& out);
     void WritePaintState(const host::PDEGraphicState& gstate, bool hasGState, const PdeColorSpace* fill,
                          const PdeColorSpace* stroke, const PdeExtGState* extGState, std::string& out);
     void Line(std::string& out, const std::string& text);

@@ -25,8 +25,9 @@
 //   console.show/hide/clear  nothing
 // Nothing else: no file, network or process is reachable (the engine's core
 // has none and none is added). A script may allocate at most 64 MB and runs
-// at most 30 seconds (checked whenever it allocates); past either it ends
-// with an error.
+// at most 30 seconds, checked whenever it allocates (the engine has no other
+// hook: a loop that never allocates runs until the host's own timeout);
+// past either it ends with an error.
 //
 // A syntax or run-time error ends the script with false, the error's text,
 // and a transcript line ERROR script "<file name>": <text>. What the script

@@ -408,6 +408,102 @@ TEST_F(ContentWriterTest, CopiesAreIndependentAndRemovalLeavesTheRest)
     EXPECT_NEAR(words[1].xMin, 300, 0.5);
 }
 
+TEST_F(ContentWriterTest, NewPathsAreStrokedFilledOrLeftUnpainted)
+{
+    SmallPdf pdf;
+    pdf.AddPage("");
+    host::PDDoc doc = OpenSmall(pdf);
+    host::PDEColorSpace rgb = EW::ColourSpaceByName(Atom("DeviceRGB"));
+    host::PDEGraphicState state;
+    state.setFlags = 0x3E8;
+    state.fill.space = rgb;
+    state.fill.components[0] = 0x10000;  // red fill
+    state.stroke.space = rgb;
+    state.stroke.components[2] = 0x10000;  // blue stroke
+    state.lineWidth = 4 * 0x10000;
+    state.miterLimit = 0x10000;
+    state.flatness = 0x10000;
+    state.lineCap = 1;
+    state.lineJoin = 1;
+    auto rectangle = [&](double x, double y, uint32_t paint) {
+        host::PDEPath path = EW::PathNew();
+        EW::PathSetPaintOp(path, paint);
+        EW::PathSetGState(path, &state, sizeof state);
+        const int32_t data[5] = {5, static_cast<int32_t>(x * 65536), static_cast<int32_t>(y * 65536), 100 * 65536,
+                                 100 * 65536};
+        EW::PathSetData(path, data, sizeof data);
+        return path;
+    };
+    host::PDEPath filled = rectangle(100, 600, 2);
+    host::PDEPath unpainted = rectangle(300, 600, 0);
+    host::PDEPath line = EW::PathNew();
+    EW::PathSetPaintOp(line, 1);
+    EW::PathSetGState(line, &state, sizeof state);
+    EW::PathAddSegment(line, 0, 100 * 65536, 300 * 65536, 0, 0, 0, 0);
+    EW::PathAddSegment(line, 1, 500 * 65536, 300 * 65536, 0, 0, 0, 0);
+    host::PDEContent inner = EW::ContentNew();
+    for (host::PDEPath path : {filled, unpainted, line})
+        EW::ContentAddElement(inner, host::kPDEAfterLast, path);
+    host::PDEContainer container = EW::ContainerNew(Atom("BARCODE"), nullptr, true);
+    EW::ContainerSetContent(container, inner);
+    {
+        HeldContent held(doc, 0);
+        EW::ContentAddElement(held.Content(), host::kPDEAfterLast, container);
+        host::ASFixedRect box;
+        ER::ElementBBox(filled, &box);
+        EXPECT_DOUBLE_EQ(Fixed(box.right), 200);
+        held.Commit();
+    }
+    for (host::PDEObject object : {filled, unpainted, line, inner, container, rgb})
+        ER::Release(object);
+    EXPECT_THROW(EW::PathSetPaintOp(EW::PathNew(), 4), host::HostError);
+    std::string out = m_dir.File("paths.pdf");
+    Save(doc, out);
+    PD::DocClose(doc);
+
+    Pixmap pixmap = Render(out, 1, 72, false);
+    ASSERT_EQ(pixmap.width, 612);
+    auto colour = [&](int x, int yUp) {
+        int y = 792 - yUp;
+        return std::to_string(pixmap.At(x, y, 0)) + "," + std::to_string(pixmap.At(x, y, 1)) + "," +
+               std::to_string(pixmap.At(x, y, 2));
+    };
+    EXPECT_EQ(colour(150, 650), "255,0,0");
+    EXPECT_EQ(colour(350, 650), "255,255,255");
+    EXPECT_EQ(colour(300, 300), "0,0,255");
+    EXPECT_EQ(colour(300, 310), "255,255,255");
+}
+
+TEST_F(ContentWriterTest, ResourcesSharedWithOtherPagesAreNotTouched)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    int shared = pdf.Add("<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (One) Tj ET", SmallPdf::Ref(shared));
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (Two) Tj ET", SmallPdf::Ref(shared));
+    host::PDDoc doc = OpenSmall(pdf);
+    host::PDEFont times = NewFont("Times-Bold");
+    host::PDEText text = NewText(times, "Added", Matrix(12, 0, 0, 12, 72, 600));
+    {
+        HeldContent held(doc, 0);
+        EW::ContentAddElement(held.Content(), host::kPDEAfterLast, text);
+        held.Commit();
+    }
+    ER::Release(text);
+    ER::Release(times);
+    host::CosObj sharedFonts = host::Cos::DictGet(host::Cos::CosDocObjByNumber(PD::DocCosDoc(doc), shared), Atom("Font"));
+    int fonts = 0;
+    host::Cos::DictEnum(sharedFonts, [](host::CosObj, host::CosObj, void* count) { return ++*static_cast<int*>(count) > 0; },
+                        &fonts);
+    EXPECT_EQ(fonts, 1);
+    std::string out = m_dir.File("shared.pdf");
+    Save(doc, out);
+    PD::DocClose(doc);
+    ASSERT_NE(FindWord(OracleWords(out, 1), "Added"), nullptr);
+    EXPECT_EQ(FindWord(OracleWords(out, 2), "Added"), nullptr);
+    ASSERT_NE(FindWord(OracleWords(out, 2), "Two"), nullptr);
+}
+
 TEST_F(ContentWriterTest, HandlesOfGoneObjectsAreRefused)
 {
     host::PDEText text = EW::TextNew();

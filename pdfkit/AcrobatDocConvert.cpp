@@ -1,0 +1,181 @@
+// CAcrobatDoc: opening files that may not be PDF, laying out text files,
+// and opening files in the viewer.
+#include "AcrobatDoc.h"
+
+#include "AcrobatPage.h"
+#include "ConversionRequest.h"
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "TextFileRead.h"
+#include "host/Host.h"
+
+namespace {
+
+// Archive, program and message types no handler is asked about.
+const char* const kRefusedExtensions[] = {
+    "exe", "com", "zip", "gzip", "tar", "gz",  "rar", "z",   "arc", "lha", "lzh", "bzip2", "cab", "dmg",
+    "dll", "bin", "jar", "ocx",  "vbx", "lib", "iso", "ttf", "fdf", "pdx", "msg", "xdp",   "eml",
+};
+
+const int kTextLineCharacters = 80;
+const int kTextPageLines = 62;
+const int kTextLeft = 10;
+const int kTextTopMargin = 32;
+
+bool IsRefused(const CString& extension, const CStringArray& skipped)
+{
+    for (const char* refused : kRefusedExtensions)
+        if (extension.CompareNoCase(refused) == 0)
+            return true;
+    for (INT_PTR i = 0; i < skipped.GetSize(); ++i)
+        if (extension.CompareNoCase(skipped[i]) == 0)
+            return true;
+    return false;
+}
+
+// Cuts the line into pieces of at most 80 characters, never inside a UTF-8
+// sequence; an empty line gives one empty piece.
+void CutLine(const CString& line, CStringArray& pieces)
+{
+    const char* text = line.GetString();
+    const int length = line.GetLength();
+    int start = 0;
+    do {
+        int end = start;
+        int characters = 0;
+        while (end < length && characters < kTextLineCharacters) {
+            ++end;
+            while (end < length && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            ++characters;
+        }
+        pieces.Add(CString(text + start, end - start));
+        start = end;
+    } while (start < length);
+}
+
+host::ASFixedRect TextPageBox()
+{
+    host::ASFixedRect box;
+    box.left = 0;
+    box.top = 792 * host::kFixedOne;
+    box.right = 612 * host::kFixedOne;
+    box.bottom = 0;
+    return box;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions)
+{
+    Close();
+    if (path == nullptr || !FileExists(path))
+        return false;
+    CString extension = GetFileExtension(path);
+    if (extension.CompareNoCase("pdf") == 0 || IsPdfFile(path))
+        return OpenPath(path);
+    if (extension.IsEmpty())
+        return false;
+    if (IsRefused(extension, skippedExtensions))
+        return false;
+    if (extension.CompareNoCase("txt") == 0 && ConvertTextFile(path, TextPageBox()))
+        return true;
+
+    CConversionRequest request;
+    request.m_pDocument = this;
+    request.m_strPath = path;
+    request.m_strExtension = extension;
+    bool failed = false;
+    HOST_DURING
+        host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ImportConverterEnumProc), &request);
+        if (!request.m_bDone && fallbackType != nullptr && *fallbackType != '\0') {
+            if (CString(fallbackType).CompareNoCase("txt") == 0) {
+                ConvertTextFile(path, TextPageBox());
+            } else {
+                request.m_strExtension = fallbackType;
+                host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ImportConverterEnumProc), &request);
+            }
+        }
+    HOST_HANDLER
+        failed = true;
+    HOST_END_HANDLER
+    if (failed) {
+        HOST_DURING
+            Close();
+        HOST_HANDLER
+        HOST_END_HANDLER
+    }
+    return HasDocument();
+}
+
+bool CAcrobatDoc::ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox)
+{
+    CTextFileRead file(path);
+    if (!file.IsOpen() || file.GetEncoding() != kTextEncodingANSI)
+        return false;
+    const host::ASFixed top = pageBox.top - kTextTopMargin * host::kFixedOne;
+    const host::ASFixed left = kTextLeft * host::kFixedOne;
+    CStringArray pageLines;
+    try {
+        CString line;
+        bool first = true;
+        while (file.ReadLine(line)) {
+            // The reader gives an empty file one empty line: it has none.
+            if (first && line.IsEmpty() && file.IsEof())
+                break;
+            first = false;
+            CStringArray pieces;
+            CutLine(line, pieces);
+            for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
+                pageLines.Add(pieces[i]);
+                if (pageLines.GetSize() == kTextPageLines) {
+                    AppendTextPage(pageLines, pageBox, left, top);
+                    pageLines.RemoveAll();
+                }
+            }
+        }
+    } catch (const CTextFileException&) {
+        return false;
+    }
+    if (pageLines.GetSize() > 0)
+        AppendTextPage(pageLines, pageBox, left, top);
+    file.Close();
+    return true;
+}
+
+bool CAcrobatDoc::AppendTextPage(const CStringArray& lines, const host::ASFixedRect& mediaBox, host::ASFixed left,
+                                 host::ASFixed top)
+{
+    if (!HasDocument()) {
+        CreateNew();
+        if (!HasDocument())
+            return false;
+    }
+    CAcrobatPage page;
+    if (!CreateBlankPage(page, GetNumPages() - 1, mediaBox))
+        return false;
+    return page.DrawTextLines(left, top, lines);
+}
+
+bool OpenFileInViewer(LPCSTR path)
+{
+    if (path == nullptr || !FileExists(path))
+        return false;
+    bool ok = false;
+    host::ASPath hostPath{};
+    HOST_DURING
+        hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path,
+                                                   host::ASPath{});
+        host::AcroView::OpenPathInViewer(hostPath, host::ASFileSys{}, host::ASText{});
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    if (!host::IsNull(hostPath)) {
+        HOST_DURING
+            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+        HOST_HANDLER
+        HOST_END_HANDLER
+    }
+    return ok;
+}

@@ -1,0 +1,264 @@
+// CAcrobatDoc: changing the page sequence.
+#include "AcrobatDoc.h"
+
+#include "AcrobatPage.h"
+
+#include "host/Host.h"
+
+namespace {
+
+const int kInsertAfterLast = -2;
+
+// The largest p = n + k * step with p <= limit (k may be negative); the
+// division rounds towards minus infinity.
+int LastWithStep(int n, int step, int limit)
+{
+    int distance = limit - n;
+    int quotient = distance / step;
+    if (distance % step != 0 && distance < 0)
+        --quotient;
+    return n + step * quotient;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::CreateBlankPage(CAcrobatPage& page, int nAfterPage, const host::ASFixedRect& mediaBox)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDPage pdPage = host::PDModel::DocCreatePage(m_pdDoc, nAfterPage, &mediaBox);
+        page.Attach(pdPage);
+        ok = !host::IsNull(pdPage);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::AppendBlankPage()
+{
+    if (!HasDocument())
+        return false;
+    CAcrobatPage page;
+    int count = GetNumPages();
+    if (count == 0) {
+        host::ASFixedRect box;
+        box.left = 0;
+        box.top = 0;
+        box.right = 612 * host::kFixedOne;
+        box.bottom = 828 * host::kFixedOne;
+        return CreateBlankPage(page, -1, box);
+    }
+    if (!AcquirePage(page, count - 1))
+        return false;
+    host::ASFixedRect cropBox;
+    bool read = false;
+    HOST_DURING
+        read = page.GetCropBox(cropBox);
+    HOST_HANDLER
+        read = false;
+    HOST_END_HANDLER
+    if (!read)
+        return false;
+    return CreateBlankPage(page, count - 1, cropBox);
+}
+
+bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStartPage, int nCount,
+                                  host::HostProgressMonitor* /*monitor*/)
+{
+    if (!HasDocument() || !source.HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        const int sourceCount = source.GetNumPages();
+        if (nStartPage >= sourceCount) {
+            ok = true;
+        } else {
+            if (nStartPage + nCount - 1 >= sourceCount)
+                nCount = sourceCount - nStartPage;
+            host::PDModel::DocInsertPages(m_pdDoc, nAfterPage, source.m_pdDoc, nStartPage, nCount, 0, nullptr, nullptr,
+                                          nullptr, nullptr);
+            ok = true;
+        }
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
+                                      host::HostProgressMonitor* monitor)
+{
+    CAcrobatDoc source;
+    if (!source.Open(path))
+        return false;
+    return InsertPagesFrom(source, nAfterPage, nStartPage, nCount, monitor);
+}
+
+bool CAcrobatDoc::InsertDocumentFile(LPCSTR path, int nAfterPage, host::HostProgressMonitor* monitor)
+{
+    CAcrobatDoc source;
+    if (!source.Open(path))
+        return false;
+    return InsertPagesFrom(source, nAfterPage, 0, source.GetNumPages(), monitor);
+}
+
+bool CAcrobatDoc::InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int nCount, int nFlags,
+                                      host::HostProgressMonitor* monitor)
+{
+    if (!HasDocument() || !target.HasDocument())
+        return false;
+
+    if (target.GetNumPages() == 0) {
+        CAcrobatPage sourcePage;
+        if (!AcquirePage(sourcePage, nFirstPage))
+            return false;
+        host::ASFixedRect mediaBox;
+        bool read = false;
+        HOST_DURING
+            read = sourcePage.GetMediaBox(mediaBox);
+        HOST_HANDLER
+            read = false;
+        HOST_END_HANDLER
+        if (!read)
+            return false;
+        CAcrobatPage blank;
+        if (!target.CreateBlankPage(blank, -1, mediaBox))
+            return false;
+        blank.Detach();
+    }
+
+    if (nFlags == 0 || nFlags == 3)
+        return target.InsertPagesFrom(*this, kInsertAfterLast, nFirstPage, nCount, monitor);
+
+    // 1-based page numbers of the source.
+    int n = nFirstPage + 1;
+    int step = 1;
+    if ((nFlags & 2) != 0) {
+        if (n % 2 != 0)
+            ++n;
+        step = 2;
+    }
+    if ((nFlags & 1) != 0) {
+        if (n % 2 == 0)
+            ++n;
+        step = 2;
+    }
+    const int last = LastWithStep(n, step, nFirstPage + nCount);
+    if (last < n)
+        return true;
+
+    if ((nFlags & 4) == 0) {
+        for (int p = n; p <= last; p += step)
+            if (!target.InsertPagesFrom(*this, kInsertAfterLast, p - 1, 1, monitor))
+                return false;
+    } else {
+        for (int p = last; p >= n; p -= step)
+            if (!target.InsertPagesFrom(*this, kInsertAfterLast, p - 1, 1, monitor))
+                return false;
+    }
+    return true;
+}
+
+bool CAcrobatDoc::DeletePages(int nFirstPage, int nLastPage)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDModel::DocDeletePages(m_pdDoc, nFirstPage, nLastPage, nullptr, nullptr);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::MovePage(int nAfterPage, int nPageIndex)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDModel::DocMovePage(m_pdDoc, nAfterPage, nPageIndex);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::ReversePageRange(int nFirstPage, int nLastPage)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        if (nFirstPage >= 0 && nLastPage < GetNumPages()) {
+            // The last page of the range moves in front of the range, then
+            // behind each page moved before it.
+            for (int i = 0; i < nLastPage - nFirstPage; ++i)
+                MovePage(nFirstPage + i - 1, nLastPage);
+            ok = true;
+        }
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
+{
+    if (!HasDocument())
+        return false;
+    CAcrobatPage source;
+    if (!AcquirePage(source, nSourcePage))
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::ASFixedRect mediaBox;
+        source.GetMediaBox(mediaBox);
+        CAcrobatPage copy;
+        if (CreateBlankPage(copy, nAfterPage, mediaBox)) {
+            copy.SetRotation(source.GetRotation());
+            if (source.HasTransition())
+                copy.SetTransition(source.GetTransition());
+            copy.SetPageProperty(source.GetPageProperty());
+            ok = copy.CopyContentFrom(source, mediaBox, true);
+        }
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::RemoveLinkAndAttachmentAnnots()
+{
+    if (!HasDocument())
+        return true;
+    bool ok = false;
+    HOST_DURING
+        const host::ASAtom link = host::Core::AtomFromText("Link");
+        const host::ASAtom attachment = host::Core::AtomFromText("FileAttachment");
+        const int count = GetNumPages();
+        for (int i = 0; i < count; ++i) {
+            CAcrobatPage page;
+            if (!AcquirePage(page, i))
+                continue;
+            for (int index = page.GetNumAnnots() - 1; index >= 0; --index) {
+                host::PDAnnot annot = page.GetAnnot(index);
+                if (!host::PDModel::AnnotIsValid(annot))
+                    continue;
+                host::ASAtom subtype = host::PDModel::AnnotSubtype(annot);
+                if (subtype == link || subtype == attachment)
+                    page.RemoveAnnot(index);
+            }
+        }
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}

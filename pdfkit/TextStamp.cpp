@@ -269,17 +269,12 @@ bool CTextStamp::DrawLines(host::PDDoc doc, host::PDPage page, host::PDEContent 
         if (Prepare(doc)) {
             for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
                 SetPosition(x, y - DoubleToASFixed(static_cast<double>(i) * spacing));
-                int32_t length = 0;
-                char* pdfText = HostTextToPDFText(lines[i], false, length);
-                try {
-                    host::PDFEditWrite::TextAddRun(m_textObject, 1, 0, reinterpret_cast<const uint8_t*>(pdfText),
-                                                   length, m_font, &m_graphicState, sizeof m_graphicState,
-                                                   &m_textState, sizeof m_textState, &m_textMatrix, nullptr);
-                } catch (const host::HostError&) {
-                    host::AcroSupport::MemFree(pdfText);
-                    throw;
-                }
-                host::AcroSupport::MemFree(pdfText);
+                // Host text goes to the host as it is: the host puts it into
+                // the font's WinAnsi encoding, one conversion per character.
+                const CString& line = lines[i];
+                host::PDFEditWrite::TextAddRun(m_textObject, 1, 0, reinterpret_cast<const uint8_t*>(line.GetString()),
+                                               line.GetLength(), m_font, &m_graphicState, sizeof m_graphicState,
+                                               &m_textState, sizeof m_textState, &m_textMatrix, nullptr);
             }
             host::PDFEditWrite::ContentAddElement(content, m_bBehind ? host::kPDEBeforeFirst : host::kPDEAfterLast,
                                                   m_textObject);

@@ -60,7 +60,8 @@ public:
     // The text matrix: translation (x, y) (16.16 points) turned by the
     // stamp's rotation, scaled by its size.
     void SetPosition(host::ASFixed x, host::ASFixed y);
-    // Prepare, then one run per line (host text, as PDFDocEncoding) with
+    // Prepare, then one run per line (host text, which the host puts into
+    // the font's WinAnsi encoding) with
     // baselines spacing points apart from (x, y) downwards, the text object
     // added to the page content (before its first element when behind is
     // set, else after the last) and the content set into the page. The

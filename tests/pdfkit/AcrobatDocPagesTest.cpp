@@ -177,10 +177,23 @@ TEST_F(AcrobatDocPagesTest, DuplicatedLinksKeepTheirTarget)
     std::string out = m_dir.File("out.pdf");
     ASSERT_TRUE(doc.Save(out.c_str()));
     EXPECT_EQ(testsupport::PdfPageNumbers(out), (std::vector<int>{1, 2, 2, 3}));
-    // The page and its copy each carry a link.
-    EXPECT_EQ(testsupport::RunCommand("qpdf --json=2 --json-key=pages " + testsupport::ShellQuote(out) +
-                                      " | grep -c '\"/Link\"'"),
-              "2\n");
+    // The copy's link leads where the original's does: the page showing "Page 3".
+    CAcrobatDoc saved;
+    ASSERT_TRUE(saved.Open(out.c_str()));
+    for (int pageIndex : {1, 2}) {
+        CAcrobatPage page;
+        ASSERT_TRUE(saved.AcquirePage(page, pageIndex));
+        ASSERT_EQ(page.GetNumAnnots(), 1) << pageIndex;
+        host::PDAction action = host::PDModel::LinkAction(page.GetAnnot(0));
+        host::PDViewDestination dest =
+            host::PDModel::DestResolve(host::PDModel::ActionDestination(action), saved.GetPDDoc());
+        int32_t target = -1;
+        host::ASAtom fit = 0;
+        host::ASFixedRect rect;
+        host::ASFixed zoom = 0;
+        host::PDModel::DestAttributes(dest, &target, &fit, &rect, &zoom);
+        EXPECT_EQ(target, 3) << pageIndex;
+    }
 }
 
 TEST_F(AcrobatDocPagesTest, AppendBlankPageTakesTheLastCropBox)

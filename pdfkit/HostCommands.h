@@ -1,0 +1,22 @@
+// Running host batch commands on a document: the inputs cabinet a command
+// expects, and the host's "JavaScript" command.
+#pragma once
+
+#include <cstdint>
+
+#include "host/Types.h"
+#include "mfc/String.h"
+
+class CAcrobatDoc;
+
+// Gives the command the inputs cabinet of the document: "BaseFileName" and
+// "OrigExtension" (the path's file name without extension and its extension
+// without the dot, both host-allocated strings), "BaseFileNameASText" (the
+// base name as host text) and "PDDoc" (the document as a typed pointer). The
+// host's answer, or 4 (the command error status) on a host error.
+uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc document, LPCSTR path);
+
+// Runs the code on the document through the host's batch command
+// "JavaScript" (silent, no script name). The command's status; 4 when the
+// host has no such command or raised an error.
+uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code);

@@ -264,8 +264,12 @@ public:
     // --- Page instructions and references ----------------------------------------
 
     // Applies insert, replace and delete instructions given in the page
-    // numbers the document had before the run; problems go to both error
-    // lists. False at the first instruction that cannot be carried out.
+    // numbers the document had before the run (DocumentUpdateList.h);
+    // deletions happen at the end. A replaced page's label, bookmarks and
+    // named destinations pass to the page that replaces it. Problems go to
+    // both error lists; at the first instruction that cannot be carried out
+    // the run stops with false, keeping its changes so far and deleting
+    // nothing.
     bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
     // A page from a reference text: a 1-based number, a negative number
     // counted from the end, "last", "d:" a named destination, "b:" a bookmark

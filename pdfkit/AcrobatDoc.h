@@ -38,12 +38,26 @@
 #include "host/Records.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
+#include "mfc/Map.h"
 #include "mfc/String.h"
 
 class CAcrobatPage;
+class CBookmarkMapRecord;
+class CCombineEntry;
 class CDocumentUpdateList;
+class CEmbeddedFileInfo;
 class CFormField;
+class CGroupOfPageRanges;
+class CLinkUpdateScope;
 class CPageLabelSearchSettings;
+
+// Called per link by CAcrobatDoc::VisitLinkAnnotations: page index,
+// annotation index, whether it is the page's highest index, the annotation;
+// false stops the visit.
+typedef bool (*LinkVisitProc)(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot annot,
+                              void* client);
+// Whether the visit takes the page.
+typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
 
 // The save flags every wrapper starts with: a full save with garbage
 // collection.
@@ -201,9 +215,10 @@ public:
     // "Metadata" (those present, replacing this catalog's). False without a
     // document.
     bool CopyInfoAndCatalogFrom(CAcrobatDoc& source);
-    // Copies the source catalog's entry under the key into this document and
-    // sets it under the same key in this catalog; false when the source has
-    // no such entry or on a host error.
+    // Copies the source catalog's entry under the key (with everything it
+    // refers to) into this document and sets it under the same key in this
+    // catalog; false when the source has no such entry. A host error reaches
+    // the caller's frame.
     bool CopyCatalogEntry(CAcrobatDoc& source, LPCSTR key);
 
     // --- Saving and export ------------------------------------------------------
@@ -250,8 +265,12 @@ public:
     // --- Page instructions and references ----------------------------------------
 
     // Applies insert, replace and delete instructions given in the page
-    // numbers the document had before the run; problems go to both error
-    // lists. False at the first instruction that cannot be carried out.
+    // numbers the document had before the run (DocumentUpdateList.h);
+    // deletions happen at the end. A replaced page's label, bookmarks and
+    // named destinations pass to the page that replaces it. Problems go to
+    // both error lists; at the first instruction that cannot be carried out
+    // the run stops with false, keeping its changes so far and deleting
+    // nothing.
     bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
     // A page from a reference text: a 1-based number, a negative number
     // counted from the end, "last", "d:" a named destination, "b:" a bookmark
@@ -307,6 +326,131 @@ public:
     // that does not compile, on cancel and on a host error (labels set so
     // far stay).
     bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
+
+    // --- Bookmarks -----------------------------------------------------------
+    // (helpers in AcrobatBookmark.h; records in BookmarkInfo.h)
+
+    // The root bookmark (not necessarily valid); null without a document.
+    host::PDBookmark GetRootBookmark();
+    // The root is valid and has children.
+    bool HasBookmarks();
+    // The page a bookmark leads to in this document: a "GoTo" action's
+    // destination resolved here, or the n of a "JavaScript" action's
+    // "this.pageNum = n". False for other actions, an invalid bookmark or
+    // action, or without a document.
+    bool GetBookmarkTargetPage(host::PDBookmark bookmark, int& nPageIndex);
+    // The bookmark's target page lies between the first and last page of a
+    // range of the group; with bIncludeDescendants, or that of a descendant.
+    bool BookmarkTargetsPageInGroup(host::PDBookmark bookmark, const CGroupOfPageRanges& group,
+                                    bool bIncludeDescendants);
+    // Records, keyed by bookmark, of the bookmarks from level a to level b
+    // (both at least 1, in either order) that lead to a page, with the last
+    // page of each one's section. False for a document without pages.
+    bool CollectBookmarkPagesByLevel(CBookmarkMapRecord& record, int nLevelA, int nLevelB);
+    // Adds to the group the range of the bookmark's record and of each
+    // descendant's record, named after the last title met (folders kept, but
+    // never "." or ".." or a leading separator). False when the bookmark has
+    // no record.
+    bool BuildOutputSpecFromBookmark(host::PDBookmark bookmark, CBookmarkMapRecord& record,
+                                     CGroupOfPageRanges& group);
+
+    // Copies the source's whole bookmark tree under this document's root,
+    // each "GoTo" re-targeted by the split's page map (output group
+    // nGroupIndex of the groups): a page of this output goes to its page
+    // here, a page of another output becomes a "GoToR" to that output's file
+    // ("NewWindow" false), any other page goes to the source file
+    // (bOutsideToSource) or nowhere. With bFixFilePaths the file names of
+    // other copied actions are made relative to this document's path. False
+    // on a host error (what was copied stays).
+    bool CopyBookmarksForPages(CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups,
+                               bool bOutsideToSource, bool bFixFilePaths);
+    // Copies only the subtrees of bookmarks titled "<Name\>" whose Name is
+    // this document's file title (ignoring case), and of those only the
+    // bookmarks leading into this output.
+    bool CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups);
+    // Copies the source's tree (not its root) under the parent bookmark,
+    // "GoTo" actions to a page of the input's range moved by the offset,
+    // others going nowhere. False when either document is missing; true at
+    // once when the source has no bookmarks.
+    bool CopyBookmarksFrom(CAcrobatDoc& source, host::PDBookmark parent, int nPageOffset, const CCombineEntry& input);
+    // Deletes every bookmark that leads to no page of this document and has
+    // no children left (children first).
+    bool RemoveInvalidBookmarks();
+    // Re-points bookmarks and named destinations that go to the old page to
+    // the new page, keeping their view. False without a document.
+    bool MovePageReferences(int nNewPage, int nOldPage);
+
+    // --- Links ---------------------------------------------------------------
+    // (scope in LinkUpdateScope.h)
+
+    // Calls the procedure for every valid "Link" and "Widget" annotation of
+    // the scope's pages (each page's annotations from the highest index
+    // down), skipping pages the predicate refuses, with progress on the
+    // document's monitor. False without a document, when the first page lies
+    // beyond the last one, or on a host error.
+    bool VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitProc proc, LinkPagePredicate predicate,
+                              void* client);
+    // Called on the split's source: re-targets every link of the output
+    // (which still begins with its placeholder page) by the split's page
+    // map. False when a page of the output cannot be had. Opens no frame.
+    bool RemapAllLinks(CAcrobatDoc& output, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups);
+    // Called on the merge target: copies the "GoTo" links of the source's
+    // scope onto the pages moved by the offset, each leading to its target
+    // page moved by the offset; links whose page or target falls outside
+    // this document are not copied. An annotation lying inside a copied
+    // link's rectangle is replaced by it.
+    bool CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& scope, int nPageOffset);
+
+    // Give a link annotation of this document a new action; true when the
+    // action was built and set, false (the link untouched) otherwise.
+    // A "GoToR" to the target file relative to this document's path, its
+    // view the destination's with the page number put first.
+    bool SetLinkGoToR(host::PDAnnot annot, LPCSTR target, host::PDViewDestination dest, int nPageNumber);
+    // A "GoToR" to the target file with a new view destination.
+    bool SetLinkGoToRView(host::PDAnnot annot, LPCSTR target, int nPageNumber, host::ASAtom fit,
+                          const host::ASFixedRect& rect, host::ASFixed zoom);
+    // A "GoTo" to the named destination, added first (a view of the page)
+    // when the document has none of that name; an existing one is reused
+    // as it is.
+    bool SetLinkGoToNamed(host::PDAnnot annot, LPCSTR name, int nPageIndex, host::ASAtom fit,
+                          const host::ASFixedRect& rect, host::ASFixed zoom);
+    // A "GoTo" to a view of the page.
+    bool SetLinkGoTo(host::PDAnnot annot, int nPageIndex, host::ASAtom fit, const host::ASFixedRect& rect,
+                     host::ASFixed zoom);
+    // A "GoToR" to the named destination of the file at the absolute path.
+    bool SetLinkGoToRNamed(host::PDAnnot annot, LPCSTR target, LPCSTR name);
+
+    // --- Embedded files ---------------------------------------------------------
+    // (records in EmbeddedFileInfo.h)
+
+    // The "EmbeddedFiles" name tree exists and is valid.
+    bool HasEmbeddedFiles();
+    // The files of the "EmbeddedFiles" name tree, then those of
+    // "FileAttachment" annotations page by page, with their names, dates,
+    // sizes, digests and portfolio properties. False without a document or
+    // on a host error (the records collected before it are kept).
+    bool CollectEmbeddedFiles(CArray<CEmbeddedFileInfo>& out);
+    // The portfolio's schema fields by key (records owned by the map; free
+    // them with FreeSchemaFieldMap). Only for a document this wrapper owns.
+    bool GetPortfolioSchema(CMapStringToPtr& schema);
+    // Renames each record's properties named by a schema field to the
+    // field's display name. False when there is no schema.
+    bool RenamePropertiesBySchema(CArray<CEmbeddedFileInfo>& records);
+    // Writes embedded files into the folder (created when missing), made
+    // unique on disk, and describes each one written; with bRecurse a
+    // written PDF also gets its page count, identifier and its own embedded
+    // files as children. The files named by host object number, in that
+    // order, or every file of the listing when none is named. Files that
+    // cannot be written are left out. False without a document or on a
+    // host error.
+    bool ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
+                              CArray<CEmbeddedFileInfo>& out);
+    // Every embedded file of this document into the folder.
+    bool ExtractChildEmbeddedFiles(LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out);
+    // The file whose file specification or attachment annotation has the
+    // host object number.
+    bool ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
+                                     CEmbeddedFileInfo& record);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -16,20 +16,6 @@ const char* const kCatalogKeys[] = {"URI",      "Lang",       "AA",         "Out
 
 const int kInfoBufferSize = 256;
 
-// Copies the source catalog's entry under the key, with everything it refers
-// to, into the target's catalog; false when the source has none. Raises.
-bool CopyCatalogEntryBetween(host::CosDoc sourceDoc, host::CosDoc targetDoc, LPCSTR key)
-{
-    const host::ASAtom atom = host::Core::AtomFromText(key);
-    host::CosObj sourceCatalog = host::Cos::CosDocRoot(sourceDoc);
-    host::CosObj targetCatalog = host::Cos::CosDocRoot(targetDoc);
-    host::CosObj entry = host::Cos::DictGet(sourceCatalog, atom);
-    if (host::Cos::ObjEqual(entry, host::Cos::NullObj()))
-        return false;
-    host::Cos::DictPut(targetCatalog, atom, host::Cos::ObjCopy(entry, targetDoc, true));
-    return true;
-}
-
 }  // namespace
 
 bool CAcrobatDoc::GetInfo(LPCSTR key, CString& value)
@@ -81,7 +67,7 @@ bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
         // Each entry on its own: one that cannot be copied does not stop the
         // others.
         HOST_DURING
-            CopyCatalogEntryBetween(source.GetCosDoc(), GetCosDoc(), key);
+            CopyCatalogEntry(source, key);
         HOST_HANDLER
         HOST_END_HANDLER
     }

@@ -1,0 +1,190 @@
+// CAcrobatAction: making actions and view destinations.
+#include "AcrobatAction.h"
+
+#include "PathText.h"
+#include "host/Host.h"
+#include "internal/HostPathHolder.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+const char* const kSubtypeNames[] = {"GoTo",  "GoTo", "GoToR", "Launch",     "Thread",     "Sound", "Movie",
+                                     "URI",   "Hide", "ImportData", "JavaScript", "Named", "GoToE"};
+
+// A direct fixed number, or null for an unset value (a destination never
+// carries the unset marker as a number).
+host::CosObj FixedOrNull(host::CosDoc cosDoc, host::ASFixed value)
+{
+    if (value == host::kFixedUnset)
+        return Cos::NullObj();
+    return Cos::NewFixed(cosDoc, false, value);
+}
+
+// A page acquired for one call, released when the holder goes.
+class CPageHolder {
+public:
+    CPageHolder(host::PDDoc doc, int nPageIndex) : m_page(PD::DocAcquirePage(doc, nPageIndex)) {}
+    ~CPageHolder()
+    {
+        try {
+            if (!host::IsNull(m_page))
+                PD::PageRelease(m_page);
+        } catch (const host::HostError&) {
+        }
+    }
+    CPageHolder(const CPageHolder&) = delete;
+    CPageHolder& operator=(const CPageHolder&) = delete;
+    host::PDPage Get() const { return m_page; }
+
+private:
+    host::PDPage m_page;
+};
+
+CString Collapsed(LPCSTR text)
+{
+    CString result = text;
+    CollapseDoubleSeparators(result);
+    return result;
+}
+
+}  // namespace
+
+host::ASAtom ActionSubtypeAtom(int nType)
+{
+    if (nType < kActionGoToR || nType > kActionGoToE)
+        return Atom("GoTo");
+    return Atom(kSubtypeNames[nType]);
+}
+
+host::PDAction NewActionFromFileSpec(host::PDDoc doc, int nType, host::PDFileSpec fileSpec)
+{
+    return PD::ActionNewFromFileSpec(doc, ActionSubtypeAtom(nType), fileSpec);
+}
+
+host::PDViewDestination NewViewDestination(host::PDDoc doc, int nPageIndex, host::ASAtom fit,
+                                           const host::ASFixedRect& rect, host::ASFixed zoom)
+{
+    CPageHolder page(doc, nPageIndex);
+    const host::ASFixedRect copy = rect;
+    host::PDViewDestination dest = PD::ViewDestNew(doc, page.Get(), fit, &copy, zoom, 0);
+    // The caller's numbers replace whatever the host stored at the places
+    // the fit uses.
+    const host::CosDoc cosDoc = PD::DocCosDoc(doc);
+    if (fit == Atom("FitV") || fit == Atom("FitBV")) {
+        host::CosObj array = PD::DestCosObj(dest);
+        if (Cos::ArrayLength(array) > 2)
+            Cos::ArrayPut(array, 2, FixedOrNull(cosDoc, copy.left));
+    } else if (fit == Atom("XYZ")) {
+        host::CosObj array = PD::DestCosObj(dest);
+        if (Cos::ArrayLength(array) == 5) {
+            Cos::ArrayPut(array, 2, FixedOrNull(cosDoc, copy.left));
+            Cos::ArrayPut(array, 3, FixedOrNull(cosDoc, copy.top));
+            Cos::ArrayPut(array, 4, FixedOrNull(cosDoc, zoom));
+        }
+    }
+    return dest;
+}
+
+bool CAcrobatAction::CreateGoTo(host::PDDoc doc, int nPageIndex, host::ASAtom fit, const host::ASFixedRect& rect,
+                                host::ASFixed zoom)
+{
+    m_pdDoc = doc;
+    host::PDViewDestination dest = NewViewDestination(doc, nPageIndex, fit, rect, zoom);
+    m_action = PD::ActionNewGoTo(doc, dest, doc);
+    return true;
+}
+
+bool CAcrobatAction::CreateGoToNamed(host::PDDoc doc, LPCSTR name)
+{
+    m_pdDoc = doc;
+    m_action = PD::ActionNewEmpty(doc, Atom("GoTo"));
+    return SetDestinationName(name, false);
+}
+
+bool CAcrobatAction::CreateGoToR(LPCSTR target, LPCSTR base, host::PDDoc doc, host::PDViewDestination dest,
+                                 int nPageNumber)
+{
+    m_pdDoc = doc;
+    const CString targetText = Collapsed(target);
+    const CString baseText = Collapsed(base);
+    host::PDFileSpec fileSpec;
+    {
+        CHostPathHolder basePath(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), baseText, host::ASPath{}));
+        CHostPathHolder targetPath(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
+        fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
+    }
+    if (!PD::FileSpecIsValid(fileSpec))
+        return false;
+    m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
+    SetDestinationPageNumber(dest, nPageNumber);
+    return IsValid();
+}
+
+bool CAcrobatAction::CreateGoToRView(host::PDDoc doc, LPCSTR target, LPCSTR base, int nPageNumber, host::ASAtom fit,
+                                     const host::ASFixedRect& rect, host::ASFixed zoom)
+{
+    if (host::IsNull(doc) || target == nullptr || base == nullptr)
+        return false;
+    m_pdDoc = doc;
+    const CString targetText = Collapsed(target);
+    const CString baseText = Collapsed(base);
+    host::PDFileSpec fileSpec;
+    {
+        CHostPathHolder basePath(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), baseText, host::ASPath{}));
+        CHostPathHolder targetPath(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
+        fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
+    }
+    if (!PD::FileSpecIsValid(fileSpec))
+        return false;
+    host::PDViewDestination dest = NewViewDestination(doc, 0, fit, rect, zoom);
+    m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
+    SetDestinationPageNumber(dest, nPageNumber);
+    PD::ViewDestDestroy(dest);
+    return IsValid();
+}
+
+bool CAcrobatAction::CreateGoToRNamed(LPCSTR path, host::PDDoc doc, LPCSTR name)
+{
+    m_pdDoc = doc;
+    const CString pathText = Collapsed(path);
+    CHostPathHolder filePath(
+        host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), pathText, host::ASPath{}));
+    host::PDFileSpec fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, filePath.Get(), host::ASPath{});
+    if (!PD::FileSpecIsValid(fileSpec))
+        return false;
+    m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
+    SetDestinationName(name, false);
+    return IsValid();
+}
+
+bool CAcrobatAction::CreateGoToRNamedRelative(host::PDDoc doc, LPCSTR target, LPCSTR name)
+{
+    if (host::IsNull(doc))
+        return false;
+    m_pdDoc = doc;
+    const CString targetText = Collapsed(target);
+    host::PDFileSpec fileSpec;
+    {
+        // A document without a file of its own names the target as given.
+        CHostPathHolder basePath(NewDocumentFilePath(doc));
+        CHostPathHolder targetPath(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
+        fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
+    }
+    if (!PD::FileSpecIsValid(fileSpec))
+        return false;
+    m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
+    SetDestinationName(name, false);
+    return IsValid();
+}

@@ -1,0 +1,469 @@
+// CAcrobatDoc: copying bookmarks into another document with the split's or
+// the merge's page map, removing bookmarks that lead nowhere, and moving
+// page references from one page to another.
+#include "AcrobatDoc.h"
+
+#include "AcrobatAction.h"
+#include "AcrobatBookmark.h"
+#include "CombineEntry.h"
+#include "Filename.h"
+#include "GroupOfPageRanges.h"
+#include "NamedDestinations.h"
+#include "RegularExpression.h"
+#include "host/Host.h"
+#include "internal/WalkGuard.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+// "NewWindow" false: a bookmark into another output opens in place.
+const int kBookmarkWindowMode = 2;
+
+// The view of a resolved destination.
+struct DestView {
+    int32_t page = -1;
+    host::ASAtom fit = host::kNullAtom;
+    host::ASFixedRect rect{0, 0, 0, 0};
+    host::ASFixed zoom = 0;
+};
+
+// The action's destination resolved in the source; false when it leads to
+// no page there.
+bool ResolveSourceView(host::PDAction action, CAcrobatDoc& source, host::PDViewDestination& resolved, DestView& view)
+{
+    resolved = PD::DestResolve(PD::ActionDestination(action), source.GetPDDoc());
+    if (!PD::DestIsValid(resolved))
+        return false;
+    PD::DestAttributes(resolved, &view.page, &view.fit, &view.rect, &view.zoom);
+    return true;
+}
+
+// A "GoTo" action of the source re-made in the target by the split's page
+// map (see CopyBookmarksForPages).
+host::PDAction RemapGoToForSplit(CAcrobatDoc& target, host::PDAction action, CAcrobatDoc& source, int nGroupIndex,
+                                 const CArray<CGroupOfPageRanges>& groups, bool bOutsideToSource, int nWindowMode)
+{
+    const host::PDDoc targetDoc = target.GetPDDoc();
+    host::PDViewDestination resolved;
+    DestView view;
+    if (!ResolveSourceView(action, source, resolved, view))
+        return PD::ActionNewEmpty(targetDoc, PD::ActionSubtype(action));
+    CString name;
+    GetNamedDestinationName(action, name);
+
+    int position = 0;
+    int group = nGroupIndex;
+    const bool found = FindGroupContainingPage(groups, view.page, position, group);
+    CAcrobatAction made;
+    if (found && group == nGroupIndex) {
+        if (!name.IsEmpty()) {
+            if (!HasNamedDestination(targetDoc, name)) {
+                host::PDViewDestination dest = NewViewDestination(targetDoc, position, view.fit, view.rect, view.zoom);
+                AddNamedDestination(targetDoc, name, dest, false);
+            }
+            made.CreateGoToNamed(targetDoc, name);
+        } else {
+            made.CreateGoTo(targetDoc, position, view.fit, view.rect, view.zoom);
+        }
+    } else if (found) {
+        if (made.CreateGoToR(groups[group].GetFileName(), target.GetPath(), targetDoc, resolved, position))
+            made.SetNewWindow(nWindowMode);
+    } else if (!bOutsideToSource) {
+        made.m_action = PD::ActionNewEmpty(targetDoc, Atom("GoTo"));
+    } else {
+        const CString sourcePath = source.GetFilePath();
+        const bool created = name.IsEmpty()
+                                 ? made.CreateGoToR(sourcePath, target.GetPath(), targetDoc, resolved, view.page)
+                                 : made.CreateGoToRNamedRelative(targetDoc, sourcePath, name);
+        if (created)
+            made.SetNewWindow(nWindowMode);
+    }
+    return made.m_action;
+}
+
+// A "GoTo" action of the source re-made in the target by the merge's page
+// offset (see CopyBookmarksFrom).
+host::PDAction RemapGoToWithOffset(CAcrobatDoc& target, host::PDAction action, CAcrobatDoc& source, int nOffset,
+                                   const CCombineEntry& input, bool bOutsideToSource)
+{
+    const host::PDDoc targetDoc = target.GetPDDoc();
+    host::PDViewDestination resolved;
+    DestView view;
+    if (!ResolveSourceView(action, source, resolved, view))
+        return PD::ActionNewEmpty(targetDoc, PD::ActionSubtype(action));
+    CString name;
+    GetNamedDestinationName(action, name);
+
+    CAcrobatAction made;
+    if (input.m_nStartPage <= view.page && view.page <= input.m_nLastPage) {
+        // Named destinations become explicit here.
+        made.CreateGoTo(targetDoc, nOffset + view.page, view.fit, view.rect, view.zoom);
+    } else if (bOutsideToSource) {
+        const CString sourcePath = source.GetFilePath();
+        if (name.IsEmpty())
+            made.CreateGoToR(sourcePath, target.GetPath(), targetDoc, resolved, view.page);
+        else
+            made.CreateGoToRNamedRelative(targetDoc, sourcePath, name);
+    } else {
+        made.m_action = PD::ActionNewEmpty(targetDoc, Atom("GoTo"));
+    }
+    return made.m_action;
+}
+
+// How one copied bookmark's "GoTo" action is re-made.
+class CGoToRemapper {
+public:
+    virtual ~CGoToRemapper() = default;
+    virtual host::PDAction Remap(host::PDAction action) = 0;
+};
+
+class CSplitRemapper : public CGoToRemapper {
+public:
+    CSplitRemapper(CAcrobatDoc& target, CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups,
+                   bool bOutsideToSource)
+        : m_target(target), m_source(source), m_nGroupIndex(nGroupIndex), m_groups(groups),
+          m_bOutsideToSource(bOutsideToSource)
+    {
+    }
+    host::PDAction Remap(host::PDAction action) override
+    {
+        return RemapGoToForSplit(m_target, action, m_source, m_nGroupIndex, m_groups, m_bOutsideToSource,
+                                 kBookmarkWindowMode);
+    }
+
+private:
+    CAcrobatDoc& m_target;
+    CAcrobatDoc& m_source;
+    int m_nGroupIndex;
+    const CArray<CGroupOfPageRanges>& m_groups;
+    bool m_bOutsideToSource;
+};
+
+// The merge copy context.
+class COffsetRemapper : public CGoToRemapper {
+public:
+    COffsetRemapper(CAcrobatDoc& source, CAcrobatDoc& target, int nOffset, const CCombineEntry& input)
+        : m_pSource(&source), m_pTarget(&target), m_nOffset(nOffset), m_input(input)
+    {
+    }
+    host::PDAction Remap(host::PDAction action) override
+    {
+        return RemapGoToWithOffset(*m_pTarget, action, *m_pSource, m_nOffset, m_input, m_bOutsideToSource != 0);
+    }
+
+private:
+    CAcrobatDoc* m_pSource;
+    CAcrobatDoc* m_pTarget;
+    int m_nOffset;
+    CCombineEntry m_input;
+    unsigned char m_bOutsideToSource = 0;
+};
+
+// A copy of one source bookmark (title, style, open state, colour, action)
+// as the last child of the parent.
+host::PDBookmark CopyOneBookmark(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark bookmark,
+                                 CAcrobatDoc& source, CGoToRemapper& remapper, bool bFixFilePaths)
+{
+    host::PDBookmark copy = PD::BookmarkAddChild(parent, "");
+    CAcrobatBookmark(copy).CopyTitleFrom(CAcrobatBookmark(bookmark));
+    PD::BookmarkSetStyle(copy, PD::BookmarkStyle(bookmark));
+    PD::BookmarkSetOpen(copy, PD::BookmarkIsOpen(bookmark));
+    host::PDColourValue colour;
+    if (PD::BookmarkColour(bookmark, &colour))
+        PD::BookmarkSetColour(copy, &colour);
+
+    host::PDAction action = PD::BookmarkAction(bookmark);
+    if (!PD::ActionIsValid(action))
+        return copy;
+    if (PD::ActionSubtype(action) == Atom("GoTo")) {
+        host::PDAction remapped = remapper.Remap(action);
+        if (PD::ActionIsValid(remapped))
+            PD::BookmarkSetAction(copy, remapped);
+        return copy;
+    }
+    host::CosObj object = Cos::ObjCopy(PD::ActionCosObj(action), target.GetCosDoc(), true);
+    host::PDAction copied = PD::ActionFromCosObj(object);
+    PD::BookmarkSetAction(copy, copied);
+    if (bFixFilePaths) {
+        CString path;
+        CString error;
+        if (CAcrobatAction(action, source.GetPDDoc()).GetFileTarget(path, error) && !path.IsEmpty())
+            CAcrobatAction(copied, target.GetPDDoc()).SetFileTarget(path);
+    }
+    return copy;
+}
+
+// Copies the bookmark and its subtree under the parent; the copy ends with
+// the source's open state.
+void CopySubtree(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark bookmark, CAcrobatDoc& source,
+                 CGoToRemapper& remapper, bool bFixFilePaths, CWalkGuard& guard, int nDepth)
+{
+    const bool open = PD::BookmarkIsOpen(bookmark);
+    host::PDBookmark copy = CopyOneBookmark(target, parent, bookmark, source, remapper, bFixFilePaths);
+    host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
+    while (PD::BookmarkIsValid(child) && guard.Enter(child, nDepth + 1)) {
+        host::PDBookmark next = PD::BookmarkNextSibling(child);
+        CopySubtree(target, copy, child, source, remapper, bFixFilePaths, guard, nDepth + 1);
+        child = next;
+    }
+    PD::BookmarkSetOpen(copy, open);
+}
+
+// Copies the children of the source bookmark under the parent.
+void CopyChildren(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark sourceParent, CAcrobatDoc& source,
+                  CGoToRemapper& remapper, bool bFixFilePaths)
+{
+    CWalkGuard guard;
+    guard.Enter(sourceParent, 0);
+    host::PDBookmark child = PD::BookmarkFirstChild(sourceParent);
+    while (PD::BookmarkIsValid(child) && guard.Enter(child, 1)) {
+        host::PDBookmark next = PD::BookmarkNextSibling(child);
+        CopySubtree(target, parent, child, source, remapper, bFixFilePaths, guard, 1);
+        child = next;
+    }
+}
+
+// The marked-subtree copy of CopyBookmarksForPagesEx.
+class CMarkedCopy {
+public:
+    CMarkedCopy(CAcrobatDoc& target, CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups)
+        : m_target(target), m_source(source), m_group(groups[nGroupIndex]),
+          m_remapper(target, source, nGroupIndex, groups, true)
+    {
+        m_strTargetTitle = CFilename(target.GetPath()).GetFileTitle();
+    }
+
+    void Visit(host::PDBookmark bookmark, host::PDBookmark parent, bool bInside, int nDepth)
+    {
+        if (!PD::BookmarkIsValid(bookmark))
+            return;
+        host::PDBookmark childParent = parent;
+        if (bInside) {
+            if (m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true))
+                childParent = CopyOneBookmark(m_target, parent, bookmark, m_source, m_remapper, true);
+        } else if (IsMarkOfThisOutput(bookmark) && m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true)) {
+            childParent = CopyOneBookmark(m_target, parent, bookmark, m_source, m_remapper, true);
+            bInside = true;
+        }
+        host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
+        while (PD::BookmarkIsValid(child) && m_guard.Enter(child, nDepth + 1)) {
+            host::PDBookmark next = PD::BookmarkNextSibling(child);
+            Visit(child, childParent, bInside, nDepth + 1);
+            child = next;
+        }
+    }
+
+    CWalkGuard& Guard() { return m_guard; }
+
+private:
+    // A title "<Name\>" whose Name is this output's file title.
+    bool IsMarkOfThisOutput(host::PDBookmark bookmark)
+    {
+        const CString title = CAcrobatBookmark(bookmark).GetTitle(true);
+        CString marked;
+        if (title.IsEmpty() || !MatchRegexGroup("<(.+)\\\\>", title, 1, marked))
+            return false;
+        CFilename name(CFilename(marked).GetFileTitle());
+        name.MakeValid();
+        CString text = name.GetPath();
+        text.Trim();
+        return text.CompareNoCase(m_strTargetTitle) == 0;
+    }
+
+    CAcrobatDoc& m_target;
+    CAcrobatDoc& m_source;
+    const CGroupOfPageRanges& m_group;
+    CSplitRemapper m_remapper;
+    CString m_strTargetTitle;
+    CWalkGuard m_guard;
+};
+
+bool RemoveInvalidProc(host::PDBookmark bookmark, void*)
+{
+    if (!PD::BookmarkIsValid(bookmark)) {
+        PD::BookmarkDestroy(bookmark);
+        return true;
+    }
+    CAcrobatBookmark wrapper(bookmark);
+    if (wrapper.HasGoToAction()) {
+        int page = -1;
+        if (CAcrobatAction(PD::BookmarkAction(bookmark), wrapper.GetDoc()).GetTargetPage(page))
+            return true;
+    }
+    if (!IsBookmarkNotNull(PD::BookmarkFirstChild(bookmark)))
+        PD::BookmarkDestroy(bookmark);
+    return true;
+}
+
+struct PageMove {
+    int nOldPage;
+    int nNewPage;
+    host::PDDoc doc;
+};
+
+bool MoveBookmarkProc(host::PDBookmark bookmark, void* client)
+{
+    const PageMove& move = *static_cast<PageMove*>(client);
+    HOST_DURING
+        CAcrobatAction action(PD::BookmarkAction(bookmark), move.doc);
+        if (action.IsValid() && action.GetType() == kActionGoTo) {
+            int page = -1;
+            host::ASAtom fit = host::kNullAtom;
+            host::ASFixedRect rect{0, 0, 0, 0};
+            host::ASFixed zoom = 0;
+            if (action.GetDestination(page, fit, rect, zoom) && page == move.nOldPage) {
+                CAcrobatAction moved;
+                moved.CreateGoTo(move.doc, move.nNewPage, fit, rect, zoom);
+                CAcrobatBookmark(bookmark).SetAction(moved.m_action);
+            }
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return true;
+}
+
+bool MoveNamedDestinationProc(host::CosObj key, host::CosObj value, void* client)
+{
+    const PageMove& move = *static_cast<PageMove*>(client);
+    HOST_DURING
+        host::CosObj array = Cos::NullObj();
+        const int32_t type = Cos::ObjType(value);
+        if (type == host::kCosDict)
+            array = Cos::DictGet(value, Atom("D"));
+        else if (type == host::kCosArray)
+            array = value;
+        if (Cos::ObjEqual(array, Cos::NullObj()))
+            return true;
+        host::PDViewDestination dest = PD::DestFromCosObj(array);
+        int32_t page = -1;
+        host::ASAtom fit = host::kNullAtom;
+        host::ASFixedRect rect{host::kFixedUnset, host::kFixedUnset, host::kFixedUnset, host::kFixedUnset};
+        host::ASFixed zoom = 0;
+        PD::DestAttributes(dest, &page, &fit, &rect, &zoom);
+        if (page == move.nOldPage) {
+            host::PDPage newPage = PD::DocAcquirePage(move.doc, move.nNewPage);
+            host::PDViewDestination moved;
+            try {
+                moved = PD::ViewDestNew(move.doc, newPage, fit, &rect, zoom, move.nNewPage);
+            } catch (const host::HostError&) {
+                PD::PageRelease(newPage);
+                throw;
+            }
+            PD::PageRelease(newPage);
+            host::PDNameTree tree = PD::DocNameTree(move.doc, Atom("Dests"));
+            if (PD::NameTreeIsValid(tree))
+                PD::NameTreePut(tree, key, PD::DestCosObj(moved));
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return true;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::CopyBookmarksForPages(CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups,
+                                        bool bOutsideToSource, bool bFixFilePaths)
+{
+    if (!HasDocument() || !source.HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDBookmark targetRoot = GetRootBookmark();
+        host::PDBookmark sourceRoot = source.GetRootBookmark();
+        if (PD::BookmarkIsValid(sourceRoot) && PD::BookmarkHasChildren(sourceRoot)) {
+            CSplitRemapper remapper(*this, source, nGroupIndex, groups, bOutsideToSource);
+            CopyChildren(*this, targetRoot, sourceRoot, source, remapper, bFixFilePaths);
+        }
+        PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
+                                          const CArray<CGroupOfPageRanges>& groups)
+{
+    if (!HasDocument() || !source.HasDocument() || nGroupIndex < 0 || nGroupIndex >= groups.GetSize())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDBookmark targetRoot = GetRootBookmark();
+        host::PDBookmark sourceRoot = source.GetRootBookmark();
+        PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
+        CMarkedCopy copy(*this, source, nGroupIndex, groups);
+        copy.Guard().Enter(sourceRoot, 0);
+        host::PDBookmark child = PD::BookmarkFirstChild(sourceRoot);
+        while (PD::BookmarkIsValid(child) && copy.Guard().Enter(child, 1)) {
+            host::PDBookmark next = PD::BookmarkNextSibling(child);
+            copy.Visit(child, targetRoot, false, 1);
+            child = next;
+        }
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::CopyBookmarksFrom(CAcrobatDoc& source, host::PDBookmark parent, int nPageOffset,
+                                    const CCombineEntry& input)
+{
+    if (!HasDocument() || !source.HasDocument())
+        return false;
+    if (!source.HasBookmarks())
+        return true;
+    COffsetRemapper remapper(source, *this, nPageOffset, input);
+    host::PDBookmark sourceRoot = source.GetRootBookmark();
+    CopyChildren(*this, parent, sourceRoot, source, remapper, false);
+    PD::BookmarkSetOpen(parent, PD::BookmarkIsOpen(sourceRoot));
+    return true;
+}
+
+bool CAcrobatDoc::RemoveInvalidBookmarks()
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::PDBookmark root = GetRootBookmark();
+        if (PD::BookmarkIsValid(root))
+            WalkBookmarkTreePostOrder(root, &RemoveInvalidProc, nullptr, true);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::MovePageReferences(int nNewPage, int nOldPage)
+{
+    if (!HasDocument())
+        return false;
+    PageMove move{nOldPage, nNewPage, m_pdDoc};
+    host::PDBookmark root = GetRootBookmark();
+    if (IsBookmarkNotNull(root))
+        WalkBookmarkTree(root, &MoveBookmarkProc, &move, true);
+    EnumNamedDestinations(m_pdDoc, &MoveNamedDestinationProc, &move);
+    return true;
+}
+
+bool CAcrobatDoc::CopyCatalogEntry(CAcrobatDoc& source, LPCSTR key)
+{
+    if (key == nullptr || !HasDocument() || !source.HasDocument())
+        return false;
+    host::CosObj value = Cos::DictGet(source.GetCatalog(), Atom(key));
+    if (Cos::ObjEqual(value, Cos::NullObj()))
+        return false;
+    host::CosObj copy = Cos::ObjCopy(value, GetCosDoc(), true);
+    Cos::DictPut(GetCatalog(), Atom(key), copy);
+    return true;
+}

@@ -1,0 +1,162 @@
+// CAcrobatDoc: listing the document's embedded files and reading its
+// portfolio schema.
+#include "AcrobatDoc.h"
+
+#include "AcrobatPage.h"
+#include "EmbeddedFileInfo.h"
+#include "EmbeddedFileObjects.h"
+#include "HostText.h"
+#include "host/Host.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+bool CollectNameTreeFile(host::CosObj, host::CosObj value, void* client)
+{
+    CEmbeddedFileInfo record;
+    if (FillEmbeddedFileFromFileSpec(value, record))
+        static_cast<CArray<CEmbeddedFileInfo>*>(client)->Add(record);
+    return true;
+}
+
+CString ObjectText(host::CosObj obj)
+{
+    const int32_t type = Cos::ObjType(obj);
+    if (type == host::kCosName)
+        return CString(host::Core::TextOfAtom(Cos::NameAtom(obj)));
+    CString text;
+    if (type == host::kCosString)
+        CosStringToHostText(obj, text);
+    return text;
+}
+
+bool CollectSchemaField(host::CosObj key, host::CosObj value, void* client)
+{
+    CMapStringToPtr& schema = *static_cast<CMapStringToPtr*>(client);
+    const CString keyText = ObjectText(key);
+    CSchemaField* field = new CSchemaField;
+    if (Cos::ObjType(value) == host::kCosDict) {
+        if (Cos::DictKnown(value, Atom("N")))
+            field->m_strDisplayName = ObjectText(Cos::DictGet(value, Atom("N")));
+        host::CosObj order = Cos::DictGet(value, Atom("O"));
+        if (Cos::ObjType(order) == host::kCosInteger)
+            field->m_nOrder = Cos::IntegerValue(order);
+        host::CosObj visible = Cos::DictGet(value, Atom("V"));
+        if (Cos::ObjType(visible) == host::kCosBoolean)
+            field->m_bVisible = Cos::BooleanValue(visible);
+    }
+    void* previous = nullptr;
+    if (schema.Lookup(keyText, previous))
+        delete static_cast<CSchemaField*>(previous);
+    schema.SetAt(keyText, field);
+    return true;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::HasEmbeddedFiles()
+{
+    if (!HasDocument())
+        return false;
+    return PD::NameTreeIsValid(PD::DocNameTree(m_pdDoc, Atom("EmbeddedFiles")));
+}
+
+bool CAcrobatDoc::CollectEmbeddedFiles(CArray<CEmbeddedFileInfo>& out)
+{
+    out.RemoveAll();
+    if (!HasDocument())
+        return false;
+    CArray<CEmbeddedFileInfo> records;
+    bool ok = false;
+    HOST_DURING
+        host::PDNameTree tree = PD::DocNameTree(m_pdDoc, Atom("EmbeddedFiles"));
+        if (PD::NameTreeIsValid(tree))
+            PD::NameTreeEnum(tree, &CollectNameTreeFile, &records);
+        const host::ASAtom attachment = Atom("FileAttachment");
+        const int pageCount = GetNumPages();
+        for (int i = 0; i < pageCount; ++i) {
+            CAcrobatPage page;
+            if (!AcquirePage(page, i))
+                continue;
+            const int annotCount = page.GetNumAnnots();
+            for (int j = 0; j < annotCount; ++j) {
+                host::PDAnnot annot = page.GetAnnot(j);
+                if (!PD::AnnotIsValid(annot) || PD::AnnotSubtype(annot) != attachment)
+                    continue;
+                CEmbeddedFileInfo record;
+                if (FillEmbeddedFileFromAnnotation(PD::AnnotCosObj(annot), record))
+                    records.Add(record);
+            }
+        }
+        RenamePropertiesBySchema(records);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    out.Copy(records);
+    return ok;
+}
+
+bool CAcrobatDoc::GetPortfolioSchema(CMapStringToPtr& schema)
+{
+    FreeSchemaFieldMap(schema);
+    if (!HasDocument() || !IsOwned())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::CosObj catalog = GetCatalog();
+        if (Cos::DictKnown(catalog, Atom("Collection"))) {
+            host::CosObj collection = Cos::DictGet(catalog, Atom("Collection"));
+            if (Cos::ObjType(collection) == host::kCosDict && Cos::DictKnown(collection, Atom("Schema"))) {
+                host::CosObj fields = Cos::DictGet(collection, Atom("Schema"));
+                if (Cos::ObjType(fields) == host::kCosDict) {
+                    Cos::DictEnum(fields, &CollectSchemaField, &schema);
+                    ok = true;
+                }
+            }
+        }
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::RenamePropertiesBySchema(CArray<CEmbeddedFileInfo>& records)
+{
+    CMapStringToPtr schema;
+    if (!GetPortfolioSchema(schema)) {
+        FreeSchemaFieldMap(schema);
+        return false;
+    }
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        CEmbeddedFileInfo& record = records[i];
+        if (record.m_mapProperties.IsEmpty())
+            continue;
+        // The keys first: renaming changes the map being walked.
+        CStringArray keys;
+        POSITION position = record.m_mapProperties.GetStartPosition();
+        while (position != nullptr) {
+            CString key;
+            CString value;
+            record.m_mapProperties.GetNextAssoc(position, key, value);
+            keys.Add(key);
+        }
+        for (INT_PTR k = 0; k < keys.GetSize(); ++k) {
+            CSchemaField* field = LookupSchemaField(schema, keys[k]);
+            if (field == nullptr)
+                continue;
+            const CString value = record.GetProperty(keys[k]);
+            record.m_mapProperties.RemoveKey(keys[k]);
+            record.SetProperty(field->m_strDisplayName, value);
+        }
+    }
+    FreeSchemaFieldMap(schema);
+    return true;
+}

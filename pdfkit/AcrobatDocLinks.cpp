@@ -1,0 +1,358 @@
+// CAcrobatDoc: visiting link annotations, re-targeting the links of a split
+// output, naming link destinations and copying links onto merged pages.
+#include "AcrobatDoc.h"
+
+#include <algorithm>
+
+#include "AcrobatAction.h"
+#include "AcrobatPage.h"
+#include "DialogHelpers.h"
+#include "GroupOfPageRanges.h"
+#include "HostText.h"
+#include "LinkOperations.h"
+#include "LinkUpdateScope.h"
+#include "NamedDestinations.h"
+#include "StringHelpers.h"
+#include "host/Host.h"
+#include "internal/LinkActionBuilders.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+const host::ASFixedRect kUnsetRect{host::kFixedUnset, host::kFixedUnset, host::kFixedUnset, host::kFixedUnset};
+
+bool IsLinkOrWidget(host::PDAnnot annot)
+{
+    const host::ASAtom subtype = PD::AnnotSubtype(annot);
+    return subtype == Atom("Link") || subtype == Atom("Widget");
+}
+
+// Gives the monitor's set-text procedure the text as a host text.
+void SetMonitorText(host::HostProgressMonitor* monitor, void* clientData, const char* text)
+{
+    if (monitor == nullptr || monitor->setText == nullptr)
+        return;
+    host::ASText hostText = HostTextToASText(text);
+    monitor->setText(hostText, clientData);
+    host::ASExtra::TextDestroy(hostText);
+}
+
+// The rectangle lies inside the outer one (edges included); rectangles are
+// normalised first.
+bool RectLiesInside(const host::ASFixedRect& outer, const host::ASFixedRect& inner)
+{
+    const host::ASFixed outerLeft = std::min(outer.left, outer.right);
+    const host::ASFixed outerRight = std::max(outer.left, outer.right);
+    const host::ASFixed outerBottom = std::min(outer.top, outer.bottom);
+    const host::ASFixed outerTop = std::max(outer.top, outer.bottom);
+    return outerLeft <= std::min(inner.left, inner.right) && std::max(inner.left, inner.right) <= outerRight &&
+           outerBottom <= std::min(inner.top, inner.bottom) && std::max(inner.top, inner.bottom) <= outerTop;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitProc proc, LinkPagePredicate predicate,
+                                       void* client)
+{
+    if (!HasDocument())
+        return false;
+    host::HostProgressMonitor* monitor = GetProgressMonitor();
+    void* clientData = GetProgressClientData();
+    const int pageCount = GetNumPages();
+    int first = std::max(scope.m_nFirstPage, 0);
+    int last = scope.m_nLastPage;
+    if (scope.m_nMode == kLinkScopeWholeDocument) {
+        first = 0;
+        last = pageCount - 1;
+    } else if (scope.m_nMode == kLinkScopeShownPage) {
+        host::AVDoc view = host::AcroView::DocViewOf(m_pdDoc);
+        if (host::IsNull(view)) {
+            first = 0;
+            last = pageCount - 1;
+        } else {
+            host::PDPage shown = host::AcroView::PageViewPage(host::AcroView::ViewPageView(view));
+            first = last = PD::PageNumber(shown);
+        }
+    }
+    if (first >= pageCount)
+        return false;
+
+    bool ok = false;
+    HOST_DURING
+        if (last >= pageCount || last < 0)
+            last = pageCount - 1;
+        const int count = std::max(last - first + 1, 1);
+        if (monitor != nullptr) {
+            if (monitor->beginOperation != nullptr)
+                monitor->beginOperation(clientData);
+            if (monitor->setDuration != nullptr)
+                monitor->setDuration(count, clientData);
+            SetMonitorText(monitor, clientData, "Processing links...");
+        }
+        bool stopped = false;
+        for (int i = first; i <= last && !stopped; ++i) {
+            if (i % 4 == 0) {
+                CString text;
+                text.Format("Processing page: %d out of %d", i - first + 1, count);
+                SetMonitorText(monitor, clientData, text);
+                PumpProgressMessages(monitor, i - first + 1, clientData);
+            }
+            if (!IsPageInSubset(i, scope.m_nPageSubset) || (predicate != nullptr && !predicate(i, client)))
+                continue;
+            CAcrobatPage page;
+            if (!AcquirePage(page, i))
+                continue;
+            const int highest = page.GetNumAnnots() - 1;
+            for (int j = highest; j >= 0 && !stopped; --j) {
+                host::PDAnnot annot = page.GetAnnot(j);
+                if (!PD::AnnotIsValid(annot) || !IsLinkOrWidget(annot))
+                    continue;
+                if (proc != nullptr && !proc(i, j, j == highest, annot, client))
+                    stopped = true;
+            }
+        }
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    if (monitor != nullptr && monitor->endOperation != nullptr)
+        monitor->endOperation(clientData);
+    return ok;
+}
+
+bool CAcrobatDoc::RemapAllLinks(CAcrobatDoc& output, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups)
+{
+    if (nGroupIndex < 0 || nGroupIndex >= groups.GetSize())
+        return false;
+    const int pageCount = output.GetNumPages();
+    for (int i = 0; i < pageCount; ++i) {
+        CAcrobatPage page;
+        if (!output.AcquirePage(page, i))
+            return false;
+        const int annotCount = page.GetNumAnnots();
+        for (int j = 0; j < annotCount; ++j) {
+            host::PDAnnot annot = page.GetAnnot(j);
+            if (PD::AnnotIsValid(annot))
+                RemapLinkForSplit(*this, output, i, annot, nGroupIndex, groups);
+        }
+    }
+    return true;
+}
+
+void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex, host::PDAnnot link, int nGroupIndex,
+                       const CArray<CGroupOfPageRanges>& groups)
+{
+    if (!PD::AnnotIsValid(link) || !IsLinkOrWidget(link))
+        return;
+    host::PDAction action = PD::LinkAction(link);
+    int32_t page = -1;
+    host::ASAtom fit = Atom("XYZ");
+    host::ASFixedRect rect = kUnsetRect;
+    host::ASFixed zoom = 0;
+    host::PDViewDestination resolved;
+
+    if (!PD::ActionIsValid(action))
+        return;
+    const int type = CAcrobatAction(action, source.GetPDDoc()).GetType();
+    if (type == kActionGoTo) {
+        resolved = PD::DestResolve(PD::ActionDestination(action), source.GetPDDoc());
+        if (!PD::DestIsValid(resolved))
+            return;
+        PD::DestAttributes(resolved, &page, &fit, &rect, &zoom);
+        // An explicit destination copied with the pages leads to the output's
+        // own copy of its page: back to the source page it stands for.
+        if (Cos::ObjCosDoc(PD::DestCosObj(resolved)) == output.GetCosDoc()) {
+            page = groups[nGroupIndex].GetPageAt(page - 1);
+            if (page < 0)
+                return;
+        }
+    } else if (type == kActionNamed) {
+        host::CosObj named = Cos::DictGet(PD::ActionCosObj(action), Atom("N"));
+        if (Cos::ObjType(named) != host::kCosName)
+            return;
+        const host::ASAtom pageName = Cos::NameAtom(named);
+        // The source page of the link's page; the output's first page is the
+        // placeholder.
+        const int sourcePage = groups[nGroupIndex].GetPageAt(nPageIndex - 1);
+        const int sourceCount = source.GetNumPages();
+        if (pageName == Atom("NextPage")) {
+            if (sourcePage >= 0)
+                page = sourcePage + 1 < sourceCount ? sourcePage + 1 : sourcePage;
+        } else if (pageName == Atom("PrevPage")) {
+            if (sourcePage >= 0)
+                page = std::max(sourcePage - 1, 0);
+        } else if (pageName == Atom("FirstPage")) {
+            page = 0;
+        } else if (pageName == Atom("LastPage")) {
+            page = sourceCount - 1;
+        }
+        if (page < 0)
+            return;
+    } else {
+        return;
+    }
+
+    CString name;
+    GetNamedDestinationName(action, name);
+    int position = 0;
+    int group = nGroupIndex;
+    const bool found = FindGroupContainingPage(groups, page, position, group);
+
+    // The new action is made first: a link whose new action cannot be made
+    // keeps the one it has.
+    CAcrobatAction made;
+    bool built = false;
+    HOST_DURING
+        if (found && group == nGroupIndex) {
+            built = name.IsEmpty() ? BuildLinkGoTo(output, position + 1, fit, rect, zoom, made)
+                                   : BuildLinkGoToNamed(output, name, position + 1, fit, rect, zoom, made);
+        } else if (found) {
+            const CString file = groups[group].GetFileName();
+            built = type == kActionGoTo ? BuildLinkGoToR(output, file, resolved, position, made)
+                                        : BuildLinkGoToRView(output, file, position, Atom("XYZ"), kUnsetRect, 0, made);
+        } else {
+            const CString sourcePath = source.GetFilePath();
+            built = name.IsEmpty() ? BuildLinkGoToRView(output, sourcePath, page, fit, rect, zoom, made)
+                                   : BuildLinkGoToRNamed(output, sourcePath, name, made);
+        }
+        built = built && made.IsValid();
+    HOST_HANDLER
+        built = false;
+    HOST_END_HANDLER
+    if (!built)
+        return;
+    PD::ActionDestroy(action);
+    PD::LinkClearAction(link);
+    PD::LinkSetAction(link, made.m_action);
+}
+
+bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link, void* client)
+{
+    if (client == nullptr)
+        return true;
+    CLinkConversionContext& context = *static_cast<CLinkConversionContext*>(client);
+    HOST_DURING
+        host::PDAction action = PD::LinkAction(link);
+        if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
+            return true;
+        ++context.nGoToLinks;
+        CString name;
+        if (GetNamedDestinationName(action, name)) {
+            ++context.nAlreadyNamed;
+            return true;
+        }
+        host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.doc);
+        if (!PD::DestIsValid(resolved))
+            return true;
+        int32_t page = -1;
+        host::ASAtom fit = host::kNullAtom;
+        host::ASFixedRect rect{0, 0, 0, 0};
+        host::ASFixed zoom = 0;
+        PD::DestAttributes(resolved, &page, &fit, &rect, &zoom);
+
+        host::ASFixedRect linkRect;
+        PD::AnnotRect(link, &linkRect);
+        if (context.readText != nullptr)
+            context.readText(context.doc, context.wordFinder, nPageIndex, linkRect, name, context.readTextClient);
+        name.Trim();
+        if (!name.IsEmpty())
+            CutAtLineBreak(name);
+        else
+            name.Format("Page %d", page + 1);
+
+        bool reuse = false;
+        while (HasNamedDestination(context.doc, name)) {
+            if (NamedDestinationEquals(context.doc, name, resolved)) {
+                reuse = true;
+                break;
+            }
+            name += "+";
+        }
+        if (!reuse) {
+            host::PDViewDestination dest = NewViewDestination(context.doc, page, fit, rect, zoom);
+            AddNamedDestination(context.doc, name, dest, false);
+        }
+        CAcrobatAction named;
+        if (named.CreateGoToNamed(context.doc, name)) {
+            ++context.nConverted;
+            PD::LinkSetAction(link, named.m_action);
+            PD::ActionDestroy(action);
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return true;
+}
+
+bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& scope, int nPageOffset)
+{
+    if (!HasDocument() || !source.HasDocument())
+        return false;
+    CLinkCopyContext context;
+    context.nPageOffset = nPageOffset;
+    context.nLastTargetPage = GetNumPages() - 1;
+    context.target = m_pdDoc;
+    context.source = source.GetPDDoc();
+    bool ok = false;
+    HOST_DURING
+        ok = source.VisitLinkAnnotations(scope, &CopyLinkWithOffset, nullptr, &context);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* client)
+{
+    const CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
+    HOST_DURING
+        host::PDAction action = PD::LinkAction(link);
+        if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
+            return true;
+        host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.source);
+        if (!PD::DestIsValid(resolved))
+            return true;
+        int32_t page = -1;
+        host::ASAtom fit = host::kNullAtom;
+        host::ASFixedRect rect{0, 0, 0, 0};
+        host::ASFixed zoom = 0;
+        PD::DestAttributes(resolved, &page, &fit, &rect, &zoom);
+        const int targetPage = context.nPageOffset + page;
+        const int linkPage = nPageIndex + context.nPageOffset;
+        if (targetPage < 0 || targetPage > context.nLastTargetPage || linkPage < 0 ||
+            linkPage > context.nLastTargetPage)
+            return true;
+        CAcrobatAction moved;
+        moved.CreateGoTo(context.target, targetPage, fit, rect, zoom);
+
+        host::CosObj object = Cos::ObjCopy(PD::AnnotCosObj(link), PD::DocCosDoc(context.target), false);
+        host::PDAnnot copy = PD::AnnotFromCosObj(object);
+        PD::LinkSetAction(copy, moved.m_action);
+
+        CAcrobatDoc target(context.target, true);
+        CAcrobatPage targetPageWrapper;
+        if (!target.AcquirePage(targetPageWrapper, linkPage))
+            return true;
+        host::ASFixedRect copyRect;
+        PD::AnnotRect(copy, &copyRect);
+        for (int j = targetPageWrapper.GetNumAnnots() - 1; j >= 0; --j) {
+            host::PDAnnot existing = targetPageWrapper.GetAnnot(j);
+            if (!PD::AnnotIsValid(existing))
+                continue;
+            host::ASFixedRect existingRect;
+            PD::AnnotRect(existing, &existingRect);
+            if (RectLiesInside(copyRect, existingRect))
+                targetPageWrapper.RemoveAnnot(j);
+        }
+        targetPageWrapper.AddAnnot(copy);
+        targetPageWrapper.CommitContent();
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return true;
+}

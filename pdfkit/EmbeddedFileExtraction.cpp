@@ -1,0 +1,335 @@
+// Writing embedded files into a folder and describing what was written.
+#include "EmbeddedFileObjects.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "AcrobatDoc.h"
+#include "AcrobatPage.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "KivrelMD5.h"
+#include "PathText.h"
+#include "UniqueNames.h"
+#include "host/Host.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+bool IsNullObj(host::CosObj obj)
+{
+    return Cos::ObjType(obj) == host::kCosNull;
+}
+
+const int kCopyBlock = 4096;
+
+// Extracted PDFs are searched for embedded files at most this many levels
+// deep.
+const int kMaxNestedPdfDepth = 8;
+
+// Digests of the extracted PDFs being searched right now, outermost first:
+// a file embedding a copy of one of them is not searched again.
+std::vector<CString> g_nestedDigests;
+
+class CNestedPdf {
+public:
+    explicit CNestedPdf(const CString& digest) { g_nestedDigests.push_back(digest); }
+    ~CNestedPdf() { g_nestedDigests.pop_back(); }
+    CNestedPdf(const CNestedPdf&) = delete;
+    CNestedPdf& operator=(const CNestedPdf&) = delete;
+};
+
+bool MaySearchNested(const CString& digest)
+{
+    if (static_cast<int>(g_nestedDigests.size()) >= kMaxNestedPdfDepth)
+        return false;
+    if (digest.IsEmpty())
+        return true;
+    for (const CString& ancestor : g_nestedDigests) {
+        if (ancestor == digest)
+            return false;
+    }
+    return true;
+}
+
+// The first of the name keys whose value is not null.
+host::CosObj FirstNameObject(host::CosObj fileSpec)
+{
+    for (const char* key : {"F", "UF", "DOS", "Mac"}) {
+        host::CosObj name = Cos::DictGet(fileSpec, Atom(key));
+        if (!IsNullObj(name))
+            return name;
+    }
+    return Cos::NullObj();
+}
+
+host::CosObj EmbeddedStream(host::CosObj fileSpec)
+{
+    host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
+    if (Cos::ObjType(ef) != host::kCosDict)
+        return Cos::NullObj();
+    return Cos::DictGet(ef, Atom("F"));
+}
+
+// Removes a partly written file (never anything but a regular file: the
+// target may be a device).
+void RemovePartialFile(const CString& path)
+{
+    struct stat status {};
+    if (::lstat(path, &status) == 0 && S_ISREG(status.st_mode))
+        ::unlink(path);
+}
+
+// The file name an embedded file is written under.
+CString ExtractedFileName(host::CosObj nameObject)
+{
+    CString name;
+    CosStringToHostText(nameObject, name);
+    MakeValidFileName(name);
+    name.Trim();
+    if (name.IsEmpty())
+        name = "Doc";
+    else if (name[0] == '.')
+        name = "Unnamed" + name;
+    return name;
+}
+
+// Copies the stream's content into a new file at the path; false, with the
+// file removed, when it cannot be created, written or closed completely.
+bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& written)
+{
+    written = 0;
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = true;
+    try {
+        std::vector<char> block(kCopyBlock);
+        for (;;) {
+            const int32_t count = host::AcroSupport::StreamRead(content, block.data(), kCopyBlock);
+            if (count <= 0)
+                break;
+            if (std::fwrite(block.data(), 1, static_cast<size_t>(count), file) != static_cast<size_t>(count)) {
+                ok = false;
+                break;
+            }
+            written += count;
+        }
+    } catch (const host::HostError&) {
+        std::fclose(file);
+        RemovePartialFile(path);
+        throw;
+    }
+    if (std::fclose(file) != 0)
+        ok = false;
+    if (!ok)
+        RemovePartialFile(path);
+    return ok;
+}
+
+// Gathers, in listing order, the objects of the document's embedded files:
+// the "EmbeddedFiles" values, then the "FileAttachment" annotations page by
+// page.
+bool CollectNameTreeObject(host::CosObj, host::CosObj value, void* client)
+{
+    static_cast<std::vector<host::CosObj>*>(client)->push_back(value);
+    return true;
+}
+
+}  // namespace
+
+bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
+                                 LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse)
+{
+    host::ASStream content = Cos::StreamOpenRead(stream, 2);
+    if (host::IsNull(content))
+        return false;
+    bool ok = false;
+    try {
+        const CString name = ExtractedFileName(nameObject);
+        CString path = folder != nullptr ? folder : "";
+        if (!path.IsEmpty() && !IsPathSeparator(path[path.GetLength() - 1]))
+            path += '/';
+        path += name;
+        CreateParentFolder(path);
+        record.m_strFileName = name;
+        if (bUnique)
+            MakeNameUniqueOnDisk(path);
+
+        int64_t written = 0;
+        if (CopyStreamToFile(content, path, written)) {
+            ok = true;
+            record.m_strName = path;
+            record.m_strDescription = description != nullptr ? description : "";
+            record.m_nSize = written;
+            CString digest;
+            if (ComputeFileMD5(path, digest, false))
+                record.m_strMD5 = digest;
+            ReadEmbeddedFileParams(stream, record);
+            record.m_nSize = written;
+
+            CAcrobatDoc document;
+            if (bRecurse && document.OpenPath(path)) {
+                record.SetPropertyNumber("Number of Pages", document.GetNumPages());
+                CString id;
+                document.GetDocumentID(id);
+                record.m_strDocumentID = id;
+                record.SetProperty("Document ID", id);
+                if (MaySearchNested(record.m_strMD5)) {
+                    CNestedPdf nested(record.m_strMD5);
+                    document.ExtractChildEmbeddedFiles(folder, bRecurse, record.m_arrChildren);
+                }
+                document.Close();
+            }
+        }
+    } catch (const host::HostError&) {
+        host::AcroSupport::CloseStream(content);
+        throw;
+    }
+    host::AcroSupport::CloseStream(content);
+    return ok;
+}
+
+bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
+                               CEmbeddedFileInfo& record)
+{
+    bool ok = false;
+    HOST_DURING
+        if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
+            return false;
+        host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
+        if (Cos::ObjType(fileSpec) != host::kCosDict)
+            return false;
+        host::CosObj stream = EmbeddedStream(fileSpec);
+        host::CosObj name = FirstNameObject(fileSpec);
+        host::CosObj item = Cos::DictGet(annot, Atom("CI"));
+        if (Cos::ObjType(item) == host::kCosDict)
+            Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+        const CString description = GetCosDictText(annot, "Contents");
+        if (!IsNullObj(stream) && !IsNullObj(name))
+            ok = ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse, CEmbeddedFileInfo& record)
+{
+    bool ok = false;
+    HOST_DURING
+        if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
+            return false;
+        host::CosObj stream = EmbeddedStream(fileSpec);
+        host::CosObj name = FirstNameObject(fileSpec);
+        if (Cos::ObjType(name) != host::kCosString)
+            return false;
+        host::CosObj item = Cos::DictGet(fileSpec, Atom("CI"));
+        if (Cos::ObjType(item) == host::kCosDict)
+            Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+        const CString description = GetCosDictText(fileSpec, "Desc");
+        if (!IsNullObj(stream))
+            ok = ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool ExtractEmbeddedFileFromObject(host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
+                                   CEmbeddedFileInfo& record)
+{
+    bool ok = false;
+    HOST_DURING
+        if (Cos::ObjType(object) != host::kCosDict)
+            return false;
+        if (Cos::DictKnown(object, Atom("FS")))
+            ok = ExtractFromFileAttachment(object, folder, bUnique, bRecurse, record);
+        else if (Cos::DictKnown(object, Atom("EF")))
+            ok = ExtractFromFileSpec(object, folder, bUnique, bRecurse, record);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
+                                              CEmbeddedFileInfo& record)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        host::CosObj object = Cos::CosDocObjByNumber(GetCosDoc(), static_cast<int32_t>(nObjectNumber));
+        if (!IsNullObj(object))
+            ok = ExtractEmbeddedFileFromObject(object, folder, bUnique, bRecurse, record);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
+                                       CArray<CEmbeddedFileInfo>& out)
+{
+    if (!HasDocument())
+        return false;
+    out.RemoveAll();
+    bool ok = false;
+    HOST_DURING
+        if (objectNumbers.GetSize() > 0) {
+            for (INT_PTR i = 0; i < objectNumbers.GetSize(); ++i) {
+                CEmbeddedFileInfo record;
+                if (ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record))
+                    out.Add(record);
+            }
+        } else {
+            // Every file of the listing, visited through its object: a file
+            // specification written directly into the name tree has no
+            // object number to be found by.
+            std::vector<host::CosObj> objects;
+            host::PDNameTree tree = PD::DocNameTree(m_pdDoc, Atom("EmbeddedFiles"));
+            if (PD::NameTreeIsValid(tree))
+                PD::NameTreeEnum(tree, &CollectNameTreeObject, &objects);
+            const host::ASAtom attachment = Atom("FileAttachment");
+            const int pageCount = GetNumPages();
+            for (int i = 0; i < pageCount; ++i) {
+                CAcrobatPage page;
+                if (!AcquirePage(page, i))
+                    continue;
+                const int annotCount = page.GetNumAnnots();
+                for (int j = 0; j < annotCount; ++j) {
+                    host::PDAnnot annot = page.GetAnnot(j);
+                    if (PD::AnnotIsValid(annot) && PD::AnnotSubtype(annot) == attachment)
+                        objects.push_back(PD::AnnotCosObj(annot));
+                }
+            }
+            for (const host::CosObj& object : objects) {
+                CEmbeddedFileInfo record;
+                if (ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record))
+                    out.Add(record);
+            }
+        }
+        RenamePropertiesBySchema(out);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::ExtractChildEmbeddedFiles(LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out)
+{
+    const CDWordArray none;
+    return ExtractEmbeddedFiles(folder, bRecurse, none, out);
+}

@@ -1,0 +1,232 @@
+// Reading embedded files' names, properties, dates and digests out of their
+// Cos objects.
+#include "EmbeddedFileObjects.h"
+
+#include <vector>
+
+#include "HostText.h"
+#include "KivrelMD5.h"
+#include "PDFDates.h"
+#include "host/Host.h"
+
+namespace {
+
+namespace Cos = host::Cos;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+bool IsNullObj(host::CosObj obj)
+{
+    return Cos::ObjType(obj) == host::kCosNull;
+}
+
+// The file-name keys of a file specification, in the order they are read.
+const char* const kNameKeys[] = {"F", "UF", "DOS", "Mac", "Unix"};
+
+const int kStreamBlock = 1024;
+
+// How deep CollectCollectionItemProperties has gone into sub-items.
+int g_nItemDepth = 0;
+
+class CItemDepth {
+public:
+    CItemDepth() { ++g_nItemDepth; }
+    ~CItemDepth() { --g_nItemDepth; }
+    CItemDepth(const CItemDepth&) = delete;
+    CItemDepth& operator=(const CItemDepth&) = delete;
+};
+
+CString ObjectText(host::CosObj obj)
+{
+    CString text;
+    const int32_t type = Cos::ObjType(obj);
+    if (type == host::kCosName)
+        text = host::Core::TextOfAtom(Cos::NameAtom(obj));
+    else if (type == host::kCosString)
+        CosStringToHostText(obj, text);
+    return text;
+}
+
+CString FirstName(host::CosObj fileSpec)
+{
+    for (const char* key : kNameKeys) {
+        CString name = GetCosDictText(fileSpec, key);
+        if (!name.IsEmpty())
+            return name;
+    }
+    return CString();
+}
+
+void CollectItem(host::CosObj item, CEmbeddedFileInfo& record)
+{
+    if (Cos::ObjType(item) == host::kCosDict)
+        Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+}
+
+}  // namespace
+
+CString GetCosDictText(host::CosObj dict, LPCSTR key)
+{
+    CString text;
+    HOST_DURING
+        const host::ASAtom atom = Atom(key);
+        if (Cos::DictKnown(dict, atom))
+            text = ObjectText(Cos::DictGet(dict, atom));
+    HOST_HANDLER
+        text.Empty();
+    HOST_END_HANDLER
+    return text;
+}
+
+bool FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record)
+{
+    bool ok = true;
+    HOST_DURING
+        if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
+            return true;
+        host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
+        if (IsNullObj(ef) || Cos::ObjType(ef) != host::kCosDict)
+            return true;
+        host::CosObj stream = Cos::DictGet(ef, Atom("F"));
+        if (IsNullObj(stream))
+            return true;
+        record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(fileSpec));
+        record.m_strName = FirstName(fileSpec);
+        record.m_strDescription = GetCosDictText(fileSpec, "Desc");
+        CollectItem(Cos::DictGet(fileSpec, Atom("CI")), record);
+        ComputeStreamMD5(stream, record.m_strMD5);
+        ReadEmbeddedFileParams(stream, record);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record)
+{
+    bool ok = true;
+    HOST_DURING
+        if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
+            return true;
+        host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
+        if (Cos::ObjType(fileSpec) != host::kCosDict)
+            return true;
+        host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
+        host::CosObj stream = Cos::ObjType(ef) == host::kCosDict ? Cos::DictGet(ef, Atom("F")) : Cos::NullObj();
+        if (IsNullObj(stream))
+            return true;
+        record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(annot));
+        record.m_strName = FirstName(fileSpec);
+        record.m_strDescription = GetCosDictText(annot, "Contents");
+        ComputeStreamMD5(stream, record.m_strMD5);
+        CollectItem(Cos::DictGet(annot, Atom("CI")), record);
+        ReadEmbeddedFileParams(stream, record);
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void* client)
+{
+    CEmbeddedFileInfo& record = *static_cast<CEmbeddedFileInfo*>(client);
+    HOST_DURING
+        const CString keyText = ObjectText(key);
+        CString valueText;
+        switch (Cos::ObjType(value)) {
+        case host::kCosInteger:
+            valueText.Format("%d", Cos::IntegerValue(value));
+            break;
+        case host::kCosFixed:
+            valueText.Format("%f", Cos::FixedValue(value) / 65536.0);
+            break;
+        case host::kCosBoolean:
+            valueText = Cos::BooleanValue(value) ? "yes" : "no";
+            break;
+        case host::kCosName:
+        case host::kCosString:
+            valueText = ObjectText(value);
+            break;
+        case host::kCosDict:
+            if (g_nItemDepth < kMaxCollectionItemDepth) {
+                // A sub-item: its prefix followed by its data.
+                CItemDepth depth;
+                CEmbeddedFileInfo subItem;
+                Cos::DictEnum(value, &CollectCollectionItemProperties, &subItem);
+                valueText = subItem.GetProperty("P") + subItem.GetProperty("D");
+            }
+            break;
+        default:
+            break;
+        }
+        if (valueText.Left(2) == "D:") {
+            CString display;
+            if (FormatPDFDate(valueText, display))
+                valueText = display;
+        }
+        if (!keyText.IsEmpty())
+            record.SetProperty(keyText, valueText);
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return true;
+}
+
+void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record)
+{
+    host::CosObj dict = Cos::StreamDict(stream);
+    record.m_strCreationDate.Empty();
+    record.m_strModDate.Empty();
+    if (IsNullObj(dict))
+        return;
+    record.m_nSize = static_cast<int64_t>(Cos::StreamLength(stream));
+    if (!Cos::DictKnown(dict, Atom("Params")))
+        return;
+    host::CosObj params = Cos::DictGet(dict, Atom("Params"));
+    if (IsNullObj(params))
+        return;
+    record.m_strCreationDate = GetCosDictText(params, "CreationDate");
+    record.m_strModDate = GetCosDictText(params, "ModDate");
+    if (Cos::DictKnown(params, Atom("Size"))) {
+        host::CosObj size = Cos::DictGet(params, Atom("Size"));
+        if (!IsNullObj(size))
+            record.m_nSize = static_cast<int64_t>(Cos::IntegerValue(size));
+    }
+}
+
+bool ComputeStreamMD5(host::CosObj stream, CString& text)
+{
+    text.Empty();
+    if (Cos::ObjType(stream) != host::kCosStream)
+        return false;
+    host::ASStream content = Cos::StreamOpenRead(stream, 2);
+    if (host::IsNull(content))
+        return false;
+    CKivrelMD5 md5;
+    bool hashing = false;
+    try {
+        std::vector<char> block(kStreamBlock);
+        for (;;) {
+            const int32_t count = host::AcroSupport::StreamRead(content, block.data(), kStreamBlock);
+            if (count > 0) {
+                if (!hashing)
+                    hashing = md5.BeginHash();
+                if (hashing)
+                    md5.HashData(block.data(), static_cast<size_t>(count));
+            }
+            if (count < kStreamBlock)
+                break;
+        }
+    } catch (const host::HostError&) {
+        host::AcroSupport::CloseStream(content);
+        throw;
+    }
+    host::AcroSupport::CloseStream(content);
+    BYTE digest[kMD5DigestLength];
+    if (!hashing || !md5.FinishHash(digest))
+        return false;
+    FormatDigestHex(digest, text, false);
+    return true;
+}

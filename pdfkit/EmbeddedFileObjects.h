@@ -1,0 +1,57 @@
+// Reading embedded files out of Cos objects: the steps CAcrobatDoc's listing
+// and extraction of embedded files are made of.
+//
+// Each Fill and Extract operation holds a host exception frame of its own:
+// a host error ends that one file with false and the others go on.
+//
+// Nested collection items are read at most kMaxCollectionItemDepth levels
+// deep, so a dictionary that refers back to itself cannot recurse without
+// end.
+#pragma once
+
+#include "EmbeddedFileInfo.h"
+
+#include "host/Types.h"
+#include "mfc/String.h"
+
+const int kMaxCollectionItemDepth = 4;
+
+// The entry's text when the dictionary has the key: a name's text or a
+// string as host text; empty for other values, a missing key or a host
+// error.
+CString GetCosDictText(host::CosObj dict, LPCSTR key);
+// Fills the record from a file specification that holds an embedded stream
+// (object number, name, description, collection item properties, MD5,
+// dates, size); leaves it as it is otherwise. False only on a host error.
+bool FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record);
+// The same from a "FileAttachment" annotation's dictionary (its "Contents"
+// for the description, its own object number).
+bool FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record);
+// A dictionary-enumeration procedure (the client is a CEmbeddedFileInfo):
+// each entry of a collection item becomes a property, its value as text
+// ("%d", "%f", "yes"/"no", a name's or a string's text, a sub-item's "P"
+// followed by its "D"), PDF dates turned into display texts. Always true.
+bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void* client);
+// Dates of the stream's "Params" and its size ("Size" of "Params" when
+// present, else the stream's length).
+void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record);
+// The MD5 digest of the stream's content as 32 lower-case digits; false
+// (empty text) for anything but a non-empty stream.
+bool ComputeStreamMD5(host::CosObj stream, CString& text);
+
+// Writes the embedded file of an annotation (it has "FS") or a file
+// specification (it has "EF") into the folder; see
+// CAcrobatDoc::ExtractEmbeddedFiles.
+bool ExtractEmbeddedFileFromObject(host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
+                                   CEmbeddedFileInfo& record);
+bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
+                               CEmbeddedFileInfo& record);
+bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse,
+                         CEmbeddedFileInfo& record);
+// Writes one stream into the folder under the name object's text made a
+// valid file name ("Doc" when empty, "Unnamed" put before a leading '.'),
+// unique on disk when asked, and describes the file written. A file that
+// cannot be created, written or closed completely is removed and the
+// result is false.
+bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
+                                 LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse);

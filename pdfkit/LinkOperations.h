@@ -1,0 +1,67 @@
+// The per-link steps of the link operations of CAcrobatDoc: re-targeting a
+// link of a split output, turning a "GoTo" link into a link to a named
+// destination, and copying a link onto merged pages with a page offset.
+// The document operations (RemapAllLinks, CopyLinksFrom) and the split's
+// link conversion drive them through CAcrobatDoc::VisitLinkAnnotations.
+#pragma once
+
+#include <cstdint>
+
+#include "host/Types.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CAcrobatDoc;
+class CGroupOfPageRanges;
+
+// Re-targets one link of the output (page index of the output, which still
+// begins with its placeholder page) by the split's page map: a page of this
+// output (group nGroupIndex) becomes a "GoTo" to its page here (keeping a
+// named destination by name), a page of another output a "GoToR" to that
+// output's file and page, any other page a "GoToR" to the source file. The
+// "Named" actions NextPage, PrevPage, FirstPage and LastPage are turned into
+// pages first. Links that lead nowhere, other actions and other annotations
+// are left as they are, and so is a link whose new action cannot be made.
+void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex, host::PDAnnot link, int nGroupIndex,
+                       const CArray<CGroupOfPageRanges>& groups);
+
+// Reads the text under a link's rectangle (page space) on the page; true
+// when it could be read.
+typedef bool (*LinkTextReader)(host::PDDoc doc, host::PDWordFinder wordFinder, int nPageIndex,
+                               const host::ASFixedRect& rect, CString& text, void* client);
+
+// What ConvertLinkToNamedDestination works with and counts. The caller
+// makes the word finder for the document and destroys it afterwards.
+struct CLinkConversionContext {
+    host::PDWordFinder wordFinder{};
+    host::PDDoc doc{};
+    // "GoTo" links met, links converted, links that already used a name.
+    int nGoToLinks = 0;
+    int nConverted = 0;
+    int nAlreadyNamed = 0;
+    // Reads the text a link's name is made of; without one every name is
+    // "Page n".
+    LinkTextReader readText = nullptr;
+    void* readTextClient = nullptr;
+};
+
+// A per-link procedure for CAcrobatDoc::VisitLinkAnnotations (the client is
+// a CLinkConversionContext): a "GoTo" link to an explicit destination gets a
+// named destination called after the text under it (its first line, trimmed;
+// "Page n" over no text), "+" appended while another destination has the
+// name. Always true, so one failing link is skipped.
+bool ConvertLinkToNamedDestination(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link,
+                                   void* client);
+
+// What CopyLinkWithOffset works with.
+struct CLinkCopyContext {
+    int nPageOffset = 0;
+    int nLastTargetPage = -1;
+    host::PDDoc target{};
+    host::PDDoc source{};
+};
+
+// A per-link procedure (the client is a CLinkCopyContext) that copies a
+// "GoTo" link of the source onto the target page moved by the offset,
+// leading to its target page moved by the offset. Always true.
+bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link, void* client);

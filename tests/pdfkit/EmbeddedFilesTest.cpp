@@ -1,0 +1,421 @@
+// Listing and extracting embedded files and attachments.
+#include "NavigationTestBase.h"
+
+#include "EmbeddedFileInfo.h"
+#include "EmbeddedFileObjects.h"
+#include "PDFDates.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <set>
+
+namespace PD = host::PDModel;
+namespace Cos = host::Cos;
+
+namespace {
+
+// MD5 of "hello".
+const char kHelloMD5[] = "5d41402abc4b2a76b9719d911017c592";
+
+std::string Md5Sum(const std::string& path)
+{
+    return testsupport::RunCommand("md5sum " + testsupport::ShellQuote(path) + " | cut -c1-32").substr(0, 32);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+class EmbeddedFilesTest : public NavigationTestBase {
+protected:
+    // A new document of the pages, owned by the wrapper.
+    void NewDocument(CAcrobatDoc& doc, int nPages)
+    {
+        doc.CreateNew();
+        host::ASFixedRect box = Rect(0, 792, 612, 0);
+        for (int i = 0; i < nPages; ++i)
+            PD::PageRelease(PD::DocCreatePage(doc.GetPDDoc(), i - 1, &box));
+    }
+
+    // An embedded file, put into the "EmbeddedFiles" tree under the key
+    // unless the key is null.
+    static host::PDFileSpec Embed(CAcrobatDoc& doc, const char* name, const std::string& bytes, const char* key)
+    {
+        host::PDFileSpec spec = PD::FileSpecNewEmbedded(doc.GetPDDoc(), name, nullptr);
+        PD::FileSpecSetEmbeddedData(spec, bytes.data(), static_cast<int32_t>(bytes.size()), nullptr);
+        if (key != nullptr) {
+            host::PDNameTree tree = PD::DocCreateNameTree(doc.GetPDDoc(), Atom("EmbeddedFiles"));
+            PD::NameTreePut(tree, Str(doc, key), PD::FileSpecCosObj(spec));
+        }
+        return spec;
+    }
+    // A file-attachment annotation on the page carrying the file.
+    static void Attach(CAcrobatDoc& doc, int nPage, host::PDFileSpec spec, const char* contents)
+    {
+        host::PDPage page = PD::DocAcquirePage(doc.GetPDDoc(), nPage);
+        host::ASFixedRect rect = Rect(10, 30, 30, 10);
+        host::PDAnnot annot = PD::AnnotNew(page, Atom("FileAttachment"), &rect);
+        PD::PageAddAnnot(page, -2, annot);
+        Cos::DictPut(PD::AnnotCosObj(annot), Atom("FS"), PD::FileSpecCosObj(spec));
+        Cos::DictPut(PD::AnnotCosObj(annot), Atom("Contents"), Str(doc, contents));
+        PD::PageRelease(page);
+    }
+    static host::CosObj Str(CAcrobatDoc& doc, const char* text)
+    {
+        return Cos::NewString(doc.GetCosDoc(), false, text, static_cast<int32_t>(std::strlen(text)));
+    }
+    // Saves and reopens the document (as a wrapper that owns it).
+    std::string Reopen(CAcrobatDoc& doc, const std::string& name)
+    {
+        std::string path = m_dir.File(name);
+        SaveDoc(doc.GetPDDoc(), path);
+        doc.OpenPath(path.c_str());
+        EXPECT_TRUE(doc.HasDocument());
+        return path;
+    }
+
+    static std::vector<std::string> Names(const CArray<CEmbeddedFileInfo>& records)
+    {
+        std::vector<std::string> names;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i)
+            names.push_back(records[i].m_strName.GetString());
+        return names;
+    }
+};
+
+TEST_F(EmbeddedFilesTest, ListingTakesTheNameTreeThenAttachmentsPageByPage)
+{
+    CAcrobatDoc doc;
+    NewDocument(doc, 3);
+    CArray<CEmbeddedFileInfo> records;
+    EXPECT_FALSE(doc.HasEmbeddedFiles());
+    EXPECT_TRUE(doc.CollectEmbeddedFiles(records));
+    EXPECT_EQ(records.GetSize(), 0);
+
+    host::PDFileSpec b = Embed(doc, "b.txt", "hello", "2");
+    PD::FileSpecSetDescription(b, "second");
+    Embed(doc, "a.txt", std::string(1024, 'x'), "1");
+    host::PDFileSpec uf = Embed(doc, "uf.txt", "", "3");
+    Cos::DictRemove(PD::FileSpecCosObj(uf), Atom("F"));
+    host::PDFileSpec unix = Embed(doc, "unix.txt", "u", "4");
+    Cos::DictRemove(PD::FileSpecCosObj(unix), Atom("F"));
+    Cos::DictRemove(PD::FileSpecCosObj(unix), Atom("UF"));
+    Cos::DictPut(PD::FileSpecCosObj(unix), Atom("Unix"), Str(doc, "only-unix.txt"));
+    Attach(doc, 2, Embed(doc, "c.txt", "hello", nullptr), "first note");
+    Attach(doc, 2, Embed(doc, "d.txt", "dd", nullptr), "second note");
+    Attach(doc, 1, Embed(doc, "e.txt", "e", nullptr), "earlier page");
+    Reopen(doc, "listed.pdf");
+
+    EXPECT_TRUE(doc.HasEmbeddedFiles());
+    EXPECT_TRUE(doc.CollectEmbeddedFiles(records));
+    EXPECT_EQ(Names(records), (std::vector<std::string>{"a.txt", "b.txt", "uf.txt", "only-unix.txt", "e.txt",
+                                                        "c.txt", "d.txt"}));
+    const CEmbeddedFileInfo& second = records[1];
+    EXPECT_EQ(second.m_strDescription, "second");
+    EXPECT_EQ(second.m_strMD5, kHelloMD5);
+    EXPECT_EQ(second.m_nSize, 5);
+    EXPECT_TRUE(second.m_strFileName.IsEmpty());
+    EXPECT_GT(second.m_nObjectNumber, 0u);
+    EXPECT_EQ(second.m_strModDate.Left(2), "D:");
+    EXPECT_EQ(second.m_strCreationDate.Left(2), "D:");
+    // Exactly one block, and an empty file without a digest.
+    EXPECT_EQ(records[0].m_nSize, 1024);
+    const std::string block = m_dir.File("x1024");
+    testsupport::WriteFile(block, std::string(1024, 'x'));
+    EXPECT_EQ(std::string(records[0].m_strMD5), Md5Sum(block));
+    EXPECT_TRUE(records[2].m_strMD5.IsEmpty());
+    EXPECT_EQ(records[5].m_strDescription, "first note");
+    EXPECT_EQ(records[5].m_strMD5, kHelloMD5);
+
+    CAcrobatDoc none;
+    EXPECT_FALSE(none.CollectEmbeddedFiles(records));
+    EXPECT_EQ(records.GetSize(), 0);
+}
+
+TEST_F(EmbeddedFilesTest, PortfolioFieldsBecomePropertiesNamedByTheSchema)
+{
+    CAcrobatDoc doc;
+    NewDocument(doc, 1);
+    host::PDFileSpec spec = Embed(doc, "item.txt", "hello", "item");
+    const host::CosDoc cosDoc = doc.GetCosDoc();
+    PD::FileSpecSetItemValue(spec, "Price", Cos::NewFixed(cosDoc, false, 0x28000));
+    PD::FileSpecSetItemValue(spec, "Count", Cos::NewInteger(cosDoc, false, 42));
+    PD::FileSpecSetItemValue(spec, "Flag", Cos::NewBoolean(cosDoc, false, true));
+    PD::FileSpecSetItemValue(spec, "When", Str(doc, "D:20240131120000Z"));
+    PD::FileSpecSetItemValue(spec, "Kind", Cos::NewName(cosDoc, false, Atom("Invoice")));
+    host::CosObj number = Cos::NewDict(cosDoc, false, 2);
+    Cos::DictPut(number, Atom("P"), Str(doc, "No. "));
+    Cos::DictPut(number, Atom("D"), Cos::NewInteger(cosDoc, false, 7));
+    PD::FileSpecSetItemValue(spec, "Number", number);
+    // A sub-item that holds itself is read a few levels deep only.
+    host::CosObj loop = Cos::NewDict(cosDoc, true, 2);
+    Cos::DictPut(loop, Atom("P"), Str(doc, "x"));
+    Cos::DictPut(loop, Atom("D"), loop);
+    PD::FileSpecSetItemValue(spec, "Loop", loop);
+    PD::DocSetCollectionField(doc.GetPDDoc(), "Price", "Unit price", Atom("N"), 0, true);
+    PD::DocSetCollectionField(doc.GetPDDoc(), "Count", "How many", Atom("N"), 1, false);
+    std::string path = Reopen(doc, "portfolio.pdf");
+
+    CString when;
+    ASSERT_TRUE(FormatPDFDate("D:20240131120000Z", when));
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.CollectEmbeddedFiles(records));
+    ASSERT_EQ(records.GetSize(), 1);
+    const CEmbeddedFileInfo& item = records[0];
+    EXPECT_EQ(item.GetProperty("Unit price"), "2.500000");
+    EXPECT_EQ(item.GetProperty("How many"), "42");
+    EXPECT_EQ(item.GetProperty("Price"), "");
+    EXPECT_EQ(item.GetProperty("Flag"), "yes");
+    EXPECT_EQ(item.GetProperty("When"), when);
+    EXPECT_EQ(item.GetProperty("Kind"), "Invoice");
+    EXPECT_EQ(item.GetProperty("Number"), "No. 7");
+    EXPECT_EQ(item.GetProperty("Loop"), "xxxx");
+
+    CMapStringToPtr schema;
+    ASSERT_TRUE(doc.GetPortfolioSchema(schema));
+    CSchemaField* field = LookupSchemaField(schema, "Count");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_strDisplayName, "How many");
+    EXPECT_EQ(field->m_nOrder, 1);
+    EXPECT_FALSE(field->m_bVisible);
+    EXPECT_EQ(LookupSchemaField(schema, "Other"), nullptr);
+    FreeSchemaFieldMap(schema);
+    EXPECT_EQ(schema.GetCount(), 0);
+
+    // A borrowed document (the viewer's) is listed without the renaming.
+    CAcrobatDoc borrowed(doc.GetPDDoc(), true);
+    ASSERT_TRUE(borrowed.CollectEmbeddedFiles(records));
+    EXPECT_EQ(records[0].GetProperty("Price"), "2.500000");
+    EXPECT_FALSE(borrowed.GetPortfolioSchema(schema));
+}
+
+TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
+{
+    CAcrobatDoc doc;
+    NewDocument(doc, 2);
+    Embed(doc, "a.txt", "first", "1");
+    Embed(doc, "a.txt", "second", "2");
+    Embed(doc, ".hidden", "dot", "3");
+    host::PDFileSpec empty = Embed(doc, "x", "nameless", "4");
+    Cos::DictPut(PD::FileSpecCosObj(empty), Atom("F"), Str(doc, ""));
+    Cos::DictPut(PD::FileSpecCosObj(empty), Atom("UF"), Str(doc, ""));
+    Embed(doc, "a?b:c.txt", "odd", "5");
+    host::PDFileSpec unix = Embed(doc, "u.txt", "unix", "6");
+    Cos::DictRemove(PD::FileSpecCosObj(unix), Atom("F"));
+    Cos::DictRemove(PD::FileSpecCosObj(unix), Atom("UF"));
+    Cos::DictPut(PD::FileSpecCosObj(unix), Atom("Unix"), Str(doc, "u.txt"));
+    Attach(doc, 1, Embed(doc, "note.txt", "hello", nullptr), "attached");
+    Reopen(doc, "names.pdf");
+
+    const std::string folder = m_dir.File("out");
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), false, CDWordArray(), records));
+    std::vector<std::string> expected = {"a.txt", "a_1.txt", "Unnamed.hidden", "Doc", "a_b_c.txt", "note.txt"};
+    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(expected.size()));
+    const char* contents[] = {"first", "second", "dot", "nameless", "odd", "hello"};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const CEmbeddedFileInfo& record = records[static_cast<INT_PTR>(i)];
+        EXPECT_EQ(std::string(record.m_strName), folder + "/" + expected[i]);
+        EXPECT_EQ(testsupport::ReadFile(record.m_strName.GetString()), contents[i]);
+        EXPECT_EQ(std::string(record.m_strMD5), Md5Sum(record.m_strName.GetString()));
+        EXPECT_EQ(record.m_nSize, static_cast<int64_t>(std::strlen(contents[i])));
+    }
+    // The name used on disk comes before the uniqueness suffix.
+    EXPECT_EQ(records[1].m_strFileName, "a.txt");
+    EXPECT_EQ(records[5].m_strDescription, "attached");
+    EXPECT_EQ(FolderEntries(folder).size(), expected.size());
+
+    // By object number: only those, in the list's order.
+    CArray<CEmbeddedFileInfo> listed;
+    ASSERT_TRUE(doc.CollectEmbeddedFiles(listed));
+    CDWordArray numbers;
+    numbers.Add(listed[6].m_nObjectNumber);
+    numbers.Add(listed[4].m_nObjectNumber);
+    numbers.Add(999999);
+    const std::string second = m_dir.File("second");
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
+    EXPECT_EQ(Names(records), (std::vector<std::string>{second + "/note.txt", second + "/a_b_c.txt"}));
+    CEmbeddedFileInfo record;
+    EXPECT_TRUE(doc.ExtractEmbeddedFileByNumber(listed[6].m_nObjectNumber, second.c_str(), false, false, record));
+    EXPECT_EQ(std::string(record.m_strName), second + "/note.txt");
+    EXPECT_FALSE(CAcrobatDoc().ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
+}
+
+TEST_F(EmbeddedFilesTest, AFileCutShortIsRemovedAndNotReported)
+{
+    CAcrobatDoc doc;
+    NewDocument(doc, 1);
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += std::to_string(i * 7919 % 10007) + ",";
+    Embed(doc, "big.csv", big, "1");
+    Embed(doc, "small.txt", "hello", "2");
+    Reopen(doc, "big.pdf");
+
+    const std::string folder = m_dir.File("out");
+    CArray<CEmbeddedFileInfo> records;
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 8000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool ok = doc.ExtractEmbeddedFiles(folder.c_str(), false, CDWordArray(), records);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Names(records), (std::vector<std::string>{folder + "/small.txt"}));
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"small.txt"}));
+}
+
+TEST_F(EmbeddedFilesTest, ExtractedPdfsBringTheirOwnFilesWhenAsked)
+{
+    CAcrobatDoc inner;
+    NewDocument(inner, 1);
+    Embed(inner, "b.pdf", testsupport::PdfFactory(2).Build(), "b");
+    std::string innerPath = Reopen(inner, "inner.pdf");
+    inner.Close();
+    CAcrobatDoc outer;
+    NewDocument(outer, 1);
+    Embed(outer, "inner.pdf", testsupport::ReadFile(innerPath), "inner");
+    Reopen(outer, "outer.pdf");
+
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(outer.ExtractEmbeddedFiles(m_dir.File("flat").c_str(), false, CDWordArray(), records));
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].m_arrChildren.GetSize(), 0);
+    EXPECT_EQ(records[0].GetProperty("Number of Pages"), "");
+    EXPECT_TRUE(records[0].m_strDocumentID.IsEmpty());
+
+    ASSERT_TRUE(outer.ExtractEmbeddedFiles(m_dir.File("deep").c_str(), true, CDWordArray(), records));
+    ASSERT_EQ(records.GetSize(), 1);
+    const CEmbeddedFileInfo& record = records[0];
+    EXPECT_EQ(record.GetProperty("Number of Pages"), "1");
+    EXPECT_FALSE(record.m_strDocumentID.IsEmpty());
+    EXPECT_EQ(record.GetProperty("Document ID"), record.m_strDocumentID);
+    ASSERT_EQ(record.m_arrChildren.GetSize(), 1);
+    const CEmbeddedFileInfo& child = record.m_arrChildren[0];
+    EXPECT_EQ(std::string(child.m_strName), m_dir.File("deep/b.pdf"));
+    EXPECT_EQ(child.GetProperty("Number of Pages"), "2");
+    EXPECT_EQ(testsupport::PdfPageCount(child.m_strName.GetString()), 2);
+    // Copies of the record keep the children.
+    CEmbeddedFileInfo copy = record;
+    EXPECT_EQ(copy.m_arrChildren[0].m_strName, child.m_strName);
+}
+
+TEST_F(EmbeddedFilesTest, NestingIsSearchedToABoundedDepth)
+{
+    // Each file embeds the one before it, twelve levels deep.
+    std::string previous = testsupport::PdfFactory(1).Build();
+    for (int level = 1; level <= 12; ++level) {
+        CAcrobatDoc doc;
+        NewDocument(doc, 1);
+        Embed(doc, ("level" + std::to_string(level - 1) + ".pdf").c_str(), previous, "f");
+        std::string path = Reopen(doc, "level" + std::to_string(level) + ".pdf");
+        doc.Close();
+        previous = testsupport::ReadFile(path);
+    }
+    CAcrobatDoc top(m_dir.File("level12.pdf").c_str());
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(top.ExtractEmbeddedFiles(m_dir.File("out").c_str(), true, CDWordArray(), records));
+    int depth = 0;
+    const CArray<CEmbeddedFileInfo>* level = &records;
+    while (level->GetSize() == 1) {
+        ++depth;
+        level = &(*level)[0].m_arrChildren;
+    }
+    EXPECT_EQ(depth, 9);
+    EXPECT_EQ(FolderEntries(m_dir.File("out")).size(), 9u);
+}
+
+TEST_F(EmbeddedFilesTest, FixturesExtractByteForByte)
+{
+    MORVANTIS_REQUIRE_FIXTURE(attachments, "attachments/qpdf__attach-file-output.pdf");
+    const std::string folders[] = {"attachments", "portfolios"};
+    int files = 0;
+    for (const std::string& folderName : folders) {
+        std::string fixtureFolder = testsupport::Fixture(folderName);
+        for (const std::string& name : FolderEntries(fixtureFolder)) {
+            const std::string path = fixtureFolder + "/" + name;
+            SCOPED_TRACE(path);
+            // What qpdf reads out of the file.
+            std::multiset<std::string> expected;
+            std::string listing = testsupport::RunCommand(
+                "python3 " +
+                testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
+                " " + testsupport::ShellQuote(path) + " 2>/dev/null");
+            std::istringstream in(listing);
+            for (std::string line; std::getline(in, line);) {
+                std::string object;
+                if (line.compare(0, 4, "key ") == 0) {
+                    const size_t blank = line.find(' ', 4);
+                    object = line.substr(4, blank - 4);
+                    std::string bytes = testsupport::RunCommand(
+                        "qpdf --show-attachment=" + testsupport::ShellQuote(line.substr(blank + 1)) + " " +
+                        testsupport::ShellQuote(path) + " 2>/dev/null");
+                    if (!bytes.empty()) {
+                        expected.insert(bytes);
+                        continue;
+                    }
+                } else if (line.compare(0, 7, "object ") == 0) {
+                    object = line.substr(7);
+                }
+                if (!object.empty())
+                    expected.insert(testsupport::RunCommand("qpdf --show-object=" + object +
+                                                            " --filtered-stream-data " +
+                                                            testsupport::ShellQuote(path) + " 2>/dev/null"));
+            }
+
+            CAcrobatDoc doc(path.c_str());
+            ASSERT_TRUE(doc.HasDocument());
+            const std::string out = m_dir.File("out-" + name);
+            CArray<CEmbeddedFileInfo> records;
+            ASSERT_TRUE(doc.ExtractEmbeddedFiles(out.c_str(), false, CDWordArray(), records));
+            std::multiset<std::string> extracted;
+            for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+                const std::string file = records[i].m_strName.GetString();
+                const std::string bytes = testsupport::ReadFile(file);
+                EXPECT_GE(expected.count(bytes), 1u) << file;
+                EXPECT_EQ(std::string(records[i].m_strMD5), Md5Sum(file)) << file;
+                EXPECT_EQ(records[i].m_nSize, static_cast<int64_t>(bytes.size())) << file;
+                extracted.insert(bytes);
+                ++files;
+            }
+            for (const std::string& bytes : expected)
+                EXPECT_GT(extracted.count(bytes), 0u) << "a file qpdf reads was not extracted";
+            EXPECT_EQ(records.GetSize(), static_cast<INT_PTR>(FolderEntries(out).size()));
+        }
+    }
+    EXPECT_GE(files, 35);
+
+    // Extracted PDFs are opened for their page count and identifier.
+    MORVANTIS_REQUIRE_FIXTURE(package, "portfolios/tika__testPDFPackage.pdf");
+    CAcrobatDoc doc(package.c_str());
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(m_dir.File("recursed").c_str(), true, CDWordArray(), records));
+    ASSERT_EQ(records.GetSize(), 2);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        EXPECT_EQ(records[i].GetProperty("Number of Pages"),
+                  std::to_string(testsupport::PdfPageCount(records[i].m_strName.GetString())).c_str());
+        EXPECT_FALSE(records[i].m_strDocumentID.IsEmpty());
+        // The portfolio's "Index" field (stored as 0.0 and 1.0), named by its
+        // schema.
+        EXPECT_EQ(records[i].GetProperty("Index"), (std::to_string(i) + ".000000").c_str());
+    }
+}

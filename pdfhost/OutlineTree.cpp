@@ -159,34 +159,57 @@ OutlineTree::Node* OutlineTree::Look(Document& doc, pdf_obj* item)
     return found == m_nodes.end() ? nullptr : &found->second;
 }
 
-pdf_obj* OutlineTree::Parent(Document& doc, pdf_obj* item)
+bool OutlineTree::AllFresh(Document& doc, std::initializer_list<Key> keys)
+{
+    for (Key key : keys) {
+        auto found = m_nodes.find(key);
+        if (key != 0 && (found == m_nodes.end() || !Fresh(doc, found->second)))
+            return false;
+    }
+    return true;
+}
+
+pdf_obj* OutlineTree::Linked(Document& doc, pdf_obj* item, Key Node::*link)
 {
     Node* node = Look(doc, item);
-    return node == nullptr ? nullptr : ObjOf(node->parent);
+    if (node == nullptr)
+        return nullptr;
+    // The item's own links are checked by Look; a link the item does not
+    // store (last child, previous sibling, parent) is checked on the other
+    // end too.
+    if (!AllFresh(doc, {node->*link})) {
+        Build(doc);
+        auto found = m_nodes.find(KeyOf(doc, item));
+        if (found == m_nodes.end())
+            return nullptr;
+        node = &found->second;
+    }
+    return ObjOf(node->*link);
+}
+
+pdf_obj* OutlineTree::Parent(Document& doc, pdf_obj* item)
+{
+    return Linked(doc, item, &Node::parent);
 }
 
 pdf_obj* OutlineTree::FirstChild(Document& doc, pdf_obj* item)
 {
-    Node* node = Look(doc, item);
-    return node == nullptr ? nullptr : ObjOf(node->first);
+    return Linked(doc, item, &Node::first);
 }
 
 pdf_obj* OutlineTree::LastChild(Document& doc, pdf_obj* item)
 {
-    Node* node = Look(doc, item);
-    return node == nullptr ? nullptr : ObjOf(node->last);
+    return Linked(doc, item, &Node::last);
 }
 
 pdf_obj* OutlineTree::Next(Document& doc, pdf_obj* item)
 {
-    Node* node = Look(doc, item);
-    return node == nullptr ? nullptr : ObjOf(node->next);
+    return Linked(doc, item, &Node::next);
 }
 
 pdf_obj* OutlineTree::Prev(Document& doc, pdf_obj* item)
 {
-    Node* node = Look(doc, item);
-    return node == nullptr ? nullptr : ObjOf(node->prev);
+    return Linked(doc, item, &Node::prev);
 }
 
 // --- Open state and counts ---------------------------------------------------
@@ -337,6 +360,14 @@ void OutlineTree::Attach(Document& doc, pdf_obj* item, pdf_obj* parent, pdf_obj*
     Key itemKey = KeyOf(doc, item);
     Key parentKey = KeyOf(doc, parent);
     Key afterKey = KeyOf(doc, after);
+    // Every node the edit touches must match the document; else the walk
+    // is redone first.
+    if (parentNode != nullptr &&
+        !AllFresh(doc, {afterKey, afterKey != 0 && m_nodes.count(afterKey) ? m_nodes[afterKey].next : parentNode->first,
+                        parentNode->last, m_nodes.count(itemKey) ? itemKey : 0})) {
+        Build(doc);
+        parentNode = Look(doc, parent);
+    }
     if (parentNode == nullptr || itemKey == 0)
         RaiseBadParameter("Bookmark", "the parent is in no outline");
     if (after != nullptr && (m_nodes.count(afterKey) == 0 || m_nodes[afterKey].parent != parentKey))
@@ -389,6 +420,10 @@ void OutlineTree::Detach(Document& doc, pdf_obj* item)
 {
     Node* found = Look(doc, item);
     Key itemKey = KeyOf(doc, item);
+    if (found != nullptr && !AllFresh(doc, {found->parent, found->prev, found->next})) {
+        Build(doc);
+        found = Look(doc, item);
+    }
     if (found == nullptr || found->parent == 0)
         return;
     EnsureExactCounts(doc);

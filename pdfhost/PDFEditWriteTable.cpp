@@ -37,6 +37,21 @@ std::string AtomText(host::ASAtom atom)
     return text != nullptr ? text : std::string();
 }
 
+// Whether the content holds the element somewhere inside.
+bool HoldsElement(const PdeContent& content, const PdeElement* element, int depth = 0)
+{
+    if (depth > 64)
+        return true;
+    for (const ContentItem& item : content.m_items) {
+        if (item.element.get() == element)
+            return true;
+        if (auto container = std::dynamic_pointer_cast<PdeContainer>(item.element))
+            if (container->m_content && HoldsElement(*container->m_content, element, depth + 1))
+                return true;
+    }
+    return false;
+}
+
 // Whether holder is, or holds somewhere inside, the content.
 bool Holds(const PdeContent& holder, const PdeContent* content, int depth = 0)
 {
@@ -285,11 +300,8 @@ void ContainerSetContent(host::PDEContainer handle, host::PDEContent contentHand
 {
     std::shared_ptr<PdeContainer> container = Get<PdeContainer>(handle, "ContainerSetContent");
     std::shared_ptr<PdeContent> content = Get<PdeContent>(contentHandle, "ContainerSetContent");
-    for (const ContentItem& item : content->m_items)
-        if (auto inner = std::dynamic_pointer_cast<PdeContainer>(item.element))
-            if (inner == container || (inner->m_content && container->m_content &&
-                                       Holds(*inner->m_content, container->m_content.get())))
-                RaiseBadParameter("ContainerSetContent", "a container cannot hold itself");
+    if (HoldsElement(*content, container.get()))
+        RaiseBadParameter("ContainerSetContent", "a container cannot hold itself");
     container->m_content = content;
     container->Touch();
 }

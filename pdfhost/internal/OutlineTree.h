@@ -24,6 +24,7 @@
 #include "internal/Document.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -78,6 +79,9 @@ private:
     void Build(Document& doc);
     void BuildChildren(Document& doc, Key parent, int depth);
     bool Fresh(Document& doc, const Node& node);
+    bool AllFresh(Document& doc, std::initializer_list<Key> keys);
+    // The item's link (a member of Node), checked at both ends.
+    pdf_obj* Linked(Document& doc, pdf_obj* item, Key Node::*link);
     // The item's node, the walk redone when it went stale; null when the
     // item is in no known tree.
     Node* Look(Document& doc, pdf_obj* item);

@@ -341,6 +341,28 @@ TEST_F(BookmarkTest, CircularOutlinesWalkToTheirEndAndCanStillBeEdited)
     EXPECT_EQ(MutoolOutline(saved).size(), 3u);
 }
 
+TEST_F(BookmarkTest, BookmarksAddedByAPageInsertionAreSeenByTheNextEdit)
+{
+    MORVANTIS_REQUIRE_FIXTURE(path, "outlines/pdfbox__with_outline.pdf");
+    host::PDDoc source = Open(path);
+    host::PDDoc doc = NewDocument(1);
+    host::PDBookmark root = PD::DocRootBookmark(doc);
+    PD::BookmarkAddChild(root, "Mine");
+    ASSERT_EQ(Walk(root).size(), 1u);
+    PD::DocInsertPages(doc, -2, source, 0, PD::DocPageCount(source), host::kInsertBookmarks, nullptr, nullptr, nullptr,
+                       nullptr);
+    PD::DocClose(source);
+    // No walk in between: the edit itself finds the new bookmarks.
+    PD::BookmarkAddChild(root, "After");
+    auto items = Walk(root);
+    ASSERT_EQ(items.size(), 11u);
+    EXPECT_EQ(Title(items.front().first), "Mine");
+    EXPECT_EQ(Title(items.back().first), "After");
+    ExpectConsistentLinks(PD::BookmarkCosObj(root));
+    VisibleBelow(PD::BookmarkCosObj(root));
+    PD::DocClose(doc);
+}
+
 TEST_F(BookmarkTest, TitlesColourAndStyleKeepTheirBytes)
 {
     host::PDDoc doc = NewDocument(1);

@@ -446,6 +446,12 @@ TEST_F(ContentWriterTest, NewPathsAreStrokedFilledOrLeftUnpainted)
         EW::ContentAddElement(inner, host::kPDEAfterLast, path);
     host::PDEContainer container = EW::ContainerNew(Atom("BARCODE"), nullptr, true);
     EW::ContainerSetContent(container, inner);
+    // A container never ends up inside itself.
+    EXPECT_THROW(EW::ContentAddElement(inner, host::kPDEAfterLast, container), host::HostError);
+    host::PDEContent outer = EW::ContentNew();
+    EW::ContentAddElement(outer, host::kPDEAfterLast, container);
+    EXPECT_THROW(EW::ContainerSetContent(container, outer), host::HostError);
+    ER::Release(outer);
     {
         HeldContent held(doc, 0);
         EW::ContentAddElement(held.Content(), host::kPDEAfterLast, container);

@@ -437,7 +437,8 @@ public:
     // opacity clamped to 0 .. 1 (above 0.999 counts as 1). True for an
     // empty text and after drawing, also when a host error while drawing
     // was shown in an alert (pages already drawn keep the text); false when
-    // the font cannot be made, without a document or for a bad index.
+    // the font or colour space cannot be made, without a document or for a
+    // bad index.
     bool DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, int nSize, int nRotation, int nColour,
                           float opacity, bool bBehind);
     // Labels every page from the first match of the settings' pattern in

@@ -88,6 +88,18 @@ TEST_F(AcrobatDocCenteredTextTest, AllPagesArePlacedByThePageAtTheIndex)
     EXPECT_NEAR(FindWord(out, 2, "EVERY").CentreY(), 1000 - 396, slack);
 }
 
+// Host text is UTF-8; the line reads back as written.
+TEST_F(AcrobatDocCenteredTextTest, TextBeyondAsciiDrawsAsWritten)
+{
+    SmallPdf pdf;
+    pdf.AddPage("");
+    Open(pdf);
+    ASSERT_TRUE(m_doc.DrawCenteredText(false, 0, "Caf\xC3\xA9 \xE2\x82\xAC 5 \xE2\x80\x93 na\xC3\xAFve", 20, 0, 0, 1.0f,
+                                       false));
+    EXPECT_EQ(testsupport::PdfPageTexts(Save()),
+              (std::vector<std::string>{"Caf\xC3\xA9 \xE2\x82\xAC 5 \xE2\x80\x93 na\xC3\xAFve"}));
+}
+
 TEST_F(AcrobatDocCenteredTextTest, BehindPutsTheLineBeforeThePageContent)
 {
     SmallPdf pdf;

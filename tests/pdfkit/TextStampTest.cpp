@@ -171,6 +171,22 @@ TEST_F(TextStampTest, BehindOpacityAndAllPages)
     EXPECT_EQ(Trace(out, 1).find("alpha="), std::string::npos) << Trace(out, 1);
 }
 
+TEST_F(TextStampTest, TextBeyondAsciiDrawsAsWritten)
+{
+    SmallPdf pdf;
+    pdf.AddPage("");
+    Open(pdf);
+    CTextStamp stamp;
+    SetStampText(stamp, "Entw\xC3\xBCrfe \xE2\x80\x93 \xC3\x89t\xC3\xA9");
+    stamp.m_nSize = 30;
+    stamp.m_nRotation = 0;
+    stamp.m_nRenderMode = 0;
+    stamp.m_nFont = 5;
+    ASSERT_TRUE(stamp.DrawOnPages(m_doc.GetPDDoc(), 0, false));
+    EXPECT_EQ(testsupport::PdfPageTexts(Save()),
+              (std::vector<std::string>{"Entw\xC3\xBCrfe \xE2\x80\x93 \xC3\x89t\xC3\xA9"}));
+}
+
 TEST_F(TextStampTest, UnknownFontDrawsNothing)
 {
     SmallPdf pdf;

@@ -1,6 +1,6 @@
 // CAcrobatBookmark and the bookmark tree helpers: a value wrapper of one
 // bookmark reference, walks in pre-order and post-order, opening or closing
-// a subtree, and creating a bookmark path such as "Part 1\Chapter 2".
+// a subtree, and creating a bookmark path such as "Volume 1\Chapter 2".
 //
 // A bookmark reference is null when its Cos object is the Cos null object;
 // it is valid by the host's bookmark test. Walks stop at null references,

@@ -49,7 +49,6 @@ class CEmbeddedFileInfo;
 class CFormField;
 class CGroupOfPageRanges;
 class CLinkUpdateScope;
-class CPageLabelSearchSettings;
 
 // Called per link by CAcrobatDoc::VisitLinkAnnotations: page index,
 // annotation index, whether it is the page's highest index, the annotation;
@@ -58,6 +57,8 @@ typedef bool (*LinkVisitProc)(int nPageIndex, int nAnnotIndex, bool bLastOnPage,
                               void* client);
 // Whether the visit takes the page.
 typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
+
+class CPageLabelSearchSettings;
 
 // The save flags every wrapper starts with: a full save with garbage
 // collection.
@@ -295,38 +296,6 @@ public:
     // Renames every field to prefix + name + suffix.
     bool RenameFormFields(LPCSTR prefix, LPCSTR suffix);
 
-    // --- Page text and drawing ----------------------------------------------------
-
-    // The text inside the area (a view rectangle) of the page, with the
-    // texts of the annotations there when asked (see
-    // CAcrobatPage::GetTextInArea; one word finder per call). False with an
-    // empty text without a document, for an index outside the pages or when
-    // the page cannot be had.
-    bool GetPageTextInArea(int nPageIndex, const host::ASFixedRect& area, CString& text, bool bAnnotations);
-    // Draws one line (Times-Roman, size points, turned by rotation degrees
-    // counter-clockwise) centred on the crop box of the page at the index,
-    // on that page or on every page (each centred by that one crop box),
-    // after the existing content or, behind, before it. Colour 0 black
-    // (grey), 1 red, 2 green, 3 blue (0.9 in RGB), any other black (RGB);
-    // opacity clamped to 0 .. 1 (above 0.999 counts as 1). True for an
-    // empty text and after drawing, also when a host error while drawing
-    // was shown in an alert (pages already drawn keep the text); false when
-    // the font or colour space cannot be made, without a document or for a
-    // bad index.
-    bool DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, int nSize, int nRotation, int nColour,
-                          float opacity, bool bBehind);
-    // Labels every page from the first match of the settings' pattern in
-    // the text of its search areas (annotation texts included): prefix +
-    // match (trimmed) + suffix, blanks removed and the existing label put
-    // in front when asked. A page without a match gets its 1-based number
-    // as label and an entry in the not-found list: the number, followed by
-    // " (search area is blank)" when its areas hold no text. Reports to
-    // the document's progress monitor and stops on its cancel. True when
-    // every page was processed; false without a document, for a pattern
-    // that does not compile, on cancel and on a host error (labels set so
-    // far stay).
-    bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
-
     // --- Bookmarks -----------------------------------------------------------
     // (helpers in AcrobatBookmark.h; records in BookmarkInfo.h)
 
@@ -451,6 +420,38 @@ public:
     // host object number.
     bool ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
                                      CEmbeddedFileInfo& record);
+
+    // --- Page text and drawing ----------------------------------------------------
+
+    // The text inside the area (a view rectangle) of the page, with the
+    // texts of the annotations there when asked (see
+    // CAcrobatPage::GetTextInArea; one word finder per call). False with an
+    // empty text without a document, for an index outside the pages or when
+    // the page cannot be had.
+    bool GetPageTextInArea(int nPageIndex, const host::ASFixedRect& area, CString& text, bool bAnnotations);
+    // Draws one line (Times-Roman, size points, turned by rotation degrees
+    // counter-clockwise) centred on the crop box of the page at the index,
+    // on that page or on every page (each centred by that one crop box),
+    // after the existing content or, behind, before it. Colour 0 black
+    // (grey), 1 red, 2 green, 3 blue (0.9 in RGB), any other black (RGB);
+    // opacity clamped to 0 .. 1 (above 0.999 counts as 1). True for an
+    // empty text and after drawing, also when a host error while drawing
+    // was shown in an alert (pages already drawn keep the text); false when
+    // the font or colour space cannot be made, without a document or for a
+    // bad index.
+    bool DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, int nSize, int nRotation, int nColour,
+                          float opacity, bool bBehind);
+    // Labels every page from the first match of the settings' pattern in
+    // the text of its search areas (annotation texts included): prefix +
+    // match (trimmed) + suffix, blanks removed and the existing label put
+    // in front when asked. A page without a match gets its 1-based number
+    // as label and an entry in the not-found list: the number, followed by
+    // " (search area is blank)" when its areas hold no text. Reports to
+    // the document's progress monitor and stops on its cancel. True when
+    // every page was processed; false without a document, for a pattern
+    // that does not compile, on cancel and on a host error (labels set so
+    // far stay).
+    bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -219,10 +219,11 @@ public:
 
     // --- Text -------------------------------------------------------------
 
-    // Draws the lines (host text) after the page's content in 12-point
-    // Helvetica (WinAnsiEncoding, black, fill and thin stroke), baselines 12
-    // points apart from (x, y) downwards (16.16 points). True also for no
-    // lines; false without a page or on a host error (nothing drawn).
+    // Draws the lines (host text, put by the host into the font's WinAnsi
+    // encoding) after the page's content with a text stamp: 12-point
+    // Helvetica, black, fill and thin stroke, baselines 12 points apart from
+    // (x, y) downwards (16.16 points). True also for no lines; false without
+    // a page or on a host error.
     bool DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines);
 
 private:

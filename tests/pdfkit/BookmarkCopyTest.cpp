@@ -189,3 +189,45 @@ TEST_F(BookmarkCopyTest, CatalogEntriesAreCopiedWithWhatTheyReferTo)
     EXPECT_NE(json.find("\"/HideToolbar\": true"), std::string::npos) << json;
     EXPECT_NE(json.find("\"/Direction\": \"/R2L\""), std::string::npos) << json;
 }
+
+TEST_F(BookmarkCopyTest, CopiesKeepLooksAndRebaseFileNames)
+{
+    testsupport::PdfFactory pdf(3);
+    pdf.AddBookmark("Styled", 1);
+    std::string sourcePath = m_dir.File("src/source.pdf");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("src")) + " " +
+                            testsupport::ShellQuote(m_dir.File("out")));
+    pdf.Write(sourcePath);
+    CAcrobatDoc source(sourcePath.c_str());
+    host::PDBookmark styled = PD::BookmarkFirstChild(source.GetRootBookmark());
+    host::PDColourValue red;
+    red.space = 1;
+    red.components[0] = host::kFixedOne;
+    PD::BookmarkSetColour(styled, &red);
+    PD::BookmarkSetStyle(styled, 3);
+    // A "Launch" action naming a file beside the source.
+    host::PDAction launch = PD::ActionNewEmpty(source.GetPDDoc(), Atom("Launch"));
+    CAcrobatAction(launch, source.GetPDDoc())
+        .SetEntry("F", host::Cos::NewString(source.GetCosDoc(), false, "notes.txt", 9));
+    Add(source.GetRootBookmark(), "Notes", launch);
+
+    std::string targetPath = m_dir.File("out/target.pdf");
+    testsupport::PdfFactory(3).Write(targetPath);
+    CAcrobatDoc target(targetPath.c_str());
+    CArray<CGroupOfPageRanges> groups;
+    groups.Add(Group(0, 2, targetPath));
+    ASSERT_TRUE(target.CopyBookmarksForPages(source, 0, groups, false, true));
+
+    host::PDBookmark copy = PD::BookmarkFirstChild(target.GetRootBookmark());
+    host::PDColourValue colour;
+    ASSERT_TRUE(PD::BookmarkColour(copy, &colour));
+    EXPECT_EQ(colour.components[0], host::kFixedOne);
+    EXPECT_EQ(colour.components[1], 0);
+    EXPECT_EQ(PD::BookmarkStyle(copy), 3u);
+    host::PDBookmark notes = PD::BookmarkNextSibling(copy);
+    CString path;
+    CString error;
+    ASSERT_TRUE(CAcrobatAction(PD::BookmarkAction(notes), target.GetPDDoc()).GetFileTarget(path, error));
+    EXPECT_EQ(std::string(path), m_dir.File("src/notes.txt"));
+    EXPECT_EQ(std::string(CosObjectText(GetActionDictEntry(PD::BookmarkAction(notes), "F"))), "../src/notes.txt");
+}

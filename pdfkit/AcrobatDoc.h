@@ -49,6 +49,9 @@ class CEmbeddedFileInfo;
 class CFormField;
 class CGroupOfPageRanges;
 class CLinkUpdateScope;
+class CSplitSettings;
+class CTextSearchQuery;
+struct CLinkConversionCounts;
 
 // Called per link by CAcrobatDoc::VisitLinkAnnotations: page index,
 // annotation index, whether it is the page's highest index, the annotation;
@@ -452,6 +455,57 @@ public:
     // that does not compile, on cancel and on a host error (labels set so
     // far stay).
     bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
+
+    // --- Split engine (defined in split/) ----------------------------------------
+    // Output groups are CGroupOfPageRanges (split/GroupOfPageRanges.h).
+
+    // Replaces the groups with one group of one range per N pages (the last
+    // one holds the remainder), each range with the options. False without a
+    // document or for N < 1; an empty document gives no group and true.
+    bool BuildEqualPageRanges(CArray<CGroupOfPageRanges>& groups, int nPagesPerOutput, int nOptions);
+    // Appends one group per unmarked bookmark of a level from low to high
+    // (low <= high), from its target page to the page before the next
+    // bookmark's (or its own page when the next one shares it), with the
+    // pages of the marked bookmarks that belong to it; the group is named by
+    // the bookmark's path title and titled by its title. False for a
+    // negative level or when the bookmark walk fails.
+    bool CollectBookmarkInfo(int nLowLevel, int nHighLevel, CArray<CGroupOfPageRanges>& groups);
+    // Resolves the enabled page-selection rules of the groups' ranges over
+    // pages first .. last (last -1: the last page): each rule range becomes
+    // the pages or page ranges it found; groups left without ranges go.
+    // False without a document or for an empty list; host errors are raised
+    // again to the caller's frame after clean-up.
+    bool BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups, int nFirstPage, int nLastPage);
+    // Gives every "GoTo" link of the scope to an explicit destination a
+    // named destination (see LinkOperations.h), so links keep their target
+    // across split outputs. False on a host error.
+    bool ConvertLinksToNamedDestinations(const CLinkUpdateScope& scope, CLinkConversionCounts& counts);
+    // The separator pages of the type (0 blank, 1 blank image within the
+    // threshold, 2 text match, 3 area text change, 4 match change, 5 page
+    // size change by more than threshold x 10000 millimetres, 6 stamps) in
+    // increasing order, with the text each one yields. False for a type
+    // above 6, a rule that does not compile (types 2 and 4) or a host error.
+    bool FindSeparatorPages(CArray<int, int>& pages, CStringArray& texts, int nType, double threshold,
+                            const CTextSearchQuery& rule);
+    // Appends the groups cut at the separator pages; types 2 to 6 put each
+    // separator's text into its group's "SearchText" property and combine
+    // groups of equal text when the rule asks. False as FindSeparatorPages.
+    bool BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, int nType, double threshold,
+                                   const CTextSearchQuery& rule);
+    // Produces and saves every group's output under its file name (the final
+    // path), with the host's cancel procedure polled before each one. True
+    // when every output was produced. On cancel or failure the host's current
+    // error holds "Processing has been canceled by user." or "An error
+    // occured while splitting a document.\n" and the reason; outputs saved
+    // before stay. pCreated, when given, is filled with each group's result:
+    // true only for an output that was saved.
+    bool ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                                CArray<BOOL, BOOL>* pCreated = nullptr);
+    // One output; false on failure (the host's current error tells why when
+    // the host raised one). bSaved tells whether a file was written: an
+    // output that ends with no pages is not saved and still gives true.
+    bool ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                               LPCSTR progressText, host::HostProgressMonitor* monitor, bool& bSaved);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

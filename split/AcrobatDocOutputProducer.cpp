@@ -281,9 +281,15 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     if (options.m_bDeleteNonLocalBookmarks)
         output.RemoveInvalidBookmarks();
 
+    // Security goes on only when password protection is asked for: a
+    // permission word alone (a stored setting read with its defaults, say)
+    // cannot be applied without a password and must not fail the output.
     watch.Reset();
-    if (!ApplyStandardSecurity(output, settings.m_SecuritySettings)) {
-        const CString reason = watch.Reason("The security settings cannot be applied to the output document.");
+    const CSecuritySettings& security = settings.m_SecuritySettings;
+    if (security.m_bPasswordProtect && !ApplyStandardSecurity(output, security)) {
+        const CString reason = watch.Reason(
+            "Password protection is asked for, but the security cannot be applied: give an open or a permissions "
+            "password.");
         AddError(reason);
         return splitengine::SetErrorText(reason);
     }

@@ -238,7 +238,7 @@ private:
         }
         group.m_strFilename = UniquePath(path);
 
-        record.m_strPath = GetFileName(group.m_strFilename);
+        record.m_strPath = IndexPath(group.m_strFilename);
         record.m_strTitle = IndexTitle(group, title);
         int level = 0;
         for (int k = 0; k < groupFile.GetLength(); ++k)
@@ -257,10 +257,13 @@ private:
         valid.MakeValid();
         name = valid.GetPath();
         name.Trim();
+        // An empty name would make a hidden ".pdf" file.
+        if (name.IsEmpty())
+            name = group.GetPageRangeText();
         ChangeCaseOfName(name);
         group.m_strFilename = UniquePath(m_naming.m_strOutPutFolder + name + ".pdf");
 
-        record.m_strPath = GetFileName(group.m_strFilename);
+        record.m_strPath = IndexPath(group.m_strFilename);
         const CString title = m_command.m_Settings.m_OutputSettings.m_nHTMLIndexNaming == 1 ? group.m_strTitle : name;
         record.m_strTitle = title.IsEmpty() ? name : title;
         record.m_nLevel = 0;
@@ -269,6 +272,18 @@ private:
     // The letter case of the name (never of the output folder, which names
     // an existing place on a file system that tells cases apart).
     void ChangeCaseOfName(CString& name) const { ChangeTextCase(name, m_naming.m_nTextCase); }
+
+    // The output as the index files and the batch file name it: its path
+    // below the output folder (the file name, or sub-folders and the file
+    // name), so their links lead to the file; the file name for an output
+    // elsewhere.
+    CString IndexPath(const CString& path) const
+    {
+        const CString& folder = m_naming.m_strOutPutFolder;
+        if (!folder.IsEmpty() && path.GetLength() > folder.GetLength() && path.Left(folder.GetLength()) == folder)
+            return path.Mid(folder.GetLength());
+        return GetFileName(path);
+    }
 
     CString IndexTitle(const CGroupOfPageRanges& group, const CString& fileTitle) const
     {

@@ -1,5 +1,7 @@
 #include "win32/Gdi.h"
 
+#include "internal/GdiObjects.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -8,55 +10,10 @@
 
 #include "win32/WinError.h"
 
-namespace {
+using namespace win32::gdi;
 
-enum class Kind { DeviceContext, Bitmap, Brush, Region };
-
-struct GdiObject {
-    explicit GdiObject(Kind k) : kind(k) {}
-    virtual ~GdiObject() = default;
-    Kind kind;
-    bool stock = false;
-};
-
-struct DeviceContext;
-
-struct Bitmap : GdiObject {
-    Bitmap() : GdiObject(Kind::Bitmap) {}
-    LONG width = 0;
-    LONG height = 0;
-    bool bottomUp = false;
-    bool isDib = false;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB as stored: B, G, R, unused
-    DeviceContext* selectedInto = nullptr;
-
-    uint32_t* Row(LONG y) { return pixels.data() + static_cast<std::size_t>(bottomUp ? height - 1 - y : y) * width; }
-};
-
-struct Brush : GdiObject {
-    Brush() : GdiObject(Kind::Brush) {}
-    COLORREF color = 0;
-    bool hollow = false;
-};
-
-struct Region : GdiObject {
-    Region() : GdiObject(Kind::Region) {}
-    RECT rect{};
-};
-
-struct DeviceContext : GdiObject {
-    DeviceContext() : GdiObject(Kind::DeviceContext) {}
-    Bitmap defaultBitmap;
-    Bitmap* bitmap = nullptr;
-    Brush* brush = nullptr;
-    bool clipped = false;
-    RECT clip{};
-};
-
-struct Registry {
-    std::recursive_mutex mutex;
-    std::unordered_set<GdiObject*> live;
-};
+namespace win32 {
+namespace gdi {
 
 Registry& TheRegistry()
 {
@@ -64,8 +21,13 @@ Registry& TheRegistry()
     return registry;
 }
 
-template <class T>
-T* Find(const void* handle, Kind kind)
+GdiObject* AddObject(GdiObject* object)
+{
+    TheRegistry().live.insert(object);
+    return object;
+}
+
+GdiObject* FindObject(const void* handle, Kind kind)
 {
     Registry& registry = TheRegistry();
     auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
@@ -73,13 +35,6 @@ T* Find(const void* handle, Kind kind)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    return static_cast<T*>(object);
-}
-
-template <class T>
-T* Add(T* object)
-{
-    TheRegistry().live.insert(object);
     return object;
 }
 
@@ -93,36 +48,49 @@ Brush* StockBrush(int index)
         brush->stock = true;
         brush->hollow = index == NULL_BRUSH;
         brush->color = index < 5 ? colors[index] : 0;
-        brushes[index] = Add(brush);
+        brushes[index] = static_cast<Brush*>(AddObject(brush));
     }
     return brushes[index];
 }
 
-uint32_t Stored(COLORREF color)
+Pen* StockPen(int index)
 {
-    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    static Pen* pens[3] = {};
+    int at = index - WHITE_PEN;
+    if (pens[at] == nullptr) {
+        auto* pen = new Pen();
+        pen->stock = true;
+        pen->color = index == WHITE_PEN ? RGB(255, 255, 255) : 0;
+        pen->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
+        pens[at] = static_cast<Pen*>(AddObject(pen));
+    }
+    return pens[at];
 }
 
-COLORREF FromStored(uint32_t pixel)
+Font* StockFont(int index)
 {
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    static Font* fonts[2] = {};
+    int at = index == DEFAULT_GUI_FONT ? 1 : 0;
+    if (fonts[at] == nullptr) {
+        auto* font = new Font();
+        font->stock = true;
+        font->log.lfHeight = at == 1 ? -11 : 16;
+        font->log.lfWeight = at == 1 ? FW_NORMAL : FW_BOLD;
+        std::strcpy(font->log.lfFaceName, at == 1 ? "MS Shell Dlg" : "System");
+        fonts[at] = static_cast<Font*>(AddObject(font));
+    }
+    return fonts[at];
 }
 
-// The drawable area: the bitmap within the clip.
 RECT Visible(const DeviceContext* dc)
 {
-    RECT area{0, 0, dc->bitmap->width, dc->bitmap->height};
-    if (dc->clipped) {
+    RECT area{0, 0, dc->s.bitmap->width, dc->s.bitmap->height};
+    if (dc->s.clipped) {
         RECT clipped;
-        IntersectRect(&clipped, &area, &dc->clip);
+        IntersectRect(&clipped, &area, &dc->s.clip);
         area = clipped;
     }
     return area;
-}
-
-bool Inside(const RECT& r, LONG x, LONG y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void FillArea(DeviceContext* dc, RECT area, COLORREF color)
@@ -133,10 +101,45 @@ void FillArea(DeviceContext* dc, RECT area, COLORREF color)
         return;
     uint32_t value = Stored(color);
     for (LONG y = target.top; y < target.bottom; ++y) {
-        uint32_t* row = dc->bitmap->Row(y);
+        uint32_t* row = dc->s.bitmap->Row(y);
         std::fill(row + target.left, row + target.right, value);
     }
 }
+
+void InvertArea(DeviceContext* dc, RECT area)
+{
+    RECT visible = Visible(dc);
+    RECT target;
+    if (!IntersectRect(&target, &area, &visible))
+        return;
+    for (LONG y = target.top; y < target.bottom; ++y) {
+        uint32_t* row = dc->s.bitmap->Row(y);
+        for (LONG x = target.left; x < target.right; ++x)
+            row[x] ^= 0x00FFFFFFu;
+    }
+}
+
+void Plot(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+{
+    if (!Inside(Visible(dc), x, y))
+        return;
+    uint32_t& pixel = dc->s.bitmap->Row(y)[x];
+    uint32_t pen = Stored(color);
+    switch (dc->s.rop2) {
+    case R2_NOT: pixel ^= 0x00FFFFFFu; break;
+    case R2_XORPEN: pixel ^= pen; break;
+    case R2_NOTXORPEN: pixel = ~(pixel ^ pen) & 0x00FFFFFFu; break;
+    case R2_BLACK: pixel = 0; break;
+    case R2_WHITE: pixel = 0x00FFFFFFu; break;
+    case R2_NOP: break;
+    default: pixel = pen; break;
+    }
+}
+
+}  // namespace gdi
+}  // namespace win32
+
+namespace {
 
 int RegionType(const DeviceContext* dc)
 {
@@ -154,9 +157,11 @@ HDC CreateCompatibleDC(HDC)
     dc->defaultBitmap.height = 1;
     dc->defaultBitmap.pixels.assign(1, 0);
     dc->defaultBitmap.stock = true;
-    dc->bitmap = &dc->defaultBitmap;
-    dc->brush = StockBrush(WHITE_BRUSH);
-    return reinterpret_cast<HDC>(Add(dc));
+    dc->s.bitmap = &dc->defaultBitmap;
+    dc->s.brush = StockBrush(WHITE_BRUSH);
+    dc->s.pen = StockPen(BLACK_PEN);
+    dc->s.font = StockFont(SYSTEM_FONT);
+    return reinterpret_cast<HDC>(AddObject(dc));
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -165,8 +170,8 @@ BOOL DeleteDC(HDC hdc)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return FALSE;
-    if (dc->bitmap != &dc->defaultBitmap)
-        dc->bitmap->selectedInto = nullptr;
+    if (dc->s.bitmap != &dc->defaultBitmap)
+        dc->s.bitmap->selectedInto = nullptr;
     TheRegistry().live.erase(dc);
     delete dc;
     return TRUE;
@@ -196,7 +201,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     bitmap->pixels.assign(static_cast<std::size_t>(bitmap->width) * height, 0);
     if (ppvBits != nullptr)
         *ppvBits = bitmap->pixels.data();
-    return reinterpret_cast<HBITMAP>(Add(bitmap));
+    return reinterpret_cast<HBITMAP>(AddObject(bitmap));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
@@ -210,7 +215,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
     bitmap->width = cx;
     bitmap->height = cy;
     bitmap->pixels.assign(static_cast<std::size_t>(cx) * cy, 0);
-    return reinterpret_cast<HBITMAP>(Add(bitmap));
+    return reinterpret_cast<HBITMAP>(AddObject(bitmap));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
@@ -218,7 +223,7 @@ HBRUSH CreateSolidBrush(COLORREF color)
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* brush = new Brush();
     brush->color = color & 0x00FFFFFF;
-    return reinterpret_cast<HBRUSH>(Add(brush));
+    return reinterpret_cast<HBRUSH>(AddObject(brush));
 }
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
@@ -226,15 +231,65 @@ HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* region = new Region();
     region->rect = RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    return reinterpret_cast<HRGN>(Add(region));
+    return reinterpret_cast<HRGN>(AddObject(region));
 }
 
 HGDIOBJ GetStockObject(int i)
 {
-    if (i < WHITE_BRUSH || i > NULL_BRUSH)
-        return nullptr;
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
-    return StockBrush(i);
+    if (i >= WHITE_BRUSH && i <= NULL_BRUSH)
+        return StockBrush(i);
+    if (i >= WHITE_PEN && i <= NULL_PEN)
+        return StockPen(i);
+    if (i == SYSTEM_FONT || i == DEFAULT_GUI_FONT)
+        return StockFont(i);
+    return nullptr;
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* pen = new Pen();
+    pen->style = style;
+    pen->width = std::max(1, width);
+    pen->color = color & 0x00FFFFFF;
+    return reinterpret_cast<HPEN>(AddObject(pen));
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* lplf)
+{
+    if (lplf == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* font = new Font();
+    font->log = *lplf;
+    font->log.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return reinterpret_cast<HFONT>(AddObject(font));
+}
+
+HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName)
+{
+    LOGFONTA log{};
+    log.lfHeight = cHeight;
+    log.lfWidth = cWidth;
+    log.lfEscapement = cEscapement;
+    log.lfOrientation = cOrientation;
+    log.lfWeight = cWeight;
+    log.lfItalic = static_cast<BYTE>(bItalic != 0);
+    log.lfUnderline = static_cast<BYTE>(bUnderline != 0);
+    log.lfStrikeOut = static_cast<BYTE>(bStrikeOut != 0);
+    log.lfCharSet = static_cast<BYTE>(iCharSet);
+    log.lfOutPrecision = static_cast<BYTE>(iOutPrecision);
+    log.lfClipPrecision = static_cast<BYTE>(iClipPrecision);
+    log.lfQuality = static_cast<BYTE>(iQuality);
+    log.lfPitchAndFamily = static_cast<BYTE>(iPitchAndFamily);
+    if (pszFaceName != nullptr)
+        std::strncpy(log.lfFaceName, pszFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&log);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
@@ -244,10 +299,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     auto* object = static_cast<GdiObject*>(h);
     if (dc != nullptr && object == &dc->defaultBitmap) {
         // Putting back the bitmap the DC was created with.
-        Bitmap* previous = dc->bitmap;
+        Bitmap* previous = dc->s.bitmap;
         if (previous != &dc->defaultBitmap)
             previous->selectedInto = nullptr;
-        dc->bitmap = &dc->defaultBitmap;
+        dc->s.bitmap = &dc->defaultBitmap;
         return previous;
     }
     if (dc == nullptr || TheRegistry().live.count(object) == 0) {
@@ -259,16 +314,26 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         auto* bitmap = static_cast<Bitmap*>(object);
         if (bitmap->selectedInto != nullptr && bitmap->selectedInto != dc)
             return nullptr;
-        Bitmap* previous = dc->bitmap;
+        Bitmap* previous = dc->s.bitmap;
         if (previous != &dc->defaultBitmap)
             previous->selectedInto = nullptr;
         bitmap->selectedInto = dc;
-        dc->bitmap = bitmap;
+        dc->s.bitmap = bitmap;
         return previous;
     }
     case Kind::Brush: {
-        Brush* previous = dc->brush;
-        dc->brush = static_cast<Brush*>(object);
+        Brush* previous = dc->s.brush;
+        dc->s.brush = static_cast<Brush*>(object);
+        return previous;
+    }
+    case Kind::Pen: {
+        Pen* previous = dc->s.pen;
+        dc->s.pen = static_cast<Pen*>(object);
+        return previous;
+    }
+    case Kind::Font: {
+        Font* previous = dc->s.font;
+        dc->s.font = static_cast<Font*>(object);
         return previous;
     }
     case Kind::Region:
@@ -289,9 +354,17 @@ BOOL DeleteObject(HGDIOBJ ho)
         return TRUE;
     if (object->kind == Kind::Bitmap && static_cast<Bitmap*>(object)->selectedInto != nullptr)
         return FALSE;
-    if (object->kind == Kind::Brush) {
-        for (GdiObject* other : TheRegistry().live) {
-            if (other->kind == Kind::DeviceContext && static_cast<DeviceContext*>(other)->brush == object)
+    // An object selected into a DC (now or in a saved state) stays.
+    for (GdiObject* other : TheRegistry().live) {
+        if (other->kind != Kind::DeviceContext)
+            continue;
+        auto* dc = static_cast<DeviceContext*>(other);
+        std::vector<const DrawingState*> states{&dc->s};
+        for (const DrawingState& saved : dc->saved)
+            states.push_back(&saved);
+        for (const DrawingState* state : states) {
+            if (state->brush == object || state->pen == object || state->font == object ||
+                (object->kind == Kind::Bitmap && state->bitmap == object))
                 return FALSE;
         }
     }
@@ -307,9 +380,13 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (dc == nullptr)
         return nullptr;
     if (type == OBJ_BITMAP)
-        return dc->bitmap;
+        return dc->s.bitmap;
     if (type == OBJ_BRUSH)
-        return dc->brush;
+        return dc->s.brush;
+    if (type == OBJ_PEN)
+        return dc->s.pen;
+    if (type == OBJ_FONT)
+        return dc->s.font;
     return nullptr;
 }
 
@@ -321,6 +398,24 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
     for (GdiObject* other : TheRegistry().live) {
         if (other->kind == Kind::DeviceContext && &static_cast<DeviceContext*>(other)->defaultBitmap == object)
             defaultBitmap = true;
+    }
+    if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Font) {
+        if (pv == nullptr)
+            return static_cast<int>(sizeof(LOGFONTA));
+        if (c < static_cast<int>(sizeof(LOGFONTA)))
+            return 0;
+        std::memcpy(pv, &static_cast<Font*>(object)->log, sizeof(LOGFONTA));
+        return static_cast<int>(sizeof(LOGFONTA));
+    }
+    if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Pen) {
+        if (pv == nullptr)
+            return static_cast<int>(sizeof(LOGPEN));
+        if (c < static_cast<int>(sizeof(LOGPEN)))
+            return 0;
+        auto* pen = static_cast<Pen*>(object);
+        LOGPEN log{static_cast<UINT>(pen->style), POINT{pen->width, 0}, pen->color};
+        std::memcpy(pv, &log, sizeof log);
+        return static_cast<int>(sizeof log);
     }
     if (!defaultBitmap && (TheRegistry().live.count(object) == 0 || object->kind != Kind::Bitmap)) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -370,7 +465,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || !Inside(Visible(dc), x, y))
         return CLR_INVALID;
-    return FromStored(dc->bitmap->Row(y)[x]);
+    return FromStored(dc->s.bitmap->Row(y)[x]);
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
@@ -379,7 +474,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || !Inside(Visible(dc), x, y))
         return CLR_INVALID;
-    dc->bitmap->Row(y)[x] = Stored(color);
+    dc->s.bitmap->Row(y)[x] = Stored(color);
     return color & 0x00FFFFFF;
 }
 
@@ -394,16 +489,32 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     case WHITENESS: FillArea(dc, area, RGB(255, 255, 255)); return TRUE;
     case BLACKNESS: FillArea(dc, area, RGB(0, 0, 0)); return TRUE;
     case PATCOPY:
-        if (!dc->brush->hollow)
-            FillArea(dc, area, dc->brush->color);
+        if (!dc->s.brush->hollow)
+            FillArea(dc, area, dc->s.brush->color);
         return TRUE;
+    case DSTINVERT: InvertArea(dc, area); return TRUE;
+    case PATINVERT: {
+        if (dc->s.brush->hollow)
+            return TRUE;
+        RECT visible = Visible(dc);
+        RECT target;
+        if (!IntersectRect(&target, &area, &visible))
+            return TRUE;
+        uint32_t pattern = Stored(dc->s.brush->color);
+        for (LONG row = target.top; row < target.bottom; ++row) {
+            uint32_t* line = dc->s.bitmap->Row(row);
+            for (LONG col = target.left; col < target.right; ++col)
+                line[col] ^= pattern;
+        }
+        return TRUE;
+    }
     default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
     }
 }
 
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
 {
-    if (rop != SRCCOPY)
+    if (rop != SRCCOPY && rop != SRCPAINT && rop != SRCAND && rop != SRCINVERT && rop != NOTSRCCOPY)
         return PatBlt(hdc, x, y, cx, cy, rop);
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* target = Find<DeviceContext>(hdc, Kind::DeviceContext);
@@ -414,11 +525,11 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     // original pixels.
     std::vector<uint32_t> copy(static_cast<std::size_t>(std::max(cx, 0)) * std::max(cy, 0));
     std::vector<bool> present(copy.size(), false);
-    RECT sourceArea{0, 0, source->bitmap->width, source->bitmap->height};
+    RECT sourceArea{0, 0, source->s.bitmap->width, source->s.bitmap->height};
     for (int row = 0; row < cy; ++row) {
         for (int col = 0; col < cx; ++col) {
             if (Inside(sourceArea, x1 + col, y1 + row)) {
-                copy[static_cast<std::size_t>(row) * cx + col] = source->bitmap->Row(y1 + row)[x1 + col];
+                copy[static_cast<std::size_t>(row) * cx + col] = source->s.bitmap->Row(y1 + row)[x1 + col];
                 present[static_cast<std::size_t>(row) * cx + col] = true;
             }
         }
@@ -426,8 +537,17 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     RECT visible = Visible(target);
     for (int row = 0; row < cy; ++row) {
         for (int col = 0; col < cx; ++col) {
-            if (present[static_cast<std::size_t>(row) * cx + col] && Inside(visible, x + col, y + row))
-                target->bitmap->Row(y + row)[x + col] = copy[static_cast<std::size_t>(row) * cx + col];
+            if (!present[static_cast<std::size_t>(row) * cx + col] || !Inside(visible, x + col, y + row))
+                continue;
+            uint32_t source = copy[static_cast<std::size_t>(row) * cx + col];
+            uint32_t& pixel = target->s.bitmap->Row(y + row)[x + col];
+            switch (rop) {
+            case SRCPAINT: pixel |= source; break;
+            case SRCAND: pixel &= source; break;
+            case SRCINVERT: pixel ^= source; break;
+            case NOTSRCCOPY: pixel = ~source & 0x00FFFFFFu; break;
+            default: pixel = source; break;
+            }
         }
     }
     return TRUE;
@@ -440,15 +560,15 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (dc == nullptr)
         return RGN_ERROR;
     RECT requested{left, top, right, bottom};
-    if (dc->clipped) {
+    if (dc->s.clipped) {
         RECT narrowed;
-        IntersectRect(&narrowed, &dc->clip, &requested);
-        dc->clip = narrowed;
+        IntersectRect(&narrowed, &dc->s.clip, &requested);
+        dc->s.clip = narrowed;
     } else {
         if (IsRectEmpty(&requested))
             SetRectEmpty(&requested);
-        dc->clip = requested;
-        dc->clipped = true;
+        dc->s.clip = requested;
+        dc->s.clipped = true;
     }
     return RegionType(dc);
 }
@@ -460,14 +580,14 @@ int SelectClipRgn(HDC hdc, HRGN hrgn)
     if (dc == nullptr)
         return RGN_ERROR;
     if (hrgn == nullptr) {
-        dc->clipped = false;
+        dc->s.clipped = false;
         return SIMPLEREGION;
     }
     auto* region = Find<Region>(hrgn, Kind::Region);
     if (region == nullptr)
         return RGN_ERROR;
-    dc->clip = region->rect;
-    dc->clipped = true;
+    dc->s.clip = region->rect;
+    dc->s.clipped = true;
     return RegionType(dc);
 }
 
@@ -490,8 +610,8 @@ int GetDeviceCaps(HDC hdc, int index)
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
-    case HORZRES: return dc != nullptr ? dc->bitmap->width : 0;
-    case VERTRES: return dc != nullptr ? dc->bitmap->height : 0;
+    case HORZRES: return dc != nullptr ? dc->s.bitmap->width : 0;
+    case VERTRES: return dc != nullptr ? dc->s.bitmap->height : 0;
     default: return 0;
     }
 }

@@ -390,6 +390,23 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     return nullptr;
 }
 
+DWORD GetObjectType(HGDIOBJ h)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* object = static_cast<GdiObject*>(h);
+    if (TheRegistry().live.count(object) == 0)
+        return 0;
+    switch (object->kind) {
+    case Kind::DeviceContext: return OBJ_DC;
+    case Kind::Bitmap: return OBJ_BITMAP;
+    case Kind::Brush: return OBJ_BRUSH;
+    case Kind::Region: return OBJ_REGION;
+    case Kind::Pen: return OBJ_PEN;
+    case Kind::Font: return OBJ_FONT;
+    }
+    return 0;
+}
+
 int GetObjectA(HANDLE h, int c, LPVOID pv)
 {
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);

@@ -286,6 +286,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
 // FALSE for a handle that is not live or is selected into a DC.
 BOOL DeleteObject(HGDIOBJ ho);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+// OBJ_PEN, OBJ_BRUSH, OBJ_DC, OBJ_FONT, OBJ_BITMAP or OBJ_REGION; 0 for a
+// handle that is not a live object.
+DWORD GetObjectType(HGDIOBJ h);
 // For a bitmap: sizeof(BITMAP) or sizeof(DIBSECTION) bytes; for a font a
 // LOGFONTA, for a pen a LOGPEN; pv null asks for the size. The bytes
 // written, 0 on failure.

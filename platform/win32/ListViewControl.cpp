@@ -476,6 +476,9 @@ LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         s->selectionMark = ValidRow(s, lParam) ? static_cast<int>(lParam) : -1;
         return previous;
     }
+    case WM_DESTROY:
+        // The parent hears of every row going, so it can free their data.
+        return ListViewProc(hWnd, LVM_DELETEALLITEMS, 0, 0);
     case WM_PAINT:
         DrawList(hWnd);
         return 0;

@@ -469,6 +469,13 @@ LRESULT TreeViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hWnd, nullptr, TRUE);
         return TRUE;
     }
+    case WM_DESTROY: {
+        // The parent hears of every item going, so it can free their data.
+        std::vector<uintptr_t> top = s->top;
+        for (uintptr_t id : top)
+            DeleteTree(hWnd, id);
+        return 0;
+    }
     case WM_PAINT:
         DrawTree(hWnd);
         return 0;

@@ -74,8 +74,9 @@ Font* StockFont(int index)
     if (fonts[at] == nullptr) {
         auto* font = new Font();
         font->stock = true;
-        font->log.lfHeight = at == 1 ? -11 : 16;
-        font->log.lfWeight = at == 1 ? FW_NORMAL : FW_BOLD;
+        // Both draw the built-in font at its own size.
+        font->log.lfHeight = -11;
+        font->log.lfWeight = FW_NORMAL;
         std::strcpy(font->log.lfFaceName, at == 1 ? "MS Shell Dlg" : "System");
         fonts[at] = static_cast<Font*>(AddObject(font));
     }

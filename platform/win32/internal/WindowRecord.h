@@ -124,6 +124,10 @@ LRESULT ToolTipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Every live window of the class, oldest first.
 std::vector<HWND> AllWindowsOfClass(const char* className);
 
+// Draws a standard control (button, static, edit, combo box, list box,
+// progress bar) as it looks, into its surface.
+void PaintStandardControl(HWND hWnd);
+
 // The window's surface, made or resized to its rectangle; null when the
 // window is gone.
 HDC WindowSurface(HWND hWnd);

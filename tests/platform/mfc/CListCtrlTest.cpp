@@ -1,8 +1,10 @@
 #include "mfc/Dialog.h"
 #include "mfc/ListCtrl.h"
+#include "win32/PngFile.h"
 
 #include "UiTestFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -201,6 +203,33 @@ TEST_F(CListCtrlTest, ProgramCallsKeepRowsSubItemsAndDataTogether)
         EXPECT_EQ(list.GetImageList(LVSIL_SMALL)->m_hImageList, dlg.m_images.m_hImageList);
         EXPECT_TRUE(list.DeleteAllItems());
         EXPECT_EQ(list.GetItemCount(), 0);
+        dlg.EndDialog(IDCANCEL);
+        return true;
+    }));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(CListCtrlTest, CapturedListShowsItsHeaderRowsAndSelection)
+{
+    CInputsDlg dlg;
+    Driver().Push(UiAnswer::Dialog(910).Callback([&](win32::UiDialog& d, int) {
+        win32::UiStep select;
+        select.kind = win32::UiStep::Kind::Select;
+        select.controlId = 1141;
+        select.value = UiValue::Text("c.pdf");
+        std::string shown;
+        std::string error;
+        EXPECT_TRUE(d.UiAct(select, shown, error)) << error;
+        HDC dc = win32::CaptureWindow(dlg.m_list.m_hWnd);
+        EXPECT_NE(dc, nullptr);
+        EXPECT_EQ(GetPixel(dc, 200, 2), RGB(192, 192, 192));              // the header
+        EXPECT_EQ(GetPixel(dc, 140, 20 + 16 * 2 + 1), RGB(0, 120, 215));  // row 2 selected
+        EXPECT_EQ(GetPixel(dc, 140, 20 + 1), RGB(255, 255, 255));          // row 0 not
+        if (const char* keep = std::getenv("MORVANTIS_UI_PICTURES"))
+            win32::WriteDcPng(dc, std::string(keep) + "/list.png", error);
+        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
         dlg.EndDialog(IDCANCEL);
         return true;
     }));

@@ -306,6 +306,18 @@ std::string UiAnswer::Describe() const
         out += " caption=" + JsonQuote(caption);
     if (!text.empty())
         out += " text=" + JsonQuote(text);
+    if (kind == UiKind::Menu) {
+        if (choice.kind == UiValue::Kind::Index) {
+            out += " choice=" + std::to_string(choice.index);
+        } else if (choice.kind == UiValue::Kind::Text) {
+            out += " choice=" + JsonQuote(choice.text);
+        } else {
+            std::string path;
+            for (const auto& t : choice.texts)
+                path += (path.empty() ? "" : "/") + t;
+            out += " choice=" + JsonQuote(path);
+        }
+    }
     return out;
 }
 

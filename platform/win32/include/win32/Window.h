@@ -1,12 +1,16 @@
 // Windows as state: the window calls of the Windows API that the system
-// makes, over one process-wide window table. Nothing is drawn; a window is
-// its class, text, styles, id, parent, owner, rectangle, enabled and visible
-// flags, window procedure and the state of its control class.
+// makes, over one process-wide window table. A window is its class, text,
+// styles, id, parent, owner, rectangle, enabled and visible flags, window
+// procedure and the state of its control class; what it shows is drawn into
+// its surface (see GetDC) when it paints (UpdateWindow, CaptureWindow), the
+// built-in classes in a plain look of their own.
 //
 // Built-in classes: "Button", "Edit", "Static", "ComboBox", "ListBox",
-// "msctls_progress32" and the dialog class "#32770"; RegisterWindowClass adds
-// others. Texts are UTF-8. Handles are never reused within a process, so a
-// stale handle reads as "no window". User-interface thread only.
+// "msctls_progress32", the dialog class "#32770" and the common controls of
+// CommonControls.h; RegisterWindowClass adds others. Texts are UTF-8.
+// Handles are never reused within a process, so a stale handle reads as "no
+// window". Coordinates are pixels (dialog templates' units are taken as
+// pixels). User-interface thread only.
 #pragma once
 
 #include "win32/Messages.h"

@@ -23,3 +23,12 @@ int32_t DoubleToASFixed(double value)
     scaled += value >= 0.0 ? 0.5 : -0.5;
     return static_cast<int32_t>(scaled);
 }
+
+int ClampToRange(int value, int low, int high)
+{
+    if (value < low)
+        return low;
+    if (value > high)
+        return high;
+    return value;
+}

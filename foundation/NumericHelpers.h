@@ -11,3 +11,6 @@ double RoundToDecimals(double value, int decimals);
 // (0.9 gives 0xE666, -0.5 gives -32768).
 int32_t DoubleToASFixed(const double* value);
 int32_t DoubleToASFixed(double value);
+// low when the value is below low, high when it is above high, else the
+// value.
+int ClampToRange(int value, int low, int high);

@@ -1,6 +1,8 @@
 #include "PathText.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "RegularExpression.h"
 #include "internal/Utf8Text.h"
@@ -263,4 +265,44 @@ void ToLongPathFolderForm(LPCSTR folder, CString& path)
     path.Trim();
     if (path.IsEmpty() || !IsPathSeparator(path[path.GetLength() - 1]))
         path += '/';
+}
+
+namespace {
+
+std::vector<std::string> PathComponents(LPCSTR path)
+{
+    std::vector<std::string> components;
+    std::string current;
+    for (const char* ch = path != nullptr ? path : ""; *ch != '\0'; ++ch) {
+        if (IsPathSeparator(*ch)) {
+            if (!current.empty())
+                components.push_back(current);
+            current.clear();
+        } else {
+            current += *ch;
+        }
+    }
+    if (!current.empty())
+        components.push_back(current);
+    return components;
+}
+
+}  // namespace
+
+CString MakeRelativePath(LPCSTR target, LPCSTR baseFolder)
+{
+    std::vector<std::string> to = PathComponents(target);
+    std::vector<std::string> from = PathComponents(baseFolder);
+    std::size_t common = 0;
+    while (common < to.size() && common < from.size() && to[common] == from[common])
+        ++common;
+    std::vector<std::string> steps(from.size() - common, "..");
+    steps.insert(steps.end(), to.begin() + static_cast<std::ptrdiff_t>(common), to.end());
+    std::string result;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            result += '/';
+        result += steps[i];
+    }
+    return CString(result);
 }

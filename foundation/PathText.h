@@ -83,3 +83,11 @@ bool ToLongPathFormW(LPCSTR path, CStringW& widePath);
 // The folder with white space stripped from both ends and a trailing
 // separator added when missing (the 8-bit long-path folder form).
 void ToLongPathFolderForm(LPCSTR folder, CString& path);
+
+// The path from the base folder to the target: one "../" for every
+// component of the base after the leading components both share (compared
+// byte for byte, case-sensitive), then the target's remaining components,
+// joined with '/'. Components are split at '/' and '\' (runs count as one;
+// leading and trailing separators give none). The result never ends with a
+// separator and is empty when neither path has a component of its own.
+CString MakeRelativePath(LPCSTR target, LPCSTR baseFolder);

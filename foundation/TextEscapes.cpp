@@ -89,3 +89,66 @@ void EscapeXMLText(CString& text)
     text.Replace("'", "&apos;");
     text.Replace(kEmDash, "-");
 }
+
+namespace {
+
+// The length of the valid UTF-8 sequence at text[index] (shortest form, no
+// surrogate, at most U+10FFFF) and its code point; 0 when none starts there.
+std::size_t StrictSequence(const std::string& text, std::size_t index, unsigned& codePoint)
+{
+    std::size_t length = Utf8CharLength(text.data(), text.size(), index);
+    codePoint = Utf8CodePoint(text.data(), text.size(), index);
+    unsigned char lead = static_cast<unsigned char>(text[index]);
+    if (length == 1)
+        return lead < 0x80 ? 1 : 0;
+    static const unsigned kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool IsXMLCharacter(unsigned codePoint)
+{
+    if (codePoint < 0x20)
+        return codePoint == 0x09 || codePoint == 0x0A || codePoint == 0x0D;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        return false;
+    return codePoint != 0xFFFE && codePoint != 0xFFFF;
+}
+
+}  // namespace
+
+void RemoveNonXMLCharacters(CString& text)
+{
+    const std::string& source = text.GetStdString();
+    std::string kept;
+    kept.reserve(source.size());
+    for (std::size_t i = 0; i < source.size();) {
+        std::size_t length = Utf8CharLength(source.data(), source.size(), i);
+        unsigned codePoint = Utf8CodePoint(source.data(), source.size(), i);
+        bool invalidByte = length == 1 && static_cast<unsigned char>(source[i]) >= 0x80;
+        if (invalidByte || IsXMLCharacter(codePoint))
+            kept.append(source, i, length);
+        i += length;
+    }
+    text = CString(kept);
+}
+
+void MakeValidUTF8(CString& text)
+{
+    const std::string& source = text.GetStdString();
+    std::string valid;
+    valid.reserve(source.size());
+    for (std::size_t i = 0; i < source.size();) {
+        unsigned codePoint = 0;
+        std::size_t length = StrictSequence(source, i, codePoint);
+        if (length == 0) {
+            valid += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            valid.append(source, i, length);
+            i += length;
+        }
+    }
+    text = CString(valid);
+}

@@ -27,3 +27,11 @@ void QuoteDelimitedField(CString& text, char separator);
 // In this order: & &amp;, < &lt;, > &gt;, " &quot;, U+201C and U+201D &quot;,
 // U+2019 &apos;, ' &apos;, U+2014 "-".
 void EscapeXMLText(CString& text);
+// Leaves out the characters XML 1.0 does not allow: control characters
+// other than TAB, LF and CR, the surrogate code points (in their three-byte
+// form) and U+FFFE and U+FFFF. Bytes that are not valid UTF-8 stay.
+void RemoveNonXMLCharacters(CString& text);
+// Replaces every byte that does not belong to a valid UTF-8 sequence
+// (overlong forms, surrogates and code points above U+10FFFF included) by
+// U+FFFD, so the text is valid UTF-8.
+void MakeValidUTF8(CString& text);

@@ -2,10 +2,14 @@
 // and sends notification 0 once the plug-in is initialised (PlugInLoader).
 #include "internal/AcroViewNotifications.h"
 
+#include "internal/ExtensionHooks.h"
 #include "internal/HostImpl.h"
+#include "internal/PlugInCall.h"
 #include "internal/TableRegistry.h"
 
 #include "host/AcroView.h"
+
+#include <cstdio>
 
 namespace pdfhost {
 
@@ -36,6 +40,20 @@ void ForgetNotificationsOf(host::ExtensionID owner)
     for (auto it = registrations.begin(); it != registrations.end();)
         it = it->owner == owner ? registrations.erase(it) : it + 1;
 }
+
+size_t SendNotification(int32_t notification)
+{
+    // A procedure may register further procedures: walk a copy.
+    std::vector<NotificationRegistration> registrations = NotificationsOf(notification);
+    for (const NotificationRegistration& registration : registrations) {
+        std::string failure;
+        if (!CallPlugIn([&] { registration.proc(registration.client); }, &failure))
+            std::fprintf(stderr, "pdfhost: notification %d: %s\n", static_cast<int>(notification), failure.c_str());
+    }
+    return registrations.size();
+}
+
+PDFHOST_EXTENSION_HOOK(Notifications, ExtensionStage::AfterUnload, &ForgetNotificationsOf);
 
 PDFHOST_AREA(AcroViewNotifications)
 {

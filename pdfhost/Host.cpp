@@ -37,6 +37,32 @@ HostConfig& HostConfig::Disable(const std::string& table, uint16_t selector)
     return *this;
 }
 
+HostConfig& HostConfig::ViewerVersion(int16_t major, int16_t minor)
+{
+    viewerMajor = major;
+    viewerMinor = minor;
+    return *this;
+}
+
+bool HostConfig::ParseViewerVersion(const std::string& text, int16_t& major, int16_t& minor)
+{
+    auto readNumber = [](const std::string& digits, int16_t& value) {
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = static_cast<int16_t>(std::stoi(digits));
+        return true;
+    };
+    size_t dot = text.find('.');
+    int16_t parsedMajor = 0, parsedMinor = 0;
+    if (!readNumber(text.substr(0, dot), parsedMajor))
+        return false;
+    if (dot != std::string::npos && !readNumber(text.substr(dot + 1), parsedMinor))
+        return false;
+    major = parsedMajor;
+    minor = parsedMinor;
+    return true;
+}
+
 Host::Host(HostConfig config)
 {
     if (g_current != nullptr)

@@ -3,6 +3,7 @@
 #include "pdfhost/Host.h"
 
 #include "internal/AcroViewNotifications.h"
+#include "internal/ExtensionHooks.h"
 #include "internal/HostImpl.h"
 
 #include <cstdio>
@@ -133,11 +134,7 @@ bool PlugInLoader::Run(host::PlugInMainProc entry)
     }
     m_loaded = true;
 
-    for (const NotificationRegistration& registration : NotificationsOf(0))
-        Guarded([&] {
-            registration.proc(registration.client);
-            return true;
-        }, failure);
+    SendNotification(kStartupNotification);
     m_reason.clear();
     return true;
 }
@@ -148,6 +145,8 @@ bool PlugInLoader::Unload()
         return true;
     m_loaded = false;
     bool ok = true;
+    if (CurrentHostOrNull() != nullptr)
+        RunExtensionHooks(ExtensionStage::BeforeUnload, m_extension);
     if (m_handshake.unload != nullptr) {
         std::string failure;
         ok = Guarded([&] { return m_handshake.unload(); }, failure);
@@ -155,7 +154,7 @@ bool PlugInLoader::Unload()
             m_reason = "unload procedure failed" + (failure.empty() ? std::string() : ": " + failure);
     }
     if (Host::Impl* impl = CurrentHostOrNull()) {
-        ForgetNotificationsOf(m_extension);
+        RunExtensionHooks(ExtensionStage::AfterUnload, m_extension);
         impl->wrappedCallbacks.clear();
     }
     if (m_module != nullptr) {

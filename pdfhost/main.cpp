@@ -1,28 +1,63 @@
-// pdfhost: loads the plug-in as the host application does, and converts
-// cabinet files to and from their JSON text.
+// pdfhost: loads the plug-in as the host application does and runs it.
 //
-//   pdfhost [--plugin PATH]              load, initialise and unload the plug-in
-//   pdfhost [--plugin PATH] --list       ... and print what it registered
+//   pdfhost [options] [FILE...]
+//     --plugin PATH          the plug-in module (default: Morvantis.api beside pdfhost)
+//     --appdata DIR          the application-data folder for this run
+//     --answers FILE         scripted answers for alerts, questions, pickers, dialogs
+//     --version MAJOR.MINOR  the viewer version the host reports
+//     --timeout SECONDS      ends a run that has not finished by then (status 124)
+//     --list                 prints what the plug-in registered
+//     --menu NAME            runs that menu item or toolbar button, FILE in front
+//     --batch NAME [--params CABINET]  runs that batch command over the FILEs
+//   With none of --list, --menu, --batch: when MORVANTIS is set, the host runs
+//   its idle procedures until the plug-in executes "Quit"; otherwise it loads,
+//   initialises and unloads the plug-in.
 //   pdfhost --cab-to-json FILE           a cabinet file as JSON on standard output
 //   pdfhost --cab-from-json JSON OUT     a JSON text written as a cabinet file
+//
+// Alerts, dialogs, progress and per-file results go to standard error as the
+// transcript. The status is 0 only when the work succeeded: 1 when it ran
+// and failed, 2 for bad input (usage, unknown name, missing file, unreadable
+// cabinet), 124 when the timeout ended it.
+#include "pdfhost/Application.h"
 #include "pdfhost/CabinetFiles.h"
+#include "pdfhost/Cancel.h"
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/Module.h"
+#include "win32/UiDriver.h"
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr int kStatusFailed = 1;
+constexpr int kStatusBadInput = 2;
+constexpr int kStatusTimedOut = 124;
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: pdfhost [--plugin PATH] [--list]\n"
+                 "usage: pdfhost [--plugin PATH] [--appdata DIR] [--answers FILE] [--version MAJOR.MINOR]\n"
+                 "               [--timeout SECONDS] [--list | --menu NAME | --batch NAME [--params CABINET]]\n"
+                 "               [FILE...]\n"
                  "       pdfhost --cab-to-json FILE\n"
                  "       pdfhost --cab-from-json JSON OUT\n");
-    return 2;
+    return kStatusBadInput;
+}
+
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "pdfhost: %s\n", message.c_str());
+    return status;
 }
 
 std::string DefaultPlugIn()
@@ -31,22 +66,170 @@ std::string DefaultPlugIn()
     return self.substr(0, self.find_last_of('/') + 1) + "Morvantis.api";
 }
 
-int LoadPlugIn(const std::string& path, bool list)
+void OnInterrupt(int)
 {
-    pdfhost::Host host;
-    pdfhost::PlugInLoader loader(host);
-    if (!loader.LoadFile(path)) {
-        std::fprintf(stderr, "pdfhost: %s\n", loader.Reason().c_str());
-        return 1;
+    // The first interrupt asks the work to stop; the handler is reset, so a
+    // second one ends the process.
+    pdfhost::RequestCancel();
+}
+
+void OnTimeout(int)
+{
+    static const char message[] = "pdfhost: timed out\n";
+    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    ::_exit(kStatusTimedOut);
+}
+
+void InstallSignalHandlers(unsigned timeout)
+{
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = &OnInterrupt;
+    interrupt.sa_flags = SA_RESETHAND;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, nullptr);
+    if (timeout > 0) {
+        struct sigaction alarm = {};
+        alarm.sa_handler = &OnTimeout;
+        sigemptyset(&alarm.sa_mask);
+        sigaction(SIGALRM, &alarm, nullptr);
+        ::alarm(timeout);
     }
-    if (list)
-        std::printf("extension: %s\n", loader.ExtensionName().c_str());
+}
+
+struct Options {
+    std::string plugin;
+    std::string appData;
+    std::string answers;
+    std::string version;
+    unsigned timeout = 0;
+    bool list = false;
+    std::string menu;
+    std::string batch;
+    std::string params;
+    bool hasParams = false;
+    std::vector<std::string> files;
+};
+
+// Parses the options; false after printing the reason.
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "pdfhost: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--plugin") {
+            if (!value(options.plugin))
+                return false;
+        } else if (arg == "--appdata") {
+            if (!value(options.appData))
+                return false;
+        } else if (arg == "--answers") {
+            if (!value(options.answers))
+                return false;
+        } else if (arg == "--version") {
+            if (!value(options.version))
+                return false;
+        } else if (arg == "--timeout") {
+            std::string text;
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            unsigned long seconds = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || seconds == 0 || seconds > 86400) {
+                std::fprintf(stderr, "pdfhost: --timeout takes a number of seconds from 1 to 86400\n");
+                return false;
+            }
+            options.timeout = static_cast<unsigned>(seconds);
+        } else if (arg == "--list") {
+            options.list = true;
+        } else if (arg == "--menu") {
+            if (!value(options.menu))
+                return false;
+        } else if (arg == "--batch") {
+            if (!value(options.batch))
+                return false;
+        } else if (arg == "--params") {
+            if (!value(options.params))
+                return false;
+            options.hasParams = true;
+        } else if (arg == "--") {
+            options.files.insert(options.files.end(), argv + i + 1, argv + argc);
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "pdfhost: unknown option %s\n", arg.c_str());
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    int modes = (options.list ? 1 : 0) + (options.menu.empty() ? 0 : 1) + (options.batch.empty() ? 0 : 1);
+    if (modes > 1) {
+        std::fprintf(stderr, "pdfhost: --list, --menu and --batch go alone\n");
+        return false;
+    }
+    if (options.hasParams && options.batch.empty()) {
+        std::fprintf(stderr, "pdfhost: --params goes with --batch\n");
+        return false;
+    }
+    return true;
+}
+
+int Run(const Options& options)
+{
+    pdfhost::HostConfig config;
+    if (!options.version.empty() &&
+        !pdfhost::HostConfig::ParseViewerVersion(options.version, config.viewerMajor, config.viewerMinor))
+        return Fail(kStatusBadInput, "--version takes MAJOR.MINOR, not \"" + options.version + "\"");
+    if (!options.appData.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.appData, ignored);
+        if (!std::filesystem::is_directory(options.appData))
+            return Fail(kStatusBadInput, options.appData + ": not a folder");
+        ::setenv("XDG_CONFIG_HOME", options.appData.c_str(), 1);
+    }
+    if (!options.answers.empty()) {
+        std::string error;
+        if (!win32::UiDriver::Instance().LoadAnswersFile(options.answers, error))
+            return Fail(kStatusBadInput, error);
+    }
+    const char* unattended = std::getenv("MORVANTIS");
+    bool idleRun = options.menu.empty() && options.batch.empty() && !options.list && unattended != nullptr &&
+                   *unattended != '\0';
+
+    pdfhost::Host host(config);
+    pdfhost::PlugInLoader loader(host);
+    std::string path = options.plugin.empty() ? DefaultPlugIn() : options.plugin;
+    if (!loader.LoadFile(path))
+        return Fail(kStatusFailed, loader.Reason());
+
+    pdfhost::Application application(loader);
+    pdfhost::RunResult result = pdfhost::RunResult::Succeeded;
+    std::string error;
+    if (options.list)
+        std::fputs(application.List().c_str(), stdout);
+    else if (!options.menu.empty())
+        result = application.RunMenuItem(options.menu, options.files, error);
+    else if (!options.batch.empty())
+        result = application.RunBatchCommand(options.batch, options.params, options.files, error);
+    else if (idleRun)
+        result = application.RunUntilQuit(error);
     else
         std::printf("loaded %s\n", path.c_str());
-    if (!loader.Unload()) {
-        std::fprintf(stderr, "pdfhost: %s\n", loader.Reason().c_str());
-        return 1;
-    }
+    std::fflush(stdout);
+
+    win32::UiDriver::Instance().ReportUnused();
+    bool unloaded = loader.Unload();
+    if (result != pdfhost::RunResult::Succeeded)
+        return Fail(static_cast<int>(result), error);
+    if (!unloaded)
+        return Fail(kStatusFailed, loader.Reason());
     return 0;
 }
 
@@ -54,43 +237,32 @@ int LoadPlugIn(const std::string& path, bool list)
 
 int main(int argc, char** argv)
 {
-    std::string plugin;
-    bool list = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--plugin") == 0 && i + 1 < argc) {
-            plugin = argv[++i];
-        } else if (std::strcmp(arg, "--list") == 0) {
-            list = true;
-        } else if (std::strcmp(arg, "--cab-to-json") == 0 && i + 1 < argc) {
-            if (i + 2 != argc)
-                return Usage();
-            pdfhost::Host host;
-            std::string json, error;
-            if (!pdfhost::CabinetFileToJson(argv[i + 1], json, error)) {
-                std::fprintf(stderr, "pdfhost: %s\n", error.c_str());
-                return 1;
-            }
-            std::fwrite(json.data(), 1, json.size(), stdout);
-            return 0;
-        } else if (std::strcmp(arg, "--cab-from-json") == 0 && i + 2 < argc) {
-            if (i + 3 != argc)
-                return Usage();
-            pdfhost::Host host;
-            std::string error;
-            if (!pdfhost::JsonFileToCabinetFile(argv[i + 1], argv[i + 2], error)) {
-                std::fprintf(stderr, "pdfhost: %s\n", error.c_str());
-                return 1;
-            }
-            return 0;
-        } else {
+    if (argc >= 2 && std::strcmp(argv[1], "--cab-to-json") == 0) {
+        if (argc != 3)
             return Usage();
-        }
+        pdfhost::Host host;
+        std::string json, error;
+        if (!pdfhost::CabinetFileToJson(argv[2], json, error))
+            return Fail(kStatusFailed, error);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--cab-from-json") == 0) {
+        if (argc != 4)
+            return Usage();
+        pdfhost::Host host;
+        std::string error;
+        if (!pdfhost::JsonFileToCabinetFile(argv[2], argv[3], error))
+            return Fail(kStatusFailed, error);
+        return 0;
+    }
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return Usage();
+    InstallSignalHandlers(options.timeout);
     try {
-        return LoadPlugIn(plugin.empty() ? DefaultPlugIn() : plugin, list);
+        return Run(options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "pdfhost: %s\n", error.what());
-        return 1;
+        return Fail(kStatusFailed, error.what());
     }
 }

@@ -1,5 +1,5 @@
 // Notification procedures the plug-in registered (AcroView
-// RegisterNotification).
+// RegisterNotification), and how the host sends a notification.
 #pragma once
 
 #include "internal/AreaStore.h"
@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace pdfhost {
+
+// Sent once the plug-in is initialised (PlugInLoader).
+inline constexpr int32_t kStartupNotification = 0;
 
 struct NotificationRegistration {
     int32_t notification = 0;
@@ -26,5 +29,10 @@ void ForgetNotificationsOf(host::ExtensionID owner);
 
 // Every registration for the notification number, in registration order.
 std::vector<NotificationRegistration> NotificationsOf(int32_t notification);
+
+// Calls every procedure registered for the notification, in registration
+// order; one that raises is noted on standard error and the others still
+// run. The number of procedures called.
+size_t SendNotification(int32_t notification);
 
 }  // namespace pdfhost

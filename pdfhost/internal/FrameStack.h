@@ -16,6 +16,13 @@ public:
     // standard error).
     void Pop();
     size_t Depth() const { return m_frames.size(); }
+    // Drops the frames above the depth (frames a procedure pushed and never
+    // popped because an error left it).
+    void TruncateTo(size_t depth)
+    {
+        if (m_frames.size() > depth)
+            m_frames.resize(depth);
+    }
 
     // Calls the innermost frame's restore procedure with the code in the
     // frame; throws host::HostError itself when there is no frame or the

@@ -1,41 +1,19 @@
 #include "win32/Gdi.h"
 
-#include "internal/GdiObjects.h"
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
 
-#include "win32/WinError.h"
+#include "internal/GdiObjects.h"
 
-using namespace win32::gdi;
-
-namespace win32 {
-namespace gdi {
+namespace win32_gdi {
 
 Registry& TheRegistry()
 {
     static Registry registry;
     return registry;
-}
-
-GdiObject* AddObject(GdiObject* object)
-{
-    TheRegistry().live.insert(object);
-    return object;
-}
-
-GdiObject* FindObject(const void* handle, Kind kind)
-{
-    Registry& registry = TheRegistry();
-    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
-    if (registry.live.count(object) == 0 || object->kind != kind) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return object;
 }
 
 Brush* StockBrush(int index)
@@ -48,7 +26,7 @@ Brush* StockBrush(int index)
         brush->stock = true;
         brush->hollow = index == NULL_BRUSH;
         brush->color = index < 5 ? colors[index] : 0;
-        brushes[index] = static_cast<Brush*>(AddObject(brush));
+        brushes[index] = Add(brush);
     }
     return brushes[index];
 }
@@ -62,25 +40,42 @@ Pen* StockPen(int index)
         pen->stock = true;
         pen->color = index == WHITE_PEN ? RGB(255, 255, 255) : 0;
         pen->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
-        pens[at] = static_cast<Pen*>(AddObject(pen));
+        pens[at] = Add(pen);
     }
     return pens[at];
 }
 
-Font* StockFont(int index)
+Font* StockFont()
 {
-    static Font* fonts[2] = {};
-    int at = index == DEFAULT_GUI_FONT ? 1 : 0;
-    if (fonts[at] == nullptr) {
-        auto* font = new Font();
+    static Font* font = nullptr;
+    if (font == nullptr) {
+        font = new Font();
         font->stock = true;
-        // Both draw the built-in font at its own size.
-        font->log.lfHeight = -11;
-        font->log.lfWeight = FW_NORMAL;
-        std::strcpy(font->log.lfFaceName, at == 1 ? "MS Shell Dlg" : "System");
-        fonts[at] = static_cast<Font*>(AddObject(font));
+        MeasureFont(*font);
+        Add(font);
     }
-    return fonts[at];
+    return font;
+}
+
+uint32_t Stored(COLORREF color)
+{
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+COLORREF FromStored(uint32_t pixel)
+{
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool Inside(const RECT& r, LONG x, LONG y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+{
+    if (Inside(Visible(dc), x, y))
+        dc->s.bitmap->Row(y)[x] = Stored(color);
 }
 
 RECT Visible(const DeviceContext* dc)
@@ -137,8 +132,9 @@ void Plot(DeviceContext* dc, LONG x, LONG y, COLORREF color)
     }
 }
 
-}  // namespace gdi
-}  // namespace win32
+}  // namespace win32_gdi
+
+using namespace win32_gdi;
 
 namespace {
 
@@ -161,8 +157,8 @@ HDC CreateCompatibleDC(HDC)
     dc->s.bitmap = &dc->defaultBitmap;
     dc->s.brush = StockBrush(WHITE_BRUSH);
     dc->s.pen = StockPen(BLACK_PEN);
-    dc->s.font = StockFont(SYSTEM_FONT);
-    return reinterpret_cast<HDC>(AddObject(dc));
+    dc->s.font = StockFont();
+    return reinterpret_cast<HDC>(Add(dc));
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -202,7 +198,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** ppvBits
     bitmap->pixels.assign(static_cast<std::size_t>(bitmap->width) * height, 0);
     if (ppvBits != nullptr)
         *ppvBits = bitmap->pixels.data();
-    return reinterpret_cast<HBITMAP>(AddObject(bitmap));
+    return reinterpret_cast<HBITMAP>(Add(bitmap));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
@@ -216,7 +212,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
     bitmap->width = cx;
     bitmap->height = cy;
     bitmap->pixels.assign(static_cast<std::size_t>(cx) * cy, 0);
-    return reinterpret_cast<HBITMAP>(AddObject(bitmap));
+    return reinterpret_cast<HBITMAP>(Add(bitmap));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
@@ -224,7 +220,7 @@ HBRUSH CreateSolidBrush(COLORREF color)
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* brush = new Brush();
     brush->color = color & 0x00FFFFFF;
-    return reinterpret_cast<HBRUSH>(AddObject(brush));
+    return reinterpret_cast<HBRUSH>(Add(brush));
 }
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
@@ -232,7 +228,7 @@ HRGN CreateRectRgn(int x1, int y1, int x2, int y2)
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* region = new Region();
     region->rect = RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    return reinterpret_cast<HRGN>(AddObject(region));
+    return reinterpret_cast<HRGN>(Add(region));
 }
 
 HGDIOBJ GetStockObject(int i)
@@ -243,54 +239,8 @@ HGDIOBJ GetStockObject(int i)
     if (i >= WHITE_PEN && i <= NULL_PEN)
         return StockPen(i);
     if (i == SYSTEM_FONT || i == DEFAULT_GUI_FONT)
-        return StockFont(i);
+        return StockFont();
     return nullptr;
-}
-
-HPEN CreatePen(int style, int width, COLORREF color)
-{
-    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
-    auto* pen = new Pen();
-    pen->style = style;
-    pen->width = std::max(1, width);
-    pen->color = color & 0x00FFFFFF;
-    return reinterpret_cast<HPEN>(AddObject(pen));
-}
-
-HFONT CreateFontIndirectA(const LOGFONTA* lplf)
-{
-    if (lplf == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
-    auto* font = new Font();
-    font->log = *lplf;
-    font->log.lfFaceName[LF_FACESIZE - 1] = '\0';
-    return reinterpret_cast<HFONT>(AddObject(font));
-}
-
-HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName)
-{
-    LOGFONTA log{};
-    log.lfHeight = cHeight;
-    log.lfWidth = cWidth;
-    log.lfEscapement = cEscapement;
-    log.lfOrientation = cOrientation;
-    log.lfWeight = cWeight;
-    log.lfItalic = static_cast<BYTE>(bItalic != 0);
-    log.lfUnderline = static_cast<BYTE>(bUnderline != 0);
-    log.lfStrikeOut = static_cast<BYTE>(bStrikeOut != 0);
-    log.lfCharSet = static_cast<BYTE>(iCharSet);
-    log.lfOutPrecision = static_cast<BYTE>(iOutPrecision);
-    log.lfClipPrecision = static_cast<BYTE>(iClipPrecision);
-    log.lfQuality = static_cast<BYTE>(iQuality);
-    log.lfPitchAndFamily = static_cast<BYTE>(iPitchAndFamily);
-    if (pszFaceName != nullptr)
-        std::strncpy(log.lfFaceName, pszFaceName, LF_FACESIZE - 1);
-    return CreateFontIndirectA(&log);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
@@ -404,6 +354,7 @@ DWORD GetObjectType(HGDIOBJ h)
     case Kind::Region: return OBJ_REGION;
     case Kind::Pen: return OBJ_PEN;
     case Kind::Font: return OBJ_FONT;
+    case Kind::Icon: return 0;
     }
     return 0;
 }
@@ -422,7 +373,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
             return static_cast<int>(sizeof(LOGFONTA));
         if (c < static_cast<int>(sizeof(LOGFONTA)))
             return 0;
-        std::memcpy(pv, &static_cast<Font*>(object)->log, sizeof(LOGFONTA));
+        std::memcpy(pv, &static_cast<Font*>(object)->description, sizeof(LOGFONTA));
         return static_cast<int>(sizeof(LOGFONTA));
     }
     if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Pen) {

@@ -1,204 +1,199 @@
-// GDI drawing: frames, rectangles, ellipses, lines, edges, colours and
-// modes, stretching, and saving the drawing state.
-#include "win32/Gdi.h"
-
-#include "internal/GdiObjects.h"
-#include "win32/WinError.h"
+// Drawing on memory device contexts: colours, pens, cell fonts, frames,
+// icons and the disabled look.
+#include "win32/GdiDraw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
 
-using namespace win32::gdi;
+#include "internal/GdiObjects.h"
+
+using namespace win32_gdi;
 
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-DeviceContext* FindDc(HDC hdc)
+struct SystemColor {
+    int index;
+    COLORREF color;
+};
+
+const SystemColor kSystemColors[] = {
+    {COLOR_WINDOW, RGB(255, 255, 255)},       {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+    {COLOR_HIGHLIGHT, RGB(0, 120, 215)},      {COLOR_BTNFACE, RGB(240, 240, 240)},
+    {COLOR_BTNSHADOW, RGB(160, 160, 160)},    {COLOR_GRAYTEXT, RGB(109, 109, 109)},
+    {COLOR_BTNTEXT, RGB(0, 0, 0)},            {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+    {COLOR_3DDKSHADOW, RGB(105, 105, 105)},   {COLOR_3DLIGHT, RGB(227, 227, 227)},
+    {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_HOTLIGHT, RGB(0, 102, 204)},
+};
+
+bool FindSystemColor(int index, COLORREF& color)
 {
-    return Find<DeviceContext>(hdc, Kind::DeviceContext);
+    for (const SystemColor& entry : kSystemColors) {
+        if (entry.index == index) {
+            color = entry.color;
+            return true;
+        }
+    }
+    return false;
 }
 
-// A dot of the pen: a square of its width around the point.
-void PenDot(DeviceContext* dc, LONG x, LONG y)
+std::map<int, Icon>& IconResources()
+{
+    static std::map<int, Icon> resources;
+    return resources;
+}
+
+// A scaled copy of the icon's pixels, registered as a new icon.
+Icon* ScaledIcon(const Icon& source, int cx, int cy)
+{
+    auto* icon = new Icon();
+    icon->width = cx > 0 ? cx : source.width;
+    icon->height = cy > 0 ? cy : source.height;
+    icon->pixels.resize(static_cast<std::size_t>(icon->width) * icon->height);
+    for (int y = 0; y < icon->height; ++y) {
+        int sy = y * source.height / icon->height;
+        for (int x = 0; x < icon->width; ++x) {
+            int sx = x * source.width / icon->width;
+            icon->pixels[static_cast<std::size_t>(y) * icon->width + x] =
+                source.pixels[static_cast<std::size_t>(sy) * source.width + sx];
+        }
+    }
+    return Add(icon);
+}
+
+COLORREF Blend(COLORREF under, uint32_t argb)
+{
+    unsigned alpha = argb >> 24;
+    auto mix = [alpha](unsigned top, unsigned bottom) { return (top * alpha + bottom * (255 - alpha)) / 255; };
+    return RGB(mix((argb >> 16) & 0xFF, GetRValue(under)), mix((argb >> 8) & 0xFF, GetGValue(under)),
+               mix(argb & 0xFF, GetBValue(under)));
+}
+
+// Draws the icon at the point; with a mask colour, every visible pixel takes
+// that colour instead.
+void PaintIcon(DeviceContext* dc, const Icon& icon, int left, int top, const COLORREF* mask)
+{
+    RECT visible = Visible(dc);
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            uint32_t argb = icon.pixels[static_cast<std::size_t>(y) * icon.width + x];
+            if ((argb >> 24) == 0 || !Inside(visible, left + x, top + y))
+                continue;
+            uint32_t& pixel = dc->s.bitmap->Row(top + y)[left + x];
+            pixel = Stored(mask != nullptr ? *mask : Blend(FromStored(pixel), argb));
+        }
+    }
+}
+
+int TextLength(LPCSTR text, int c)
+{
+    return c < 0 ? static_cast<int>(std::strlen(text)) : c;
+}
+
+// A dot of the pen: a square of its width around the point, each pixel
+// through the mix mode.
+void PaintPoint(DeviceContext* dc, LONG x, LONG y)
 {
     const Pen* pen = dc->s.pen;
-    int w = pen->width;
-    LONG from = -(w - 1) / 2;
-    for (LONG dy = from; dy < from + w; ++dy) {
-        for (LONG dx = from; dx < from + w; ++dx)
-            Plot(dc, x + dx, y + dy, pen->color);
+    LONG half = pen->width / 2;
+    for (LONG dy = 0; dy < pen->width; ++dy) {
+        for (LONG dx = 0; dx < pen->width; ++dx)
+            Plot(dc, x - half + dx, y - half + dy, pen->color);
     }
 }
 
-// The pen's line from (x0, y0) to (x1, y1), the end point excluded.
-void PenLine(DeviceContext* dc, LONG x0, LONG y0, LONG x1, LONG y1)
+void HorizontalLine(DeviceContext* dc, LONG left, LONG right, LONG y, COLORREF color)
 {
-    if (dc->s.pen->style == PS_NULL)
-        return;
-    LONG dx = std::abs(x1 - x0);
-    LONG dy = -std::abs(y1 - y0);
-    LONG sx = x0 < x1 ? 1 : -1;
-    LONG sy = y0 < y1 ? 1 : -1;
-    LONG err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        PenDot(dc, x0, y0);
-        LONG e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
+    FillArea(dc, RECT{left, y, right, y + 1}, color);
 }
 
-COLORREF SysColor(int index)
+void VerticalLine(DeviceContext* dc, LONG x, LONG top, LONG bottom, COLORREF color)
 {
-    switch (index) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
-    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
-    case COLOR_HOTLIGHT: return RGB(0, 102, 204);
-    default: return RGB(192, 192, 192);
-    }
+    FillArea(dc, RECT{x, top, x + 1, bottom}, color);
 }
 
-void Frame(DeviceContext* dc, const RECT& r, COLORREF color)
+// Top-left lines in one colour and bottom-right lines in another, inside r.
+void Edge(DeviceContext* dc, const RECT& r, int topLeft, int bottomRight)
 {
-    FillArea(dc, RECT{r.left, r.top, r.right, r.top + 1}, color);
-    FillArea(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, color);
-    FillArea(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, color);
-    FillArea(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, color);
-}
-
-// Two colours of one edge ring: top-left and bottom-right.
-void EdgeRing(DeviceContext* dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight, UINT sides)
-{
-    if ((sides & BF_TOP) != 0)
-        FillArea(dc, RECT{r.left, r.top, r.right, r.top + 1}, topLeft);
-    if ((sides & BF_LEFT) != 0)
-        FillArea(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, topLeft);
-    if ((sides & BF_BOTTOM) != 0)
-        FillArea(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
-    if ((sides & BF_RIGHT) != 0)
-        FillArea(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    COLORREF light = GetSysColor(topLeft);
+    COLORREF dark = GetSysColor(bottomRight);
+    HorizontalLine(dc, r.left, r.right - 1, r.top, light);
+    VerticalLine(dc, r.left, r.top, r.bottom - 1, light);
+    HorizontalLine(dc, r.left, r.right, r.bottom - 1, dark);
+    VerticalLine(dc, r.right - 1, r.top, r.bottom, dark);
 }
 
 }  // namespace
 
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+namespace win32_gdi {
+
+void MeasureFont(Font& font)
 {
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hDC);
-    auto* brush = Find<Brush>(hbr, Kind::Brush);
-    if (dc == nullptr || brush == nullptr || lprc == nullptr)
-        return 0;
-    if (!brush->hollow && !IsRectEmpty(lprc))
-        Frame(dc, *lprc, brush->color);
-    return 1;
+    LONG height = std::labs(font.description.lfHeight);
+    font.cellHeight = height != 0 ? static_cast<int>(height) : 16;
+    LONG width = std::labs(font.description.lfWidth);
+    font.cellWidth = width != 0 ? static_cast<int>(width) : std::max((font.cellHeight + 1) / 2, 1);
 }
 
-BOOL InvertRect(HDC hDC, const RECT* lprc)
+}  // namespace win32_gdi
+
+DWORD GetSysColor(int nIndex)
 {
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hDC);
-    if (dc == nullptr || lprc == nullptr)
-        return FALSE;
-    InvertArea(dc, *lprc);
-    return TRUE;
+    COLORREF color = 0;
+    FindSystemColor(nIndex, color);
+    return color;
 }
 
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
+HBRUSH GetSysColorBrush(int nIndex)
 {
+    static std::map<int, Brush*> brushes;
+    COLORREF color = 0;
+    if (!FindSystemColor(nIndex, color))
+        return nullptr;
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hDC);
-    if (dc == nullptr || lprc == nullptr)
-        return FALSE;
-    const RECT& r = *lprc;
-    if (IsRectEmpty(&r))
-        return TRUE;
-    InvertArea(dc, RECT{r.left, r.top, r.right, r.top + 1});
-    if (r.bottom - 1 > r.top)
-        InvertArea(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom});
-    InvertArea(dc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1});
-    if (r.right - 1 > r.left)
-        InvertArea(dc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1});
-    return TRUE;
-}
-
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr)
-        return FALSE;
-    RECT r{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    if (!dc->s.brush->hollow)
-        FillArea(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, dc->s.brush->color);
-    if (dc->s.pen->style != PS_NULL && r.right > r.left && r.bottom > r.top) {
-        LONG x1 = r.right - 1;
-        LONG y1 = r.bottom - 1;
-        PenLine(dc, r.left, r.top, x1, r.top);
-        PenLine(dc, x1, r.top, x1, y1);
-        PenLine(dc, x1, y1, r.left, y1);
-        PenLine(dc, r.left, y1, r.left, r.top);
+    Brush*& brush = brushes[nIndex];
+    if (brush == nullptr) {
+        brush = new Brush();
+        brush->stock = true;
+        brush->color = color;
+        Add(brush);
     }
-    return TRUE;
+    return reinterpret_cast<HBRUSH>(brush);
 }
 
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+int GetSystemMetrics(int nIndex)
+{
+    switch (nIndex) {
+    case SM_CXSCREEN: return 1280;
+    case SM_CYSCREEN: return 1024;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    default: return 0;
+    }
+}
+
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color)
 {
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr)
-        return FALSE;
-    double cx = (left + right - 1) / 2.0;
-    double cy = (top + bottom - 1) / 2.0;
-    double rx = (right - left - 1) / 2.0;
-    double ry = (bottom - top - 1) / 2.0;
-    if (rx <= 0 || ry <= 0)
-        return TRUE;
-    for (LONG y = top; y < bottom; ++y) {
-        double t = (y - cy) / ry;
-        if (t * t > 1.0)
-            continue;
-        double half = rx * std::sqrt(1.0 - t * t);
-        LONG x0 = static_cast<LONG>(std::lround(cx - half));
-        LONG x1 = static_cast<LONG>(std::lround(cx + half));
-        if (!dc->s.brush->hollow)
-            FillArea(dc, RECT{x0, y, x1 + 1, y + 1}, dc->s.brush->color);
-        if (dc->s.pen->style != PS_NULL) {
-            PenDot(dc, x0, y);
-            PenDot(dc, x1, y);
-        }
-    }
-    if (dc->s.pen->style != PS_NULL) {
-        for (LONG x = left; x < right; ++x) {
-            double t = (x - cx) / rx;
-            if (t * t > 1.0)
-                continue;
-            double half = ry * std::sqrt(1.0 - t * t);
-            PenDot(dc, x, static_cast<LONG>(std::lround(cy - half)));
-            PenDot(dc, x, static_cast<LONG>(std::lround(cy + half)));
-        }
-    }
-    return TRUE;
+    auto* pen = new Pen();
+    pen->style = iStyle;
+    pen->width = std::max(cWidth, 1);
+    pen->color = color & 0x00FFFFFF;
+    return reinterpret_cast<HPEN>(Add(pen));
 }
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 {
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return FALSE;
     if (lppt != nullptr)
@@ -210,181 +205,352 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 BOOL LineTo(HDC hdc, int x, int y)
 {
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return FALSE;
-    PenLine(dc, dc->s.position.x, dc->s.position.y, x, y);
+    LONG x0 = dc->s.position.x, y0 = dc->s.position.y;
     dc->s.position = POINT{x, y};
-    return TRUE;
-}
-
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
-{
-    if (apt == nullptr || cpt < 2)
-        return FALSE;
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr)
-        return FALSE;
-    for (int i = 1; i < cpt; ++i)
-        PenLine(dc, apt[i - 1].x, apt[i - 1].y, apt[i].x, apt[i].y);
-    return TRUE;
-}
-
-BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
-{
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || qrc == nullptr)
-        return FALSE;
-    RECT r = *qrc;
-    COLORREF light = SysColor(COLOR_BTNHIGHLIGHT);
-    COLORREF shadow = SysColor(COLOR_BTNSHADOW);
-    COLORREF dark = RGB(64, 64, 64);
-    COLORREF face = SysColor(COLOR_BTNFACE);
-    if ((edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0) {
-        bool raised = (edge & BDR_RAISEDOUTER) != 0;
-        EdgeRing(dc, r, raised ? face : shadow, raised ? dark : light, grfFlags);
-        InflateRect(&r, -1, -1);
-    }
-    if ((edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0) {
-        bool raised = (edge & BDR_RAISEDINNER) != 0;
-        EdgeRing(dc, r, raised ? light : dark, raised ? shadow : face, grfFlags);
+    if (dc->s.pen->style == PS_NULL)
+        return TRUE;
+    // Bresenham, the end point left out.
+    LONG dx = std::labs(x - x0), dy = -std::labs(y - y0);
+    LONG sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+    LONG error = dx + dy;
+    while (x0 != x || y0 != y) {
+        PaintPoint(dc, x0, y0);
+        LONG twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += sy;
+        }
     }
     return TRUE;
 }
 
-COLORREF GetSysColor(int nIndex)
+HFONT CreateFontIndirectA(const LOGFONTA* lplf)
 {
-    return SysColor(nIndex);
-}
-
-HBRUSH GetSysColorBrush(int nIndex)
-{
-    Lock lock(TheRegistry().mutex);
-    static Brush* brushes[32] = {};
-    if (nIndex < 0 || nIndex >= 32)
+    if (lplf == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
-    if (brushes[nIndex] == nullptr) {
-        auto* brush = new Brush();
-        brush->stock = true;
-        brush->color = SysColor(nIndex);
-        brushes[nIndex] = static_cast<Brush*>(AddObject(brush));
     }
-    return reinterpret_cast<HBRUSH>(brushes[nIndex]);
+    Lock lock(TheRegistry().mutex);
+    auto* font = new Font();
+    font->description = *lplf;
+    font->description.lfFaceName[LF_FACESIZE - 1] = '\0';
+    MeasureFont(*font);
+    return reinterpret_cast<HFONT>(Add(font));
 }
 
-#define DC_SETTER(name, type, field, bad)       \
-    type name(HDC hdc, type value)              \
-    {                                           \
-        Lock lock(TheRegistry().mutex);         \
-        DeviceContext* dc = FindDc(hdc);        \
-        if (dc == nullptr)                      \
-            return bad;                         \
-        type previous = dc->s.field;            \
-        dc->s.field = value;                    \
-        return previous;                        \
-    }
-#define DC_GETTER(name, type, field, bad)       \
-    type name(HDC hdc)                          \
-    {                                           \
-        Lock lock(TheRegistry().mutex);         \
-        DeviceContext* dc = FindDc(hdc);        \
-        return dc == nullptr ? bad : dc->s.field; \
-    }
-
-DC_SETTER(SetTextColor, COLORREF, textColor, CLR_INVALID)
-DC_GETTER(GetTextColor, COLORREF, textColor, CLR_INVALID)
-DC_SETTER(SetBkColor, COLORREF, bkColor, CLR_INVALID)
-DC_GETTER(GetBkColor, COLORREF, bkColor, CLR_INVALID)
-DC_SETTER(SetBkMode, int, bkMode, 0)
-DC_GETTER(GetBkMode, int, bkMode, 0)
-DC_SETTER(SetROP2, int, rop2, 0)
-DC_GETTER(GetROP2, int, rop2, 0)
-DC_SETTER(SetStretchBltMode, int, stretchMode, 0)
-
-#undef DC_SETTER
-#undef DC_GETTER
-
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop)
+HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
+                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
+                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName)
 {
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* target = FindDc(hdcDest);
-    DeviceContext* source = FindDc(hdcSrc);
-    if (target == nullptr || source == nullptr || wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0)
-        return FALSE;
-    // Mirroring: a negative extent on one side runs that axis backwards.
-    bool flipX = (wDest < 0) != (wSrc < 0);
-    bool flipY = (hDest < 0) != (hSrc < 0);
-    int dx0 = wDest < 0 ? xDest + wDest + 1 : xDest;
-    int dy0 = hDest < 0 ? yDest + hDest + 1 : yDest;
-    int sx0 = wSrc < 0 ? xSrc + wSrc + 1 : xSrc;
-    int sy0 = hSrc < 0 ? ySrc + hSrc + 1 : ySrc;
-    int dw = std::abs(wDest);
-    int dh = std::abs(hDest);
-    int sw = std::abs(wSrc);
-    int sh = std::abs(hSrc);
-    // Read the whole source first, so overlapping copies read the original.
-    RECT sourceArea{0, 0, source->s.bitmap->width, source->s.bitmap->height};
-    std::vector<uint32_t> copy(static_cast<size_t>(dw) * dh);
-    std::vector<bool> present(copy.size(), false);
-    for (int row = 0; row < dh; ++row) {
-        int sy = sy0 + static_cast<int>((static_cast<long long>(flipY ? dh - 1 - row : row) * sh) / dh);
-        for (int col = 0; col < dw; ++col) {
-            int sx = sx0 + static_cast<int>((static_cast<long long>(flipX ? dw - 1 - col : col) * sw) / dw);
-            if (Inside(sourceArea, sx, sy)) {
-                copy[static_cast<size_t>(row) * dw + col] = source->s.bitmap->Row(sy)[sx];
-                present[static_cast<size_t>(row) * dw + col] = true;
-            }
-        }
-    }
-    RECT visible = Visible(target);
-    for (int row = 0; row < dh; ++row) {
-        for (int col = 0; col < dw; ++col) {
-            size_t at = static_cast<size_t>(row) * dw + col;
-            if (!present[at] || !Inside(visible, dx0 + col, dy0 + row))
-                continue;
-            uint32_t& pixel = target->s.bitmap->Row(dy0 + row)[dx0 + col];
-            switch (rop) {
-            case SRCPAINT: pixel |= copy[at]; break;
-            case SRCAND: pixel &= copy[at]; break;
-            case SRCINVERT: pixel ^= copy[at]; break;
-            case NOTSRCCOPY: pixel = ~copy[at] & 0x00FFFFFFu; break;
-            default: pixel = copy[at]; break;
-            }
-        }
-    }
-    return TRUE;
+    LOGFONTA description{};
+    description.lfHeight = cHeight;
+    description.lfWidth = cWidth;
+    description.lfEscapement = cEscapement;
+    description.lfOrientation = cOrientation;
+    description.lfWeight = cWeight;
+    description.lfItalic = static_cast<BYTE>(bItalic);
+    description.lfUnderline = static_cast<BYTE>(bUnderline);
+    description.lfStrikeOut = static_cast<BYTE>(bStrikeOut);
+    description.lfCharSet = static_cast<BYTE>(iCharSet);
+    description.lfOutPrecision = static_cast<BYTE>(iOutPrecision);
+    description.lfClipPrecision = static_cast<BYTE>(iClipPrecision);
+    description.lfQuality = static_cast<BYTE>(iQuality);
+    description.lfPitchAndFamily = static_cast<BYTE>(iPitchAndFamily);
+    if (pszFaceName != nullptr)
+        std::strncpy(description.lfFaceName, pszFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&description);
 }
 
-int SaveDC(HDC hdc)
+COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
-        return 0;
-    dc->saved.push_back(dc->s);
-    return static_cast<int>(dc->saved.size());
+        return CLR_INVALID;
+    COLORREF previous = dc->s.textColor;
+    dc->s.textColor = color & 0x00FFFFFF;
+    return previous;
 }
 
-BOOL RestoreDC(HDC hdc, int nSavedDC)
+COLORREF GetTextColor(HDC hdc)
 {
     Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = FindDc(hdc);
-    if (dc == nullptr || dc->saved.empty())
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    return dc != nullptr ? dc->s.textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return CLR_INVALID;
+    COLORREF previous = dc->s.backgroundColor;
+    dc->s.backgroundColor = color & 0x00FFFFFF;
+    return previous;
+}
+
+int SetBkMode(HDC hdc, int mode)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    int previous = dc->s.backgroundMode;
+    dc->s.backgroundMode = mode;
+    return previous;
+}
+
+int GetBkMode(HDC hdc)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    return dc != nullptr ? dc->s.backgroundMode : 0;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || psizl == nullptr || (lpString == nullptr && c != 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
-    int level = nSavedDC < 0 ? static_cast<int>(dc->saved.size()) + 1 + nSavedDC : nSavedDC;
-    if (level < 1 || level > static_cast<int>(dc->saved.size()))
-        return FALSE;
-    DrawingState state = dc->saved[static_cast<size_t>(level - 1)];
-    dc->saved.resize(static_cast<size_t>(level - 1));
-    if (state.bitmap != dc->s.bitmap) {
-        if (dc->s.bitmap != &dc->defaultBitmap)
-            dc->s.bitmap->selectedInto = nullptr;
-        if (state.bitmap != &dc->defaultBitmap)
-            state.bitmap->selectedInto = dc;
     }
-    dc->s = state;
+    std::size_t count = lpString != nullptr ? Characters(lpString, TextLength(lpString, c)).size() : 0;
+    psizl->cx = static_cast<LONG>(count) * dc->s.font->cellWidth;
+    psizl->cy = dc->s.font->cellHeight;
     return TRUE;
 }
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || (lpString == nullptr && c != 0))
+        return FALSE;
+    if (lpString != nullptr)
+        PaintText(dc, x, y, Characters(lpString, TextLength(lpString, c)), dc->s.textColor,
+                  dc->s.backgroundMode == OPAQUE);
+    return TRUE;
+}
+
+BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr || lprc == nullptr || uType != DFC_BUTTON || (uState & 0xF) != 0 ||
+        (uState & DFCS_BUTTONPUSH) == 0)
+        return FALSE;
+    RECT r = *lprc;
+    FillArea(dc, r, GetSysColor(COLOR_BTNFACE));
+    if ((uState & DFCS_FLAT) != 0) {
+        Edge(dc, r, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+    } else if ((uState & DFCS_PUSHED) != 0) {
+        Edge(dc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+        InflateRect(&r, -1, -1);
+        Edge(dc, r, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    } else {
+        Edge(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW);
+        InflateRect(&r, -1, -1);
+        Edge(dc, r, COLOR_3DLIGHT, COLOR_BTNSHADOW);
+    }
+    return TRUE;
+}
+
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hDC, Kind::DeviceContext);
+    auto* brush = Find<Brush>(hbr, Kind::Brush);
+    if (dc == nullptr || brush == nullptr || lprc == nullptr)
+        return 0;
+    if (IsRectEmpty(lprc) || brush->hollow)
+        return 1;
+    const RECT& r = *lprc;
+    HorizontalLine(dc, r.left, r.right, r.top, brush->color);
+    HorizontalLine(dc, r.left, r.right, r.bottom - 1, brush->color);
+    VerticalLine(dc, r.left, r.top, r.bottom, brush->color);
+    VerticalLine(dc, r.right - 1, r.top, r.bottom, brush->color);
+    return 1;
+}
+
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hDC, Kind::DeviceContext);
+    if (dc == nullptr || lprc == nullptr)
+        return FALSE;
+    if (IsRectEmpty(lprc))
+        return TRUE;
+    const RECT& r = *lprc;
+    RECT visible = Visible(dc);
+    auto invert = [&](LONG x, LONG y) {
+        if (((x - r.left) + (y - r.top)) % 2 == 0 && Inside(visible, x, y))
+            dc->s.bitmap->Row(y)[x] ^= 0x00FFFFFF;
+    };
+    for (LONG x = r.left; x < r.right; ++x) {
+        invert(x, r.top);
+        if (r.bottom - 1 > r.top)
+            invert(x, r.bottom - 1);
+    }
+    for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+        invert(r.left, y);
+        if (r.right - 1 > r.left)
+            invert(r.right - 1, y);
+    }
+    return TRUE;
+}
+
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad)
+{
+    Lock lock(TheRegistry().mutex);
+    auto found = IconResources().end();
+    if (type == IMAGE_ICON && name != nullptr && IS_INTRESOURCE(name))
+        found = IconResources().find(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+    if (found == IconResources().end()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if ((fuLoad & LR_DEFAULTSIZE) != 0) {
+        cx = cx != 0 ? cx : GetSystemMetrics(SM_CXICON);
+        cy = cy != 0 ? cy : GetSystemMetrics(SM_CYICON);
+    }
+    return ScaledIcon(found->second, cx, cy);
+}
+
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
+{
+    return reinterpret_cast<HICON>(LoadImageA(hInstance, lpIconName, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                              GetSystemMetrics(SM_CYICON), 0));
+}
+
+HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* icon = type == IMAGE_ICON ? Find<Icon>(h, Kind::Icon) : nullptr;
+    if (icon == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return ScaledIcon(*icon, cx, cy);
+}
+
+BOOL DestroyIcon(HICON hIcon)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* icon = Find<Icon>(hIcon, Kind::Icon);
+    if (icon == nullptr)
+        return FALSE;
+    TheRegistry().live.erase(icon);
+    delete icon;
+    return TRUE;
+}
+
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH, UINT)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    auto* icon = Find<Icon>(hIcon, Kind::Icon);
+    if (dc == nullptr || icon == nullptr)
+        return FALSE;
+    if ((cxWidth == 0 || cxWidth == icon->width) && (cyWidth == 0 || cyWidth == icon->height)) {
+        PaintIcon(dc, *icon, xLeft, yTop, nullptr);
+        return TRUE;
+    }
+    Icon* scaled = ScaledIcon(*icon, cxWidth, cyWidth);
+    PaintIcon(dc, *scaled, xLeft, yTop, nullptr);
+    TheRegistry().live.erase(scaled);
+    delete scaled;
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon)
+{
+    return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+BOOL DrawStateA(HDC hdc, HBRUSH, DRAWSTATEPROC, LPARAM lData, WPARAM wData, int x, int y, int, int, UINT uFlags)
+{
+    Lock lock(TheRegistry().mutex);
+    auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
+    if (dc == nullptr)
+        return FALSE;
+    UINT kind = uFlags & 0xF;
+    bool disabled = (uFlags & DSS_DISABLED) != 0;
+    if (kind == DST_ICON) {
+        auto* icon = Find<Icon>(reinterpret_cast<HICON>(lData), Kind::Icon);
+        if (icon == nullptr)
+            return FALSE;
+        if (disabled) {
+            COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+            PaintIcon(dc, *icon, x + 1, y + 1, &highlight);
+            PaintIcon(dc, *icon, x, y, &shadow);
+        } else {
+            PaintIcon(dc, *icon, x, y, nullptr);
+        }
+        return TRUE;
+    }
+    if (kind != DST_TEXT && kind != DST_PREFIXTEXT)
+        return FALSE;
+    auto* text = reinterpret_cast<LPCSTR>(lData);
+    if (text == nullptr)
+        return FALSE;
+    std::vector<std::string> characters =
+        Characters(text, wData != 0 ? static_cast<int>(wData) : static_cast<int>(std::strlen(text)));
+    int underline = -1;
+    if (kind == DST_PREFIXTEXT) {
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i] == "&" && i + 1 < characters.size()) {
+                ++i;
+                if (characters[i] != "&")
+                    underline = static_cast<int>(shown.size());
+            }
+            shown.push_back(characters[i]);
+        }
+        characters = shown;
+    }
+    auto paint = [&](int left, int top, COLORREF color) {
+        PaintText(dc, left, top, characters, color, false);
+        if (underline >= 0)
+            HorizontalLine(dc, left + underline * dc->s.font->cellWidth,
+                           left + (underline + 1) * dc->s.font->cellWidth, top + dc->s.font->cellHeight, color);
+    };
+    if (disabled) {
+        paint(x + 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        paint(x, y, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        paint(x, y, dc->s.textColor);
+    }
+    return TRUE;
+}
+
+namespace win32 {
+
+bool RegisterIconResource(int id, int width, int height, const std::vector<uint32_t>& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+        return false;
+    Lock lock(TheRegistry().mutex);
+    Icon icon;
+    icon.width = width;
+    icon.height = height;
+    icon.pixels = pixels;
+    IconResources()[id] = icon;
+    return true;
+}
+
+void ForgetIconResources()
+{
+    Lock lock(TheRegistry().mutex);
+    IconResources().clear();
+}
+
+}  // namespace win32

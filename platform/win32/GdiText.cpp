@@ -1,6 +1,6 @@
-// GDI text in the built-in bitmap font: measuring, drawing at a point and
-// laying out in a rectangle.
-#include "win32/Gdi.h"
+// Text in the built-in bitmap font: the glyphs painted into the font's
+// cells, metrics, and text laid out in a rectangle.
+#include "win32/GdiDraw.h"
 
 #include "internal/BitmapFont.h"
 #include "internal/GdiObjects.h"
@@ -10,121 +10,51 @@
 #include <string>
 #include <vector>
 
-using namespace win32::gdi;
-using win32::GlyphRows;
-using win32::GlyphTop;
-using win32::kGlyphCellHeight;
-using win32::kGlyphCellWidth;
+using namespace win32_gdi;
 
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-int Scale(const Font* font)
+// Whether the glyph's pixel at (column, row) of the 6 x 10 glyph cell is set;
+// characters without a glyph show a hollow box.
+bool GlyphPixel(const std::string& character, int column, int row)
 {
-    LONG height = std::abs(font->log.lfHeight);
-    return height == 0 ? 1 : std::max<LONG>(1, (height + 5) / 10);
-}
-
-bool Bold(const Font* font)
-{
-    return font->log.lfWeight >= FW_SEMIBOLD;
-}
-
-// The characters of a UTF-8 text: one entry per character, the byte for
-// ASCII and 0 for anything else (drawn as a box).
-std::vector<unsigned char> Characters(const char* text, int length)
-{
-    std::vector<unsigned char> out;
-    for (int i = 0; i < length; ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) == 0x80)
-            continue;  // a continuation byte belongs to the character before
-        out.push_back(c < 0x80 ? c : 0);
-    }
-    return out;
-}
-
-int Length(LPCSTR text, int c)
-{
-    if (text == nullptr)
-        return 0;
-    return c < 0 ? static_cast<int>(std::strlen(text)) : c;
-}
-
-void DrawGlyph(DeviceContext* dc, int x, int y, unsigned char c, int s, bool bold, bool underline, COLORREF color)
-{
-    auto cell = [&](int col, int row) {
-        FillArea(dc, RECT{x + col * s, y + row * s, x + (col + 1) * s, y + (row + 1) * s}, color);
-        if (bold)
-            FillArea(dc, RECT{x + col * s + 1, y + row * s, x + (col + 1) * s + 1, y + (row + 1) * s}, color);
-    };
-    const char* rows = GlyphRows(c);
-    if (rows == nullptr && c != ' ') {
-        // A hollow box for a character without a glyph.
-        for (int row = 2; row <= 7; ++row) {
-            for (int col = 0; col < 5; ++col) {
-                if (row == 2 || row == 7 || col == 0 || col == 4)
-                    cell(col, row);
-            }
-        }
-    } else if (rows != nullptr) {
-        int top = GlyphTop(c);
-        int row = 0;
-        int col = 0;
-        for (const char* p = rows; *p != '\0'; ++p) {
-            if (*p == '|') {
-                ++row;
-                col = 0;
-                continue;
-            }
-            if (*p == '#')
-                cell(col, top + row);
-            ++col;
-        }
-    }
-    if (underline)
-        FillArea(dc, RECT{x, y + (kGlyphCellHeight - 1) * s, x + kGlyphCellWidth * s, y + kGlyphCellHeight * s}, color);
-}
-
-// Draws the characters at (x, y); underlined marks one character to
-// underline (-1 none).
-void DrawRun(DeviceContext* dc, int x, int y, const std::vector<unsigned char>& chars, int underlined)
-{
-    const Font* font = dc->s.font;
-    int s = Scale(font);
-    int width = static_cast<int>(chars.size()) * kGlyphCellWidth * s;
-    if (dc->s.bkMode == OPAQUE)
-        FillArea(dc, RECT{x, y, x + width, y + kGlyphCellHeight * s}, dc->s.bkColor);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        DrawGlyph(dc, x + static_cast<int>(i) * kGlyphCellWidth * s, y, chars[i], s, Bold(font),
-                  font->log.lfUnderline != 0 || static_cast<int>(i) == underlined, dc->s.textColor);
-    }
+    if (column >= 5)
+        return false;
+    auto c = static_cast<unsigned char>(character[0]);
+    const char* rows = character.size() == 1 ? win32::GlyphRows(c) : nullptr;
+    if (rows == nullptr)
+        return row >= 2 && row <= 7 && (row == 2 || row == 7 || column == 0 || column == 4);
+    int glyphRow = row - win32::GlyphTop(c);
+    if (glyphRow < 0 || glyphRow >= 7)
+        return false;
+    return rows[glyphRow * 6 + column] == '#';
 }
 
 struct Line {
-    std::vector<unsigned char> chars;
+    std::vector<std::string> chars;
     int underlined = -1;
 };
 
 // Splits the text into the lines DrawText shows.
 std::vector<Line> LayOut(const char* text, int length, UINT format, int maxWidth, int cellWidth)
 {
-    std::vector<unsigned char> all = Characters(text, length);
+    std::vector<std::string> all = Characters(text, length);
     std::vector<Line> lines(1);
     bool prefix = (format & DT_NOPREFIX) == 0;
     for (size_t i = 0; i < all.size(); ++i) {
-        unsigned char c = all[i];
-        if ((format & DT_SINGLELINE) == 0 && (c == '\n' || c == '\r')) {
-            if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
+        std::string c = all[i];
+        if ((format & DT_SINGLELINE) == 0 && (c == "\n" || c == "\r")) {
+            if (c == "\r" && i + 1 < all.size() && all[i + 1] == "\n")
                 ++i;
             lines.emplace_back();
             continue;
         }
-        if (c == '\t')
-            c = ' ';
-        if (prefix && c == '&') {
-            if (i + 1 < all.size() && all[i + 1] == '&') {
+        if (c == "\t")
+            c = " ";
+        if (prefix && c == "&") {
+            if (i + 1 < all.size() && all[i + 1] == "&") {
                 ++i;
             } else {
                 lines.back().underlined = static_cast<int>(lines.back().chars.size());
@@ -136,21 +66,21 @@ std::vector<Line> LayOut(const char* text, int length, UINT format, int maxWidth
     if ((format & DT_WORDBREAK) == 0 || (format & DT_SINGLELINE) != 0 || maxWidth <= 0)
         return lines;
     // Break at blanks so that each line fits the width; a word longer than
-    // the width stands alone on its line.
-    size_t fit = static_cast<size_t>(std::max(1, maxWidth / cellWidth));
+    // the width is cut.
+    size_t fit = static_cast<size_t>(std::max(1, maxWidth / std::max(1, cellWidth)));
     std::vector<Line> wrapped;
     for (const Line& line : lines) {
         Line rest = line;
         while (rest.chars.size() > fit) {
             size_t cut = fit;
-            while (cut > 0 && rest.chars[cut] != ' ')
+            while (cut > 0 && rest.chars[cut] != " ")
                 --cut;
             if (cut == 0)
                 cut = fit;
             Line head;
             head.chars.assign(rest.chars.begin(), rest.chars.begin() + static_cast<long>(cut));
             head.underlined = rest.underlined < static_cast<int>(cut) ? rest.underlined : -1;
-            size_t skip = cut < rest.chars.size() && rest.chars[cut] == ' ' ? cut + 1 : cut;
+            size_t skip = cut < rest.chars.size() && rest.chars[cut] == " " ? cut + 1 : cut;
             Line tail;
             tail.chars.assign(rest.chars.begin() + static_cast<long>(skip), rest.chars.end());
             tail.underlined = rest.underlined >= static_cast<int>(skip) ? rest.underlined - static_cast<int>(skip) : -1;
@@ -162,29 +92,63 @@ std::vector<Line> LayOut(const char* text, int length, UINT format, int maxWidth
     return wrapped;
 }
 
+int Length(LPCSTR text, int c)
+{
+    if (text == nullptr)
+        return 0;
+    return c < 0 ? static_cast<int>(std::strlen(text)) : c;
+}
+
 }  // namespace
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+namespace win32_gdi {
+
+std::vector<std::string> Characters(const char* text, int length)
 {
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
-    if (dc == nullptr || lpString == nullptr || c < 0)
-        return FALSE;
-    DrawRun(dc, x, y, Characters(lpString, c), -1);
-    return TRUE;
+    std::vector<std::string> characters;
+    for (int i = 0; i < length;) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        int bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        bytes = std::min(bytes, length - i);
+        characters.emplace_back(text + i, static_cast<std::size_t>(bytes));
+        i += bytes;
+    }
+    return characters;
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+void PaintText(DeviceContext* dc, int x, int y, const std::vector<std::string>& characters, COLORREF color,
+               bool opaque)
 {
-    Lock lock(TheRegistry().mutex);
-    DeviceContext* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
-    if (dc == nullptr || psizl == nullptr || c < 0 || (lpString == nullptr && c > 0))
-        return FALSE;
-    int s = Scale(dc->s.font);
-    psizl->cx = static_cast<LONG>(Characters(lpString, c).size()) * kGlyphCellWidth * s;
-    psizl->cy = kGlyphCellHeight * s;
-    return TRUE;
+    const Font* font = dc->s.font;
+    int w = font->cellWidth;
+    int h = font->cellHeight;
+    // The glyph's five columns fill the cell but its last column; each cell
+    // row samples one of the glyph cell's ten rows.
+    int inkWidth = std::max(w - 1, 1);
+    bool bold = font->description.lfWeight >= FW_SEMIBOLD;
+    bool underline = font->description.lfUnderline != 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        int left = x + static_cast<int>(i) * w;
+        if (opaque)
+            FillArea(dc, RECT{left, y, left + w, y + h}, dc->s.backgroundColor);
+        if (characters[i] == " " || characters[i].empty())
+            continue;
+        for (int row = 0; row < h; ++row) {
+            int glyphRow = row * win32::kGlyphCellHeight / h;
+            for (int column = 0; column < inkWidth; ++column) {
+                if (!GlyphPixel(characters[i], column * 5 / inkWidth, glyphRow))
+                    continue;
+                PutPixel(dc, left + column, y + row, color);
+                if (bold && column + 1 < inkWidth)
+                    PutPixel(dc, left + column + 1, y + row, color);
+            }
+        }
+        if (underline)
+            FillArea(dc, RECT{left, y + h - 1, left + w, y + h}, color);
+    }
 }
+
+}  // namespace win32_gdi
 
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
 {
@@ -192,20 +156,20 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     DeviceContext* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || lptm == nullptr)
         return FALSE;
-    int s = Scale(dc->s.font);
+    const Font* font = dc->s.font;
     *lptm = TEXTMETRICA{};
-    lptm->tmHeight = kGlyphCellHeight * s;
-    lptm->tmAscent = win32::kGlyphAscent * s;
-    lptm->tmDescent = (kGlyphCellHeight - win32::kGlyphAscent) * s;
-    lptm->tmAveCharWidth = kGlyphCellWidth * s;
-    lptm->tmMaxCharWidth = kGlyphCellWidth * s;
-    lptm->tmWeight = dc->s.font->log.lfWeight == 0 ? FW_NORMAL : dc->s.font->log.lfWeight;
+    lptm->tmHeight = font->cellHeight;
+    lptm->tmAscent = font->cellHeight * win32::kGlyphAscent / win32::kGlyphCellHeight;
+    lptm->tmDescent = lptm->tmHeight - lptm->tmAscent;
+    lptm->tmAveCharWidth = font->cellWidth;
+    lptm->tmMaxCharWidth = font->cellWidth;
+    lptm->tmWeight = font->description.lfWeight == 0 ? FW_NORMAL : font->description.lfWeight;
     lptm->tmFirstChar = 0x20;
     lptm->tmLastChar = 0x7E;
     lptm->tmDefaultChar = '?';
     lptm->tmBreakChar = ' ';
-    lptm->tmUnderlined = dc->s.font->log.lfUnderline;
-    lptm->tmItalic = dc->s.font->log.lfItalic;
+    lptm->tmUnderlined = font->description.lfUnderline;
+    lptm->tmItalic = font->description.lfItalic;
     lptm->tmDigitizedAspectX = 96;
     lptm->tmDigitizedAspectY = 96;
     return TRUE;
@@ -217,9 +181,8 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     DeviceContext* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || lprc == nullptr)
         return 0;
-    int s = Scale(dc->s.font);
-    int cellWidth = kGlyphCellWidth * s;
-    int lineHeight = kGlyphCellHeight * s;
+    int cellWidth = dc->s.font->cellWidth;
+    int lineHeight = dc->s.font->cellHeight;
     RECT box = *lprc;
     std::vector<Line> lines = LayOut(lpchText != nullptr ? lpchText : "", Length(lpchText, cchText), format,
                                      box.right - box.left, cellWidth);
@@ -242,12 +205,12 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     DrawingState kept = dc->s;
     if ((format & DT_NOCLIP) == 0)
         IntersectClipRect(hdc, box.left, box.top, box.right, box.bottom);
-    int fit = std::max(0, static_cast<int>(box.right - box.left) / cellWidth);
+    int fit = std::max(0, static_cast<int>(box.right - box.left) / std::max(1, cellWidth));
     for (Line& line : lines) {
         if ((format & DT_END_ELLIPSIS) != 0 && static_cast<int>(line.chars.size()) > fit) {
             int keep = std::max(0, fit - 3);
             line.chars.resize(static_cast<size_t>(keep));
-            line.chars.insert(line.chars.end(), 3, '.');
+            line.chars.insert(line.chars.end(), 3, ".");
             if (line.underlined >= keep)
                 line.underlined = -1;
         }
@@ -257,7 +220,12 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             x = box.left + (box.right - box.left - width) / 2;
         else if ((format & DT_RIGHT) != 0)
             x = box.right - width;
-        DrawRun(dc, x, y, line.chars, line.underlined);
+        PaintText(dc, x, y, line.chars, dc->s.textColor, dc->s.backgroundMode == OPAQUE);
+        // The mnemonic is underlined on the last row of its cell.
+        if (line.underlined >= 0) {
+            int left = x + line.underlined * cellWidth;
+            FillArea(dc, RECT{left, y + lineHeight - 1, left + cellWidth, y + lineHeight}, dc->s.textColor);
+        }
         y += lineHeight;
     }
     dc->s.clipped = kept.clipped;

@@ -1,12 +1,17 @@
 // Image lists and icons over 32-bit pixels.
 #include "win32/CommonControls.h"
 
+#include "internal/GdiObjects.h"
+
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+// Pixels of this colour are transparent.
+const COLORREF kColourKey = RGB(255, 0, 255);
 
 struct Image {
     int width = 0;
@@ -23,7 +28,6 @@ struct ImageList {
 struct Registry {
     std::recursive_mutex mutex;
     std::unordered_map<uintptr_t, std::unique_ptr<ImageList>> lists;
-    std::unordered_map<uintptr_t, std::unique_ptr<Image>> icons;
     uintptr_t next = 0x30000;
 };
 
@@ -42,11 +46,20 @@ ImageList* FindList(HIMAGELIST himl)
     return it == lists.end() ? nullptr : it->second.get();
 }
 
-Image* FindIcon(HICON icon)
+// The icon's pixels as an image (transparent pixels as the colour key);
+// false for a handle that is no icon.
+bool IconImage(HICON handle, Image& out)
 {
-    auto& icons = TheRegistry().icons;
-    auto it = icons.find(reinterpret_cast<uintptr_t>(icon));
-    return it == icons.end() ? nullptr : it->second.get();
+    std::lock_guard<std::recursive_mutex> lock(win32_gdi::TheRegistry().mutex);
+    auto* icon = win32_gdi::Find<win32_gdi::Icon>(handle, win32_gdi::Kind::Icon);
+    if (icon == nullptr)
+        return false;
+    out.width = icon->width;
+    out.height = icon->height;
+    out.pixels.clear();
+    for (uint32_t argb : icon->pixels)
+        out.pixels.push_back((argb >> 24) == 0 ? kColourKey : RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+    return true;
 }
 
 // Reads a piece of a bitmap through a DC of its own.
@@ -63,7 +76,7 @@ bool ReadBitmap(HBITMAP bitmap, int x, int y, int width, int height, Image& out)
     }
     out.width = width;
     out.height = height;
-    out.pixels.assign(static_cast<size_t>(width) * height, RGB(255, 0, 255));
+    out.pixels.assign(static_cast<size_t>(width) * height, kColourKey);
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             COLORREF c = GetPixel(dc, x + col, y + row);
@@ -85,7 +98,7 @@ void DrawImage(const Image& image, HDC dc, int x, int y, int width, int height)
             int sx = col * image.width / width;
             int sy = row * image.height / height;
             COLORREF c = image.pixels[static_cast<size_t>(sy) * image.width + sx];
-            if (c != RGB(255, 0, 255))
+            if (c != kColourKey)
                 SetPixel(dc, x + col, y + row, c);
         }
     }
@@ -100,34 +113,20 @@ HICON CreateIconIndirect(PICONINFO piconinfo)
     BITMAP bm{};
     if (GetObjectA(piconinfo->hbmColor, sizeof bm, &bm) == 0)
         return nullptr;
-    auto icon = std::make_unique<Image>();
-    if (!ReadBitmap(piconinfo->hbmColor, 0, 0, bm.bmWidth, bm.bmHeight, *icon))
+    Image image;
+    if (!ReadBitmap(piconinfo->hbmColor, 0, 0, bm.bmWidth, bm.bmHeight, image))
         return nullptr;
-    Lock lock(TheRegistry().mutex);
-    uintptr_t handle = TheRegistry().next += 4;
-    TheRegistry().icons.emplace(handle, std::move(icon));
-    return reinterpret_cast<HICON>(handle);
-}
-
-BOOL DestroyIcon(HICON hIcon)
-{
-    Lock lock(TheRegistry().mutex);
-    return TheRegistry().icons.erase(reinterpret_cast<uintptr_t>(hIcon)) != 0;
-}
-
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON hIcon, int cx, int cy, UINT, HBRUSH, UINT)
-{
-    Lock lock(TheRegistry().mutex);
-    Image* icon = FindIcon(hIcon);
-    if (icon == nullptr)
-        return FALSE;
-    DrawImage(*icon, hdc, x, y, cx > 0 ? cx : icon->width, cy > 0 ? cy : icon->height);
-    return TRUE;
-}
-
-BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon)
-{
-    return DrawIconEx(hdc, x, y, hIcon, 0, 0, 0, nullptr, 0);
+    std::lock_guard<std::recursive_mutex> lock(win32_gdi::TheRegistry().mutex);
+    auto* icon = new win32_gdi::Icon();
+    icon->width = image.width;
+    icon->height = image.height;
+    for (COLORREF c : image.pixels) {
+        // The colour key is transparent; every other pixel opaque.
+        icon->pixels.push_back(c == kColourKey ? 0u
+                                               : 0xFF000000u | (static_cast<uint32_t>(GetRValue(c)) << 16) |
+                                                     (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c));
+    }
+    return reinterpret_cast<HICON>(win32_gdi::Add(icon));
 }
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int)
@@ -188,9 +187,11 @@ int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON hicon)
 {
     Lock lock(TheRegistry().mutex);
     ImageList* list = FindList(himl);
-    Image* icon = FindIcon(hicon);
-    if (list == nullptr || icon == nullptr || i < -1 || i >= static_cast<int>(list->images.size()))
+    Image source;
+    if (list == nullptr || !IconImage(hicon, source) || source.width <= 0 || source.height <= 0 || i < -1 ||
+        i >= static_cast<int>(list->images.size()))
         return -1;
+    const Image* icon = &source;
     // The icon is fitted to the list's size.
     Image image;
     image.width = list->cx;

@@ -718,6 +718,8 @@ void DrawList(HWND hWnd)
     HDC dc = WindowSurface(hWnd);
     if (s == nullptr || r == nullptr || dc == nullptr)
         return;
+    SaveDC(dc);
+    SelectObject(dc, ControlFont());
     RECT client;
     GetClientRect(hWnd, &client);
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -769,6 +771,7 @@ void DrawList(HWND hWnd)
         y += kRowHeight;
     }
     DeleteObject(highlight);
+    RestoreDC(dc, -1);
 }
 
 }  // namespace

@@ -172,6 +172,12 @@ void PaintProgress(HDC dc, const WindowRecord* r, RECT client)
 
 }  // namespace
 
+HFONT ControlFont()
+{
+    static HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    return font;
+}
+
 void PaintStandardControl(HWND hWnd)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
@@ -180,6 +186,8 @@ void PaintStandardControl(HWND hWnd)
         return;
     RECT client;
     GetClientRect(hWnd, &client);
+    SaveDC(dc);
+    SelectObject(dc, ControlFont());
     if (r->className == WC_BUTTON)
         PaintButton(dc, r, client);
     else if (r->className == WC_STATIC)
@@ -192,6 +200,7 @@ void PaintStandardControl(HWND hWnd)
         PaintList(dc, r, client);
     else if (r->className == PROGRESS_CLASS)
         PaintProgress(dc, r, client);
+    RestoreDC(dc, -1);
 }
 
 }  // namespace win32

@@ -38,6 +38,8 @@ void DrawTabs(HWND hWnd)
     HDC dc = WindowSurface(hWnd);
     if (s == nullptr || dc == nullptr)
         return;
+    SaveDC(dc);
+    SelectObject(dc, ControlFont());
     RECT client;
     GetClientRect(hWnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -55,6 +57,7 @@ void DrawTabs(HWND hWnd)
         DrawTextA(dc, s->tabs[i].text.c_str(), -1, &tab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         x += width;
     }
+    RestoreDC(dc, -1);
 }
 
 }  // namespace

@@ -715,6 +715,8 @@ void DrawTree(HWND hWnd)
     HDC dc = WindowSurface(hWnd);
     if (s == nullptr || dc == nullptr)
         return;
+    SaveDC(dc);
+    SelectObject(dc, ControlFont());
     RECT client;
     GetClientRect(hWnd, &client);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -760,6 +762,7 @@ void DrawTree(HWND hWnd)
             break;
     }
     DeleteObject(highlight);
+    RestoreDC(dc, -1);
 }
 
 }  // namespace

@@ -147,20 +147,12 @@ HCURSOR GetCursor()
     return Input().cursor;
 }
 
-// Cursors and icons of resources are names only here: distinct handles that
-// are never drawn.
+// Cursors are names only here: distinct handles that are never drawn.
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR name)
 {
     if (name == nullptr || !IS_INTRESOURCE(name))
         return nullptr;
     return reinterpret_cast<HCURSOR>(0x7C000000ULL + reinterpret_cast<ULONG_PTR>(name));
-}
-
-HICON LoadIconA(HINSTANCE, LPCSTR name)
-{
-    if (name == nullptr || !IS_INTRESOURCE(name))
-        return nullptr;
-    return reinterpret_cast<HICON>(0x7D000000ULL + reinterpret_cast<ULONG_PTR>(name));
 }
 
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint)

@@ -197,4 +197,24 @@ TEST(PathTextTest, InvalidCharacters)
     EXPECT_EQ(GetInvalidNameCharacters(), "\"/*?<>:|\t\n\r");
 }
 
+TEST(PathTextTest, MakeRelativePath)
+{
+    const struct {
+        const char* target;
+        const char* base;
+        const char* relative;
+    } cases[] = {
+        {"/out/sub/a.pdf", "/out/", "sub/a.pdf"},
+        {"/a/f.txt", "/a/b/c", "../../f.txt"},
+        {"/y/same/f.txt", "/x/same", "../../y/same/f.txt"},
+        {"/OUT/a.pdf", "/out/", "../OUT/a.pdf"},
+        {"\\a\\\\b\\c.pdf", "/a//", "b/c.pdf"},
+        {"/a", "/a/b/", ".."},
+        {"/a/b", "/a/b/", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeRelativePath(c.target, c.base), c.relative) << c.target << " from " << c.base;
+}
+
 }  // namespace

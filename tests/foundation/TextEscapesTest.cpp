@@ -68,4 +68,30 @@ TEST(TextEscapesTest, EscapeXMLText)
     }
 }
 
+TEST(TextEscapesTest, XMLCharactersAndValidUTF8)
+{
+    const struct {
+        const char* in;
+        const char* xmlOnly;
+        const char* valid;
+    } cases[] = {
+        {"a\x01\tb\r\n\x1F", "a\tb\r\n", "a\x01\tb\r\n\x1F"},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBF", "xy", "x\xEF\xBF\xBEy\xEF\xBF\xBF"},
+        // A surrogate half in its three-byte form is no character.
+        {"\xED\xA0\xBDz", "z", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+        {"caf\xE9", "caf\xE9", "caf\xEF\xBF\xBD"},
+        {"\xC0\xAF\xF4\x90\x80\x80", "\xC0\xAF\xF4\x90\x80\x80",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF0\x9F\x98\x80 \xC3\xA9", "\xF0\x9F\x98\x80 \xC3\xA9", "\xF0\x9F\x98\x80 \xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        CString text(c.in);
+        RemoveNonXMLCharacters(text);
+        EXPECT_EQ(text, c.xmlOnly) << c.in;
+        text = c.in;
+        MakeValidUTF8(text);
+        EXPECT_EQ(text, c.valid) << c.in;
+    }
+}
+
 }  // namespace

@@ -110,8 +110,16 @@ TEST_F(ExceptionFrameTest, RaiseWithNoFramePushedIsAHostError)
     EXPECT_EQ(host::Core::CurrentErrorCode(), code);
 }
 
-TEST_F(ExceptionFrameTest, OperationNotBuiltYetRaisesNotImplementedNamingIt)
+TEST(ExceptionFrameStubTest, OperationNotBuiltYetRaisesNotImplementedNamingIt)
 {
+    pdfhost::HostConfig config;
+    config.Disable("Cos", 6);
+    testsupport::InProcessHost host(&PlugInMain, config);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    auto ErrorText = [](host::ASErrorCode code) {
+        char buffer[256];
+        return std::string(host::AcroSupport::ErrorText(code, buffer, sizeof buffer));
+    };
     host::ASErrorCode caught = 0;
     HOST_DURING
         host::Cos::NullObj();

@@ -124,7 +124,8 @@ TEST(LoadTest, PdfhostListsTheBuiltPlugIn)
     std::string out = testsupport::RunCommand(
         bin + "/pdfhost --plugin " + testsupport::ShellQuote(bin + "/Morvantis.api") + " --list 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out, "extension: TLVN:Morvantis\n");
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "extension: TLVN:Morvantis\n");
+    EXPECT_NE(out.find("\nbatch JavaScript \"JavaScript\" (host)\n"), std::string::npos) << out;
 }
 
 TEST(LoadTest, PlugInThatCannotLoadIsReportedWithItsReason)

@@ -28,6 +28,7 @@ constexpr bool IsErrorCode(ASErrorCode code)
 inline constexpr uint32_t kErrorSeverity = 4;
 inline constexpr uint32_t kGeneralErrors = 0;
 inline constexpr uint32_t kFileErrors = 1;
+inline constexpr uint32_t kPDFErrors = 2;
 inline constexpr uint32_t kRegisteredErrors = 0x100;
 
 // Errors the host raises or returns itself.
@@ -49,6 +50,14 @@ inline constexpr ASErrorCode kErrDiskFull = MakeErrorCode(kErrorSeverity, kFileE
 inline constexpr ASErrorCode kErrFileIO = MakeErrorCode(kErrorSeverity, kFileErrors, 6);
 inline constexpr ASErrorCode kErrBadFileMode = MakeErrorCode(kErrorSeverity, kFileErrors, 7);
 inline constexpr ASErrorCode kErrFileClosed = MakeErrorCode(kErrorSeverity, kFileErrors, 8);
+
+// PDF documents and objects.
+inline constexpr ASErrorCode kErrPDFBadFile = MakeErrorCode(kErrorSeverity, kPDFErrors, 1);
+inline constexpr ASErrorCode kErrPDFNeedPassword = MakeErrorCode(kErrorSeverity, kPDFErrors, 2);
+inline constexpr ASErrorCode kErrPDFEngine = MakeErrorCode(kErrorSeverity, kPDFErrors, 3);
+inline constexpr ASErrorCode kErrPDFBadObject = MakeErrorCode(kErrorSeverity, kPDFErrors, 4);
+inline constexpr ASErrorCode kErrPDFBadPage = MakeErrorCode(kErrorSeverity, kPDFErrors, 5);
+inline constexpr ASErrorCode kErrPDFSave = MakeErrorCode(kErrorSeverity, kPDFErrors, 6);
 
 // A raised host error, as the exception frames catch it (host frame macros in
 // ExceptionFrame.h). It is thrown by the restore procedure of the innermost

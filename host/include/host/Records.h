@@ -52,6 +52,9 @@ using AVComputeEnabledProc = bool (*)(void* client);
 // Report of a conversion: type 0 note, 1 warning, other error.
 using AVConversionReportProc = void (*)(int32_t reportType, ASErrorCode code, ASText message,
                                         void* client);
+// Cancel procedure of a batch command (AcroView CommandCancelProc): true
+// when the command is to stop.
+using AVCommandCancelProc = bool (*)(AVCommand command);
 // Report procedure of a batch command; called (2, error code, 0, 0, 0,
 // command) after the command's work raised.
 using AVCommandReportProc = void (*)(int32_t reportType, ASErrorCode code, ASText message,
@@ -159,6 +162,10 @@ struct PDDocSaveParams {
     uint32_t reserved[6] = {};
 };
 
+// Insert flags (PDModel DocInsertPages): also copy the source's bookmarks
+// that lead into the inserted pages.
+inline constexpr uint16_t kInsertBookmarks = 0x01;
+
 // Save flags.
 inline constexpr uint16_t kSaveFull = 0x01;
 inline constexpr uint16_t kSaveLinearized = 0x04;
@@ -199,9 +206,16 @@ struct StdSecurityData {
     uint16_t permsPasswordChanged = 0;
     char permsPassword[256] = {};
     uint32_t permissions = 0;
-    uint32_t keyLength = 0;             // in bytes
-    uint32_t reserved[2] = {};
+    uint32_t keyLength = 0;             // in bytes: 5, 16 or 32
+    uint32_t cipher = 0;                // kStdCipher...; preset by the host
+    uint32_t reserved = 0;
 };
+
+// Ciphers of StdSecurityData: 5-byte keys are always RC4, 32-byte keys AES;
+// 16-byte keys are AES unless kStdCipherRC4 is asked.
+inline constexpr uint32_t kStdCipherDefault = 0;
+inline constexpr uint32_t kStdCipherRC4 = 1;
+inline constexpr uint32_t kStdCipherAES = 2;
 
 // Permission requests (PDModel DocPermRequest).
 inline constexpr int32_t kPermObjDoc = 1;
@@ -348,6 +362,27 @@ inline constexpr uint16_t kCommandWorking = 1;
 inline constexpr uint16_t kCommandDone = 2;
 inline constexpr uint16_t kCommandCancelled = 3;
 inline constexpr uint16_t kCommandInError = 4;
+
+// "UIPolicy" values of a command's configuration: interactive shows every
+// dialog; prompt-once lets a sequence show the parameter dialog before it
+// starts; silent shows none.
+inline constexpr int32_t kUIPolicyInteractive = 0;
+inline constexpr int32_t kUIPolicyPromptOnce = 1;
+inline constexpr int32_t kUIPolicyErrorsOnly = 2;
+inline constexpr int32_t kUIPolicySilent = 3;
+
+// Conversion results (AcroView ConvertToPDF, ConvertFromPDF).
+inline constexpr int32_t kConversionFailed = 0;
+inline constexpr int32_t kConversionSuccess = 1;
+inline constexpr int32_t kConversionCancelled = 2;
+
+// Opening a document in a view (AcroView OpenDocView).
+struct AVDocOpenParams {
+    uint32_t size = 0;
+    uint16_t useVisible = 0;          // 1: visible says whether the view shows
+    uint16_t visible = 0;
+    uint32_t reserved[8] = {};
+};
 
 // Parameters of the host's choose-folder dialog (AcroView ChooseFolderDialog).
 struct AVFolderDialogParams {

@@ -36,12 +36,24 @@ struct HostConfig {
     // register, by table name and selector (tests of failure paths).
     std::set<std::pair<std::string, uint16_t>> disabled;
 
+    // What the viewer says of itself (AcroView AppVersion, AppName,
+    // AppLanguage, GetPref). Plug-ins gate features on the major version.
+    int16_t viewerMajor = 11;
+    int16_t viewerMinor = 0;
+    std::string appName = "pdfhost";
+    std::string appLanguage = "ENU";
+    // Preferences by number; an unset one reads 0 (39, page units: 0 points).
+    std::map<int32_t, int32_t> preferences;
+
     // The offer for a table name (the default one when not named).
     TableOffer OfferFor(const std::string& name) const;
     // Offers the table at this version only and below.
     HostConfig& Offer(const std::string& name, uint32_t version, bool versionKnown = true);
     HostConfig& Withhold(const std::string& name);
     HostConfig& Disable(const std::string& table, uint16_t selector);
+    HostConfig& ViewerVersion(int16_t major, int16_t minor);
+    // Reads "MAJOR.MINOR" (or "MAJOR"); false for anything else.
+    static bool ParseViewerVersion(const std::string& text, int16_t& major, int16_t& minor);
 };
 
 // One request for a table (Core GetTable), in the order they came.

@@ -1,19 +1,22 @@
-// The GDI object model shared by the GDI sources: device contexts, bitmaps,
-// brushes, pens, fonts and regions behind their handles. Never included
+// The GDI objects behind the handles of Gdi.h and GdiDraw.h: device
+// contexts, bitmaps, brushes, regions, pens, fonts and icons, kept in one
+// registry so a stale or foreign handle is recognised. Never included
 // outside platform/win32.
 #pragma once
 
 #include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
+#include "win32/WinError.h"
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
-namespace win32 {
-namespace gdi {
+namespace win32_gdi {
 
-enum class Kind { DeviceContext, Bitmap, Brush, Region, Pen, Font };
+enum class Kind { DeviceContext, Bitmap, Brush, Region, Pen, Font, Icon };
 
 struct GdiObject {
     explicit GdiObject(Kind k) : kind(k) {}
@@ -42,6 +45,11 @@ struct Brush : GdiObject {
     bool hollow = false;
 };
 
+struct Region : GdiObject {
+    Region() : GdiObject(Kind::Region) {}
+    RECT rect{};
+};
+
 struct Pen : GdiObject {
     Pen() : GdiObject(Kind::Pen) {}
     int style = PS_SOLID;
@@ -49,17 +57,23 @@ struct Pen : GdiObject {
     COLORREF color = 0;
 };
 
+// A font: its description and the cell every character takes.
 struct Font : GdiObject {
     Font() : GdiObject(Kind::Font) {}
-    LOGFONTA log{};
+    LOGFONTA description{};
+    int cellWidth = 8;
+    int cellHeight = 16;
 };
 
-struct Region : GdiObject {
-    Region() : GdiObject(Kind::Region) {}
-    RECT rect{};
+// An icon: 32-bit pixels 0xAARRGGBB, top row first; alpha 0 is transparent.
+struct Icon : GdiObject {
+    Icon() : GdiObject(Kind::Icon) {}
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
 };
 
-// What SaveDC keeps.
+// What a device context draws with; SaveDC keeps a copy.
 struct DrawingState {
     Bitmap* bitmap = nullptr;
     Brush* brush = nullptr;
@@ -68,8 +82,8 @@ struct DrawingState {
     bool clipped = false;
     RECT clip{};
     COLORREF textColor = 0;
-    COLORREF bkColor = 0x00FFFFFF;
-    int bkMode = OPAQUE;
+    COLORREF backgroundColor = 0x00FFFFFF;
+    int backgroundMode = OPAQUE;
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;
     POINT position{0, 0};
@@ -88,41 +102,53 @@ struct Registry {
 };
 
 Registry& TheRegistry();
-// Registers a new object and returns it.
-GdiObject* AddObject(GdiObject* object);
-// The live object of the kind behind the handle, or null (last error set).
-GdiObject* FindObject(const void* handle, Kind kind);
+
 template <class T>
 T* Find(const void* handle, Kind kind)
 {
-    return static_cast<T*>(FindObject(handle, kind));
+    Registry& registry = TheRegistry();
+    auto* object = static_cast<GdiObject*>(const_cast<void*>(handle));
+    if (registry.live.count(object) == 0 || object->kind != kind) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return static_cast<T*>(object);
+}
+
+template <class T>
+T* Add(T* object)
+{
+    TheRegistry().live.insert(object);
+    return object;
 }
 
 Brush* StockBrush(int index);
 Pen* StockPen(int index);
-Font* StockFont(int index);
+Font* StockFont();
+// Fills the font's cell from its description.
+void MeasureFont(Font& font);
 
-inline uint32_t Stored(COLORREF color)
-{
-    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-}
-
-inline COLORREF FromStored(uint32_t pixel)
-{
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
+uint32_t Stored(COLORREF color);
+COLORREF FromStored(uint32_t pixel);
 // The drawable area: the bitmap within the clip.
 RECT Visible(const DeviceContext* dc);
-inline bool Inside(const RECT& r, LONG x, LONG y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool Inside(const RECT& r, LONG x, LONG y);
 void FillArea(DeviceContext* dc, RECT area, COLORREF color);
 // Inverts the colour of every pixel of the area (within the clip).
 void InvertArea(DeviceContext* dc, RECT area);
-// One pixel through the DC's mix mode, within the clip.
+// One pixel, when it is inside the drawable area.
+void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color);
+// One pixel of a pen through the DC's mix mode (SetROP2), within the clip.
 void Plot(DeviceContext* dc, LONG x, LONG y, COLORREF color);
 
-}  // namespace gdi
-}  // namespace win32
+// Paints the characters (whole UTF-8 sequences) in the font's cells from
+// (x, y) in the colour, glyphs of the built-in bitmap font drawn to fit each
+// cell without its last column; bold for a weight of 600 or more, the
+// cell's last row for an underlined font; with opaque the cells are first
+// filled with the background colour.
+void PaintText(DeviceContext* dc, int x, int y, const std::vector<std::string>& characters, COLORREF color,
+               bool opaque);
+// The UTF-8 characters of the first length bytes of the text.
+std::vector<std::string> Characters(const char* text, int length);
+
+}  // namespace win32_gdi

@@ -127,6 +127,9 @@ std::vector<HWND> AllWindowsOfClass(const char* className);
 // Draws a standard control (button, static, edit, combo box, list box,
 // progress bar) as it looks, into its surface.
 void PaintStandardControl(HWND hWnd);
+// The font the built-in controls draw with: cells of 6 x 11, as the
+// dialogs' 8-point font. Never deleted.
+HFONT ControlFont();
 
 // The window's surface, made or resized to its rectangle; null when the
 // window is gone.

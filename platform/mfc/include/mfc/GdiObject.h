@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mfc/Object.h"
-#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 
 // An object created through it (Create*) or attached is deleted with it.
 // FromHandle gives a temporary object of the handle's kind that the library

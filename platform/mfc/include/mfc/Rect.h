@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mfc/Point.h"
-#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // as a person would (see UiDriver.h).
 #pragma once
 
-#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 #include "win32/Window.h"
 
 #define WC_LISTVIEW "SysListView32"
@@ -87,13 +87,11 @@ struct ICONINFO {
 };
 typedef ICONINFO* PICONINFO;
 
-// An icon is a copy of the colour bitmap (32 bits; the mask is not kept:
-// pixels of the colour key RGB(255, 0, 255) count as transparent when drawn).
+// An icon (see GdiDraw.h: DrawIconEx, DestroyIcon) made from a copy of the
+// colour bitmap; the mask is not kept: pixels of the colour key
+// RGB(255, 0, 255) are transparent. The bitmap must not be selected into a
+// device context.
 HICON CreateIconIndirect(PICONINFO piconinfo);
-BOOL DestroyIcon(HICON hIcon);
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON hIcon, int cx, int cy, UINT step, HBRUSH flicker,
-                UINT flags);
-BOOL DrawIcon(HDC hdc, int x, int y, HICON hIcon);
 
 // Images of one size; an image list owns copies of what is added to it.
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow);

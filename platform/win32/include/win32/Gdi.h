@@ -1,7 +1,5 @@
 // GDI memory device contexts over 32-bit pixel buffers: create a DC, select
-// a DIB section into it, fill, clip, read and set pixels, copy between DCs;
-// draw lines, rectangles and frames with pens and brushes, and text in a
-// built-in bitmap font; stretch bitmaps.
+// a DIB section into it, fill, clip, read and set pixels, copy between DCs.
 //
 // A memory DC starts with a 1x1 bitmap, a white brush and no clip. Pixels
 // are stored as 32 bits, blue, green, red and an unused byte, in rows of
@@ -15,17 +13,6 @@
 //
 // Handles are checked: a stale or foreign handle fails (FALSE, null,
 // CLR_INVALID) instead of crashing.
-//
-// Text: every font is the one built-in bitmap font, a 5 x 7 glyph in a cell
-// 6 pixels wide and 10 high (ascent 8, descent 2), scaled by a whole factor
-// chosen from the font's height (|lfHeight| / 10 rounded, at least 1); a
-// weight of 600 or more draws bold (twice, one pixel apart; one pixel
-// wider), lfUnderline underlines. Each UTF-8 character is one cell; a
-// character outside printable ASCII draws as a hollow box. The face name is
-// kept but does not change the glyphs. Text is drawn in the text colour
-// over a background of the background colour when the mode is OPAQUE.
-// Lines are drawn with the pen's colour and width (no dashes: every style
-// but PS_NULL draws solid); the mix mode (SetROP2) applies to pens.
 #pragma once
 
 #include "win32/WinTypes.h"
@@ -95,148 +82,6 @@ struct DIBSECTION {
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
 #define HOLLOW_BRUSH NULL_BRUSH
-#define WHITE_PEN 6
-#define BLACK_PEN 7
-#define NULL_PEN 8
-#define SYSTEM_FONT 13
-#define DEFAULT_GUI_FONT 17
-
-#define PS_SOLID 0
-#define PS_DASH 1
-#define PS_DOT 2
-#define PS_DASHDOT 3
-#define PS_NULL 5
-#define PS_INSIDEFRAME 6
-
-// Mix modes (SetROP2).
-#define R2_BLACK 1
-#define R2_NOT 6
-#define R2_XORPEN 7
-#define R2_NOTXORPEN 10
-#define R2_NOP 11
-#define R2_COPYPEN 13
-#define R2_WHITE 16
-
-// Background modes.
-#define TRANSPARENT 1
-#define OPAQUE 2
-
-// Stretch modes.
-#define BLACKONWHITE 1
-#define COLORONCOLOR 3
-#define HALFTONE 4
-#define STRETCH_DELETESCANS COLORONCOLOR
-
-#define FW_DONTCARE 0
-#define FW_NORMAL 400
-#define FW_SEMIBOLD 600
-#define FW_BOLD 700
-#define FW_HEAVY 900
-#define DEFAULT_CHARSET 1
-#define ANSI_CHARSET 0
-#define OUT_DEFAULT_PRECIS 0
-#define CLIP_DEFAULT_PRECIS 0
-#define DEFAULT_QUALITY 0
-#define DEFAULT_PITCH 0
-#define FF_DONTCARE 0
-#define FF_SWISS 0x20
-#define LF_FACESIZE 32
-
-struct LOGFONTA {
-    LONG lfHeight;  // < 0: the character height, > 0: the cell height, 0: default
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];
-};
-typedef LOGFONTA LOGFONT;
-typedef LOGFONTA* LPLOGFONTA;
-typedef LOGFONTA* LPLOGFONT;
-
-struct LOGPEN {
-    UINT lopnStyle;
-    POINT lopnWidth;
-    COLORREF lopnColor;
-};
-
-struct TEXTMETRICA {
-    LONG tmHeight;
-    LONG tmAscent;
-    LONG tmDescent;
-    LONG tmInternalLeading;
-    LONG tmExternalLeading;
-    LONG tmAveCharWidth;
-    LONG tmMaxCharWidth;
-    LONG tmWeight;
-    LONG tmOverhang;
-    LONG tmDigitizedAspectX;
-    LONG tmDigitizedAspectY;
-    BYTE tmFirstChar;
-    BYTE tmLastChar;
-    BYTE tmDefaultChar;
-    BYTE tmBreakChar;
-    BYTE tmItalic;
-    BYTE tmUnderlined;
-    BYTE tmStruckOut;
-    BYTE tmPitchAndFamily;
-    BYTE tmCharSet;
-};
-typedef TEXTMETRICA TEXTMETRIC;
-typedef TEXTMETRICA* LPTEXTMETRICA;
-
-// DrawText formats.
-#define DT_TOP 0x0000
-#define DT_LEFT 0x0000
-#define DT_CENTER 0x0001
-#define DT_RIGHT 0x0002
-#define DT_VCENTER 0x0004
-#define DT_BOTTOM 0x0008
-#define DT_WORDBREAK 0x0010
-#define DT_SINGLELINE 0x0020
-#define DT_EXPANDTABS 0x0040
-#define DT_NOCLIP 0x0100
-#define DT_CALCRECT 0x0400
-#define DT_NOPREFIX 0x0800
-#define DT_PATH_ELLIPSIS 0x4000
-#define DT_END_ELLIPSIS 0x8000
-
-// Edges (DrawEdge).
-#define BDR_RAISEDOUTER 0x0001
-#define BDR_SUNKENOUTER 0x0002
-#define BDR_RAISEDINNER 0x0004
-#define BDR_SUNKENINNER 0x0008
-#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
-#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
-#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
-#define BF_LEFT 0x0001
-#define BF_TOP 0x0002
-#define BF_RIGHT 0x0004
-#define BF_BOTTOM 0x0008
-#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
-
-// System colours (GetSysColor).
-#define COLOR_WINDOW 5
-#define COLOR_WINDOWTEXT 8
-#define COLOR_HIGHLIGHT 13
-#define COLOR_HIGHLIGHTTEXT 14
-#define COLOR_BTNFACE 15
-#define COLOR_BTNSHADOW 16
-#define COLOR_GRAYTEXT 17
-#define COLOR_BTNTEXT 18
-#define COLOR_BTNHIGHLIGHT 20
-#define COLOR_3DFACE COLOR_BTNFACE
-#define COLOR_3DSHADOW COLOR_BTNSHADOW
-#define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
-#define COLOR_HOTLIGHT 26
 
 #define RGN_ERROR 0  // Windows also calls it ERROR, a name too common to define here
 #define NULLREGION 1
@@ -262,8 +107,6 @@ typedef TEXTMETRICA* LPTEXTMETRICA;
 #define LOGPIXELSY 90
 
 // hdc is ignored: every memory DC is compatible with the (virtual) screen.
-// A new DC has a 1x1 bitmap, the white brush, the black pen, the system
-// font, black text on a white opaque background and no clip.
 HDC CreateCompatibleDC(HDC hdc);
 BOOL DeleteDC(HDC hdc);
 // 32 bits per pixel, BI_RGB only; the pixels start at zero (black).
@@ -271,12 +114,6 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 HBRUSH CreateSolidBrush(COLORREF color);
-HPEN CreatePen(int style, int width, COLORREF color);
-// Any face and size; see Text above for what is drawn.
-HFONT CreateFontIndirectA(const LOGFONTA* lplf);
-HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
-                  DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
-                  DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
 // Stock objects are never deleted.
 HGDIOBJ GetStockObject(int i);
@@ -290,57 +127,11 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // handle that is not a live object.
 DWORD GetObjectType(HGDIOBJ h);
 // For a bitmap: sizeof(BITMAP) or sizeof(DIBSECTION) bytes; for a font a
-// LOGFONTA, for a pen a LOGPEN; pv null asks for the size. The bytes
-// written, 0 on failure.
+// LOGFONTA, for a pen a LOGPEN (GdiDraw.h); pv null asks for the size. The
+// bytes written, 0 on failure.
 int GetObjectA(HANDLE h, int c, LPVOID pv);
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-// A one-pixel frame inside the rectangle in the brush's colour.
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
-BOOL InvertRect(HDC hDC, const RECT* lprc);
-// A one-pixel inverted frame (drawn twice it is gone).
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
-// Frame with the pen, inside filled with the brush; the right and bottom
-// edges are excluded, as on Windows.
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
-// Draws from the current position to the point, the point itself excluded.
-BOOL LineTo(HDC hdc, int x, int y);
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
-BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
-COLORREF GetSysColor(int nIndex);
-HBRUSH GetSysColorBrush(int nIndex);
-
-COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
-COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
-int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
-int SetROP2(HDC hdc, int rop2);
-int GetROP2(HDC hdc);
-int SetStretchBltMode(HDC hdc, int mode);
-
-// Text at the point (its top-left corner); c is the length in bytes.
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
-BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
-// Lines split at line breaks (unless DT_SINGLELINE) and, with
-// DT_WORDBREAK, at blanks to fit the width; '&' marks the next character
-// (underlined; "&&" is one '&') unless DT_NOPREFIX; DT_END_ELLIPSIS ends a
-// cut line with "...". DT_CALCRECT only measures: it sets the rectangle's
-// right and bottom. Returns the height of the text; c -1: up to the null.
-int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
-
-// Copies the source rectangle scaled into the target rectangle (nearest
-// pixel; a negative width or height mirrors).
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                int wSrc, int hSrc, DWORD rop);
-// Keeps the drawing state (objects, colours, modes, clip, position);
-// returns its level, RestoreDC(dc, -1) brings back the last.
-int SaveDC(HDC hdc);
-BOOL RestoreDC(HDC hdc, int nSavedDC);
 COLORREF GetPixel(HDC hdc, int x, int y);
 // The colour set, or CLR_INVALID outside the bitmap or the clip.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);

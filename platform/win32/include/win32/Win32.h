@@ -12,6 +12,7 @@
 #include "win32/FileApi.h"
 #include "win32/FindFile.h"
 #include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 #include "win32/GenericNames.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Library.h"

@@ -56,6 +56,7 @@
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
 #define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 
 // Thread-local, as on Windows. Every failing call of this library sets it.
 DWORD GetLastError();

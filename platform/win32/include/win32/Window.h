@@ -13,6 +13,7 @@
 // pixels). User-interface thread only.
 #pragma once
 
+#include "win32/GdiDraw.h"
 #include "win32/Messages.h"
 #include "win32/WinTypes.h"
 #include "win32/WindowMessages.h"
@@ -124,13 +125,9 @@ BOOL SetCursorPos(int x, int y);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // The system cursors (IDC_ARROW, ...); a program's own cursor resources
-// become distinct handles too. Never null for a system cursor.
+// become distinct handles too. Never null for a number. (Icons are
+// GdiDraw.h's LoadIconA.)
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
-HICON LoadIconA(HINSTANCE instance, LPCSTR name);
-
-#define MAKEINTRESOURCEA(i) reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i)))
-#define MAKEINTRESOURCE MAKEINTRESOURCEA
-#define IS_INTRESOURCE(r) ((reinterpret_cast<ULONG_PTR>(r) >> 16) == 0)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
 #define IDC_WAIT MAKEINTRESOURCEA(32514)

@@ -1,0 +1,177 @@
+#include "HTMLReportFile.h"
+
+#include "host/AcroView.h"
+#include "host/ExceptionFrame.h"
+
+#include "ShellHelpers.h"
+#include "TextEscapes.h"
+
+namespace {
+
+const char kFirstStyleBlock[] =
+    "<style type=\"text/css\">\n"
+    ".row { vertical-align: top; height:auto !important; }\n"
+    ".list {display:none; }\n"
+    ".show {display: none; }\n"
+    " .hide:target + .show {display: inline; }\n"
+    ".hide:target {display: none; }\n"
+    ".hide:target ~ .list {display:inline; }\n"
+    "@media print { .hide, .show { display: none; } }\n"
+    " </style>";
+
+const char kSecondStyleBlock[] =
+    "<style TYPE=\"text/css\">div.section { font: 14pt arial; font-weight: bold; background-color:Gainsboro; "
+    "padding: 5 } div.error { font: 10pt arial; color: red;} div.message { font: 10pt arial; color: blue; }  "
+    "table { border: 1px } body {font: 10pt arial } th {font: 10pt arial; background-color:Gainsboro } td.a "
+    "{font: 10pt arial; background-color:LightYellow } td {font: 10pt arial; } h2 {font: 11pt arial; "
+    "font-weight: bold}</style>\n";
+
+// The host's version as "major.minor"; "0.0" when the host cannot tell.
+CString HostVersionText()
+{
+    int16_t major = 0, minor = 0;
+    HOST_DURING
+        host::AcroView::AppVersion(&major, &minor);
+    HOST_HANDLER
+        major = 0;
+        minor = 0;
+    HOST_END_HANDLER
+    CString text;
+    text.Format("%d.%d", major, minor);
+    return text;
+}
+
+}  // namespace
+
+CHTMLReportFile::~CHTMLReportFile()
+{
+    try {
+        Close();
+    } catch (CException* error) {
+        error->Delete();
+    }
+}
+
+CString CHTMLReportFile::Escape(LPCSTR text)
+{
+    CString kept(text);
+    RemoveNonXMLCharacters(kept);
+    return EscapeHTMLText(kept);
+}
+
+bool CHTMLReportFile::Open(LPCSTR path, LPCSTR title, LPCSTR heading)
+{
+    Close();
+    if (path == nullptr ||
+        !CStdioFile::Open(path, modeCreate | modeWrite | shareDenyNone | typeText))
+        return false;
+    WriteString("<html>\n<head>\n");
+    WriteString(kFirstStyleBlock);
+    CString line;
+    line.Format("<title>%s</title>\n", Escape(title).GetString());
+    WriteString(line);
+    WriteString(kSecondStyleBlock);
+    // The head is closed, so the report is well-formed.
+    WriteString("</head>\n<body>\n");
+    line.Format("<h1>%s</h1>\n", Escape(heading).GetString());
+    WriteString(line);
+    WriteString("<hr />\n");
+    WriteString("<ul>");
+    WriteNameValue("Processing Date", CTime::GetCurrentTime().Format("%c"));
+    WriteNameValue("User Name", GetUserNameText());
+    WriteNameValue("Computer Name", GetComputerNameText());
+    WriteNameValue("Adobe Acrobat Version", HostVersionText());
+    WriteNameValue("Software Build Date", __DATE__);
+    WriteString("</ul>");
+    WriteString("<hr />\n");
+    return true;
+}
+
+void CHTMLReportFile::Close()
+{
+    if (!IsOpen())
+        return;
+    WriteString("\n</body>\n</html>\n");
+    CStdioFile::Close();
+}
+
+bool CHTMLReportFile::WriteRaw(LPCSTR text)
+{
+    if (!IsOpen())
+        return false;
+    WriteString(text != nullptr ? text : "");
+    return true;
+}
+
+bool CHTMLReportFile::WriteRule()
+{
+    return WriteRaw("<hr />\n");
+}
+
+bool CHTMLReportFile::WriteSection(LPCSTR text)
+{
+    CString line;
+    line.Format("<div class=\"section\">%s</div>\n", Escape(text).GetString());
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteMessage(LPCSTR text)
+{
+    CString line;
+    line.Format("<div class=\"message\">%s</div>", Escape(text).GetString());
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteError(LPCSTR text)
+{
+    CString line;
+    line.Format("<div class=\"error\">ERROR: %s</div>", Escape(text).GetString());
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteNameValue(LPCSTR name, LPCSTR value)
+{
+    CString line;
+    line.Format("<li>%s : %s</li>\n", Escape(name).GetString(), Escape(value).GetString());
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteNameNumber(LPCSTR name, int number)
+{
+    CString line;
+    line.Format("<li>%s : %d</li>\n", Escape(name).GetString(), number);
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteParagraph(LPCSTR text)
+{
+    CString line;
+    line.Format("<p>%s</p>\n", Escape(text).GetString());
+    return WriteRaw(line);
+}
+
+bool CHTMLReportFile::WriteList(LPCSTR tag, const CStringArray& items)
+{
+    if (!IsOpen())
+        return false;
+    CString line;
+    line.Format("<%s>\n", tag);
+    WriteString(line);
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+        line.Format("<li>%s</li>\n", Escape(items[i]).GetString());
+        WriteString(line);
+    }
+    line.Format("</%s>\n", tag);
+    WriteString(line);
+    return true;
+}
+
+bool CHTMLReportFile::WriteOrderedList(const CStringArray& items)
+{
+    return WriteList("ol", items);
+}
+
+bool CHTMLReportFile::WriteUnorderedList(const CStringArray& items)
+{
+    return WriteList("ul", items);
+}

@@ -1,0 +1,50 @@
+// CHTMLReportFile: the HTML processing report that long operations leave
+// behind: a fixed head with two style blocks, a heading, facts about the run
+// (date, user, computer, host version, build date), then sections,
+// messages, errors, name/value items, lists and paragraphs.
+//
+// Every text argument is 8-bit text (UTF-8) and is escaped: letters, digits
+// and ?,!+-[]. "'(): stay, every other character becomes "&#N;" with its code
+// point. Characters XML does not allow (control characters but TAB, LF and
+// CR) are left out, so the report is well-formed XML as well as HTML.
+// WriteRaw alone writes its text unchanged.
+//
+// The file is written in text mode: every line end reaches it as CR LF.
+// Every writer returns false and writes nothing while the report is not
+// open. Write errors are the stream's (CFileException*) and are not caught.
+// The destructor closes an open report, tail included.
+#pragma once
+
+#include "mfc/Mfc.h"
+
+class CHTMLReportFile : public CStdioFile {
+public:
+    CHTMLReportFile() = default;
+    ~CHTMLReportFile() override;
+
+    // Closes an open report, creates the file (replacing one) and writes the
+    // head; false when the file cannot be created.
+    bool Open(LPCSTR path, LPCSTR title, LPCSTR heading);
+    using CStdioFile::Open;
+    // Writes the tail, then closes; nothing when not open.
+    void Close() override;
+    bool IsOpen() const { return m_pStream != nullptr; }
+
+    bool WriteRule();
+    bool WriteSection(LPCSTR text);
+    // No line end follows a message or an error.
+    bool WriteMessage(LPCSTR text);
+    bool WriteError(LPCSTR text);
+    bool WriteNameValue(LPCSTR name, LPCSTR value);
+    bool WriteNameNumber(LPCSTR name, int number);
+    bool WriteParagraph(LPCSTR text);
+    bool WriteOrderedList(const CStringArray& items);
+    bool WriteUnorderedList(const CStringArray& items);
+    bool WriteRaw(LPCSTR text);
+
+    // The report's escape of a text.
+    static CString Escape(LPCSTR text);
+
+private:
+    bool WriteList(LPCSTR tag, const CStringArray& items);
+};

@@ -1,0 +1,369 @@
+#include "pdfhost/Application.h"
+
+#include "pdfhost/Cancel.h"
+#include "pdfhost/PlugInLoader.h"
+
+#include "internal/BatchFramework.h"
+#include "internal/CabinetJson.h"
+#include "internal/Converters.h"
+#include "internal/DocumentOpener.h"
+#include "internal/DocumentStore.h"
+#include "internal/HostImpl.h"
+#include "internal/Menus.h"
+#include "internal/PlugInCall.h"
+#include "internal/Viewer.h"
+#include "internal/Views.h"
+
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace pdfhost {
+
+namespace {
+
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string FileName(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The extension without its dot ("" when none).
+std::string Extension(const std::string& path)
+{
+    std::string name = FileName(path);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::string name = FileName(path);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool HasPdfHeader(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof head);
+    return std::string(head, static_cast<size_t>(in.gcount())).find("%PDF-") != std::string::npos;
+}
+
+// Opens a PDF file, or converts an image or text file; a document the store
+// owns. Throws host::HostError or fills the error.
+host::PDDoc OpenInput(const std::string& path, std::string& error)
+{
+    std::string extension = Lower(Extension(path));
+    if (extension == "pdf" || HasPdfHeader(path))
+        return Documents().Add(OpenDocumentFile(path, true));
+    static const char* const kImages[] = {"jpg", "jpeg", "jpe", "png", "tif", "tiff"};
+    bool image = std::find(std::begin(kImages), std::end(kImages), extension) != std::end(kImages);
+    bool text = extension == "txt" || extension == "text";
+    if (!image && !text) {
+        error = path + ": not a PDF file, and no conversion takes \"" + extension + "\" files";
+        return host::PDDoc{};
+    }
+    std::unique_ptr<Document> doc = image ? ConvertImageToPdf(path, &CheckCancel, error)
+                                          : ConvertTextToPdf(path, &CheckCancel, error);
+    return doc ? Documents().Add(std::move(doc)) : host::PDDoc{};
+}
+
+CabEntry TextEntry(const std::string& text)
+{
+    CabEntry entry;
+    entry.type = host::kCabText;
+    entry.text = CurrentHost().texts.New(text);
+    return entry;
+}
+
+CabEntry StringEntry(const std::string& text)
+{
+    CabEntry entry;
+    entry.type = host::kCabString;
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr)
+        throw host::HostError(host::kErrNoMemory, "no memory for a command input");
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    entry.string.reset(copy);
+    return entry;
+}
+
+// The inputs cabinet of a command for a document read from the path.
+host::ASCab MakeInputs(host::PDDoc doc, const std::string& path)
+{
+    CabinetStore& cabinets = CurrentHost().cabinets;
+    host::ASCab inputs = cabinets.New();
+    cabinets.Put(inputs, "BaseFileName", StringEntry(BaseName(path)));
+    cabinets.Put(inputs, "OrigExtension", StringEntry(Extension(path)));
+    cabinets.Put(inputs, "BaseFileNameASText", TextEntry(BaseName(path)));
+    CabEntry pointer;
+    pointer.type = host::kCabPointer;
+    pointer.pointer = std::make_shared<TypedPointer>();
+    pointer.pointer->type = "PDDoc";
+    pointer.pointer->pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(doc));
+    cabinets.Put(inputs, "PDDoc", std::move(pointer));
+    return inputs;
+}
+
+bool ReadCabinetFile(const std::string& path, host::ASCab& cab, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the cabinet file";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string reason;
+    cab = CabinetFromJson(text.str(), reason);
+    if (host::IsNull(cab)) {
+        error = path + ": not a cabinet: " + reason;
+        return false;
+    }
+    return true;
+}
+
+void WriteBatchLine(const std::string& path, const std::string& outcome)
+{
+    win32::Transcript::Instance().Write("BATCH " + win32::JsonQuote(path) + " -> " + outcome);
+}
+
+// Calls an optional handler procedure answering a status; 0 when absent, 4
+// when it raised.
+template <class F>
+uint16_t CallOptional(bool present, F&& call)
+{
+    if (!present)
+        return host::kCommandReady;
+    uint16_t status = host::kCommandInError;
+    if (!CallPlugIn([&] { status = call(); }))
+        return host::kCommandInError;
+    return status;
+}
+
+}  // namespace
+
+std::string Application::List() const
+{
+    std::string out = "extension: " + m_loader.ExtensionName() + "\n";
+    out += DescribeMenus();
+    out += DescribeToolbars();
+    for (const BatchHandlerInfo& handler : ListBatchHandlers())
+        out += "batch " + handler.name + " " + win32::JsonQuote(handler.title) + (handler.hostOwned ? " (host)" : "") +
+               "\n";
+    return out;
+}
+
+RunResult Application::RunMenuItem(const std::string& name, const std::vector<std::string>& files, std::string& error)
+{
+    ClearCancel();
+    UiCommandProcs procs;
+    if (!FindUiCommand(name, procs)) {
+        error = "no menu item or toolbar button named \"" + name + "\"";
+        return RunResult::BadInput;
+    }
+    for (const std::string& file : files) {
+        if (!IsFile(file)) {
+            error = file + ": no such file";
+            return RunResult::BadInput;
+        }
+    }
+    try {
+        // The first file goes in front: it opens last.
+        for (auto it = files.rbegin(); it != files.rend(); ++it)
+            OpenFileInView(*it, true);
+    } catch (const host::HostError& failure) {
+        CloseAllViews();
+        error = failure.what();
+        return RunResult::BadInput;
+    }
+    RunResult result = RunResult::Succeeded;
+    if (!IsCommandEnabled(procs)) {
+        error = "\"" + name + "\" is disabled";
+        result = RunResult::Failed;
+    } else if (!ExecuteCommand(procs, error)) {
+        error = "\"" + name + "\": " + error;
+        result = RunResult::Failed;
+    } else if (IsCancelRequested()) {
+        error = "\"" + name + "\": cancelled";
+        result = RunResult::Failed;
+    }
+    EndProgress();
+    CloseAllViews();
+    return result;
+}
+
+RunResult Application::RunBatchCommand(const std::string& name, const std::string& paramsFile,
+                                       const std::vector<std::string>& files, std::string& error)
+{
+    ClearCancel();
+    Host::Impl& impl = CurrentHost();
+    host::ASAtom atom = impl.atoms.FromText(name);
+    const host::AVCommandHandlerRecord* handler = batch::FindHandler(atom);
+    if (handler == nullptr) {
+        error = "no batch command named \"" + name + "\"";
+        return RunResult::BadInput;
+    }
+    if (files.empty()) {
+        error = "no file to run \"" + name + "\" on";
+        return RunResult::BadInput;
+    }
+    for (const std::string& file : files) {
+        if (!IsFile(file)) {
+            error = file + ": no such file";
+            return RunResult::BadInput;
+        }
+    }
+    host::ASCab params{};
+    if (!paramsFile.empty() && !ReadCabinetFile(paramsFile, params, error))
+        return RunResult::BadInput;
+
+    CabinetStore& cabinets = impl.cabinets;
+    host::AVCommand command{};
+    size_t done = 0;
+    bool cancelled = false;
+    try {
+        command = batch::New(atom);
+        host::ASCab config = cabinets.New();
+        CabEntry policy;
+        policy.type = host::kCabInteger;
+        policy.intValue = host::kUIPolicySilent;
+        cabinets.Put(config, "UIPolicy", std::move(policy));
+        batch::SetConfig(command, config);
+        cabinets.Destroy(config);
+        if (!host::IsNull(params)) {
+            int32_t status = batch::SetParams(command, params);
+            cabinets.Destroy(params);
+            params = host::ASCab{};
+            if (status != 0) {
+                error = "\"" + name + "\": the parameters were refused";
+                batch::Release(command);
+                return RunResult::Failed;
+            }
+        }
+        if (CallOptional(handler->preflightSequence != nullptr,
+                         [&] { return handler->preflightSequence(command); }) == host::kCommandInError) {
+            error = "\"" + name + "\": the sequence preflight failed";
+            batch::Release(command);
+            return RunResult::Failed;
+        }
+        for (const std::string& file : files) {
+            if (cancelled) {
+                WriteBatchLine(file, "skipped");
+                continue;
+            }
+            std::string reason;
+            host::PDDoc doc{};
+            try {
+                doc = OpenInput(file, reason);
+            } catch (const host::HostError& failure) {
+                reason = failure.what();
+            }
+            if (host::IsNull(doc)) {
+                cancelled = IsCancelRequested();
+                WriteBatchLine(file, cancelled ? "cancelled" : "error " + win32::JsonQuote(reason));
+                continue;
+            }
+            uint16_t status = batch::Status(command);
+            if (status != host::kCommandReady)
+                batch::Reset(command);
+            host::ASCab inputs = MakeInputs(doc, file);
+            status = static_cast<uint16_t>(batch::SetInputs(command, inputs));
+            cabinets.Destroy(inputs);
+            if (status != host::kCommandInError)
+                status = CallOptional(handler->preflightFile != nullptr,
+                                      [&] { return handler->preflightFile(command, doc); });
+            if (status == host::kCommandInError) {
+                reason = "the command did not take the file";
+            } else {
+                do {
+                    status = batch::Work(command);
+                    if (status == host::kCommandWorking && CheckCancel())
+                        status = batch::Cancel(command);
+                } while (status == host::kCommandWorking);
+                if (status == host::kCommandInError) {
+                    reason = LastCommandError(command);
+                    batch::Cancel(command);
+                }
+                CallOptional(handler->postflightFile != nullptr, [&] { return handler->postflightFile(command, doc); });
+            }
+            if (Documents().Find(doc) != nullptr)
+                Documents().Close(doc);
+            if (status == host::kCommandDone && !IsCancelRequested()) {
+                ++done;
+                WriteBatchLine(file, "done");
+            } else if (status == host::kCommandCancelled || IsCancelRequested()) {
+                cancelled = true;
+                WriteBatchLine(file, "cancelled");
+            } else {
+                WriteBatchLine(file, "error " + win32::JsonQuote(reason.empty() ? "the command failed" : reason));
+            }
+        }
+        CallOptional(handler->postflightSequence != nullptr, [&] { return handler->postflightSequence(command); });
+        batch::Release(command);
+    } catch (const host::HostError& failure) {
+        if (!host::IsNull(params))
+            cabinets.Destroy(params);
+        if (!host::IsNull(command) && batch::FindHandler(atom) != nullptr) {
+            try {
+                batch::Release(command);
+            } catch (const host::HostError&) {
+            }
+        }
+        error = "\"" + name + "\": " + failure.what();
+        return RunResult::Failed;
+    }
+    EndProgress();
+    if (done == files.size())
+        return RunResult::Succeeded;
+    error = "\"" + name + "\": " + (cancelled ? "cancelled, " : "") + std::to_string(done) + " of " +
+            std::to_string(files.size()) + " files done";
+    return RunResult::Failed;
+}
+
+RunResult Application::RunUntilQuit(std::string& error)
+{
+    ClearCancel();
+    while (!IsQuitRequested()) {
+        if (IdleProcCount() == 0) {
+            error = "nothing to run: no idle procedure is registered";
+            return RunResult::Failed;
+        }
+        std::chrono::milliseconds wait = RunDueIdleProcs();
+        if (IsQuitRequested())
+            break;
+        if (IsCancelRequested()) {
+            error = "interrupted";
+            return RunResult::Failed;
+        }
+        std::this_thread::sleep_for(std::min(wait, std::chrono::milliseconds(100)));
+    }
+    EndProgress();
+    CloseAllViews();
+    return RunResult::Succeeded;
+}
+
+}  // namespace pdfhost

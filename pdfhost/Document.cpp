@@ -1,0 +1,265 @@
+#include "internal/Document.h"
+
+#include "internal/Errors.h"
+#include "internal/HostImpl.h"
+
+#include <set>
+#include <vector>
+
+namespace pdfhost {
+
+namespace {
+
+void DropObject(pdf_obj* obj)
+{
+    pdf_drop_obj(MuCtx(), obj);
+}
+
+}  // namespace
+
+Document::Document(pdf_document* pdf, std::string path)
+    : m_pdf(pdf), m_path(std::move(path)), m_direct(&DropObject)
+{
+}
+
+Document::~Document()
+{
+    m_states.Clear();
+    CloseFile();
+    m_direct.Clear();
+    fz_context* ctx = MuCtx();
+    for (auto& entry : m_indirect)
+        pdf_drop_obj(ctx, entry.second);
+    m_indirect.clear();
+    pdf_drop_document(ctx, m_pdf);
+}
+
+host::CosDoc Document::CosDocHandle() const
+{
+    uint32_t serial = static_cast<uint32_t>(m_handle) & 0x00FFFFFFu;
+    return static_cast<host::CosDoc>((static_cast<uint32_t>(host::HandleKind::CosDoc) << 24) | serial);
+}
+
+host::PDDoc Document::DocumentOfCosDoc(host::CosDoc cosDoc)
+{
+    uint32_t value = static_cast<uint32_t>(cosDoc);
+    if ((value >> 24) != static_cast<uint32_t>(host::HandleKind::CosDoc) || (value & 0x00FFFFFFu) == 0)
+        return host::PDDoc{};
+    return static_cast<host::PDDoc>((static_cast<uint32_t>(host::HandleKind::Document) << 24) |
+                                    (value & 0x00FFFFFFu));
+}
+
+// --- Cos references --------------------------------------------------------
+
+host::CosObj Document::CosRef(pdf_obj* obj)
+{
+    if (obj == nullptr)
+        return host::CosObj{};
+    fz_context* ctx = MuCtx();
+    if (pdf_is_indirect(ctx, obj)) {
+        int num = pdf_to_num(ctx, obj);
+        if (pdf_get_indirect_document(ctx, obj) != m_pdf)
+            Raise(host::kErrPDFBadObject, "an object of another document");
+        // A reference to a free or missing object stands for null.
+        if (num <= 0 || num >= pdf_xref_len(ctx, m_pdf) || pdf_is_null(ctx, obj))
+            return host::CosObj{};
+        return MakeIndirectRef<host::CosObj>(static_cast<uint32_t>(m_handle), static_cast<uint32_t>(num));
+    }
+    if (pdf_is_null(ctx, obj))
+        return host::CosObj{};
+    bool isNew = false;
+    uint32_t slot = m_direct.SlotOf(obj, &isNew);
+    if (isNew)
+        pdf_keep_obj(ctx, obj);
+    return MakeDirectRef<host::CosObj>(static_cast<uint32_t>(m_handle), slot);
+}
+
+pdf_obj* Document::Resolve(host::CosObj ref)
+{
+    if (ref.IsNull())
+        return nullptr;
+    if (IsDirectRef(ref)) {
+        pdf_obj* obj = nullptr;
+        if (!m_direct.KeyOf(ref.b, obj))
+            Raise(host::kErrBadParameter, "no direct Cos object " + std::to_string(ref.b) + " in the document");
+        return obj;
+    }
+    fz_context* ctx = MuCtx();
+    int num = static_cast<int>(ref.b);
+    if (ref.b == 0 || ref.b > 0x7FFFFFFFu || num >= pdf_xref_len(ctx, m_pdf))
+        Raise(host::kErrBadParameter, "no Cos object number " + std::to_string(ref.b) + " in the document");
+    return IndirectRef(num);
+}
+
+pdf_obj* Document::Find(host::CosObj ref)
+{
+    if (ref.IsNull())
+        return nullptr;
+    if (IsDirectRef(ref)) {
+        pdf_obj* obj = nullptr;
+        return m_direct.KeyOf(ref.b, obj) ? obj : nullptr;
+    }
+    if (ref.b == 0 || ref.b > 0x7FFFFFFFu || static_cast<int>(ref.b) >= pdf_xref_len(MuCtx(), m_pdf))
+        return nullptr;
+    return IndirectRef(static_cast<int>(ref.b));
+}
+
+pdf_obj* Document::IndirectRef(int num)
+{
+    auto found = m_indirect.find(num);
+    if (found != m_indirect.end())
+        return found->second;
+    fz_context* ctx = MuCtx();
+    pdf_obj* ref = nullptr;
+    Mu(ctx, "referring to an object", [&] {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, m_pdf, num);
+        ref = pdf_new_indirect(ctx, m_pdf, num, entry != nullptr ? entry->gen : 0);
+    });
+    m_indirect.emplace(num, ref);
+    return ref;
+}
+
+// --- Page tree ---------------------------------------------------------------
+
+int Document::PageCount()
+{
+    fz_context* ctx = MuCtx();
+    int count = 0;
+    Mu(ctx, "counting pages", [&] { count = pdf_count_pages(ctx, m_pdf); });
+    return count;
+}
+
+pdf_obj* Document::PageObject(int index)
+{
+    int count = PageCount();
+    if (index < 0 || index >= count)
+        Raise(host::kErrPDFBadPage, "page index " + std::to_string(index) + " of a document of " +
+                                        std::to_string(count) + " pages");
+    fz_context* ctx = MuCtx();
+    pdf_obj* page = nullptr;
+    Mu(ctx, host::kErrPDFBadPage, "finding a page", [&] { page = pdf_lookup_page_obj(ctx, m_pdf, index); });
+    if (!pdf_is_indirect(ctx, page))
+        Raise(host::kErrPDFBadPage, "page " + std::to_string(index) + " is not an indirect object");
+    return IndirectRef(pdf_to_num(ctx, page));
+}
+
+int Document::PageIndex(pdf_obj* page)
+{
+    fz_context* ctx = MuCtx();
+    int index = -1;
+    MuFailure failure;
+    if (!MuTry(ctx, [&] { index = pdf_lookup_page_number(ctx, m_pdf, page); }, failure))
+        return -1;
+    return index;
+}
+
+void Document::PageTreeChanged()
+{
+    // Unlink every open page from the engine's list; a page still held is
+    // dropped normally later and no longer touches the list.
+    fz_document* base = &m_pdf->super;
+    fz_page* page = base->open;
+    while (page != nullptr) {
+        fz_page* next = page->next;
+        page->prev = nullptr;
+        page->next = nullptr;
+        page = next;
+    }
+    base->open = nullptr;
+}
+
+bool Document::MendPageTree()
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_pdf), "Root/Pages");
+    if (!pdf_is_dict(ctx, root))
+        return false;
+
+    // Depth-first with an explicit stack; each node's count is written once
+    // all its kids are counted.
+    struct Frame {
+        pdf_obj* node;
+        int nextKid;
+        int count;
+    };
+    std::set<pdf_obj*> visitedDirect;
+    std::set<int> visited;
+    auto firstVisit = [&](pdf_obj* obj) {
+        if (pdf_is_indirect(ctx, obj))
+            return visited.insert(pdf_to_num(ctx, obj)).second;
+        return visitedDirect.insert(obj).second;
+    };
+    firstVisit(root);
+    bool mended = false;
+    std::vector<Frame> stack{Frame{root, 0, 0}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        pdf_obj* kids = pdf_dict_get(ctx, frame.node, PDF_NAME(Kids));
+        if (frame.nextKid < pdf_array_len(ctx, kids) && stack.size() < 256) {
+            int at = frame.nextKid;
+            pdf_obj* kid = pdf_array_get(ctx, kids, at);
+            if (!pdf_is_dict(ctx, kid) || !firstVisit(kid)) {
+                Mu(ctx, "mending the page tree", [&] { pdf_array_delete(ctx, kids, at); });
+                mended = true;
+                continue;
+            }
+            frame.nextKid++;
+            if (pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids))) ||
+                pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Pages)))
+                stack.push_back(Frame{kid, 0, 0});
+            else
+                frame.count++;
+            continue;
+        }
+        if (frame.nextKid < pdf_array_len(ctx, kids)) {
+            // Deeper than any real tree: the rest of this branch is cut off.
+            Mu(ctx, "mending the page tree", [&] {
+                while (pdf_array_len(ctx, kids) > frame.nextKid)
+                    pdf_array_delete(ctx, kids, frame.nextKid);
+            });
+            mended = true;
+        }
+        pdf_obj* node = frame.node;
+        int count = frame.count;
+        pdf_obj* stored = pdf_dict_get(ctx, node, PDF_NAME(Count));
+        if (!pdf_is_int(ctx, stored) || pdf_to_int(ctx, stored) != count) {
+            Mu(ctx, "mending the page tree", [&] { pdf_dict_put_int(ctx, node, PDF_NAME(Count), count); });
+            mended = true;
+        }
+        stack.pop_back();
+        if (!stack.empty())
+            stack.back().count += count;
+    }
+    if (mended)
+        PageTreeChanged();
+    return mended;
+}
+
+// --- File ------------------------------------------------------------------
+
+host::ASFile Document::File()
+{
+    if (m_file != host::ASFile{} || m_path.empty())
+        return m_file;
+    FileStore& files = CurrentHost().files;
+    host::ASPath path = files.NewPath(m_path);
+    host::ASFile file{};
+    host::ASErrorCode error = files.OpenFile(path, host::kFileRead, file);
+    files.ReleasePath(path);
+    if (error != host::kNoError)
+        Raise(error, m_path);
+    m_file = file;
+    return m_file;
+}
+
+void Document::CloseFile()
+{
+    if (m_file == host::ASFile{})
+        return;
+    host::ASFile file = m_file;
+    m_file = host::ASFile{};
+    if (Host::Impl* running = CurrentHostOrNull())
+        running->files.CloseFile(file);
+}
+
+}  // namespace pdfhost

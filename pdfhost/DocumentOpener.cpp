@@ -1,0 +1,120 @@
+#include "internal/DocumentOpener.h"
+
+#include "internal/Errors.h"
+#include "internal/HostFile.h"
+
+#include "internal/PasswordPrompt.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pdfhost {
+
+namespace {
+
+constexpr int kPasswordAttempts = 3;
+
+std::string BaseName(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Raises unless the path is a readable regular file with a PDF header in
+// its first 1024 bytes.
+void CheckPdfFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        Raise(FileErrorFromErrno(errno), path);
+    if (S_ISDIR(st.st_mode))
+        Raise(host::kErrFileIsFolder, path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Raise(FileErrorFromErrno(errno), path);
+    char head[1024];
+    ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got < 0)
+        Raise(host::kErrFileIO, path);
+    static const char kHeader[] = "%PDF-";
+    const size_t headerLength = sizeof kHeader - 1;
+    for (ssize_t i = 0; i + static_cast<ssize_t>(headerLength) <= got; ++i)
+        if (std::memcmp(head + i, kHeader, headerLength) == 0)
+            return;
+    Raise(host::kErrPDFBadFile, path + ": no PDF header");
+}
+
+// Asks for the password until the engine accepts one; raises on Cancel or
+// after the last attempt. Returns the engine's authentication bits.
+int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, std::string& password)
+{
+    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
+        if (!AskDocumentPassword(BaseName(path), attempt, password))
+            Raise(host::kErrPDFNeedPassword, path);
+        int result = 0;
+        const char* text = password.c_str();
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { result = pdf_authenticate_password(ctx, pdf, text); });
+        if (result != 0)
+            return result;
+    }
+    password.clear();
+    Raise(host::kErrPDFNeedPassword, path + ": the password is not right");
+}
+
+}  // namespace
+
+std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair)
+{
+    CheckPdfFile(path);
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = nullptr;
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = pdf_open_document(ctx, path.c_str()); });
+    auto doc = std::make_unique<Document>(pdf, path);
+
+    bool encrypted = pdf->crypt != nullptr;
+    bool needsPassword = false;
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { needsPassword = pdf_needs_password(ctx, pdf) != 0; });
+    int authentication = 1;
+    std::string password;
+    if (needsPassword)
+        authentication = Authenticate(ctx, pdf, path, password);
+    else if (encrypted)
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { authentication = pdf_authenticate_password(ctx, pdf, ""); });
+    int permissions = -1;
+    if (encrypted)
+        Mu(ctx, path.c_str(), [&] { permissions = pdf_document_permissions(ctx, pdf); });
+    doc->Security().SetOpened(encrypted, authentication, permissions);
+    doc->Security().SetOpenPassword(password);
+
+    doc->MendPageTree();
+    int pages = doc->PageCount();
+    bool repaired = false;
+    bool linearized = false;
+    Mu(ctx, path.c_str(), [&] {
+        repaired = pdf_was_repaired(ctx, pdf) != 0;
+        linearized = pdf_doc_was_linearized(ctx, pdf) != 0;
+    });
+    if (pages == 0 && (repaired || !pdf_is_dict(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages"))))
+        Raise(host::kErrPDFBadFile, path + ": no page could be found");
+    if (repaired && !allowRepair)
+        Raise(host::kErrPDFBadFile, path + ": the file is damaged");
+    if (linearized && !repaired)
+        doc->AddFlags(0x400);
+    return doc;
+}
+
+std::unique_ptr<Document> CreateNewDocument()
+{
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = nullptr;
+    Mu(ctx, "creating a document", [&] { pdf = pdf_create_document(ctx); });
+    auto doc = std::make_unique<Document>(pdf, std::string());
+    doc->Security().SetOpened(false, 1, -1);
+    return doc;
+}
+
+}  // namespace pdfhost

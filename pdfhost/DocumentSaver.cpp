@@ -1,0 +1,150 @@
+#include "internal/DocumentSaver.h"
+
+#include "internal/Errors.h"
+#include "internal/HostFile.h"
+#include "internal/Linearizer.h"
+#include "internal/MuObjects.h"
+#include "internal/ProgressReport.h"
+
+#include <algorithm>
+#include <random>
+
+namespace pdfhost {
+
+namespace {
+
+constexpr uint32_t kFlagNeedsSave = 0x1;
+constexpr uint32_t kFlagLinearized = 0x400;
+
+// The whole document as PDF bytes.
+std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
+{
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = doc.Pdf();
+    pdf_obj* trailer = pdf_trailer(ctx, pdf);
+    // The engine leaves a new /Encrypt in the live trailer; the document in
+    // memory keeps what it had.
+    MuObj encrypt = MuObj::Keep(pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
+    const int oldVersion = pdf->version;
+    pdf->version = version;
+    fz_buffer* buffer = nullptr;
+    MuFailure failure;
+    bool ok = MuTry(ctx, [&] {
+        buffer = fz_new_buffer(ctx, 64 * 1024);
+        fz_output* out = fz_new_output_with_buffer(ctx, buffer);
+        fz_try(ctx)
+        {
+            pdf_write_document(ctx, pdf, out, &options);
+            fz_close_output(ctx, out);
+        }
+        fz_always(ctx)
+        {
+            fz_drop_output(ctx, out);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    }, failure);
+    pdf->version = oldVersion;
+    MuFailure restoreFailure;
+    MuTry(ctx, [&] {
+        if (encrypt)
+            pdf_dict_put(ctx, trailer, PDF_NAME(Encrypt), encrypt.Get());
+        else
+            pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
+    }, restoreFailure);
+    if (!ok) {
+        fz_drop_buffer(ctx, buffer);
+        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    }
+    unsigned char* data = nullptr;
+    size_t size = fz_buffer_storage(ctx, buffer, &data);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::unique_ptr<HostFile> file;
+    host::ASErrorCode error = HostFile::Open(path, host::kFileWrite | host::kFileCreate, file);
+    if (error == host::kNoError)
+        error = file->WriteAll(bytes.data(), bytes.size());
+    if (error == host::kNoError)
+        error = file->Close();
+    if (error != host::kNoError)
+        Raise(error, path);
+}
+
+// Gives a document that has none its permanent identifier (kept by the
+// document in memory too).
+void EnsureIdentifier(Document& doc)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* trailer = pdf_trailer(ctx, doc.Pdf());
+    pdf_obj* id = pdf_dict_get(ctx, trailer, PDF_NAME(ID));
+    if (pdf_is_array(ctx, id) && pdf_is_string(ctx, pdf_array_get(ctx, id, 0)))
+        return;
+    std::random_device random;
+    std::string bytes;
+    while (bytes.size() < 16) {
+        unsigned value = random();
+        for (int i = 0; i < 4; ++i, value >>= 8)
+            bytes += static_cast<char>(value & 0xFF);
+    }
+    MuObj array = mu::NewArray(doc.Pdf(), 2);
+    mu::ArrayPush(array.Get(), mu::NewString(bytes).Get());
+    mu::ArrayPush(array.Get(), mu::NewString(bytes).Get());
+    mu::DictPut(trailer, PDF_NAME(ID), array.Get());
+}
+
+bool IsNewEncryption(int method)
+{
+    return method != PDF_ENCRYPT_KEEP && method != PDF_ENCRYPT_NONE;
+}
+
+}  // namespace
+
+void SaveDocument(Document& doc, const SaveRequest& request)
+{
+    if (request.path.empty())
+        RaiseBadParameter("saving", "no path to save to");
+    ProgressReport progress(request.monitor, request.monitorClient, 2);
+
+    pdf_write_options options = pdf_default_write_options;
+    options.do_compress = 1;
+    options.do_compress_images = 1;
+    options.do_compress_fonts = 1;
+    options.do_garbage = (request.flags & host::kSaveCollectGarbage) != 0 ? 1 : 0;
+    int minimumVersion = 0;
+    doc.Security().FillWriteOptions(options, &minimumVersion);
+    int version = request.version != 0 ? request.version : doc.Pdf()->version;
+    version = std::max(version, minimumVersion);
+
+    EnsureIdentifier(doc);
+    std::string bytes = WriteToMemory(doc, options, version);
+    progress.Step(1);
+    const bool linearize = (request.flags & host::kSaveLinearized) != 0;
+    if (linearize) {
+        std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
+                               : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
+                                                                         : std::string();
+        bytes = LinearizePdf(bytes, password);
+    }
+    WriteFile(request.path, bytes);
+    progress.Step(2);
+
+    doc.Security().Saved();
+    if (request.copy)
+        return;
+    if (request.path != doc.Path()) {
+        doc.CloseFile();
+        doc.SetPath(request.path);
+    }
+    uint32_t flags = doc.Flags() & ~(kFlagNeedsSave | kFlagLinearized);
+    doc.SetFlags(linearize ? flags | kFlagLinearized : flags);
+    doc.MarkSaved();
+}
+
+}  // namespace pdfhost

@@ -1,0 +1,191 @@
+#include "internal/ObjectGrafter.h"
+
+#include "internal/DocumentStore.h"
+#include "internal/Errors.h"
+
+#include <map>
+
+namespace pdfhost {
+
+namespace {
+
+constexpr int kMaxDepth = 100;
+
+// What a target remembers of the copies made into it, by source document.
+struct GraftMemory : AreaState {
+    struct Copies {
+        std::unordered_map<int, int> objects;
+        std::unordered_map<int, int> pages;
+    };
+    std::map<uint32_t, Copies> bySource;
+};
+
+// Forgets copies of a document's objects in every document when it closes.
+struct GraftCloseListener : AreaState {
+    GraftCloseListener()
+    {
+        Documents().OnClose([](Document& closing) {
+            Documents().ForEach([&](Document& doc) { ObjectGrafter::ForgetSource(doc, closing.Handle()); });
+        });
+    }
+};
+
+GraftMemory::Copies& CopiesIn(Document& target, Document& source)
+{
+    Area<GraftCloseListener>();
+    return target.State<GraftMemory>().bySource[static_cast<uint32_t>(source.Handle())];
+}
+
+bool HasCryptFilter(fz_context* ctx, pdf_obj* dict)
+{
+    pdf_obj* filter = pdf_dict_get(ctx, dict, PDF_NAME(Filter));
+    if (pdf_name_eq(ctx, filter, PDF_NAME(Crypt)))
+        return true;
+    for (int i = 0; i < pdf_array_len(ctx, filter); ++i)
+        if (pdf_name_eq(ctx, pdf_array_get(ctx, filter, i), PDF_NAME(Crypt)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+ObjectGrafter::ObjectGrafter(Document& source, Document& target)
+    : m_source(source),
+      m_target(target),
+      m_copies(CopiesIn(target, source).objects),
+      m_pages(CopiesIn(target, source).pages)
+{
+}
+
+void ObjectGrafter::Forget(Document& target)
+{
+    target.State<GraftMemory>().bySource.clear();
+}
+
+void ObjectGrafter::ForgetSource(Document& target, host::PDDoc source)
+{
+    target.State<GraftMemory>().bySource.erase(static_cast<uint32_t>(source));
+}
+
+void ObjectGrafter::MapPage(int sourcePage, int targetPage)
+{
+    m_pages[sourcePage] = targetPage;
+}
+
+int ObjectGrafter::CopyAfresh(int sourceNumber)
+{
+    int copy = mu::CreateObject(m_target.Pdf());
+    m_copies[sourceNumber] = copy;
+    m_pending.emplace_back(sourceNumber, copy);
+    return copy;
+}
+
+MuObj ObjectGrafter::Copy(pdf_obj* obj)
+{
+    try {
+        MuObj copy = CopyValue(obj, 0, false);
+        CopyPending();
+        return copy;
+    } catch (...) {
+        // Copies not filled in are not remembered.
+        for (const auto& pending : m_pending)
+            m_copies.erase(pending.first);
+        m_pending.clear();
+        throw;
+    }
+}
+
+MuObj ObjectGrafter::CopyShallow(pdf_obj* obj)
+{
+    return CopyValue(obj, 0, true);
+}
+
+MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
+{
+    fz_context* ctx = MuCtx();
+    if (obj == nullptr)
+        return MuObj();
+    if (pdf_is_indirect(ctx, obj))
+        return shallow ? MuObj() : Reference(obj);
+    if (depth > kMaxDepth)
+        Raise(host::kErrPDFBadObject, "copying an object nested too deeply");
+    if (pdf_is_dict(ctx, obj)) {
+        int length = pdf_dict_len(ctx, obj);
+        MuObj dict = mu::NewDict(m_target.Pdf(), length);
+        for (int i = 0; i < length; ++i) {
+            MuObj value = CopyValue(pdf_dict_get_val(ctx, obj, i), depth + 1, shallow);
+            if (value)
+                mu::DictPut(dict.Get(), pdf_dict_get_key(ctx, obj, i), value.Get());
+        }
+        return dict;
+    }
+    if (pdf_is_array(ctx, obj)) {
+        int length = pdf_array_len(ctx, obj);
+        MuObj array = mu::NewArray(m_target.Pdf(), length);
+        for (int i = 0; i < length; ++i) {
+            MuObj value = CopyValue(pdf_array_get(ctx, obj, i), depth + 1, shallow);
+            mu::ArrayPush(array.Get(), value ? value.Get() : PDF_NULL);
+        }
+        return array;
+    }
+    if (pdf_is_null(ctx, obj))
+        return MuObj();
+    return mu::CopyDirect(obj);
+}
+
+MuObj ObjectGrafter::Reference(pdf_obj* ref)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* value = pdf_resolve_indirect(ctx, ref);
+    if (value == nullptr || pdf_is_null(ctx, value))
+        return MuObj();
+    int num = pdf_to_num(ctx, ref);
+    pdf_obj* type = pdf_dict_get(ctx, value, PDF_NAME(Type));
+    if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
+        auto page = m_pages.find(num);
+        if (page == m_pages.end()) {
+            m_droppedPage = true;
+            return MuObj();
+        }
+        return mu::NewIndirect(m_target.Pdf(), page->second);
+    }
+    if (pdf_name_eq(ctx, type, PDF_NAME(Pages))) {
+        m_droppedPage = true;
+        return MuObj();
+    }
+    auto found = m_copies.find(num);
+    if (found == m_copies.end()) {
+        int copy = mu::CreateObject(m_target.Pdf());
+        found = m_copies.emplace(num, copy).first;
+        m_pending.emplace_back(num, copy);
+    }
+    return mu::NewIndirect(m_target.Pdf(), found->second);
+}
+
+void ObjectGrafter::CopyPending()
+{
+    fz_context* ctx = MuCtx();
+    while (!m_pending.empty()) {
+        auto [sourceNum, targetNum] = m_pending.back();
+        m_pending.pop_back();
+        pdf_obj* ref = m_source.IndirectRef(sourceNum);
+        pdf_obj* value = pdf_resolve_indirect(ctx, ref);
+        MuObj copy = CopyValue(value, 0, false);
+        mu::UpdateObject(m_target.Pdf(), targetNum, copy ? copy.Get() : PDF_NULL);
+        bool isStream = false;
+        Mu(ctx, "copying a stream", [&] { isStream = pdf_is_stream(ctx, ref) != 0; });
+        if (!isStream)
+            continue;
+        pdf_obj* targetRef = m_target.IndirectRef(targetNum);
+        if (HasCryptFilter(ctx, value)) {
+            // The target has no crypt filters: the content goes decoded.
+            std::string bytes = mu::LoadStream(ref);
+            mu::UpdateStream(m_target.Pdf(), targetRef, bytes, false);
+        } else {
+            std::string bytes = mu::LoadRawStream(ref);
+            mu::UpdateStream(m_target.Pdf(), targetRef, bytes, true);
+        }
+    }
+}
+
+}  // namespace pdfhost

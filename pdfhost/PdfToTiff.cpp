@@ -1,0 +1,93 @@
+// A document to TIFF images, one file per page, rendered by the engine and
+// written with libtiff.
+#include "internal/Converters.h"
+
+#include "internal/MuPageHolder.h"
+
+#include <tiffio.h>
+
+#include <cstdio>
+
+namespace pdfhost {
+
+namespace {
+
+constexpr int kDefaultResolution = 150;
+
+// Writes the RGB pixmap as one TIFF image; false when libtiff fails.
+bool WriteTiff(const std::string& path, fz_pixmap* pixmap, int resolution)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr)
+        return false;
+    int width = pixmap->w;
+    int height = pixmap->h;
+    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) &&
+              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
+              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+              TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(resolution)) &&
+              TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(resolution)) &&
+              TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    for (int y = 0; ok && y < height; ++y)
+        ok = TIFFWriteScanline(tiff, pixmap->samples + static_cast<size_t>(y) * pixmap->stride, y, 0) == 1;
+    // TIFFClose flushes the last strip; a failure there shows as a short file
+    // that TIFFWriteScanline cannot report, so the directory is written first.
+    ok = ok && TIFFWriteDirectory(tiff) == 1;
+    TIFFClose(tiff);
+    return ok;
+}
+
+}  // namespace
+
+std::string TiffPagePath(const std::string& path, int pageIndex, int pageCount)
+{
+    if (pageCount == 1)
+        return path;
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    std::string stem = hasExtension ? path.substr(0, dot) : path;
+    std::string extension = hasExtension ? path.substr(dot) : std::string(".tif");
+    return stem + "_Page_" + std::to_string(pageIndex + 1) + extension;
+}
+
+bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, const CancelCheck& cancelled,
+                     std::string& error)
+{
+    if (resolution <= 0)
+        resolution = kDefaultResolution;
+    fz_context* ctx = MuCtx();
+    try {
+        int count = doc.PageCount();
+        for (int index = 0; index < count; ++index) {
+            if (cancelled && cancelled()) {
+                error = path + ": cancelled";
+                return false;
+            }
+            MuPageHolder page(doc, index);
+            fz_pixmap* pixmap = nullptr;
+            float scale = resolution / 72.0f;
+            Mu(ctx, "rendering a page", [&] {
+                pixmap = fz_new_pixmap_from_page(ctx, page.Fz(), fz_scale(scale, scale), fz_device_rgb(ctx), 0);
+            });
+            std::string target = TiffPagePath(path, index, count);
+            std::string temporary = target + ".part";
+            bool written = WriteTiff(temporary, pixmap, resolution);
+            fz_drop_pixmap(ctx, pixmap);
+            if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+                std::remove(temporary.c_str());
+                error = target + ": cannot write the TIFF file";
+                return false;
+            }
+        }
+    } catch (const host::HostError& failure) {
+        error = path + ": " + failure.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pdfhost

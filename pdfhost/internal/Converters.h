@@ -1,0 +1,55 @@
+// The host's file conversions: images and plain text to new PDF documents,
+// and a document to plain text or to TIFF images. Each reports a failure by
+// returning false (null) with a readable reason; engine failures never
+// escape as host errors. The cancel check runs between pages.
+#pragma once
+
+#include "internal/Document.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pdfhost {
+
+// True when the work is to stop.
+using CancelCheck = std::function<bool()>;
+
+// One page per image: JPEG, PNG, and every page of a TIFF file. A page has
+// the image's size at its resolution (72 dpi when it states none; the engine
+// takes a resolution below 72 dpi as 72).
+std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const CancelCheck& cancelled,
+                                            std::string& error);
+
+// Plain text (UTF-8, with or without its byte-order mark; UTF-16 with its
+// mark; bytes that are not UTF-8 read as Windows-1252) laid out in 10-point
+// Courier on Letter pages: tabs to every eighth column, long lines wrapped
+// at a space where there is one, a form feed starts a new page. Characters
+// the font's encoding lacks print as '?'. An empty file gives one blank page.
+std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const CancelCheck& cancelled,
+                                           std::string& error);
+
+// The document's text, page by page, in UTF-8 with CR LF line ends and a
+// form feed after each page.
+bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& cancelled, std::string& error);
+
+// One RGB TIFF file per page at the resolution (dots per inch, 150 when 0),
+// LZW-compressed. A one-page document goes to the path itself; page n of a
+// longer one to "<path without extension>_Page_<n>.<extension>". Each file
+// is written beside its target under a temporary name and renamed into
+// place when complete.
+bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, const CancelCheck& cancelled,
+                     std::string& error);
+// The file page pageIndex (0-based) of a pageCount-page document goes to.
+std::string TiffPagePath(const std::string& path, int pageIndex, int pageCount);
+
+}  // namespace pdfhost
+
+namespace pdfhost {
+
+// Shared by the converters; engine code, to be called inside Mu (it throws
+// the engine's way). Appends a new page with the box, resources and content
+// stream after the last page of the document.
+void AppendEnginePage(fz_context* ctx, pdf_document* pdf, fz_rect box, pdf_obj* resources, fz_buffer* contents);
+
+}  // namespace pdfhost

@@ -1,0 +1,125 @@
+// One PDF document of the host: the engine's document with its handle, its
+// file, its flags and security, and the tables through which its objects and
+// pages reach the plug-in. Made and owned by the DocumentStore; see
+// DocumentStore.h for how an area reaches documents, pages and objects.
+#pragma once
+
+#include "internal/AreaStore.h"
+#include "internal/DocumentSecurity.h"
+#include "internal/HandleTable.h"
+#include "internal/MuContext.h"
+
+#include "host/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace pdfhost {
+
+class Document {
+public:
+    // Takes the engine document over (dropped with this object). path is
+    // the file it was read from, empty for a new document.
+    Document(pdf_document* pdf, std::string path);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    pdf_document* Pdf() const { return m_pdf; }
+    fz_context* Ctx() const { return MuCtx(); }
+
+    host::PDDoc Handle() const { return m_handle; }
+    void SetHandle(host::PDDoc handle) { m_handle = handle; }
+    // The document's Cos document: the same serial with the CosDoc kind.
+    host::CosDoc CosDocHandle() const;
+    static host::PDDoc DocumentOfCosDoc(host::CosDoc cosDoc);
+
+    // The file the document was opened from or last saved to fully; empty
+    // for a new document never saved.
+    const std::string& Path() const { return m_path; }
+    void SetPath(std::string path) { m_path = std::move(path); }
+
+    // --- Cos references (8-byte values, see HandleTable.h) ---
+    // The reference of an object of this document: (handle, number) for an
+    // indirect object, (handle | 0x80000000, slot) for a direct one (the
+    // slot keeps the object alive until the document closes), (0, 0) for
+    // null, a missing object or a reference to a free object.
+    host::CosObj CosRef(pdf_obj* obj);
+    // The object a reference of this document names, borrowed for the
+    // document's life: the engine's indirect reference (resolved by every
+    // engine reader) for an indirect object, the object itself for a direct
+    // one. Null for the null reference. Raises kErrBadParameter for a slot
+    // never given or an object number outside the document.
+    pdf_obj* Resolve(host::CosObj ref);
+    // The same without raising: null for anything Resolve refuses.
+    pdf_obj* Find(host::CosObj ref);
+    // A borrowed indirect reference to object number num (generation from
+    // the cross-reference table).
+    pdf_obj* IndirectRef(int num);
+
+    // --- Page tree ---
+    int PageCount();
+    // The indirect reference of the page dictionary at index (borrowed);
+    // raises kErrPDFBadPage for an index outside 0 .. count - 1.
+    pdf_obj* PageObject(int index);
+    // The page's index, or -1 when the object is no longer in the tree.
+    int PageIndex(pdf_obj* page);
+    // Every page-tree edit calls this afterwards: the engine caches open
+    // pages by number and does not renumber them, so they are forgotten
+    // (pages still held elsewhere keep working, but are never found again
+    // by number).
+    void PageTreeChanged();
+    // Walks the page tree with a visited set and mends what the engine
+    // relies on: /Count of every node set to the pages really below it,
+    // kids that are not dictionaries or were met before (loops, shared
+    // nodes) taken out. True when something was mended.
+    bool MendPageTree();
+
+    // --- Flags (PDModel DocFlags / DocSetFlags) ---
+    uint32_t Flags() const { return m_flags; }
+    void AddFlags(uint32_t flags) { m_flags |= flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags; }
+
+    // The engine cannot forget changes once saved: the needs-save flag
+    // follows its changes only until the first save, then DocSetFlags and
+    // CosDocSetChanged alone.
+    void MarkSaved() { m_saved = true; }
+    bool WasSaved() const { return m_saved; }
+
+    DocumentSecurity& Security() { return m_security; }
+
+    // The host file of DocFile, opened on first use (null when the document
+    // has no file); closed with the document or when its path changes.
+    host::ASFile File();
+    void CloseFile();
+
+    // Acquired pages by page object number (kept by the DocumentStore).
+    std::map<int, host::PDPage>& AcquiredPages() { return m_pages; }
+
+    // Per-document state of other areas, made on first use and destroyed
+    // with the document (before the engine document):
+    //     struct WordCache : pdfhost::AreaState { ... };
+    //     WordCache& cache = doc.State<WordCache>();
+    template <class T>
+    T& State()
+    {
+        return m_states.Get<T>();
+    }
+
+private:
+    pdf_document* m_pdf;
+    std::string m_path;
+    host::PDDoc m_handle{};
+    uint32_t m_flags = 0;
+    bool m_saved = false;
+    DocumentSecurity m_security;
+    host::ASFile m_file{};
+    DirectSlotTable<pdf_obj*> m_direct;
+    std::unordered_map<int, pdf_obj*> m_indirect;
+    std::map<int, host::PDPage> m_pages;
+    AreaStore m_states;
+};
+
+}  // namespace pdfhost

@@ -1,0 +1,24 @@
+// Opening PDF files and making new documents.
+#pragma once
+
+#include "internal/Document.h"
+
+#include <memory>
+#include <string>
+
+namespace pdfhost {
+
+// Opens the file. It must start with a PDF header within its first 1024
+// bytes. The engine repairs a damaged file silently; allowRepair false
+// refuses one that needed repair. A file that needs a password asks for it
+// through the UI driver (AskDocumentPassword, three attempts; the
+// authorisation procedure of DocOpen is not called). The page tree is
+// mended (see Document::MendPageTree); a file in which no page can be found
+// is refused. Raises the file errors, kErrPDFBadFile or kErrPDFNeedPassword
+// with the path in the detail.
+std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair);
+
+// A new document with no page, PDF 1.7.
+std::unique_ptr<Document> CreateNewDocument();
+
+}  // namespace pdfhost

@@ -1,0 +1,69 @@
+// Copies objects of one document into another, following references the
+// way page copying needs: every indirect object is copied once per pair of
+// documents (the copies are remembered in the target, so later copies share
+// fonts, images and the like), and references to pages are re-pointed to
+// the copies of those pages made by page insertion, or become null when the
+// page was not copied (a graft never pulls in a page or the page tree).
+//
+//     ObjectGrafter grafter(source, target);
+//     grafter.MapPage(sourcePageNum, newPageNum);
+//     MuObj copy = grafter.Copy(obj);          // owned by the caller
+//     if (grafter.DroppedPage()) ...           // a page reference went
+//
+// The remembered copies go when either document closes and when the target
+// is saved (a save may free objects no longer used).
+#pragma once
+
+#include "internal/Document.h"
+#include "internal/MuObjects.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace pdfhost {
+
+class ObjectGrafter {
+public:
+    // Both documents stay open while the grafter lives.
+    ObjectGrafter(Document& source, Document& target);
+
+    // A copy of obj (an object of the source) in the target: a reference to
+    // the copy of an indirect object, a new object for a direct one; null
+    // for null, for a reference to a page not copied and for a page-tree
+    // node.
+    MuObj Copy(pdf_obj* obj);
+    // A copy of obj's direct structure only: entries and elements that refer
+    // to indirect objects are left out (array elements become null).
+    MuObj CopyShallow(pdf_obj* obj);
+
+    // Records that the source page (object number) was copied as the target
+    // page (object number).
+    void MapPage(int sourcePage, int targetPage);
+    // Makes a fresh copy of the source object: from now on it is copied as
+    // a new object (filled by the next Copy), not as the one remembered.
+    // Annotations use this, since every page needs its own.
+    int CopyAfresh(int sourceNumber);
+
+    // Whether a page reference became null since the last ResetDropped.
+    bool DroppedPage() const { return m_droppedPage; }
+    void ResetDropped() { m_droppedPage = false; }
+
+    // Forgets the copies remembered in target for every source, or for
+    // objects of one source document.
+    static void Forget(Document& target);
+    static void ForgetSource(Document& target, host::PDDoc source);
+
+private:
+    MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
+    MuObj Reference(pdf_obj* ref);
+    void CopyPending();
+
+    Document& m_source;
+    Document& m_target;
+    std::unordered_map<int, int>& m_copies;
+    std::unordered_map<int, int>& m_pages;
+    std::vector<std::pair<int, int>> m_pending;
+    bool m_droppedPage = false;
+};
+
+}  // namespace pdfhost

@@ -1,0 +1,229 @@
+#include "PdfDocTestBase.h"
+
+#include <cstring>
+
+namespace {
+
+namespace C = host::Cos;
+namespace PD = host::PDModel;
+
+class CosTableTest : public PdfDocTestBase {
+protected:
+    void SetUp() override
+    {
+        PdfDocTestBase::SetUp();
+        m_doc = PD::DocCreate();
+        m_cos = PD::DocCosDoc(m_doc);
+    }
+    void TearDown() override
+    {
+        if (m_doc != host::PDDoc{})
+            PD::DocClose(m_doc);
+        PdfDocTestBase::TearDown();
+    }
+
+    static std::string ReadStream(host::CosObj stream)
+    {
+        host::ASStream s = C::StreamOpenRead(stream, 2);
+        EXPECT_NE(s, host::ASStream{});
+        std::string bytes;
+        char buffer[7];
+        for (int32_t got; (got = host::AcroSupport::StreamRead(s, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(got));
+        host::AcroSupport::CloseStream(s);
+        return bytes;
+    }
+
+    host::PDDoc m_doc{};
+    host::CosDoc m_cos{};
+};
+
+TEST_F(CosTableTest, EveryObjectTypeIsMadeAndReadBack)
+{
+    host::CosObj i = C::NewInteger(m_cos, false, -42);
+    host::CosObj f = C::NewFixed(m_cos, false, 3 * host::kFixedOne / 2);
+    host::CosObj b = C::NewBoolean(m_cos, false, true);
+    host::CosObj n = C::NewName(m_cos, false, Atom("Helvetica"));
+    const char bytes[] = {'a', '\0', '\xff'};
+    host::CosObj s = C::NewString(m_cos, false, bytes, 3);
+    host::CosObj a = C::NewArray(m_cos, false, 2);
+    host::CosObj d = C::NewDict(m_cos, true, 4);
+
+    EXPECT_EQ(C::ObjType(C::NullObj()), host::kCosNull);
+    EXPECT_EQ(C::ObjType(i), host::kCosInteger);
+    EXPECT_EQ(C::ObjType(f), host::kCosFixed);
+    EXPECT_EQ(C::ObjType(b), host::kCosBoolean);
+    EXPECT_EQ(C::ObjType(n), host::kCosName);
+    EXPECT_EQ(C::ObjType(s), host::kCosString);
+    EXPECT_EQ(C::ObjType(a), host::kCosArray);
+    EXPECT_EQ(C::ObjType(d), host::kCosDict);
+
+    EXPECT_EQ(C::IntegerValue(i), -42);
+    EXPECT_EQ(C::FixedValue(f), 3 * host::kFixedOne / 2);
+    EXPECT_EQ(C::IntegerValue(f), 1);
+    EXPECT_EQ(C::FixedValue(i), -42 * host::kFixedOne);
+    EXPECT_TRUE(C::BooleanValue(b));
+    EXPECT_EQ(AtomText(C::NameAtom(n)), "Helvetica");
+    int32_t length = 0;
+    const char* read = C::StringBytes(s, &length);
+    ASSERT_EQ(length, 3);
+    EXPECT_EQ(std::memcmp(read, bytes, 3), 0);
+    char copy[2] = {};
+    EXPECT_EQ(C::StringCopyBytes(s, copy, sizeof copy), 3);
+    EXPECT_EQ(copy[0], 'a');
+    EXPECT_EQ(C::StringCopyBytes(s, nullptr, 0), 3);
+    EXPECT_EQ(C::ArrayLength(a), 2);
+    EXPECT_TRUE(C::ArrayGet(a, 1).IsNull());
+
+    // Indirect objects have numbers; direct ones do not; one object keeps
+    // its two words.
+    EXPECT_TRUE(C::ObjIsIndirect(d));
+    EXPECT_FALSE(C::ObjIsIndirect(i));
+    EXPECT_GT(C::ObjNumber(d), 0);
+    EXPECT_EQ(C::ObjNumber(i), 0);
+    EXPECT_EQ(C::CosDocObjByNumber(m_cos, C::ObjNumber(d)), d);
+    EXPECT_TRUE(C::CosDocObjByNumber(m_cos, 99999).IsNull());
+    EXPECT_EQ(C::ObjCosDoc(s), m_cos);
+
+    // Wrong kinds raise.
+    EXPECT_THROW(C::IntegerValue(n), host::HostError);
+    EXPECT_THROW(C::NameAtom(i), host::HostError);
+    EXPECT_THROW(C::DictGet(a, Atom("X")), host::HostError);
+    EXPECT_THROW(C::ArrayGet(a, 2), host::HostError);
+    EXPECT_THROW(C::IntegerValue(C::NullObj()), host::HostError);
+}
+
+TEST_F(CosTableTest, DictionariesAndArraysHoldTheSameObjects)
+{
+    host::CosObj dict = C::NewDict(m_cos, true, 1);
+    host::CosObj inner = C::NewArray(m_cos, false, 0);
+    C::DictPut(dict, Atom("Inner"), inner);
+    C::ArrayPut(inner, 0, C::NewInteger(m_cos, false, 1));
+    C::ArrayInsert(inner, 0, C::NewInteger(m_cos, false, 0));
+    C::ArrayPut(inner, 2, C::NewName(m_cos, false, Atom("End")));
+    EXPECT_THROW(C::ArrayPut(inner, 4, C::NullObj()), host::HostError);
+
+    // The array in the dictionary is the one the plug-in holds.
+    host::CosObj again = C::DictGet(dict, Atom("Inner"));
+    EXPECT_EQ(again, inner);
+    EXPECT_TRUE(C::ObjEqual(again, inner));
+    EXPECT_EQ(C::ArrayLength(again), 3);
+    EXPECT_EQ(C::IntegerValue(C::ArrayGet(again, 0)), 0);
+    C::ArrayRemove(again, 0);
+    EXPECT_EQ(C::IntegerValue(C::ArrayGet(inner, 0)), 1);
+
+    EXPECT_TRUE(C::DictKnown(dict, Atom("Inner")));
+    EXPECT_TRUE(C::DictGet(dict, Atom("Missing")).IsNull());
+    C::DictPut(dict, Atom("Gone"), C::NewBoolean(m_cos, false, false));
+    C::DictPut(dict, Atom("Gone"), C::NullObj());
+    EXPECT_FALSE(C::DictKnown(dict, Atom("Gone")));
+
+    C::DictPut(dict, Atom("A"), C::NewInteger(m_cos, false, 7));
+    struct Seen {
+        std::vector<std::string> keys;
+    } seen;
+    EXPECT_TRUE(C::DictEnum(dict, [](host::CosObj key, host::CosObj, void* client) {
+        static_cast<Seen*>(client)->keys.push_back(host::Core::TextOfAtom(C::NameAtom(key)));
+        return true;
+    }, &seen));
+    EXPECT_EQ(seen.keys, (std::vector<std::string>{"Inner", "A"}));
+    EXPECT_FALSE(C::DictEnum(dict, [](host::CosObj, host::CosObj, void*) { return false; }, nullptr));
+    C::DictRemove(dict, Atom("A"));
+    EXPECT_FALSE(C::DictKnown(dict, Atom("A")));
+
+    // Equality: same object, or equal direct scalars.
+    EXPECT_TRUE(C::ObjEqual(C::NewInteger(m_cos, false, 5), C::NewInteger(m_cos, false, 5)));
+    EXPECT_FALSE(C::ObjEqual(C::NewInteger(m_cos, false, 5), C::NewFixed(m_cos, false, 5 * host::kFixedOne)));
+    EXPECT_FALSE(C::ObjEqual(C::NewArray(m_cos, false, 0), C::NewArray(m_cos, false, 0)));
+    EXPECT_TRUE(C::ObjEqual(C::NullObj(), C::NullObj()));
+    EXPECT_FALSE(C::ObjEqual(dict, C::NullObj()));
+
+    // Objects of another document are refused.
+    host::PDDoc other = PD::DocCreate();
+    host::CosObj foreign = C::NewInteger(PD::DocCosDoc(other), false, 1);
+    EXPECT_THROW(C::DictPut(dict, Atom("F"), foreign), host::HostError);
+    PD::DocClose(other);
+    EXPECT_THROW(C::ObjType(foreign), host::HostError);
+}
+
+TEST_F(CosTableTest, StreamsReadDecodedAndWriteNewContent)
+{
+    host::CosObj attributes = C::NewDict(m_cos, false, 1);
+    C::DictPut(attributes, Atom("Type"), C::NewName(m_cos, false, Atom("EmbeddedFile")));
+    std::string content(10000, 'z');
+    host::CosObj stream = C::NewStream(m_cos, content.data(), static_cast<int32_t>(content.size()), attributes);
+    EXPECT_EQ(C::ObjType(stream), host::kCosStream);
+    EXPECT_TRUE(C::ObjIsIndirect(stream));
+    EXPECT_EQ(ReadStream(stream), content);
+    host::CosObj dict = C::StreamDict(stream);
+    EXPECT_EQ(C::ObjType(dict), host::kCosDict);
+    EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(stream, Atom("Type")))), "EmbeddedFile");
+
+    C::StreamSetData(stream, "short", 5);
+    EXPECT_EQ(ReadStream(stream), "short");
+    EXPECT_EQ(C::StreamOpenRead(C::NewInteger(m_cos, false, 1), 2), host::ASStream{});
+
+    // A compressed stream of a real file reads decoded; its length is the
+    // stored one.
+    MORVANTIS_REQUIRE_FIXTURE(path, "attachments/samplefiles__with-attachment.pdf");
+    host::PDDoc doc = Open(path);
+    host::CosDoc cos = PD::DocCosDoc(doc);
+    host::CosObj names = C::DictGet(C::DictGet(C::CosDocRoot(cos), Atom("Names")), Atom("EmbeddedFiles"));
+    host::CosObj spec = C::ArrayGet(C::DictGet(names, Atom("Names")), 1);
+    host::CosObj file = C::DictGet(C::DictGet(spec, Atom("EF")), Atom("F"));
+    ASSERT_EQ(C::ObjType(file), host::kCosStream);
+    std::string png = ReadStream(file);
+    EXPECT_EQ(png.compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(C::StreamLength(file), C::IntegerValue(C::DictGet(file, Atom("Length"))));
+    PD::DocClose(doc);
+}
+
+TEST_F(CosTableTest, CopiesBetweenDocumentsFollowReferencesOnceButNotPages)
+{
+    MORVANTIS_REQUIRE_FIXTURE(path, "links/qpdf__link-annots.pdf");
+    host::PDDoc source = Open(path);
+    host::PDPage page = PD::DocAcquirePage(source, 0);
+    host::CosObj link = C::NullObj();
+    for (int32_t i = 0; i < PD::PageAnnotCount(page); ++i) {
+        host::PDAnnot annot = PD::PageAnnot(page, i);
+        if (AtomText(PD::AnnotSubtype(annot)) == "Link") {
+            link = PD::AnnotCosObj(annot);
+            break;
+        }
+    }
+    ASSERT_FALSE(link.IsNull());
+
+    // Deep: the destination's page reference becomes null, nothing of the
+    // page tree comes along.
+    host::CosObj before = C::NewDict(m_cos, true, 1);
+    host::CosObj deep = C::ObjCopy(link, m_cos, true);
+    host::CosObj after = C::NewDict(m_cos, true, 1);
+    ASSERT_EQ(C::ObjType(deep), host::kCosDict);
+    EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(deep, Atom("Subtype")))), "Link");
+    host::CosObj dest = C::DictGet(deep, Atom("Dest"));
+    ASSERT_EQ(C::ObjType(dest), host::kCosArray);
+    EXPECT_TRUE(C::ArrayGet(dest, 0).IsNull());
+    EXPECT_EQ(AtomText(C::NameAtom(C::ArrayGet(dest, 1))), "XYZ");
+    EXPECT_EQ(C::ObjNumber(after) - C::ObjNumber(before), 2);
+    // Once per pair of documents.
+    EXPECT_EQ(C::ObjCopy(link, m_cos, true), deep);
+
+    // Shallow: direct structure only.
+    host::CosObj shallow = C::ObjCopy(link, m_cos, false);
+    EXPECT_NE(shallow, deep);
+    EXPECT_EQ(C::ObjType(C::ArrayGet(C::DictGet(shallow, Atom("Dest")), 0)), host::kCosNull);
+    EXPECT_TRUE(C::DictKnown(shallow, Atom("Rect")));
+
+    // Within one document the copy is a new object with the same values.
+    host::CosObj same = C::ObjCopy(link, PD::DocCosDoc(source), false);
+    EXPECT_NE(same, link);
+    EXPECT_EQ(C::ArrayGet(C::DictGet(same, Atom("Dest")), 0), C::ArrayGet(C::DictGet(link, Atom("Dest")), 0));
+    EXPECT_FALSE(C::ArrayGet(C::DictGet(same, Atom("Dest")), 0).IsNull());
+
+    PD::PageRelease(page);
+    PD::DocClose(source);
+    // The copies outlive their source.
+    EXPECT_EQ(C::ObjType(deep), host::kCosDict);
+}
+
+}  // namespace

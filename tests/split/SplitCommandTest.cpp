@@ -1,0 +1,135 @@
+#include "SettingsCabinet.h"
+#include "SplitCommand.h"
+#include "SplitTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace AX = host::ASExtra;
+
+CSplitCommand FilledCommand()
+{
+    CSplitCommand command;
+    command.m_nSplitMode = kSplitSeparators;
+    command.m_Settings.m_OutputSettings = splittest::FilledOutputSettings();
+    command.m_Settings.m_SecuritySettings = splittest::FilledSecuritySettings();
+    command.m_Settings.m_FilenameSettings = splittest::FilledFilenameSettings();
+    command.m_arrGroups.Add(splittest::FilledGroup());
+    CGroupOfPageRanges second;
+    second.AddRange(3, 2, kRangeOddPages);
+    second.m_strTitle = "Second";
+    command.m_arrGroups.Add(second);
+    command.m_arrGroups.Add(CGroupOfPageRanges());
+    return command;
+}
+
+class SplitCommandTest : public splittest::HostTest {};
+
+TEST_F(SplitCommandTest, RoundTripGivesTheSameModeSettingsAndGroups)
+{
+    const CSplitCommand command = FilledCommand();
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    EXPECT_EQ(AX::CabGetInt(m_cab, "SplitMode", -1), kSplitSeparators);
+    EXPECT_EQ(AX::CabGetInt(m_cab, "NumOutputFiles", 0), 3);
+    host::ASCab settings = AX::CabGetCab(m_cab, "Settings");
+    for (const char* key : {"SecuritySettings", "FilenameSettings", "OutputSettings"})
+        EXPECT_FALSE(host::IsNull(AX::CabGetCab(settings, key))) << key;
+    CSplitCommand back;
+    ASSERT_TRUE(back.LoadFromCab(m_cab));
+    EXPECT_TRUE(splittest::Same(back, command));
+
+    // A default record keeps its defaults, and writes no group.
+    CSplitCommand defaults;
+    ASSERT_TRUE(defaults.SaveToCab(m_cab));
+    EXPECT_EQ(AX::CabGetInt(m_cab, "NumOutputFiles", -1), 0);
+    EXPECT_FALSE(AX::CabKnown(m_cab, "Doc0"));
+    ASSERT_TRUE(back.LoadFromCab(m_cab));
+    EXPECT_TRUE(splittest::Same(back, defaults));
+    EXPECT_EQ(back.m_nSplitMode, kSplitPageRanges);
+}
+
+TEST_F(SplitCommandTest, OutOfRangeModeOrMissingSettingsLeaveTheRecord)
+{
+    const CSplitCommand command = FilledCommand();
+    for (int mode : {5, -1}) {
+        ASSERT_TRUE(command.SaveToCab(m_cab));
+        AX::CabPutInt(m_cab, "SplitMode", mode);
+        CSplitCommand back;
+        back.m_arrGroups.Add(CGroupOfPageRanges());
+        EXPECT_FALSE(back.LoadFromCab(m_cab));
+        EXPECT_EQ(back.m_nSplitMode, mode);
+        EXPECT_EQ(back.m_arrGroups.GetSize(), 1);
+        EXPECT_TRUE(splittest::Same(back.m_Settings, CSplitSettings()));
+    }
+
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    AX::CabRemove(m_cab, "Settings");
+    CSplitCommand back;
+    back.m_arrGroups.Add(CGroupOfPageRanges());
+    EXPECT_FALSE(back.LoadFromCab(m_cab));
+    EXPECT_EQ(back.m_arrGroups.GetSize(), 1);
+}
+
+TEST_F(SplitCommandTest, GroupCountsAndMissingGroups)
+{
+    CSplitCommand command = FilledCommand();
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    AX::CabRemove(m_cab, "Doc1");
+    CSplitCommand back;
+    EXPECT_FALSE(back.LoadFromCab(m_cab));
+    ASSERT_EQ(back.m_arrGroups.GetSize(), 1);
+    EXPECT_TRUE(splittest::Same(back.m_arrGroups[0], command.m_arrGroups[0]));
+    EXPECT_TRUE(splittest::Same(back.m_Settings, command.m_Settings));  // settings were read
+
+    AX::CabRemove(m_cab, "NumOutputFiles");
+    ASSERT_TRUE(back.LoadFromCab(m_cab));
+    EXPECT_TRUE(back.m_arrGroups.IsEmpty());
+}
+
+TEST_F(SplitCommandTest, SplitSettingsReportAMissingRecordAfterReadingTheOthers)
+{
+    CSplitSettings settings;
+    settings.m_SecuritySettings = splittest::FilledSecuritySettings();
+    settings.m_FilenameSettings = splittest::FilledFilenameSettings();
+    settings.m_OutputSettings = splittest::FilledOutputSettings();
+    ASSERT_TRUE(settings.SaveToCab(m_cab));
+    AX::CabRemove(m_cab, "OutputSettings");
+    CSplitSettings back;
+    EXPECT_FALSE(back.LoadFromCab(m_cab));
+    EXPECT_TRUE(splittest::Same(back.m_SecuritySettings, settings.m_SecuritySettings));
+    EXPECT_TRUE(splittest::Same(back.m_FilenameSettings, settings.m_FilenameSettings));
+    EXPECT_TRUE(splittest::Same(back.m_OutputSettings, COutputSettings()));
+}
+
+TEST_F(SplitCommandTest, FilesHoldingPasswordsAreReadableByTheirOwnerOnly)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("profile.cfs");
+    const CSplitCommand command = FilledCommand();
+    ASSERT_TRUE(command.SaveToFile(path.c_str()));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    CSplitCommand back;
+    ASSERT_TRUE(back.LoadFromFile(path.c_str()));
+    EXPECT_TRUE(splittest::Same(back, command));
+
+    // The settings file written through the cabinet helpers directly is
+    // created the same way.
+    const std::string settingsPath = dir.File("Morvantis.cfs");
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    ASSERT_TRUE(SaveCabToFile(settingsPath.c_str(), m_cab));
+    ASSERT_EQ(stat(settingsPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    EXPECT_FALSE(back.LoadFromFile(dir.File("missing.cfs").c_str()));
+    testsupport::WriteFile(dir.File("damaged.cfs"), "{\"SplitMode\": 2, ");
+    EXPECT_FALSE(back.LoadFromFile(dir.File("damaged.cfs").c_str()));
+    EXPECT_FALSE(command.SaveToFile(dir.File("no/such/folder/x.cfs").c_str()));
+}
+
+}  // namespace

@@ -234,16 +234,24 @@ TEST_F(BatchFrameworkTest, JavaScriptCommandRunsItsScriptThroughTheHost)
     EXPECT_EQ(host::AcroView::CommandSetConfig(command, config), 0);
     host::ASExtra::CabDestroy(config);
     EXPECT_EQ(host::AcroView::CommandUIPolicy(command), host::kUIPolicySilent);
-    host::ASCab params = host::ASExtra::CabNew();
-    host::ASExtra::CabPutText(params, "ScriptCode", Text("this.flattenPages(0,0);"));
-    host::ASExtra::CabPutText(params, "ScriptName", Text(""));
-    host::AcroView::CommandSetParams(command, params);
-    host::ASExtra::CabDestroy(params);
-    SetInputs(command, doc);
-    EXPECT_EQ(host::AcroView::CommandRun(command), host::kCommandInError);
+    // A script that works finishes the command; one that fails reports why.
+    const std::pair<const char*, uint16_t> scripts[] = {
+        {"this.flattenPages(0,0);", host::kCommandDone},
+        {"this.flattenPages(0,", host::kCommandInError},
+    };
+    for (const auto& script : scripts) {
+        host::ASCab params = host::ASExtra::CabNew();
+        host::ASExtra::CabPutText(params, "ScriptCode", Text(script.first));
+        host::ASExtra::CabPutText(params, "ScriptName", Text(""));
+        host::AcroView::CommandSetParams(command, params);
+        host::ASExtra::CabDestroy(params);
+        SetInputs(command, doc);
+        EXPECT_EQ(host::AcroView::CommandRun(command), script.second) << script.first;
+        host::AcroView::CommandReset(command);
+    }
     std::vector<std::string> reports = LinesStartingWith("REPORT error \"JavaScript\"");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("JavaScript is not implemented in this host"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("SyntaxError"), std::string::npos) << reports[0];
     host::AcroView::CommandRelease(command);
     host::PDModel::DocClose(doc);
 }

@@ -1,0 +1,37 @@
+// The words of a page (PDModel word finder): read from the document as it
+// is in memory, unsaved changes included, in the engine's reading order.
+//
+// A word is a run of characters of one line up to a blank. Its text is
+// UTF-8; its quadrilateral is in page space (PDF units, y up, the page's
+// /Rotate not applied), corners named as the word reads: tl and tr along
+// the top, bl and br along the bottom, whatever the page's or the text's
+// rotation. Words set in one of the standard 14 fonts get the height the
+// font's metrics give (ascender to descender), as other readers make it.
+//
+// Flags: kWordBlankFollows (0x800) when a blank follows the word on its
+// line; kWordLineEnds (0x8000) for the last word of a line.
+#pragma once
+
+#include "host/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace pdfhost {
+
+class Document;
+
+inline constexpr uint32_t kWordBlankFollows = 0x800;
+inline constexpr uint32_t kWordLineEnds = 0x8000;
+
+struct PageWord {
+    std::string text;
+    uint32_t flags = 0;
+    std::vector<host::ASFixedQuad> quads;
+};
+
+// The words of the page at index; raises kErrPDFBadPage for a bad index
+// and a host error when the engine cannot read the page.
+std::vector<PageWord> FindPageWords(Document& doc, int pageIndex);
+
+}  // namespace pdfhost

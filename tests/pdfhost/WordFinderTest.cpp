@@ -1,0 +1,183 @@
+#include "PdeTestBase.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace ER = host::PDFEditRead;
+namespace EW = host::PDFEditWrite;
+namespace PD = host::PDModel;
+
+struct FoundWord {
+    std::string text;
+    uint32_t flags = 0;
+    std::vector<host::ASFixedQuad> quads;
+};
+
+class WordFinderTest : public PdeTestBase {
+protected:
+    // Every word of a page through the host's word finder.
+    static std::vector<FoundWord> Words(host::PDDoc doc, int pageIndex, bool* completed = nullptr)
+    {
+        host::PDWordFinder finder = PD::WordFinderNew(doc, 0, nullptr, nullptr, 0, 4, nullptr);
+        std::vector<FoundWord> words;
+        bool done = PD::WordFinderEnumPage(
+            finder, pageIndex,
+            [](host::PDWordFinder, host::PDWord word, int32_t, void* client) {
+                FoundWord found;
+                char buffer[512];
+                PD::WordText(word, buffer, sizeof buffer);
+                found.text = buffer;
+                found.flags = PD::WordFlags(word);
+                for (int32_t k = 0; k < PD::WordQuadCount(word); ++k) {
+                    host::ASFixedQuad quad;
+                    PD::WordQuad(word, k, &quad);
+                    found.quads.push_back(quad);
+                }
+                static_cast<std::vector<FoundWord>*>(client)->push_back(found);
+                return true;
+            },
+            &words);
+        PD::WordFinderDestroy(finder);
+        if (completed != nullptr)
+            *completed = done;
+        return words;
+    }
+
+    // A page-space quadrilateral's box as the page is displayed (origin at
+    // the top-left of the turned crop box, y down).
+    static Word DisplayBox(const FoundWord& word, int rotation, double width, double height)
+    {
+        double xs[4];
+        double ys[4];
+        const host::ASFixedQuad& q = word.quads[0];
+        const host::ASFixedPoint points[4] = {q.tl, q.tr, q.bl, q.br};
+        for (int i = 0; i < 4; ++i) {
+            double x = Fixed(points[i].h);
+            double y = Fixed(points[i].v);
+            switch (rotation) {
+            case 90: xs[i] = y; ys[i] = x; break;
+            case 180: xs[i] = width - x; ys[i] = y; break;
+            case 270: xs[i] = height - y; ys[i] = width - x; break;
+            default: xs[i] = x; ys[i] = height - y; break;
+            }
+        }
+        return {word.text, *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+    }
+};
+
+TEST_F(WordFinderTest, QuadsOfRotatedPagesMatchTheLayoutOracle)
+{
+    MORVANTIS_REQUIRE_FIXTURE(path, "rotated/qpdf__rotated.pdf");
+    host::PDDoc doc = Open(path);
+    // Pages 1 .. 4 are turned by 0, 180, 270 and 90 degrees.
+    const int rotations[] = {0, 180, 270, 90};
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        host::PDPage held = PD::DocAcquirePage(doc, page);
+        ASSERT_EQ(PD::PageRotation(held), rotations[page]);
+        PD::PageRelease(held);
+        std::vector<FoundWord> words = Words(doc, page);
+        std::vector<Word> oracle = OracleWords(path, page + 1, true);
+        ASSERT_EQ(words.size(), oracle.size());
+        ASSERT_GE(words.size(), 3u);
+        for (size_t i = 0; i < words.size(); ++i) {
+            Word box = DisplayBox(words[i], rotations[page], 612, 792);
+            EXPECT_EQ(box.text, oracle[i].text);
+            EXPECT_NEAR(box.xMin, oracle[i].xMin, 0.5) << box.text;
+            EXPECT_NEAR(box.yMin, oracle[i].yMin, 0.5) << box.text;
+            EXPECT_NEAR(box.xMax, oracle[i].xMax, 0.5) << box.text;
+            EXPECT_NEAR(box.yMax, oracle[i].yMax, 0.5) << box.text;
+        }
+        // The quad reads along the text: tl to tr runs up the page when
+        // the page is turned by 90 degrees.
+        if (rotations[page] == 90) {
+            const host::ASFixedQuad& q = words[0].quads[0];
+            EXPECT_GT(q.tr.h, q.tl.h);
+            EXPECT_GT(q.tl.v, q.bl.v);
+        }
+    }
+    PD::DocClose(doc);
+}
+
+TEST_F(WordFinderTest, FlagsMarkBlanksAndLineEnds)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (Hello World  ) Tj 0 -20 Td (Next) Tj 0 -20 Td (one two) Tj ET",
+                "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    host::PDDoc doc = OpenSmall(pdf);
+    bool completed = false;
+    std::vector<FoundWord> words = Words(doc, 0, &completed);
+    EXPECT_TRUE(completed);
+    ASSERT_EQ(words.size(), 5u);
+    const std::pair<const char*, uint32_t> expected[] = {
+        {"Hello", 0x800}, {"World", 0x8000}, {"Next", 0x8000}, {"one", 0x800}, {"two", 0x8000}};
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].text, expected[i].first);
+        EXPECT_EQ(words[i].flags, expected[i].second) << words[i].text;
+    }
+    // Page space: the first word starts at 72 on the baseline 700.
+    EXPECT_NEAR(Fixed(words[0].quads[0].bl.h), 72, 0.01);
+    EXPECT_NEAR(Fixed(words[0].quads[0].bl.v), 700 - 0.207 * 12, 0.01);
+    EXPECT_NEAR(Fixed(words[0].quads[0].tl.v), 700 + 0.718 * 12, 0.01);
+    PD::DocClose(doc);
+}
+
+TEST_F(WordFinderTest, UnsavedContentChangesAreFound)
+{
+    SmallPdf pdf;
+    pdf.AddPage("");
+    host::PDDoc doc = OpenSmall(pdf);
+    EXPECT_TRUE(Words(doc, 0).empty());
+    host::PDEFont font = NewFont();
+    host::PDEText text = NewText(font, "Fresh words", Matrix(20, 0, 0, 20, 100, 100));
+    {
+        HeldContent held(doc, 0);
+        EW::ContentAddElement(held.Content(), host::kPDEAfterLast, text);
+        held.Commit();
+    }
+    ER::Release(text);
+    ER::Release(font);
+    std::vector<FoundWord> words = Words(doc, 0);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "Fresh");
+    EXPECT_NEAR(Fixed(words[0].quads[0].bl.h), 100, 0.01);
+    PD::DocClose(doc);
+}
+
+TEST_F(WordFinderTest, EnumerationStopsWhenAskedAndOldWordsGo)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (a b c d) Tj ET", "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    host::PDDoc doc = OpenSmall(pdf);
+    host::PDWordFinder finder = PD::WordFinderNew(doc, 0, nullptr, nullptr, 0, 8, nullptr);
+    struct Seen {
+        std::vector<host::PDWord> words;
+    } seen;
+    bool completed = PD::WordFinderEnumPage(
+        finder, 0,
+        [](host::PDWordFinder, host::PDWord word, int32_t page, void* client) {
+            auto* state = static_cast<Seen*>(client);
+            state->words.push_back(word);
+            return page == 0 && state->words.size() < 2;
+        },
+        &seen);
+    EXPECT_FALSE(completed);
+    ASSERT_EQ(seen.words.size(), 2u);
+    char buffer[2];
+    EXPECT_EQ(PD::WordText(seen.words[1], buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "b");
+    // The next page walk (or the finder's end) takes the words away.
+    EXPECT_THROW(PD::WordFinderEnumPage(finder, 1, [](host::PDWordFinder, host::PDWord, int32_t, void*) { return true; },
+                                        nullptr),
+                 host::HostError);
+    PD::WordFinderDestroy(finder);
+    EXPECT_THROW(PD::WordFlags(seen.words[0]), host::HostError);
+    EXPECT_THROW(PD::WordFinderDestroy(finder), host::HostError);
+    PD::DocClose(doc);
+}
+
+}  // namespace

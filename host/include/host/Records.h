@@ -180,6 +180,22 @@ struct PDDocWriteParams {
     int16_t option = 0;               // callers pass 1
 };
 
+// Parameters of an embedded file (PDModel FileSpecEmbeddedParams); the
+// caller presets size.
+struct PDEmbeddedFileParams {
+    uint32_t size = 0;
+    // "Size" of the file's parameters, else the decoded stream's length.
+    int32_t fileSize = 0;
+    // PDF date texts as stored ("D:20240131120000Z"); empty when missing.
+    char creationDate[48] = {};
+    char modDate[48] = {};
+    // The MD5 checksum stored with the file.
+    uint16_t hasChecksum = 0;
+    uint8_t checksum[16] = {};
+    // "Subtype" of the stream (a MIME type, "#2F" read back as '/').
+    char mimeType[128] = {};
+};
+
 // Colour of an annotation or bookmark: colour space (1 RGB) and up to four
 // 16.16 components.
 struct PDColourValue {

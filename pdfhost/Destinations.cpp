@@ -1,0 +1,148 @@
+#include "internal/Destinations.h"
+
+#include "internal/FixedGeometry.h"
+#include "internal/NameTree.h"
+#include "internal/PdfTextString.h"
+
+#include <cmath>
+
+namespace pdfhost {
+
+namespace {
+
+// How many parameters follow each fit, in the order they are stored.
+enum class Param { Left, Top, Right, Bottom, Zoom };
+
+std::vector<Param> ParamsOf(const std::string& fit)
+{
+    if (fit == "XYZ")
+        return {Param::Left, Param::Top, Param::Zoom};
+    if (fit == "FitH" || fit == "FitBH")
+        return {Param::Top};
+    if (fit == "FitV" || fit == "FitBV")
+        return {Param::Left};
+    if (fit == "FitR")
+        return {Param::Left, Param::Bottom, Param::Right, Param::Top};
+    return {};
+}
+
+MuObj NewNumberOrNull(host::ASFixed value)
+{
+    if (value == host::kFixedUnset)
+        return MuObj(PDF_NULL);
+    double number = FromFixed(value);
+    if (number == std::floor(number))
+        return mu::NewInt(static_cast<int64_t>(number));
+    return mu::NewReal(number);
+}
+
+constexpr int kMaxNameSteps = 8;
+
+}  // namespace
+
+host::ASFixed FixedOrUnset(pdf_obj* number)
+{
+    fz_context* ctx = MuCtx();
+    if (!pdf_is_number(ctx, number))
+        return host::kFixedUnset;
+    return ToFixed(pdf_to_real(ctx, number));
+}
+
+MuObj NewDestArray(Document& doc, pdf_obj* page, int pageNumber, const std::string& fit, const host::ASFixedRect& rect,
+                   host::ASFixed zoom)
+{
+    MuObj array = mu::NewArray(doc.Pdf(), 6);
+    if (page != nullptr) {
+        mu::ArrayPush(array.Get(), page);
+    } else {
+        MuObj number = mu::NewInt(pageNumber);
+        mu::ArrayPush(array.Get(), number.Get());
+    }
+    MuObj fitName = mu::NewName(fit.c_str());
+    mu::ArrayPush(array.Get(), fitName.Get());
+    for (Param param : ParamsOf(fit)) {
+        host::ASFixed value = host::kFixedUnset;
+        switch (param) {
+        case Param::Left: value = rect.left; break;
+        case Param::Top: value = rect.top; break;
+        case Param::Right: value = rect.right; break;
+        case Param::Bottom: value = rect.bottom; break;
+        case Param::Zoom: value = zoom == 0 ? host::kFixedUnset : zoom; break;
+        }
+        MuObj number = NewNumberOrNull(value);
+        mu::ArrayPush(array.Get(), number.Get());
+    }
+    return array;
+}
+
+pdf_obj* ExplicitDestArray(pdf_obj* dest)
+{
+    fz_context* ctx = MuCtx();
+    if (pdf_is_dict(ctx, dest))
+        dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+    return pdf_is_array(ctx, dest) ? dest : nullptr;
+}
+
+bool ReadDest(Document& doc, pdf_obj* dest, DestView& view)
+{
+    fz_context* ctx = MuCtx();
+    view = DestView();
+    pdf_obj* array = ExplicitDestArray(dest);
+    pdf_obj* first = pdf_array_get(ctx, array, 0);
+    pdf_obj* fit = pdf_array_get(ctx, array, 1);
+    if (array == nullptr || !pdf_is_name(ctx, fit))
+        return false;
+    if (pdf_is_int(ctx, first)) {
+        view.remote = true;
+        view.page = pdf_to_int(ctx, first);
+    } else if (pdf_is_dict(ctx, first)) {
+        view.page = doc.PageIndex(first);
+    } else {
+        return false;
+    }
+    view.fit = pdf_to_name(ctx, fit);
+    int index = 2;
+    for (Param param : ParamsOf(view.fit)) {
+        host::ASFixed value = FixedOrUnset(pdf_array_get(ctx, array, index++));
+        switch (param) {
+        case Param::Left: view.rect.left = value; break;
+        case Param::Top: view.rect.top = value; break;
+        case Param::Right: view.rect.right = value; break;
+        case Param::Bottom: view.rect.bottom = value; break;
+        case Param::Zoom: view.zoom = value == host::kFixedUnset ? 0 : value; break;
+        }
+    }
+    return true;
+}
+
+pdf_obj* LookupNamedDest(Document& doc, pdf_obj* name)
+{
+    fz_context* ctx = MuCtx();
+    if (!pdf_is_name(ctx, name) && !pdf_is_string(ctx, name))
+        return nullptr;
+    std::string key = KeyBytes(name);
+    pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc.Pdf()), PDF_NAME(Root));
+    pdf_obj* oldDests = pdf_dict_get(ctx, catalog, PDF_NAME(Dests));
+    pdf_obj* tree = pdf_dict_get(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(Dests));
+    pdf_obj* fromOld = nullptr;
+    pdf_obj* fromTree = nullptr;
+    if (pdf_is_dict(ctx, oldDests))
+        fromOld = NameTree(doc, oldDests).Lookup(key);
+    if (pdf_is_dict(ctx, tree))
+        fromTree = NameTree(doc, tree).Lookup(key);
+    if (pdf_is_name(ctx, name))
+        return fromOld != nullptr ? fromOld : fromTree;
+    return fromTree != nullptr ? fromTree : fromOld;
+}
+
+pdf_obj* ResolveDest(Document& doc, pdf_obj* dest)
+{
+    for (int step = 0; step < kMaxNameSteps && dest != nullptr; ++step) {
+        if (pdf_obj* array = ExplicitDestArray(dest))
+            return array;
+        dest = LookupNamedDest(doc, dest);
+    }
+    return nullptr;
+}
+
+}  // namespace pdfhost

@@ -58,6 +58,8 @@ typedef bool (*LinkVisitProc)(int nPageIndex, int nAnnotIndex, bool bLastOnPage,
 // Whether the visit takes the page.
 typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
 
+class CPageLabelSearchSettings;
+
 // The save flags every wrapper starts with: a full save with garbage
 // collection.
 const uint16_t kDefaultSaveFlags = 33;
@@ -264,8 +266,12 @@ public:
     // --- Page instructions and references ----------------------------------------
 
     // Applies insert, replace and delete instructions given in the page
-    // numbers the document had before the run; problems go to both error
-    // lists. False at the first instruction that cannot be carried out.
+    // numbers the document had before the run (DocumentUpdateList.h);
+    // deletions happen at the end. A replaced page's label, bookmarks and
+    // named destinations pass to the page that replaces it. Problems go to
+    // both error lists; at the first instruction that cannot be carried out
+    // the run stops with false, keeping its changes so far and deleting
+    // nothing.
     bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
     // A page from a reference text: a 1-based number, a negative number
     // counted from the end, "last", "d:" a named destination, "b:" a bookmark
@@ -414,6 +420,38 @@ public:
     // host object number.
     bool ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
                                      CEmbeddedFileInfo& record);
+
+    // --- Page text and drawing ----------------------------------------------------
+
+    // The text inside the area (a view rectangle) of the page, with the
+    // texts of the annotations there when asked (see
+    // CAcrobatPage::GetTextInArea; one word finder per call). False with an
+    // empty text without a document, for an index outside the pages or when
+    // the page cannot be had.
+    bool GetPageTextInArea(int nPageIndex, const host::ASFixedRect& area, CString& text, bool bAnnotations);
+    // Draws one line (Times-Roman, size points, turned by rotation degrees
+    // counter-clockwise) centred on the crop box of the page at the index,
+    // on that page or on every page (each centred by that one crop box),
+    // after the existing content or, behind, before it. Colour 0 black
+    // (grey), 1 red, 2 green, 3 blue (0.9 in RGB), any other black (RGB);
+    // opacity clamped to 0 .. 1 (above 0.999 counts as 1). True for an
+    // empty text and after drawing, also when a host error while drawing
+    // was shown in an alert (pages already drawn keep the text); false when
+    // the font or colour space cannot be made, without a document or for a
+    // bad index.
+    bool DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, int nSize, int nRotation, int nColour,
+                          float opacity, bool bBehind);
+    // Labels every page from the first match of the settings' pattern in
+    // the text of its search areas (annotation texts included): prefix +
+    // match (trimmed) + suffix, blanks removed and the existing label put
+    // in front when asked. A page without a match gets its 1-based number
+    // as label and an entry in the not-found list: the number, followed by
+    // " (search area is blank)" when its areas hold no text. Reports to
+    // the document's progress monitor and stops on its cancel. True when
+    // every page was processed; false without a document, for a pattern
+    // that does not compile, on cancel and on a host error (labels set so
+    // far stay).
+    bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -8,8 +8,7 @@
 #include "host/Records.h"
 #include "host/Types.h"
 
-// The constant the angles are turned into radians with (3.14, not pi, so
-// drawn angles stay as the stored documents expect them).
+// Degrees to radians as the system turns its text: with 3.14, not pi.
 const double kDegreesToRadians = 3.14 / 180.0;
 
 // Opacities below 0 become 0, above 0.999 become 1.0.

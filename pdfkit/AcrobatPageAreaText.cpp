@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FixedGeometry.h"
-#include "HostText.h"
+#include "NamedDestinations.h"
 #include "TextInAreaRequest.h"
 #include "TextRunText.h"
 #include "host/Host.h"
@@ -58,28 +58,13 @@ bool WordProc(host::PDWordFinder, host::PDWord word, int32_t, void* client)
     return true;
 }
 
-// A Cos string as host text with control characters turned into blanks;
-// empty for anything that is not a string.
-CString CosStringText(host::CosObj value)
-{
-    CString text;
-    if (host::Cos::ObjType(value) != host::kCosString)
-        return text;
-    if (!CosStringToHostText(value, text))
-        return CString();
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F)
-            text.SetAt(i, ' ');
-    return text;
-}
-
 void AppendEntryText(host::CosObj dict, const char* key, CString& output)
 {
     const host::ASAtom atom = host::Core::AtomFromText(key);
     if (!host::Cos::DictKnown(dict, atom))
         return;
-    CString text = CosStringText(host::Cos::DictGet(dict, atom));
-    if (text.IsEmpty())
+    CString text;
+    if (!CosStringToText(host::Cos::DictGet(dict, atom), text, true, true) || text.IsEmpty())
         return;
     if (!output.IsEmpty())
         output += "\r\n";

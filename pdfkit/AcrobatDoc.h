@@ -49,6 +49,9 @@ class CEmbeddedFileInfo;
 class CFormField;
 class CGroupOfPageRanges;
 class CLinkUpdateScope;
+class CSplitSettings;
+class CTextSearchQuery;
+struct CLinkConversionCounts;
 
 // Called per link by CAcrobatDoc::VisitLinkAnnotations: page index,
 // annotation index, whether it is the page's highest index, the annotation;
@@ -57,6 +60,8 @@ typedef bool (*LinkVisitProc)(int nPageIndex, int nAnnotIndex, bool bLastOnPage,
                               void* client);
 // Whether the visit takes the page.
 typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
+
+class CPageLabelSearchSettings;
 
 // The save flags every wrapper starts with: a full save with garbage
 // collection.
@@ -264,8 +269,12 @@ public:
     // --- Page instructions and references ----------------------------------------
 
     // Applies insert, replace and delete instructions given in the page
-    // numbers the document had before the run; problems go to both error
-    // lists. False at the first instruction that cannot be carried out.
+    // numbers the document had before the run (DocumentUpdateList.h);
+    // deletions happen at the end. A replaced page's label, bookmarks and
+    // named destinations pass to the page that replaces it. Problems go to
+    // both error lists; at the first instruction that cannot be carried out
+    // the run stops with false, keeping its changes so far and deleting
+    // nothing.
     bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
     // A page from a reference text: a 1-based number, a negative number
     // counted from the end, "last", "d:" a named destination, "b:" a bookmark
@@ -414,6 +423,89 @@ public:
     // host object number.
     bool ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
                                      CEmbeddedFileInfo& record);
+
+    // --- Page text and drawing ----------------------------------------------------
+
+    // The text inside the area (a view rectangle) of the page, with the
+    // texts of the annotations there when asked (see
+    // CAcrobatPage::GetTextInArea; one word finder per call). False with an
+    // empty text without a document, for an index outside the pages or when
+    // the page cannot be had.
+    bool GetPageTextInArea(int nPageIndex, const host::ASFixedRect& area, CString& text, bool bAnnotations);
+    // Draws one line (Times-Roman, size points, turned by rotation degrees
+    // counter-clockwise) centred on the crop box of the page at the index,
+    // on that page or on every page (each centred by that one crop box),
+    // after the existing content or, behind, before it. Colour 0 black
+    // (grey), 1 red, 2 green, 3 blue (0.9 in RGB), any other black (RGB);
+    // opacity clamped to 0 .. 1 (above 0.999 counts as 1). True for an
+    // empty text and after drawing, also when a host error while drawing
+    // was shown in an alert (pages already drawn keep the text); false when
+    // the font or colour space cannot be made, without a document or for a
+    // bad index.
+    bool DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, int nSize, int nRotation, int nColour,
+                          float opacity, bool bBehind);
+    // Labels every page from the first match of the settings' pattern in
+    // the text of its search areas (annotation texts included): prefix +
+    // match (trimmed) + suffix, blanks removed and the existing label put
+    // in front when asked. A page without a match gets its 1-based number
+    // as label and an entry in the not-found list: the number, followed by
+    // " (search area is blank)" when its areas hold no text. Reports to
+    // the document's progress monitor and stops on its cancel. True when
+    // every page was processed; false without a document, for a pattern
+    // that does not compile, on cancel and on a host error (labels set so
+    // far stay).
+    bool CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound);
+
+    // --- Split engine (defined in split/) ----------------------------------------
+    // Output groups are CGroupOfPageRanges (split/GroupOfPageRanges.h).
+
+    // Replaces the groups with one group of one range per N pages (the last
+    // one holds the remainder), each range with the options. False without a
+    // document or for N < 1; an empty document gives no group and true.
+    bool BuildEqualPageRanges(CArray<CGroupOfPageRanges>& groups, int nPagesPerOutput, int nOptions);
+    // Appends one group per unmarked bookmark of a level from low to high
+    // (low <= high), from its target page to the page before the next
+    // bookmark's (or its own page when the next one shares it), with the
+    // pages of the marked bookmarks that belong to it; the group is named by
+    // the bookmark's path title and titled by its title. False for a
+    // negative level or when the bookmark walk fails.
+    bool CollectBookmarkInfo(int nLowLevel, int nHighLevel, CArray<CGroupOfPageRanges>& groups);
+    // Resolves the enabled page-selection rules of the groups' ranges over
+    // pages first .. last (last -1: the last page): each rule range becomes
+    // the pages or page ranges it found; groups left without ranges go.
+    // False without a document or for an empty list; host errors are raised
+    // again to the caller's frame after clean-up.
+    bool BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups, int nFirstPage, int nLastPage);
+    // Gives every "GoTo" link of the scope to an explicit destination a
+    // named destination (see LinkOperations.h), so links keep their target
+    // across split outputs. False on a host error.
+    bool ConvertLinksToNamedDestinations(const CLinkUpdateScope& scope, CLinkConversionCounts& counts);
+    // The separator pages of the type (0 blank, 1 blank image within the
+    // threshold, 2 text match, 3 area text change, 4 match change, 5 page
+    // size change by more than threshold x 10000 millimetres, 6 stamps) in
+    // increasing order, with the text each one yields. False for a type
+    // above 6, a rule that does not compile (types 2 and 4) or a host error.
+    bool FindSeparatorPages(CArray<int, int>& pages, CStringArray& texts, int nType, double threshold,
+                            const CTextSearchQuery& rule);
+    // Appends the groups cut at the separator pages; types 2 to 6 put each
+    // separator's text into its group's "SearchText" property and combine
+    // groups of equal text when the rule asks. False as FindSeparatorPages.
+    bool BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, int nType, double threshold,
+                                   const CTextSearchQuery& rule);
+    // Produces and saves every group's output under its file name (the final
+    // path), with the host's cancel procedure polled before each one. True
+    // when every output was produced. On cancel or failure the host's current
+    // error holds "Processing has been canceled by user." or "An error
+    // occured while splitting a document.\n" and the reason; outputs saved
+    // before stay. pCreated, when given, is filled with each group's result:
+    // true only for an output that was saved.
+    bool ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                                CArray<BOOL, BOOL>* pCreated = nullptr);
+    // One output; false on failure (the host's current error tells why when
+    // the host raised one). bSaved tells whether a file was written: an
+    // output that ends with no pages is not saved and still gives true.
+    bool ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                               LPCSTR progressText, host::HostProgressMonitor* monitor, bool& bSaved);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -49,6 +49,11 @@ using ContentElementProc = bool (*)(const CContentElementVisit& visit, host::PDE
 // Host elements collected once each (the value is unused).
 using CElementSet = CMap<host::PDEElement, host::PDEElement, int, int>;
 
+class CPageElementKinds;
+class CPathObject;
+struct CTextInAreaRequest;
+struct CTextInAreasRequest;
+
 class CAcrobatPage {
 public:
     CAcrobatPage() = default;
@@ -115,6 +120,61 @@ public:
     int GetPageProperty();
     bool SetPageProperty(int nValue);
 
+    // --- Text inside page areas ------------------------------------------------
+
+    // The words of the page taken by the request (see TextInAreaRequest.h):
+    // every word when the use-area flag is clear, else each word with a
+    // quadrilateral whose box overlaps an area by a ratio of at least 0.5
+    // (FixedRectOverlapRatio), in the host's word order; a blank after a
+    // word the host marks as followed by one (0x800), "\n" after a word
+    // ending a line (0x8000). With the annotation flag "\r\n" follows a
+    // non-empty text, then the texts of the annotations in the area (free
+    // text annotations left out). The result of the word enumeration;
+    // false at once without a word finder. Host errors of the enumeration
+    // reach the caller's frame.
+    bool GetTextInArea(CTextInAreaRequest& request);
+    // The same over several areas in one enumeration; the annotation texts
+    // follow area by area (once for the whole page when the use-area flag
+    // is clear).
+    bool GetTextInAreas(CTextInAreasRequest& request);
+    // The "Subj" and then "Contents" strings of the page's valid annotations
+    // (control characters as blanks), joined by "\r\n"; only those whose
+    // rectangle meets the area (a view rectangle) when bUseArea is set;
+    // "FreeText" annotations skipped when bSkipFreeText is set. True when
+    // the text is not empty.
+    bool GetAreaAnnotationText(CString& text, const host::ASFixedRect& area, bool bUseArea, bool bSkipFreeText);
+    // The same for the annotations whose subtype is listed only.
+    bool GetAnnotationTextInArea(CString& text, const host::ASFixedRect& area, bool bUseArea,
+                                 const CArray<host::ASAtom, host::ASAtom>& subtypes);
+    // The text of the page's Bates-number stamps (forms marked
+    // /PieceInfo /ADBE_CompoundType /Private /BatesN): the runs of the last
+    // text element met in them. True when not empty.
+    bool GetBatesNumberText(CString& text);
+
+    // --- Element survey, blank measure, shapes ------------------------------------
+
+    // Resets the tally and counts the page's content elements (containers
+    // entered, forms counted and not entered), annotation kinds and link
+    // actions, transition, transparency and rotation. False (tally all 0)
+    // without a page.
+    bool CollectElementKinds(CPageElementKinds& kinds);
+    // The display name of a kind code from the language table ("Element"
+    // for codes without a name of their own).
+    static CString GetElementKindName(int nCode);
+    // The share of light pixels of the page drawn at one eighth of its size
+    // (1.0: nothing dark). The ratio is 1.0 and false without a page; host
+    // drawing errors reach the caller's frame.
+    bool GetWhiteRatio(double& ratio);
+    // The ratio lies within the tolerance of 1 or of 0 (a black scan); false
+    // when it cannot be measured.
+    bool IsBlankWithTolerance(double tolerance);
+    // IsBlankWithTolerance(1e-9).
+    bool IsBlankPage();
+    bool IsBlankImagePage(double tolerance);
+    // Lets the shape emit itself into the page's content and writes it back.
+    // False without a page.
+    bool DrawPathObject(CPathObject& shape);
+
     // --- Annotations ------------------------------------------------------------
 
     // -1 without a page.
@@ -159,10 +219,11 @@ public:
 
     // --- Text -------------------------------------------------------------
 
-    // Draws the lines (host text) after the page's content in 12-point
-    // Helvetica (WinAnsiEncoding, black, fill and thin stroke), baselines 12
-    // points apart from (x, y) downwards (16.16 points). True also for no
-    // lines; false without a page or on a host error (nothing drawn).
+    // Draws the lines (host text, put by the host into the font's WinAnsi
+    // encoding) after the page's content with a text stamp: 12-point
+    // Helvetica, black, fill and thin stroke, baselines 12 points apart from
+    // (x, y) downwards (16.16 points). True also for no lines; false without
+    // a page or on a host error.
     bool DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines);
 
 private:

@@ -1,37 +1,38 @@
 // CAcrobatPage: lines of text drawn onto the page.
 #include "AcrobatPage.h"
 
+#include "TextStamp.h"
 #include "host/Host.h"
-#include "internal/TextLineWriter.h"
 
 namespace {
 
 const int kLineFontSize = 12;
 const int kLineRenderMode = 2;
+const int kLineFont = 4;  // Helvetica
+const double kLineSpacing = 12.0;
 
 }  // namespace
 
 bool CAcrobatPage::DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines)
 {
-    if (!HasPage())
+    if (!AcquireContent())
         return false;
-    bool ok = false;
+    CTextStamp stamp;
+    stamp.m_nRenderMode = kLineRenderMode;
+    stamp.m_nRotation = 0;
+    stamp.m_nSize = kLineFontSize;
+    stamp.m_nFont = kLineFont;
+    stamp.m_secondOpacity = 1.0;
+    stamp.m_lineWidth = 0;
+    const bool drawn = stamp.DrawLines(GetDocument(), m_pdPage, m_pdeContent, x, y, kLineSpacing, lines);
+    bool committed = false;
     HOST_DURING
-        CTextLineWriter writer;
-        writer.SetStyle("Helvetica", kLineFontSize, kLineRenderMode, 0);
-        AcquireContent();
-        writer.Prepare(GetDocument());
-        writer.AddLines(x, y, kLineFontSize * host::kFixedOne, lines);
-        writer.AddTo(m_pdeContent, host::kPDEAfterLast);
-        writer.Release();
-        SetContentModified();
-        CommitContent();
-        ok = true;
+        committed = CommitContent();
     HOST_HANDLER
-        ok = false;
+        committed = false;
         m_bContentModified = false;
         if (m_bContentAcquired)
             ReleaseContent();
     HOST_END_HANDLER
-    return ok;
+    return drawn && committed;
 }

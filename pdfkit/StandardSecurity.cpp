@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AcrobatDoc.h"
+#include "PathText.h"
 #include "SecuritySettings.h"
 #include "host/Host.h"
 
@@ -49,7 +50,7 @@ bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& setti
     CString openPassword = settings.m_strPassword;
     if (settings.m_bUseFileMapping) {
         CString mapped;
-        if (settings.LookupMappedPassword(document.GetFileName(true), mapped))
+        if (settings.LookupMappedPassword(::GetFileName(document.GetPath()), mapped))
             openPassword = mapped;
     }
     openPassword = CleanPassword(openPassword);

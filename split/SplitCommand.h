@@ -11,7 +11,10 @@
 #pragma once
 
 #include "GroupOfPageRanges.h"
+#include "IndexFileRecordInfo.h"
 #include "SplitSettings.h"
+
+#include <cstdint>
 
 #include "host/Types.h"
 #include "mfc/String.h"
@@ -60,12 +63,63 @@ public:
     // for an empty part list.
     bool BuildFileNameParts(INamingDocument& document, int nOutputIndex, CString& text) const;
 
-    // Carries out the split of the open document (the split engine).
+    // Carries out the split of the open document: builds the output groups
+    // for the split mode, names every output, produces the files, writes the
+    // error log, the index files and the batch file, opens outputs in the
+    // viewer and e-mails them, as the settings ask.
+    //
+    // The caller sets its progress monitor on the document wrapper
+    // (CAcrobatDoc::SetProgressMonitor; the host's document monitor
+    // otherwise); the host's cancel procedure is polled before each output.
+    // True when every planned output was produced, also when the mode built
+    // none (nothing is written then). False when the wrapper holds no
+    // document, a range builder fails, the user cancels or an output fails:
+    // the host's current error (GetHostErrorText) then begins "An error
+    // occured while splitting a document.\n" followed by the reason, or is
+    // "Processing has been canceled by user."; outputs saved before a
+    // failure stay on disk and are listed in m_arrOutputFiles.
+    //
+    // Afterwards: m_arrOutputFiles holds the outputs created, in order (an
+    // output that ended with no pages is not created and, after a successful
+    // run, its group is dropped from m_arrGroups); every group's file name is
+    // its output path; OutPutFolder ends with a separator;
+    // m_strErrorLogPath names the error log when the document's error list
+    // had problems (GetErrors on the document tells how many).
     bool Run(CAcrobatDoc& document);
+
+    // Replaces the groups with outputs whose files should stay below the
+    // size: the estimate of each page (PageSizeEstimate.h) is added up and a
+    // new output starts before the page at which the estimate reaches the
+    // limit; a page larger than the limit alone still makes an output. False
+    // only without a document.
+    bool BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRangesArray& groups, int64_t nMaxSize) const;
+
+    // The files that describe a run's outputs, beside them in the output
+    // folder, named after the input document. The error log: written only
+    // when the document's error list is not empty (its path then goes into
+    // m_strErrorLogPath); false when nothing was written. The index files:
+    // false only without a document; a file that cannot be written is
+    // skipped. The tree index also copies its companion files (style,
+    // script, two images) from the plug-in's folder.
+    bool WriteErrorLog(CAcrobatDoc& document);
+    bool WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records);
+    bool WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records);
+    // The text index and the file list; nothing without records.
+    bool WriteTextIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records);
+    // Writes "_batch.bat" (made unique) in the user's documents folder: the
+    // number of outputs, the output folder, the input path and each output
+    // path as SET lines (values escaped for the command interpreter), then
+    // the script text, and hands it to the shell's opener, hidden. True when
+    // it was written and handed over; its path goes into m_strBatchFilePath.
+    bool WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, const CIndexFileRecordArray& records);
 
     CSplitSettings m_Settings;
     int m_nSplitMode;
     CGroupOfPageRangesArray m_arrGroups;
     // The error log the last run wrote; kept when a run finds no errors.
     CString m_strErrorLogPath;
+    // The output files the last run created, in the order of the groups.
+    CStringArray m_arrOutputFiles;
+    // The batch file the last run wrote; empty when none.
+    CString m_strBatchFilePath;
 };

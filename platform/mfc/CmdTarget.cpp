@@ -24,7 +24,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
             if (e->nMessage != nMessage)
                 continue;
-            if (nMessage != WM_COMMAND)
+            if (nMessage != WM_COMMAND && (nMessage & 0xFFFF) != WM_NOTIFY)
                 return e;
             if (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID)
                 return e;

@@ -23,7 +23,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate
 {
 }
 
-HWND CDialog::CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal)
+HWND CDialog::CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal, bool child)
 {
     if (m_hWnd != nullptr)
         return nullptr;
@@ -34,7 +34,14 @@ HWND CDialog::CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal)
         return nullptr;
     }
     m_nIDTemplate = nIDTemplate;
-    CWnd* owner = GetSafeOwner(pParentWnd);
+    CWnd* owner = child ? pParentWnd : GetSafeOwner(pParentWnd);
+    if (child) {
+        if (owner == nullptr)
+            return nullptr;
+        t.style = (t.style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_THICKFRAME |
+                                                  WS_VISIBLE)) |
+                  WS_CHILD | DS_CONTROL;
+    }
     AfxHookWindowCreate(this);
     HWND hWnd = win32::CreateDialogWindow(t, owner != nullptr ? owner->m_hWnd : nullptr, &AfxDlgProc,
                                           reinterpret_cast<LPARAM>(this), modal);

@@ -5,8 +5,14 @@
 #include "mfc/DataExchange.h"
 #include "mfc/Edit.h"
 #include "mfc/ListBox.h"
+#include "mfc/ListCtrl.h"
 #include "mfc/ProgressCtrl.h"
+#include "mfc/SliderCtrl.h"
+#include "mfc/SpinButtonCtrl.h"
 #include "mfc/Static.h"
+#include "mfc/TabCtrl.h"
+#include "mfc/ToolTipCtrl.h"
+#include "mfc/TreeCtrl.h"
 #include "mfc/UserException.h"
 #include "mfc/WinApp.h"
 
@@ -64,6 +70,18 @@ std::unique_ptr<CWnd> MakeTemporary(HWND hWnd)
         wnd = std::make_unique<CListBox>();
     else if (cls == PROGRESS_CLASS)
         wnd = std::make_unique<CProgressCtrl>();
+    else if (cls == WC_LISTVIEW)
+        wnd = std::make_unique<CListCtrl>();
+    else if (cls == WC_TREEVIEW)
+        wnd = std::make_unique<CTreeCtrl>();
+    else if (cls == UPDOWN_CLASS)
+        wnd = std::make_unique<CSpinButtonCtrl>();
+    else if (cls == TRACKBAR_CLASS)
+        wnd = std::make_unique<CSliderCtrl>();
+    else if (cls == WC_TABCONTROL)
+        wnd = std::make_unique<CTabCtrl>();
+    else if (cls == TOOLTIPS_CLASS)
+        wnd = std::make_unique<CToolTipCtrl>();
     else
         wnd = std::make_unique<CWnd>();
     wnd->m_hWnd = hWnd;
@@ -483,6 +501,69 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void* prgnUpdate, UINT flags)
     return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate, flags);
 }
 
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+    ::ClientToScreen(m_hWnd, lpPoint);
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const
+{
+    if (lpRect != nullptr)
+        ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const
+{
+    ::ScreenToClient(m_hWnd, lpPoint);
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+    if (lpRect != nullptr)
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC != nullptr ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
+}
+
+CWnd* CWnd::SetCapture()
+{
+    return FromHandle(::SetCapture(m_hWnd));
+}
+
+CWnd* CWnd::GetCapture()
+{
+    return FromHandle(::GetCapture());
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu)
+{
+    return ::SetMenu(m_hWnd, pMenu != nullptr ? pMenu->m_hMenu : nullptr);
+}
+
+CMenu* CWnd::GetMenu() const
+{
+    return CMenu::FromHandle(::GetMenu(m_hWnd));
+}
+
+void CWnd::DrawMenuBar()
+{
+    ::DrawMenuBar(m_hWnd);
+}
+
+BOOL CWnd::EnableToolTips(BOOL bEnable)
+{
+    win32::EnableToolTipsFor(m_hWnd, bEnable != FALSE);
+    return TRUE;
+}
+
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
 {
     return MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
@@ -528,6 +609,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
+    } else if (message == WM_NOTIFY) {
+        if (!OnNotify(wParam, lParam, &result))
+            return FALSE;
     } else {
         if (message == WM_DRAWITEM && lParam != 0) {
             auto* dis = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
@@ -561,8 +645,54 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, reinterpret_cast<void*>(lParam), nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr == nullptr)
+        return FALSE;
+    LRESULT result = 0;
+    CWnd* child = FromHandlePermanent(hdr->hwndFrom);
+    if (child != nullptr && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, &result)) {
+        *pResult = result;
+        return TRUE;
+    }
+    AFX_NOTIFY notify{hdr, &result, static_cast<UINT>(wParam)};
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
+            if ((e->nMessage != WM_NOTIFY && e->nMessage != AFX_NOTIFY_EX_MESSAGE) || e->nCode != hdr->code ||
+                notify.nID < e->nID || notify.nID > e->nLastID)
+                continue;
+            if (e->pfn(this, wParam, reinterpret_cast<LPARAM>(&notify)) != FALSE) {
+                *pResult = result;
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_NOTIFY || lParam == 0)
+        return FALSE;
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    LRESULT result = 0;
+    AFX_NOTIFY notify{hdr, &result, static_cast<UINT>(wParam)};
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
+            if ((e->nMessage != AFX_NOTIFY_REFLECT_MESSAGE && e->nMessage != AFX_NOTIFY_REFLECT_EX_MESSAGE) ||
+                e->nCode != hdr->code)
+                continue;
+            if (e->pfn(this, wParam, reinterpret_cast<LPARAM>(&notify)) != FALSE) {
+                if (pResult != nullptr)
+                    *pResult = result;
+                return TRUE;
+            }
+            return FALSE;
+        }
+    }
     return FALSE;
 }
 
@@ -604,6 +734,76 @@ int CWnd::OnCreate(LPCREATESTRUCT)
 }
 
 void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+
+void CWnd::OnPaint()
+{
+    Default();
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnCaptureChanged(CWnd*)
+{
+    Default();
+}
+
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*)
+{
+    Default();
+}
+
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL)
 {
     Default();
 }

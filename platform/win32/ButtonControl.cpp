@@ -137,6 +137,8 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         if (type == BS_OWNERDRAW)
             DrawOwnerDrawn(hWnd);
+        else
+            PaintStandardControl(hWnd);
         return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);

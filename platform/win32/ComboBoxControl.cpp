@@ -125,6 +125,9 @@ LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         NotifyParent(hWnd, CBN_KILLFOCUS);
         return 0;
+    case WM_PAINT:
+        PaintStandardControl(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }

@@ -2,6 +2,7 @@
 
 #include "win32/JsonValue.h"
 #include "win32/Module.h"
+#include "win32/CommonControls.h"
 #include "win32/WindowStyles.h"
 
 #include <fstream>
@@ -59,6 +60,27 @@ const StyleName kListStyles[] = {
 const StyleName kProgressStyles[] = {
     {"smooth", PBS_SMOOTH, 0}, {"vertical", PBS_VERTICAL, 0},
 };
+const StyleName kListViewStyles[] = {
+    {"multiple", 0, LVS_SINGLESEL},          {"sortascending", LVS_SORTASCENDING, 0},
+    {"sortdescending", LVS_SORTDESCENDING, 0}, {"noheader", LVS_NOCOLUMNHEADER, 0},
+    {"nosortheader", LVS_NOSORTHEADER, 0},   {"editlabels", LVS_EDITLABELS, 0},
+    {"hideselection", 0, LVS_SHOWSELALWAYS},
+};
+const StyleName kTreeStyles[] = {
+    {"nobuttons", 0, TVS_HASBUTTONS}, {"nolines", 0, TVS_HASLINES | TVS_LINESATROOT},
+    {"editlabels", TVS_EDITLABELS, 0}, {"disabledragdrop", TVS_DISABLEDRAGDROP, 0},
+    {"hideselection", 0, TVS_SHOWSELALWAYS},
+};
+const StyleName kSpinStyles[] = {
+    {"nobuddyint", 0, UDS_SETBUDDYINT}, {"noautobuddy", 0, UDS_AUTOBUDDY},
+    {"alignleft", UDS_ALIGNLEFT, UDS_ALIGNRIGHT}, {"noalign", 0, UDS_ALIGNRIGHT | UDS_ALIGNLEFT},
+    {"horz", UDS_HORZ, 0},              {"wrap", UDS_WRAP, 0},
+    {"nothousands", UDS_NOTHOUSANDS, 0},
+};
+const StyleName kSliderStyles[] = {
+    {"autoticks", TBS_AUTOTICKS, 0}, {"vert", TBS_VERT, 0}, {"both", TBS_BOTH, 0},
+    {"top", TBS_TOP, 0},             {"noticks", TBS_NOTICKS, 0},
+};
 const StyleName kDialogStyles[] = {
     {"popup", WS_POPUP, 0},         {"child", WS_CHILD, 0},         {"caption", WS_CAPTION, 0},
     {"sysmenu", WS_SYSMENU, 0},     {"modalframe", DS_MODALFRAME, 0}, {"center", DS_CENTER, 0},
@@ -91,6 +113,14 @@ const KindInfo kKinds[] = {
     {"combo", "ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, STYLES(kComboStyles)},
     {"list", "ListBox", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, STYLES(kListStyles)},
     {"progress", "msctls_progress32", 0, STYLES(kProgressStyles)},
+    {"listview", WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+     STYLES(kListViewStyles)},
+    {"tree", WC_TREEVIEW,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+     STYLES(kTreeStyles)},
+    {"spin", UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, STYLES(kSpinStyles)},
+    {"slider", TRACKBAR_CLASS, TBS_HORZ | WS_TABSTOP, STYLES(kSliderStyles)},
+    {"tab", WC_TABCONTROL, WS_TABSTOP, nullptr, 0},
     {"custom", "", WS_TABSTOP, nullptr, 0},
 };
 #undef STYLES

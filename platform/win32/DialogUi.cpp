@@ -1,9 +1,12 @@
 // The UI driver's hands on a dialog window: what a person can see and do.
 #include "win32/Dialog.h"
 
+#include "internal/ControlUi.h"
 #include "internal/ListItems.h"
 #include "internal/WindowRecord.h"
+#include "win32/CommonControls.h"
 #include "win32/JsonValue.h"
+#include "win32/Menu.h"
 
 #include <cctype>
 
@@ -262,6 +265,22 @@ std::string ListValue(const WindowRecord* r)
 
 }  // namespace
 
+int VirtualKeyOfName(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        int key;
+    } kKeys[] = {{"Delete", VK_DELETE}, {"Return", VK_RETURN}, {"Enter", VK_RETURN}, {"Space", VK_SPACE},
+                 {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},    {"Right", VK_RIGHT},
+                 {"Home", VK_HOME},     {"End", VK_END},       {"F2", VK_F2},        {"Escape", VK_ESCAPE},
+                 {"Insert", VK_INSERT}, {"Tab", VK_TAB},       {"Back", VK_BACK}};
+    for (const auto& k : kKeys) {
+        if (name == k.name)
+            return k.key;
+    }
+    return 0;
+}
+
 DialogUi::DialogUi(HWND dialog) : m_hWnd(dialog)
 {
     if (WindowRecord* r = FindWindowRecord(dialog)) {
@@ -304,10 +323,9 @@ int DialogUi::UiResult() const
 std::vector<UiControl> DialogUi::UiControls() const
 {
     std::vector<UiControl> controls;
-    WindowRecord* dialog = FindWindowRecord(m_hWnd);
-    if (dialog == nullptr)
+    if (FindWindowRecord(m_hWnd) == nullptr)
         return controls;
-    for (HWND c : dialog->children) {
+    for (HWND c : DialogControls(m_hWnd)) {
         WindowRecord* r = FindWindowRecord(c);
         if (r == nullptr)
             continue;
@@ -333,6 +351,21 @@ std::vector<UiControl> DialogUi::UiControls() const
             control.kind = "progress";
             control.value = std::to_string(r->position) + " of " + std::to_string(r->rangeLow) + ".." +
                             std::to_string(r->rangeHigh);
+        } else if (r->className == WC_LISTVIEW) {
+            control.kind = "listview";
+            control.value = ListViewValue(c);
+        } else if (r->className == WC_TREEVIEW) {
+            control.kind = "tree";
+            control.value = TreeViewValue(c);
+        } else if (r->className == UPDOWN_CLASS) {
+            control.kind = "spin";
+            control.value = UpDownValue(c);
+        } else if (r->className == TRACKBAR_CLASS) {
+            control.kind = "slider";
+            control.value = TrackbarValue(c);
+        } else if (r->className == WC_TABCONTROL) {
+            control.kind = "tab";
+            control.value = TabValue(c);
         } else if (r->className == WC_STATIC) {
             DWORD type = r->style & SS_TYPEMASK;
             // Labels no code refers to and pictures carry no value.
@@ -355,7 +388,7 @@ HWND DialogUi::Reachable(int controlId, std::string& error) const
         error = "the dialog is gone";
         return nullptr;
     }
-    HWND c = GetDlgItem(m_hWnd, controlId);
+    HWND c = FindDialogControl(m_hWnd, controlId);
     if (c == nullptr) {
         error = "no " + Name(controlId);
         return nullptr;
@@ -385,6 +418,10 @@ bool DialogUi::UiSetValue(int controlId, const UiValue& value, std::string& erro
         return SelectInCombo(c, controlId, value, error);
     if (cls == WC_LISTBOX)
         return SelectInList(c, controlId, value, error);
+    if (cls == UPDOWN_CLASS)
+        return UpDownSetValue(c, Name(controlId), value, error);
+    if (cls == TRACKBAR_CLASS)
+        return TrackbarSetValue(c, Name(controlId), value, error);
     error = Name(controlId) + " takes no value";
     return false;
 }
@@ -392,7 +429,7 @@ bool DialogUi::UiSetValue(int controlId, const UiValue& value, std::string& erro
 bool DialogUi::UiClick(int controlId, std::string& error)
 {
     HWND dialog = m_hWnd;
-    if (IsWindow(dialog) && GetDlgItem(dialog, controlId) == nullptr &&
+    if (IsWindow(dialog) && FindDialogControl(dialog, controlId) == nullptr &&
         (controlId == IDOK || controlId == IDCANCEL)) {
         // Enter and Escape send these commands even without their buttons.
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), 0);
@@ -444,8 +481,152 @@ bool DialogUi::UiDoubleClick(int controlId, std::string& error)
         SendMessageA(c, WM_LBUTTONDBLCLK, 0, 0);
         return true;
     }
+    if (r->className == WC_LISTVIEW)
+        return ListViewActivate(c, Name(controlId), nullptr, error);
+    if (r->className == WC_TREEVIEW)
+        return TreeViewActivate(c, Name(controlId), nullptr, error);
     error = Name(controlId) + " cannot be double-clicked";
     return false;
+}
+
+bool DialogUi::UiAct(const UiStep& step, std::string& shown, std::string& error)
+{
+    if (step.kind == UiStep::Kind::Menu)
+        return ChooseFromMenuBar(step.value, error);
+    HWND c = Reachable(step.controlId, error);
+    if (c == nullptr)
+        return false;
+    std::string name = Name(step.controlId);
+    std::string cls = WindowClassName(c);
+    const UiValue* item = step.hasItem ? &step.value : nullptr;
+    bool list = cls == WC_LISTVIEW;
+    bool tree = cls == WC_TREEVIEW;
+    switch (step.kind) {
+    case UiStep::Kind::Select:
+        if (list)
+            return ListViewSelect(c, name, step.value, error);
+        if (tree)
+            return TreeViewSelect(c, name, step.value, error);
+        if (cls == WC_TABCONTROL)
+            return TabSelect(c, name, step.value, error);
+        if (cls == WC_LISTBOX || cls == WC_COMBOBOX)
+            return UiSetValue(step.controlId, step.value, error);
+        break;
+    case UiStep::Kind::Expand:
+    case UiStep::Kind::Collapse:
+        if (tree)
+            return TreeViewExpand(c, name, step.value, step.kind == UiStep::Kind::Expand, error);
+        break;
+    case UiStep::Kind::Activate:
+        if (list)
+            return ListViewActivate(c, name, item, error);
+        if (tree)
+            return TreeViewActivate(c, name, item, error);
+        break;
+    case UiStep::Kind::Header:
+        if (list)
+            return ListViewHeader(c, name, step.column, error);
+        break;
+    case UiStep::Kind::RightClick:
+        if (list)
+            return ListViewRightClick(c, name, item, error);
+        if (tree)
+            return TreeViewRightClick(c, name, item, error);
+        if (item == nullptr)
+            return RightClick(c);
+        break;
+    case UiStep::Kind::Key: {
+        int key = VirtualKeyOfName(step.key);
+        if (key == 0) {
+            error = "no key named " + JsonQuote(step.key);
+            return false;
+        }
+        if (list)
+            return ListViewKey(c, name, key, error);
+        if (tree)
+            return TreeViewKey(c, name, key, error);
+        SetFocus(c);
+        SendMessageA(c, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+        SendMessageA(c, WM_KEYUP, static_cast<WPARAM>(key), 1);
+        return true;
+    }
+    case UiStep::Kind::Drag:
+        return Drag(c, step.points, error);
+    case UiStep::Kind::Hover:
+        if (!ToolTipTextOf(c, shown)) {
+            error = name + " shows no tool-tip";
+            return false;
+        }
+        return true;
+    default:
+        break;
+    }
+    error = name + " cannot take a " + UiStepName(step.kind) + " step" +
+            (step.hasItem && !list && !tree ? " with an item" : "");
+    return false;
+}
+
+bool DialogUi::ChooseFromMenuBar(const UiValue& item, std::string& error)
+{
+    HMENU bar = GetMenu(m_hWnd);
+    if (bar == nullptr) {
+        error = "the dialog has no menu bar";
+        return false;
+    }
+    if (!IsWindowEnabled(m_hWnd)) {
+        error = "the dialog is disabled";
+        return false;
+    }
+    SendMessageA(m_hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    int command = 0;
+    std::string label;
+    if (!ResolveMenuChoice(bar, m_hWnd, item, command, label, error))
+        return false;
+    SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return true;
+}
+
+bool DialogUi::RightClick(HWND control)
+{
+    POINT at{2, 2};
+    ClientToScreen(control, &at);
+    SetCursorPos(at.x, at.y);
+    LPARAM client = MAKELPARAM(2, 2);
+    SendMessageA(control, WM_RBUTTONDOWN, MK_RBUTTON, client);
+    SendMessageA(control, WM_RBUTTONUP, 0, client);
+    if (IsWindow(control))
+        SendMessageA(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(at.x, at.y));
+    return true;
+}
+
+bool DialogUi::Drag(HWND control, const std::vector<UiPoint>& points, std::string& error)
+{
+    if (points.empty()) {
+        error = Name(GetDlgCtrlID(control)) + ": a drag needs a point";
+        return false;
+    }
+    // Each message goes to the window that holds the capture, if any, with
+    // the point in its client coordinates; the cursor follows the mouse.
+    auto send = [&](UINT message, WPARAM keys, const UiPoint& p) {
+        POINT screen{p.x, p.y};
+        ClientToScreen(control, &screen);
+        SetCursorPos(screen.x, screen.y);
+        HWND target = GetCapture();
+        if (target == nullptr)
+            target = control;
+        if (!IsWindow(target))
+            return;
+        POINT local = screen;
+        ScreenToClient(target, &local);
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN)
+            SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, message));
+        SendMessageA(target, message, keys, MAKELPARAM(local.x, local.y));
+    };
+    send(WM_LBUTTONDOWN, MK_LBUTTON, points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        send(WM_MOUSEMOVE, MK_LBUTTON, points[i]);
+    send(WM_LBUTTONUP, 0, points.back());
+    return true;
 }
 
 void DialogUi::UiClose()

@@ -77,7 +77,9 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc,
         if ((t.style & WS_VISIBLE) != 0 && r != nullptr && !r->ended)
             ShowWindow(hWnd, SW_SHOW);
         r = FindWindowRecord(hWnd);
-        if (r != nullptr) {
+        // A child dialog (a property page) is part of its parent: the
+        // driver watches the parent only.
+        if (r != nullptr && (r->style & WS_CHILD) == 0) {
             r->watched = true;
             r->ui = std::make_shared<DialogUi>(hWnd);
             std::shared_ptr<UiDialog> ui = r->ui;
@@ -85,6 +87,40 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc,
         }
     }
     return IsWindow(hWnd) ? hWnd : nullptr;
+}
+
+std::vector<HWND> DialogControls(HWND dialog)
+{
+    std::vector<HWND> out;
+    WindowRecord* r = FindWindowRecord(dialog);
+    if (r == nullptr)
+        return out;
+    for (HWND c : r->children) {
+        WindowRecord* cr = FindWindowRecord(c);
+        if (cr == nullptr)
+            continue;
+        if (cr->className == WC_DIALOG) {
+            std::vector<HWND> inner = DialogControls(c);
+            out.insert(out.end(), inner.begin(), inner.end());
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+HWND FindDialogControl(HWND dialog, int id)
+{
+    HWND first = nullptr;
+    for (HWND c : DialogControls(dialog)) {
+        if (GetDlgCtrlID(c) != id)
+            continue;
+        if (IsWindowVisible(c))
+            return c;
+        if (first == nullptr)
+            first = c;
+    }
+    return first;
 }
 
 INT_PTR RunModalDialog(HWND dialog)

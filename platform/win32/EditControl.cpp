@@ -112,6 +112,9 @@ LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         NotifyParent(hWnd, EN_KILLFOCUS);
         return 0;
+    case WM_PAINT:
+        PaintStandardControl(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "internal/GdiObjects.h"
 
@@ -31,15 +34,15 @@ Brush* StockBrush(int index)
 Pen* StockPen(int index)
 {
     static Pen* pens[3] = {};
-    int slot = index - WHITE_PEN;
-    if (pens[slot] == nullptr) {
+    int at = index - WHITE_PEN;
+    if (pens[at] == nullptr) {
         auto* pen = new Pen();
         pen->stock = true;
+        pen->color = index == WHITE_PEN ? RGB(255, 255, 255) : 0;
         pen->style = index == NULL_PEN ? PS_NULL : PS_SOLID;
-        pen->color = index == WHITE_PEN ? RGB(255, 255, 255) : RGB(0, 0, 0);
-        pens[slot] = Add(pen);
+        pens[at] = Add(pen);
     }
-    return pens[slot];
+    return pens[at];
 }
 
 Font* StockFont()
@@ -64,21 +67,26 @@ COLORREF FromStored(uint32_t pixel)
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-// The drawable area: the bitmap within the clip.
-RECT Visible(const DeviceContext* dc)
-{
-    RECT area{0, 0, dc->bitmap->width, dc->bitmap->height};
-    if (dc->clipped) {
-        RECT clipped;
-        IntersectRect(&clipped, &area, &dc->clip);
-        area = clipped;
-    }
-    return area;
-}
-
 bool Inside(const RECT& r, LONG x, LONG y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+{
+    if (Inside(Visible(dc), x, y))
+        dc->s.bitmap->Row(y)[x] = Stored(color);
+}
+
+RECT Visible(const DeviceContext* dc)
+{
+    RECT area{0, 0, dc->s.bitmap->width, dc->s.bitmap->height};
+    if (dc->s.clipped) {
+        RECT clipped;
+        IntersectRect(&clipped, &area, &dc->s.clip);
+        area = clipped;
+    }
+    return area;
 }
 
 void FillArea(DeviceContext* dc, RECT area, COLORREF color)
@@ -89,15 +97,39 @@ void FillArea(DeviceContext* dc, RECT area, COLORREF color)
         return;
     uint32_t value = Stored(color);
     for (LONG y = target.top; y < target.bottom; ++y) {
-        uint32_t* row = dc->bitmap->Row(y);
+        uint32_t* row = dc->s.bitmap->Row(y);
         std::fill(row + target.left, row + target.right, value);
     }
 }
 
-void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+void InvertArea(DeviceContext* dc, RECT area)
 {
-    if (Inside(Visible(dc), x, y))
-        dc->bitmap->Row(y)[x] = Stored(color);
+    RECT visible = Visible(dc);
+    RECT target;
+    if (!IntersectRect(&target, &area, &visible))
+        return;
+    for (LONG y = target.top; y < target.bottom; ++y) {
+        uint32_t* row = dc->s.bitmap->Row(y);
+        for (LONG x = target.left; x < target.right; ++x)
+            row[x] ^= 0x00FFFFFFu;
+    }
+}
+
+void Plot(DeviceContext* dc, LONG x, LONG y, COLORREF color)
+{
+    if (!Inside(Visible(dc), x, y))
+        return;
+    uint32_t& pixel = dc->s.bitmap->Row(y)[x];
+    uint32_t pen = Stored(color);
+    switch (dc->s.rop2) {
+    case R2_NOT: pixel ^= 0x00FFFFFFu; break;
+    case R2_XORPEN: pixel ^= pen; break;
+    case R2_NOTXORPEN: pixel = ~(pixel ^ pen) & 0x00FFFFFFu; break;
+    case R2_BLACK: pixel = 0; break;
+    case R2_WHITE: pixel = 0x00FFFFFFu; break;
+    case R2_NOP: break;
+    default: pixel = pen; break;
+    }
 }
 
 }  // namespace win32_gdi
@@ -122,10 +154,10 @@ HDC CreateCompatibleDC(HDC)
     dc->defaultBitmap.height = 1;
     dc->defaultBitmap.pixels.assign(1, 0);
     dc->defaultBitmap.stock = true;
-    dc->bitmap = &dc->defaultBitmap;
-    dc->brush = StockBrush(WHITE_BRUSH);
-    dc->pen = StockPen(BLACK_PEN);
-    dc->font = StockFont();
+    dc->s.bitmap = &dc->defaultBitmap;
+    dc->s.brush = StockBrush(WHITE_BRUSH);
+    dc->s.pen = StockPen(BLACK_PEN);
+    dc->s.font = StockFont();
     return reinterpret_cast<HDC>(Add(dc));
 }
 
@@ -135,8 +167,8 @@ BOOL DeleteDC(HDC hdc)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return FALSE;
-    if (dc->bitmap != &dc->defaultBitmap)
-        dc->bitmap->selectedInto = nullptr;
+    if (dc->s.bitmap != &dc->defaultBitmap)
+        dc->s.bitmap->selectedInto = nullptr;
     TheRegistry().live.erase(dc);
     delete dc;
     return TRUE;
@@ -218,10 +250,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     auto* object = static_cast<GdiObject*>(h);
     if (dc != nullptr && object == &dc->defaultBitmap) {
         // Putting back the bitmap the DC was created with.
-        Bitmap* previous = dc->bitmap;
+        Bitmap* previous = dc->s.bitmap;
         if (previous != &dc->defaultBitmap)
             previous->selectedInto = nullptr;
-        dc->bitmap = &dc->defaultBitmap;
+        dc->s.bitmap = &dc->defaultBitmap;
         return previous;
     }
     if (dc == nullptr || TheRegistry().live.count(object) == 0) {
@@ -233,26 +265,26 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         auto* bitmap = static_cast<Bitmap*>(object);
         if (bitmap->selectedInto != nullptr && bitmap->selectedInto != dc)
             return nullptr;
-        Bitmap* previous = dc->bitmap;
+        Bitmap* previous = dc->s.bitmap;
         if (previous != &dc->defaultBitmap)
             previous->selectedInto = nullptr;
         bitmap->selectedInto = dc;
-        dc->bitmap = bitmap;
+        dc->s.bitmap = bitmap;
         return previous;
     }
     case Kind::Brush: {
-        Brush* previous = dc->brush;
-        dc->brush = static_cast<Brush*>(object);
+        Brush* previous = dc->s.brush;
+        dc->s.brush = static_cast<Brush*>(object);
         return previous;
     }
     case Kind::Pen: {
-        Pen* previous = dc->pen;
-        dc->pen = static_cast<Pen*>(object);
+        Pen* previous = dc->s.pen;
+        dc->s.pen = static_cast<Pen*>(object);
         return previous;
     }
     case Kind::Font: {
-        Font* previous = dc->font;
-        dc->font = static_cast<Font*>(object);
+        Font* previous = dc->s.font;
+        dc->s.font = static_cast<Font*>(object);
         return previous;
     }
     case Kind::Region:
@@ -273,12 +305,19 @@ BOOL DeleteObject(HGDIOBJ ho)
         return TRUE;
     if (object->kind == Kind::Bitmap && static_cast<Bitmap*>(object)->selectedInto != nullptr)
         return FALSE;
+    // An object selected into a DC (now or in a saved state) stays.
     for (GdiObject* other : TheRegistry().live) {
         if (other->kind != Kind::DeviceContext)
             continue;
         auto* dc = static_cast<DeviceContext*>(other);
-        if (dc->brush == object || dc->pen == object || dc->font == object)
-            return FALSE;
+        std::vector<const DrawingState*> states{&dc->s};
+        for (const DrawingState& saved : dc->saved)
+            states.push_back(&saved);
+        for (const DrawingState* state : states) {
+            if (state->brush == object || state->pen == object || state->font == object ||
+                (object->kind == Kind::Bitmap && state->bitmap == object))
+                return FALSE;
+        }
     }
     TheRegistry().live.erase(object);
     delete object;
@@ -292,14 +331,32 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (dc == nullptr)
         return nullptr;
     if (type == OBJ_BITMAP)
-        return dc->bitmap;
+        return dc->s.bitmap;
     if (type == OBJ_BRUSH)
-        return dc->brush;
+        return dc->s.brush;
     if (type == OBJ_PEN)
-        return dc->pen;
+        return dc->s.pen;
     if (type == OBJ_FONT)
-        return dc->font;
+        return dc->s.font;
     return nullptr;
+}
+
+DWORD GetObjectType(HGDIOBJ h)
+{
+    std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
+    auto* object = static_cast<GdiObject*>(h);
+    if (TheRegistry().live.count(object) == 0)
+        return 0;
+    switch (object->kind) {
+    case Kind::DeviceContext: return OBJ_DC;
+    case Kind::Bitmap: return OBJ_BITMAP;
+    case Kind::Brush: return OBJ_BRUSH;
+    case Kind::Region: return OBJ_REGION;
+    case Kind::Pen: return OBJ_PEN;
+    case Kind::Font: return OBJ_FONT;
+    case Kind::Icon: return 0;
+    }
+    return 0;
 }
 
 int GetObjectA(HANDLE h, int c, LPVOID pv)
@@ -310,6 +367,24 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
     for (GdiObject* other : TheRegistry().live) {
         if (other->kind == Kind::DeviceContext && &static_cast<DeviceContext*>(other)->defaultBitmap == object)
             defaultBitmap = true;
+    }
+    if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Font) {
+        if (pv == nullptr)
+            return static_cast<int>(sizeof(LOGFONTA));
+        if (c < static_cast<int>(sizeof(LOGFONTA)))
+            return 0;
+        std::memcpy(pv, &static_cast<Font*>(object)->description, sizeof(LOGFONTA));
+        return static_cast<int>(sizeof(LOGFONTA));
+    }
+    if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Pen) {
+        if (pv == nullptr)
+            return static_cast<int>(sizeof(LOGPEN));
+        if (c < static_cast<int>(sizeof(LOGPEN)))
+            return 0;
+        auto* pen = static_cast<Pen*>(object);
+        LOGPEN log{static_cast<UINT>(pen->style), POINT{pen->width, 0}, pen->color};
+        std::memcpy(pv, &log, sizeof log);
+        return static_cast<int>(sizeof log);
     }
     if (!defaultBitmap && (TheRegistry().live.count(object) == 0 || object->kind != Kind::Bitmap)) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -359,7 +434,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || !Inside(Visible(dc), x, y))
         return CLR_INVALID;
-    return FromStored(dc->bitmap->Row(y)[x]);
+    return FromStored(dc->s.bitmap->Row(y)[x]);
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
@@ -368,7 +443,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || !Inside(Visible(dc), x, y))
         return CLR_INVALID;
-    dc->bitmap->Row(y)[x] = Stored(color);
+    dc->s.bitmap->Row(y)[x] = Stored(color);
     return color & 0x00FFFFFF;
 }
 
@@ -383,16 +458,32 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     case WHITENESS: FillArea(dc, area, RGB(255, 255, 255)); return TRUE;
     case BLACKNESS: FillArea(dc, area, RGB(0, 0, 0)); return TRUE;
     case PATCOPY:
-        if (!dc->brush->hollow)
-            FillArea(dc, area, dc->brush->color);
+        if (!dc->s.brush->hollow)
+            FillArea(dc, area, dc->s.brush->color);
         return TRUE;
+    case DSTINVERT: InvertArea(dc, area); return TRUE;
+    case PATINVERT: {
+        if (dc->s.brush->hollow)
+            return TRUE;
+        RECT visible = Visible(dc);
+        RECT target;
+        if (!IntersectRect(&target, &area, &visible))
+            return TRUE;
+        uint32_t pattern = Stored(dc->s.brush->color);
+        for (LONG row = target.top; row < target.bottom; ++row) {
+            uint32_t* line = dc->s.bitmap->Row(row);
+            for (LONG col = target.left; col < target.right; ++col)
+                line[col] ^= pattern;
+        }
+        return TRUE;
+    }
     default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
     }
 }
 
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
 {
-    if (rop != SRCCOPY)
+    if (rop != SRCCOPY && rop != SRCPAINT && rop != SRCAND && rop != SRCINVERT && rop != NOTSRCCOPY)
         return PatBlt(hdc, x, y, cx, cy, rop);
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* target = Find<DeviceContext>(hdc, Kind::DeviceContext);
@@ -403,11 +494,11 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     // original pixels.
     std::vector<uint32_t> copy(static_cast<std::size_t>(std::max(cx, 0)) * std::max(cy, 0));
     std::vector<bool> present(copy.size(), false);
-    RECT sourceArea{0, 0, source->bitmap->width, source->bitmap->height};
+    RECT sourceArea{0, 0, source->s.bitmap->width, source->s.bitmap->height};
     for (int row = 0; row < cy; ++row) {
         for (int col = 0; col < cx; ++col) {
             if (Inside(sourceArea, x1 + col, y1 + row)) {
-                copy[static_cast<std::size_t>(row) * cx + col] = source->bitmap->Row(y1 + row)[x1 + col];
+                copy[static_cast<std::size_t>(row) * cx + col] = source->s.bitmap->Row(y1 + row)[x1 + col];
                 present[static_cast<std::size_t>(row) * cx + col] = true;
             }
         }
@@ -415,8 +506,17 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     RECT visible = Visible(target);
     for (int row = 0; row < cy; ++row) {
         for (int col = 0; col < cx; ++col) {
-            if (present[static_cast<std::size_t>(row) * cx + col] && Inside(visible, x + col, y + row))
-                target->bitmap->Row(y + row)[x + col] = copy[static_cast<std::size_t>(row) * cx + col];
+            if (!present[static_cast<std::size_t>(row) * cx + col] || !Inside(visible, x + col, y + row))
+                continue;
+            uint32_t source = copy[static_cast<std::size_t>(row) * cx + col];
+            uint32_t& pixel = target->s.bitmap->Row(y + row)[x + col];
+            switch (rop) {
+            case SRCPAINT: pixel |= source; break;
+            case SRCAND: pixel &= source; break;
+            case SRCINVERT: pixel ^= source; break;
+            case NOTSRCCOPY: pixel = ~source & 0x00FFFFFFu; break;
+            default: pixel = source; break;
+            }
         }
     }
     return TRUE;
@@ -429,15 +529,15 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (dc == nullptr)
         return RGN_ERROR;
     RECT requested{left, top, right, bottom};
-    if (dc->clipped) {
+    if (dc->s.clipped) {
         RECT narrowed;
-        IntersectRect(&narrowed, &dc->clip, &requested);
-        dc->clip = narrowed;
+        IntersectRect(&narrowed, &dc->s.clip, &requested);
+        dc->s.clip = narrowed;
     } else {
         if (IsRectEmpty(&requested))
             SetRectEmpty(&requested);
-        dc->clip = requested;
-        dc->clipped = true;
+        dc->s.clip = requested;
+        dc->s.clipped = true;
     }
     return RegionType(dc);
 }
@@ -449,14 +549,14 @@ int SelectClipRgn(HDC hdc, HRGN hrgn)
     if (dc == nullptr)
         return RGN_ERROR;
     if (hrgn == nullptr) {
-        dc->clipped = false;
+        dc->s.clipped = false;
         return SIMPLEREGION;
     }
     auto* region = Find<Region>(hrgn, Kind::Region);
     if (region == nullptr)
         return RGN_ERROR;
-    dc->clip = region->rect;
-    dc->clipped = true;
+    dc->s.clip = region->rect;
+    dc->s.clipped = true;
     return RegionType(dc);
 }
 
@@ -479,8 +579,8 @@ int GetDeviceCaps(HDC hdc, int index)
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
-    case HORZRES: return dc != nullptr ? dc->bitmap->width : 0;
-    case VERTRES: return dc != nullptr ? dc->bitmap->height : 0;
+    case HORZRES: return dc != nullptr ? dc->s.bitmap->width : 0;
+    case VERTRES: return dc != nullptr ? dc->s.bitmap->height : 0;
     default: return 0;
     }
 }

@@ -27,6 +27,7 @@ const SystemColor kSystemColors[] = {
     {COLOR_BTNSHADOW, RGB(160, 160, 160)},    {COLOR_GRAYTEXT, RGB(109, 109, 109)},
     {COLOR_BTNTEXT, RGB(0, 0, 0)},            {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
     {COLOR_3DDKSHADOW, RGB(105, 105, 105)},   {COLOR_3DLIGHT, RGB(227, 227, 227)},
+    {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_HOTLIGHT, RGB(0, 102, 204)},
 };
 
 bool FindSystemColor(int index, COLORREF& color)
@@ -82,24 +83,10 @@ void PaintIcon(DeviceContext* dc, const Icon& icon, int left, int top, const COL
             uint32_t argb = icon.pixels[static_cast<std::size_t>(y) * icon.width + x];
             if ((argb >> 24) == 0 || !Inside(visible, left + x, top + y))
                 continue;
-            uint32_t& pixel = dc->bitmap->Row(top + y)[left + x];
+            uint32_t& pixel = dc->s.bitmap->Row(top + y)[left + x];
             pixel = Stored(mask != nullptr ? *mask : Blend(FromStored(pixel), argb));
         }
     }
-}
-
-// The bytes of each UTF-8 character of the text.
-std::vector<std::string> Characters(const char* text, int length)
-{
-    std::vector<std::string> characters;
-    for (int i = 0; i < length;) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        bytes = std::min(bytes, length - i);
-        characters.emplace_back(text + i, static_cast<std::size_t>(bytes));
-        i += bytes;
-    }
-    return characters;
 }
 
 int TextLength(LPCSTR text, int c)
@@ -107,29 +94,16 @@ int TextLength(LPCSTR text, int c)
     return c < 0 ? static_cast<int>(std::strlen(text)) : c;
 }
 
-// Paints the characters' cells in the colour (blanks stay empty).
-void PaintText(DeviceContext* dc, int x, int y, const std::vector<std::string>& characters, COLORREF color,
-               bool opaque)
-{
-    const Font* font = dc->font;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        int left = x + static_cast<int>(i) * font->cellWidth;
-        if (opaque)
-            FillArea(dc, RECT{left, y, left + font->cellWidth, y + font->cellHeight}, dc->backgroundColor);
-        if (characters[i] != " ")
-            FillArea(dc, RECT{left, y, left + std::max(font->cellWidth - 1, 1), y + font->cellHeight}, color);
-    }
-}
-
+// A dot of the pen: a square of its width around the point, each pixel
+// through the mix mode.
 void PaintPoint(DeviceContext* dc, LONG x, LONG y)
 {
-    const Pen* pen = dc->pen;
-    if (pen->width <= 1) {
-        PutPixel(dc, x, y, pen->color);
-        return;
-    }
+    const Pen* pen = dc->s.pen;
     LONG half = pen->width / 2;
-    FillArea(dc, RECT{x - half, y - half, x - half + pen->width, y - half + pen->width}, pen->color);
+    for (LONG dy = 0; dy < pen->width; ++dy) {
+        for (LONG dx = 0; dx < pen->width; ++dx)
+            Plot(dc, x - half + dx, y - half + dy, pen->color);
+    }
 }
 
 void HorizontalLine(DeviceContext* dc, LONG left, LONG right, LONG y, COLORREF color)
@@ -223,8 +197,8 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
     if (dc == nullptr)
         return FALSE;
     if (lppt != nullptr)
-        *lppt = dc->position;
-    dc->position = POINT{x, y};
+        *lppt = dc->s.position;
+    dc->s.position = POINT{x, y};
     return TRUE;
 }
 
@@ -234,9 +208,9 @@ BOOL LineTo(HDC hdc, int x, int y)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return FALSE;
-    LONG x0 = dc->position.x, y0 = dc->position.y;
-    dc->position = POINT{x, y};
-    if (dc->pen->style == PS_NULL)
+    LONG x0 = dc->s.position.x, y0 = dc->s.position.y;
+    dc->s.position = POINT{x, y};
+    if (dc->s.pen->style == PS_NULL)
         return TRUE;
     // Bresenham, the end point left out.
     LONG dx = std::labs(x - x0), dy = -std::labs(y - y0);
@@ -300,8 +274,8 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = color & 0x00FFFFFF;
+    COLORREF previous = dc->s.textColor;
+    dc->s.textColor = color & 0x00FFFFFF;
     return previous;
 }
 
@@ -309,7 +283,7 @@ COLORREF GetTextColor(HDC hdc)
 {
     Lock lock(TheRegistry().mutex);
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
-    return dc != nullptr ? dc->textColor : CLR_INVALID;
+    return dc != nullptr ? dc->s.textColor : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
@@ -318,8 +292,8 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr)
         return CLR_INVALID;
-    COLORREF previous = dc->backgroundColor;
-    dc->backgroundColor = color & 0x00FFFFFF;
+    COLORREF previous = dc->s.backgroundColor;
+    dc->s.backgroundColor = color & 0x00FFFFFF;
     return previous;
 }
 
@@ -329,8 +303,8 @@ int SetBkMode(HDC hdc, int mode)
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
     if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
-    int previous = dc->backgroundMode;
-    dc->backgroundMode = mode;
+    int previous = dc->s.backgroundMode;
+    dc->s.backgroundMode = mode;
     return previous;
 }
 
@@ -338,7 +312,7 @@ int GetBkMode(HDC hdc)
 {
     Lock lock(TheRegistry().mutex);
     auto* dc = Find<DeviceContext>(hdc, Kind::DeviceContext);
-    return dc != nullptr ? dc->backgroundMode : 0;
+    return dc != nullptr ? dc->s.backgroundMode : 0;
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
@@ -350,8 +324,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
         return FALSE;
     }
     std::size_t count = lpString != nullptr ? Characters(lpString, TextLength(lpString, c)).size() : 0;
-    psizl->cx = static_cast<LONG>(count) * dc->font->cellWidth;
-    psizl->cy = dc->font->cellHeight;
+    psizl->cx = static_cast<LONG>(count) * dc->s.font->cellWidth;
+    psizl->cy = dc->s.font->cellHeight;
     return TRUE;
 }
 
@@ -362,8 +336,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     if (dc == nullptr || (lpString == nullptr && c != 0))
         return FALSE;
     if (lpString != nullptr)
-        PaintText(dc, x, y, Characters(lpString, TextLength(lpString, c)), dc->textColor,
-                  dc->backgroundMode == OPAQUE);
+        PaintText(dc, x, y, Characters(lpString, TextLength(lpString, c)), dc->s.textColor,
+                  dc->s.backgroundMode == OPAQUE);
     return TRUE;
 }
 
@@ -419,7 +393,7 @@ BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
     RECT visible = Visible(dc);
     auto invert = [&](LONG x, LONG y) {
         if (((x - r.left) + (y - r.top)) % 2 == 0 && Inside(visible, x, y))
-            dc->bitmap->Row(y)[x] ^= 0x00FFFFFF;
+            dc->s.bitmap->Row(y)[x] ^= 0x00FFFFFF;
     };
     for (LONG x = r.left; x < r.right; ++x) {
         invert(x, r.top);
@@ -546,14 +520,14 @@ BOOL DrawStateA(HDC hdc, HBRUSH, DRAWSTATEPROC, LPARAM lData, WPARAM wData, int 
     auto paint = [&](int left, int top, COLORREF color) {
         PaintText(dc, left, top, characters, color, false);
         if (underline >= 0)
-            HorizontalLine(dc, left + underline * dc->font->cellWidth,
-                           left + (underline + 1) * dc->font->cellWidth, top + dc->font->cellHeight, color);
+            HorizontalLine(dc, left + underline * dc->s.font->cellWidth,
+                           left + (underline + 1) * dc->s.font->cellWidth, top + dc->s.font->cellHeight, color);
     };
     if (disabled) {
         paint(x + 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
         paint(x, y, GetSysColor(COLOR_BTNSHADOW));
     } else {
-        paint(x, y, dc->textColor);
+        paint(x, y, dc->s.textColor);
     }
     return TRUE;
 }

@@ -164,6 +164,9 @@ LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if ((r->style & LBS_NOTIFY) != 0)
             NotifyParent(hWnd, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
+    case WM_PAINT:
+        PaintStandardControl(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }

@@ -67,6 +67,9 @@ LRESULT ProgressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hWnd, nullptr, TRUE);
         return previous;
     }
+    case WM_PAINT:
+        PaintStandardControl(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }

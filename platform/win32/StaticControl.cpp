@@ -37,6 +37,8 @@ LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             dis.hDC = WindowSurface(hWnd);
     GetClientRect(hWnd, &dis.rcItem);
             SendMessageA(r->parent, WM_DRAWITEM, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(&dis));
+        } else {
+            PaintStandardControl(hWnd);
         }
         return 0;
     default:

@@ -18,7 +18,12 @@ const KindName kKindNames[] = {
     {UiKind::Password, "password"}, {UiKind::MessageBox, "messagebox"},
     {UiKind::OpenFile, "open"},     {UiKind::SaveFile, "save"},
     {UiKind::Folder, "folder"},     {UiKind::Dialog, "dialog"},
+    {UiKind::Menu, "menu"},
 };
+
+const char* const kStepNames[] = {"set",    "click",  "dblclick", "select", "expand",
+                                  "collapse", "activate", "header", "rclick", "key",
+                                  "menu",   "drag",   "hover"};
 
 struct ButtonName {
     int id;
@@ -63,6 +68,12 @@ UiValue UiValue::Texts(std::vector<std::string> values)
     v.kind = Kind::Texts;
     v.texts = std::move(values);
     return v;
+}
+
+const char* UiStepName(UiStep::Kind kind)
+{
+    size_t at = static_cast<size_t>(kind);
+    return at < sizeof kStepNames / sizeof kStepNames[0] ? kStepNames[at] : "?";
 }
 
 const char* UiKindName(UiKind kind)
@@ -200,6 +211,92 @@ UiAnswer& UiAnswer::DoubleClick(int controlId)
     return *this;
 }
 
+UiAnswer UiAnswer::Menu(UiValue choice)
+{
+    UiAnswer a;
+    a.kind = UiKind::Menu;
+    a.choice = std::move(choice);
+    return a;
+}
+
+UiAnswer& UiAnswer::AddItemStep(UiStep::Kind kind, int controlId, UiValue item)
+{
+    UiStep step;
+    step.kind = kind;
+    step.controlId = controlId;
+    step.value = std::move(item);
+    step.hasItem = true;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Activate(int controlId)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Activate;
+    step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Header(int controlId, int column)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Header;
+    step.controlId = controlId;
+    step.column = column;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::RightClick(int controlId)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::RightClick;
+    step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Key(int controlId, std::string keyName)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Key;
+    step.controlId = controlId;
+    step.key = std::move(keyName);
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::MenuItem(UiValue item)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Menu;
+    step.value = std::move(item);
+    step.hasItem = true;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Drag(int controlId, std::vector<UiPoint> points)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Drag;
+    step.controlId = controlId;
+    step.points = std::move(points);
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::Hover(int controlId)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Hover;
+    step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
 std::string UiAnswer::Describe() const
 {
     std::string out = UiKindName(kind);
@@ -209,6 +306,18 @@ std::string UiAnswer::Describe() const
         out += " caption=" + JsonQuote(caption);
     if (!text.empty())
         out += " text=" + JsonQuote(text);
+    if (kind == UiKind::Menu) {
+        if (choice.kind == UiValue::Kind::Index) {
+            out += " choice=" + std::to_string(choice.index);
+        } else if (choice.kind == UiValue::Kind::Text) {
+            out += " choice=" + JsonQuote(choice.text);
+        } else {
+            std::string path;
+            for (const auto& t : choice.texts)
+                path += (path.empty() ? "" : "/") + t;
+            out += " choice=" + JsonQuote(path);
+        }
+    }
     return out;
 }
 

@@ -83,6 +83,153 @@ bool ReadValue(const JsonValue& v, UiValue& out, std::string& error)
     }
 }
 
+// An item of a list view, tree, tab control or menu: a text, a list of
+// texts or {"index": n}.
+bool ReadItem(const JsonValue& v, UiValue& out, std::string& error)
+{
+    if (v.IsString() || v.IsArray() || v.IsObject())
+        return ReadValue(v, out, error);
+    error = "an item is a text, a list of texts or {\"index\": n}";
+    return false;
+}
+
+bool ReadPoint(const JsonValue& v, UiPoint& point)
+{
+    const auto& xy = v.Items();
+    if (!v.IsArray() || xy.size() != 2 || !xy[0].IsInt() || !xy[1].IsInt())
+        return false;
+    point.x = xy[0].AsInt();
+    point.y = xy[1].AsInt();
+    return true;
+}
+
+// The keys a step of each kind may have besides its own.
+bool OnlyKeys(const JsonValue& s, std::initializer_list<const char*> keys)
+{
+    for (const auto& m : s.Members()) {
+        bool known = false;
+        for (const char* k : keys)
+            known = known || m.first == k;
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
+const char kStepForms[] =
+    "a step is {\"set\": id, \"value\": v}, {\"click\": id}, {\"dblclick\": id}, "
+    "{\"select\"|\"expand\"|\"collapse\": id, \"item\": i}, {\"activate\"|\"rclick\": id[, \"item\": i]}, "
+    "{\"header\": id, \"column\": n}, {\"key\": id, \"press\": name}, {\"menu\": i}, "
+    "{\"drag\": id, \"from\": [x, y][, \"via\": [[x, y], ...]], \"to\": [x, y]} or {\"hover\": id}";
+
+bool ReadStep(const JsonValue& s, UiAnswer& a, std::string& error)
+{
+    if (!s.IsObject() || s.Members().empty()) {
+        error = kStepForms;
+        return false;
+    }
+    // The step's verb is whichever of its keys names a step kind.
+    const JsonValue::Member* verbMember = nullptr;
+    UiStep step;
+    for (const auto& m : s.Members()) {
+        for (int k = 0; k <= static_cast<int>(UiStep::Kind::Hover) && verbMember == nullptr; ++k) {
+            if (m.first == UiStepName(static_cast<UiStep::Kind>(k))) {
+                step.kind = static_cast<UiStep::Kind>(k);
+                verbMember = &m;
+            }
+        }
+    }
+    if (verbMember == nullptr) {
+        error = kStepForms;
+        return false;
+    }
+    const std::string& verb = verbMember->first;
+    const JsonValue& target = verbMember->second;
+    if (step.kind == UiStep::Kind::Menu) {
+        if (!OnlyKeys(s, {"menu"}) || !ReadItem(target, step.value, error)) {
+            error = error.empty() ? kStepForms : error;
+            return false;
+        }
+        step.hasItem = true;
+        a.AddStep(std::move(step));
+        return true;
+    }
+    if (!ReadId(target, step.controlId)) {
+        error = "bad control id";
+        return false;
+    }
+    const JsonValue* item = s.Find("item");
+    bool ok = true;
+    switch (step.kind) {
+    case UiStep::Kind::Set: {
+        const JsonValue* value = s.Find("value");
+        ok = OnlyKeys(s, {"set", "value"}) && value != nullptr;
+        if (ok && !ReadValue(*value, step.value, error))
+            return false;
+        break;
+    }
+    case UiStep::Kind::Click:
+    case UiStep::Kind::DoubleClick:
+    case UiStep::Kind::Hover:
+        ok = s.Members().size() == 1;
+        break;
+    case UiStep::Kind::Select:
+    case UiStep::Kind::Expand:
+    case UiStep::Kind::Collapse:
+        ok = OnlyKeys(s, {verb.c_str(), "item"}) && item != nullptr;
+        break;
+    case UiStep::Kind::Activate:
+    case UiStep::Kind::RightClick:
+        ok = OnlyKeys(s, {verb.c_str(), "item"});
+        break;
+    case UiStep::Kind::Header: {
+        const JsonValue* column = s.Find("column");
+        ok = OnlyKeys(s, {"header", "column"}) && column != nullptr && column->IsInt();
+        step.column = ok ? column->AsInt() : 0;
+        break;
+    }
+    case UiStep::Kind::Key: {
+        const JsonValue* press = s.Find("press");
+        ok = OnlyKeys(s, {"key", "press"}) && press != nullptr && press->IsString();
+        step.key = ok ? press->AsString() : std::string();
+        break;
+    }
+    case UiStep::Kind::Drag: {
+        const JsonValue* from = s.Find("from");
+        const JsonValue* to = s.Find("to");
+        const JsonValue* via = s.Find("via");
+        UiPoint p;
+        ok = OnlyKeys(s, {"drag", "from", "via", "to"}) && from != nullptr && to != nullptr &&
+             ReadPoint(*from, p);
+        if (ok)
+            step.points.push_back(p);
+        if (ok && via != nullptr) {
+            ok = via->IsArray();
+            for (const auto& v : via->Items()) {
+                ok = ok && ReadPoint(v, p);
+                step.points.push_back(p);
+            }
+        }
+        ok = ok && ReadPoint(*to, p);
+        step.points.push_back(p);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!ok) {
+        error = kStepForms;
+        return false;
+    }
+    if (item != nullptr) {
+        if (!ReadItem(*item, step.value, error))
+            return false;
+        step.hasItem = true;
+    }
+    a.AddStep(std::move(step));
+    return true;
+}
+
 bool ReadSteps(const JsonValue& steps, UiAnswer& a, std::string& error)
 {
     if (!steps.IsArray()) {
@@ -92,33 +239,8 @@ bool ReadSteps(const JsonValue& steps, UiAnswer& a, std::string& error)
     int n = 0;
     for (const auto& s : steps.Items()) {
         ++n;
-        std::string where = "step " + std::to_string(n) + ": ";
-        const JsonValue* set = s.Find("set");
-        const JsonValue* click = s.Find("click");
-        const JsonValue* dbl = s.Find("dblclick");
-        const JsonValue* value = s.Find("value");
-        int id = 0;
-        if (set != nullptr && s.Members().size() == 2 && value != nullptr) {
-            UiValue v;
-            if (!ReadId(*set, id) || !ReadValue(*value, v, error)) {
-                error = where + (error.empty() ? "bad control id" : error);
-                return false;
-            }
-            a.Set(id, std::move(v));
-        } else if (click != nullptr && s.Members().size() == 1) {
-            if (!ReadId(*click, id)) {
-                error = where + "bad control id";
-                return false;
-            }
-            a.Click(id);
-        } else if (dbl != nullptr && s.Members().size() == 1) {
-            if (!ReadId(*dbl, id)) {
-                error = where + "bad control id";
-                return false;
-            }
-            a.DoubleClick(id);
-        } else {
-            error = where + "a step is {\"set\": id, \"value\": v}, {\"click\": id} or {\"dblclick\": id}";
+        if (!ReadStep(s, a, error)) {
+            error = "step " + std::to_string(n) + ": " + error;
             return false;
         }
     }
@@ -133,7 +255,7 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
     }
     const JsonValue* kind = entry.Find("kind");
     if (kind == nullptr || !kind->IsString() || !UiKindFromName(kind->AsString(), a.kind)) {
-        error = "\"kind\" is one of note, question, password, messagebox, open, save, folder, dialog";
+        error = "\"kind\" is one of note, question, password, messagebox, open, save, folder, dialog, menu";
         return false;
     }
     bool dialog = a.kind == UiKind::Dialog;
@@ -181,6 +303,11 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
                 }
                 a.Set(id, std::move(value));
             }
+        } else if (key == "choice" && a.kind == UiKind::Menu) {
+            if (!ReadItem(v, a.choice, error)) {
+                error = "\"choice\": " + error;
+                return false;
+            }
         } else if (key == "after" && dialog) {
             ok = v.IsInt() && v.AsInt() >= 0;
             a.afterUpdates = v.AsInt();
@@ -199,6 +326,10 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
     if (const JsonValue* steps = entry.Find("steps"); steps != nullptr && dialog) {
         if (!ReadSteps(*steps, a, error))
             return false;
+    }
+    if (a.kind == UiKind::Menu && entry.Find("choice") == nullptr && a.button != UiCancel) {
+        error = "a menu answer names its \"choice\", or the button Cancel";
+        return false;
     }
     if (entry.Find("path") != nullptr && entry.Find("paths") != nullptr) {
         error = "give \"path\" or \"paths\", not both";

@@ -273,10 +273,16 @@ bool UiDriver::ApplyDialogAnswer(UiDialog& dialog, const UiAnswer& answer, int u
             return false;
         }
         bool ok = false;
+        std::string shown;
         switch (step.kind) {
         case UiStep::Kind::Set: ok = dialog.UiSetValue(step.controlId, step.value, reason); break;
         case UiStep::Kind::Click: ok = dialog.UiClick(step.controlId, reason); break;
         case UiStep::Kind::DoubleClick: ok = dialog.UiDoubleClick(step.controlId, reason); break;
+        default: ok = dialog.UiAct(step, shown, reason); break;
+        }
+        if (ok && step.kind == UiStep::Kind::Hover) {
+            Transcript::Instance().Write("TIP " + DialogHead(dialog) + " " + std::to_string(step.controlId) +
+                                         " " + JsonQuote(shown));
         }
         if (!ok) {
             error = "step " + std::to_string(i + 1) + ": " + reason;
@@ -309,6 +315,30 @@ void UiDriver::WriteDialogLines(const char* tag, UiDialog& dialog)
         transcript.Write("  " + std::to_string(c.id) + " " + c.kind + " " +
                          (c.secret ? std::string("***") : c.value));
     }
+}
+
+int UiDriver::ChooseFromMenu(const std::string& items, const MenuResolver& resolve)
+{
+    std::string head = "menu " + JsonQuote(items);
+    UiAnswer answer;
+    if (!TakeFront(UiKind::Menu, std::string(), items, 0, answer)) {
+        Transcript::Instance().Write("DEFAULT " + head + " -> Cancel");
+        return 0;
+    }
+    if (answer.button == UiCancel) {
+        Transcript::Instance().Write("ANSWER " + head + " -> Cancel");
+        return 0;
+    }
+    int command = 0;
+    std::string label;
+    std::string error;
+    if (!resolve(answer.choice, command, label, error)) {
+        WriteError(UiKind::Menu, JsonQuote(items), error);
+        Transcript::Instance().Write("DEFAULT " + head + " -> Cancel");
+        return 0;
+    }
+    Transcript::Instance().Write("ANSWER " + head + " -> " + JsonQuote(label));
+    return command;
 }
 
 int UiDriver::RunModal(UiDialog& dialog)

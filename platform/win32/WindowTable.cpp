@@ -1,7 +1,9 @@
 #include "win32/Window.h"
 
 #include "internal/WindowRecord.h"
+#include "win32/CommonControls.h"
 #include "win32/Gdi.h"
+#include "win32/Menu.h"
 #include "win32/UiDriver.h"
 
 #include <algorithm>
@@ -40,7 +42,10 @@ struct WindowTable {
         classes = {{WC_BUTTON, ButtonProc},     {WC_EDIT, EditProc},
                    {WC_STATIC, StaticProc},     {WC_COMBOBOX, ComboBoxProc},
                    {WC_LISTBOX, ListBoxProc},   {PROGRESS_CLASS, ProgressProc},
-                   {WC_DIALOG, DialogProc},     {"MorvantisWindow", DefWindowProcA}};
+                   {WC_DIALOG, DialogProc},     {"MorvantisWindow", DefWindowProcA},
+                   {WC_LISTVIEW, ListViewProc}, {WC_TREEVIEW, TreeViewProc},
+                   {UPDOWN_CLASS, UpDownProc},  {TRACKBAR_CLASS, TrackbarProc},
+                   {WC_TABCONTROL, TabControlProc}, {TOOLTIPS_CLASS, ToolTipProc}};
         // Queued messages go to their window's procedure.
         SetMessageDispatcher([](const MSG& msg) -> LRESULT {
             return SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -105,6 +110,17 @@ void NotifyParent(HWND control, UINT code)
     SendMessageA(r->parent, WM_COMMAND, MAKEWPARAM(r->id, code), reinterpret_cast<LPARAM>(control));
 }
 
+LRESULT NotifyParentRecord(HWND control, void* record)
+{
+    WindowRecord* r = FindWindowRecord(control);
+    if (r == nullptr || r->parent == nullptr || record == nullptr)
+        return 0;
+    auto* hdr = static_cast<NMHDR*>(record);
+    hdr->hwndFrom = control;
+    hdr->idFrom = static_cast<UINT_PTR>(r->id);
+    return SendMessageA(r->parent, WM_NOTIFY, static_cast<WPARAM>(r->id), reinterpret_cast<LPARAM>(record));
+}
+
 HDC WindowSurface(HWND hWnd)
 {
     WindowRecord* r = FindWindowRecord(hWnd);
@@ -120,6 +136,11 @@ HDC WindowSurface(HWND hWnd)
     HDC dc = r->surface != nullptr ? r->surface : CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     SelectObject(dc, bitmap);
+    // A new surface shows the background of the window's class.
+    bool white = r->className == WC_EDIT || r->className == WC_LISTBOX || r->className == WC_LISTVIEW ||
+                 r->className == WC_TREEVIEW;
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(white ? COLOR_WINDOW : COLOR_BTNFACE));
     if (r->surfaceBitmap != nullptr)
         DeleteObject(r->surfaceBitmap);
     r->surface = dc;
@@ -198,6 +219,17 @@ int DispatchPostedMessages(HWND hWnd, int limit)
         ++dispatched;
     }
     return dispatched;
+}
+
+std::vector<HWND> AllWindowsOfClass(const char* className)
+{
+    std::vector<HWND> out;
+    for (const auto& entry : Table().records) {
+        if (SameName(entry.second->className, className))
+            out.push_back(entry.second->handle);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 int WindowCount()
@@ -293,6 +325,8 @@ BOOL DestroyWindow(HWND hWnd)
         DeleteDC(r->surface);
         DeleteObject(r->surfaceBitmap);
     }
+    if (r->menu != nullptr)
+        DestroyMenu(r->menu);
     if (WindowRecord* p = FindWindowRecord(r->parent)) {
         auto& siblings = p->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hWnd), siblings.end());
@@ -534,6 +568,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(r->text.size());
     case WM_CLOSE:
         DestroyWindow(hWnd);
+        return 0;
+    case WM_CONTEXTMENU:
+        // A child passes the request for a context menu to its parent.
+        if (r->parent != nullptr)
+            return SendMessageA(r->parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     default:
         return 0;

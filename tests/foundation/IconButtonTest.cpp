@@ -83,6 +83,42 @@ public:
         }
         return columns;
     }
+    // The columns of left..right (all by default) that hold the colour in
+    // any row of top..bottom.
+    std::vector<int> ColumnsIn(int top, int bottom, COLORREF color, int left = 0, int right = 79) const
+    {
+        std::vector<int> columns;
+        for (int x = left; x <= right; ++x) {
+            bool found = false;
+            for (int y = top; y <= bottom && !found; ++y)
+                found = At(x, y) == color;
+            if (found)
+                columns.push_back(x);
+        }
+        return columns;
+    }
+    // Whether every column holding the colour in top..bottom, from three
+    // columns before the first cell to three after the last, lies in one of
+    // the cells (first column, last column), and each cell holds some.
+    bool InkInCells(int top, int bottom, COLORREF color, const std::vector<std::pair<int, int>>& cells) const
+    {
+        std::vector<int> columns = ColumnsIn(top, bottom, color, cells.front().first - 3, cells.back().second + 3);
+        for (const auto& cell : cells) {
+            bool any = false;
+            for (int x : columns)
+                any = any || (x >= cell.first && x <= cell.second);
+            if (!any)
+                return false;
+        }
+        for (int x : columns) {
+            bool inside = false;
+            for (const auto& cell : cells)
+                inside = inside || (x >= cell.first && x <= cell.second);
+            if (!inside)
+                return false;
+        }
+        return true;
+    }
 
 private:
     HWND m_window;
@@ -126,13 +162,9 @@ TEST_F(IconButtonTest, DrawsIconCaptionAndMnemonicAndClicksThroughTheDriver)
             EXPECT_EQ(drawing.ColumnsOf(10, kRed), Range(6, 21));
             EXPECT_EQ(drawing.At(10, 3), GetSysColor(COLOR_BTNFACE));
             EXPECT_EQ(drawing.At(10, 20), GetSysColor(COLOR_BTNFACE));
-            std::vector<int> glyphs = Range(39, 43);
-            for (int x : Range(45, 49))
-                glyphs.push_back(x);
-            for (int x : Range(51, 55))
-                glyphs.push_back(x);
-            EXPECT_EQ(drawing.ColumnsOf(6, kBlack), glyphs);
-            EXPECT_EQ(drawing.ColumnsOf(17, kBlack), glyphs);
+            // Each glyph inside its 6 x 12 cell but the cell's last column.
+            EXPECT_TRUE(drawing.InkInCells(6, 17, kBlack, {{39, 43}, {45, 49}, {51, 55}}));
+            EXPECT_TRUE(drawing.ColumnsIn(0, 5, kBlack).empty());
             EXPECT_EQ(drawing.ColumnsOf(18, kBlack), Range(39, 44)) << "the line under the A";
         }
         std::string error;
@@ -155,8 +187,9 @@ TEST_F(IconButtonTest, DrawsIconCaptionAndMnemonicAndClicksThroughTheDriver)
             EXPECT_TRUE(drawing.ColumnsOf(10, kRed).empty()) << "the icon is embossed";
             EXPECT_EQ(drawing.At(10, 10), GetSysColor(COLOR_BTNSHADOW));
             EXPECT_TRUE(drawing.ColumnsOf(18, kBlack).empty()) << "no mnemonic line";
-            EXPECT_EQ(drawing.At(39, 6), GetSysColor(COLOR_BTNSHADOW));
-            EXPECT_EQ(drawing.At(44, 18), GetSysColor(COLOR_BTNHIGHLIGHT));
+            // The embossed text: shadow in the cells, highlight one pixel right and down.
+            EXPECT_TRUE(drawing.InkInCells(6, 17, GetSysColor(COLOR_BTNSHADOW), {{39, 43}, {45, 49}, {51, 55}}));
+            EXPECT_TRUE(drawing.InkInCells(7, 18, GetSysColor(COLOR_BTNHIGHLIGHT), {{40, 44}, {46, 50}, {52, 56}}));
         }
         EXPECT_FALSE(live.UiClick(1001, error));
         EXPECT_EQ(dialog.m_clicks, 1);
@@ -173,8 +206,8 @@ TEST_F(IconButtonTest, CentresACaptionWithoutIconAndAnIconWithoutCaption)
         {
             // "Plain" is 30 wide: 80 / 2 - 15 = 25.
             Drawing drawing(dialog.m_plain);
-            EXPECT_EQ(drawing.ColumnsOf(6, kBlack).front(), 25);
-            EXPECT_EQ(drawing.ColumnsOf(6, kBlack).back(), 25 + 4 * 6 + 4);
+            EXPECT_EQ(drawing.ColumnsIn(6, 17, kBlack).front(), 25);
+            EXPECT_EQ(drawing.ColumnsIn(6, 17, kBlack).back(), 25 + 4 * 6 + 4);
             EXPECT_TRUE(drawing.ColumnsOf(10, kRed).empty());
         }
         {

@@ -155,9 +155,16 @@ TEST_F(ApplicationTest, BatchCommandReportsErrorAndCancel)
     EXPECT_TRUE(Has(cancelled.err, "BATCH \"" + second + "\" -> skipped\n")) << cancelled.err;
 
     // An interrupt asks the work in hand to stop, as the Cancel button does.
+    // It is sent once the work has shown progress, however slowly the host
+    // started on a loaded machine.
     std::string paced = WriteJson("p.cab", R"({"Steps": 400, "DelayMs": 10})");
+    std::string interruptWhenWorking =
+        "sh -c 'err=$0; \"$@\" & pid=$!; n=0; "
+        "while ! grep -q PROGRESS \"$err\" 2>/dev/null && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done; "
+        "kill -INT $pid; wait $pid' " +
+        ShellQuote(m_dir.File("stderr.txt"));
     Outcome interrupted = Pdfhost("--batch TEST_WriteReport --params " + ShellQuote(paced) + files,
-                                  "timeout --preserve-status -s INT 0.5");
+                                  interruptWhenWorking);
     EXPECT_EQ(interrupted.status, 1) << interrupted.err;
     EXPECT_TRUE(Has(interrupted.err, "BATCH \"" + first + "\" -> cancelled\n")) << interrupted.err;
     EXPECT_FALSE(testsupport::FileExists(first + ".report.txt"));

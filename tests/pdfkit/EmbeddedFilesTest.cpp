@@ -344,67 +344,75 @@ TEST_F(EmbeddedFilesTest, NestingIsSearchedToABoundedDepth)
     EXPECT_EQ(FolderEntries(m_dir.File("out")).size(), 9u);
 }
 
-TEST_F(EmbeddedFilesTest, FixturesExtractByteForByte)
+// One fixture file: every file it embeds is written exactly as qpdf reads it.
+class EmbeddedFixtureTest : public EmbeddedFilesTest, public ::testing::WithParamInterface<const char*> {
+};
+
+TEST_P(EmbeddedFixtureTest, ExtractsByteForByte)
 {
-    MORVANTIS_REQUIRE_FIXTURE(attachments, "attachments/qpdf__attach-file-output.pdf");
-    const std::string folders[] = {"attachments", "portfolios"};
-    int files = 0;
-    for (const std::string& folderName : folders) {
-        std::string fixtureFolder = testsupport::Fixture(folderName);
-        for (const std::string& name : FolderEntries(fixtureFolder)) {
-            const std::string path = fixtureFolder + "/" + name;
-            SCOPED_TRACE(path);
-            // What qpdf reads out of the file.
-            std::multiset<std::string> expected;
-            std::string listing = testsupport::RunCommand(
-                "python3 " +
-                testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
-                " " + testsupport::ShellQuote(path) + " 2>/dev/null");
-            std::istringstream in(listing);
-            for (std::string line; std::getline(in, line);) {
-                std::string object;
-                if (line.compare(0, 4, "key ") == 0) {
-                    const size_t blank = line.find(' ', 4);
-                    object = line.substr(4, blank - 4);
-                    std::string bytes = testsupport::RunCommand(
-                        "qpdf --show-attachment=" + testsupport::ShellQuote(line.substr(blank + 1)) + " " +
-                        testsupport::ShellQuote(path) + " 2>/dev/null");
-                    if (!bytes.empty()) {
-                        expected.insert(bytes);
-                        continue;
-                    }
-                } else if (line.compare(0, 7, "object ") == 0) {
-                    object = line.substr(7);
-                }
-                if (!object.empty())
-                    expected.insert(testsupport::RunCommand("qpdf --show-object=" + object +
-                                                            " --filtered-stream-data " +
-                                                            testsupport::ShellQuote(path) + " 2>/dev/null"));
+    MORVANTIS_REQUIRE_FIXTURE(path, GetParam());
+    // What qpdf reads out of the file.
+    std::multiset<std::string> expected;
+    std::string listing = testsupport::RunCommand(
+        "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
+        " " + testsupport::ShellQuote(path) + " 2>/dev/null");
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        std::string object;
+        if (line.compare(0, 4, "key ") == 0) {
+            const size_t blank = line.find(' ', 4);
+            object = line.substr(4, blank - 4);
+            std::string bytes = testsupport::RunCommand("qpdf --show-attachment=" +
+                                                        testsupport::ShellQuote(line.substr(blank + 1)) + " " +
+                                                        testsupport::ShellQuote(path) + " 2>/dev/null");
+            if (!bytes.empty()) {
+                expected.insert(bytes);
+                continue;
             }
-
-            CAcrobatDoc doc(path.c_str());
-            ASSERT_TRUE(doc.HasDocument());
-            const std::string out = m_dir.File("out-" + name);
-            CArray<CEmbeddedFileInfo> records;
-            ASSERT_TRUE(doc.ExtractEmbeddedFiles(out.c_str(), false, CDWordArray(), records));
-            std::multiset<std::string> extracted;
-            for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-                const std::string file = records[i].m_strName.GetString();
-                const std::string bytes = testsupport::ReadFile(file);
-                EXPECT_GE(expected.count(bytes), 1u) << file;
-                EXPECT_EQ(std::string(records[i].m_strMD5), Md5Sum(file)) << file;
-                EXPECT_EQ(records[i].m_nSize, static_cast<int64_t>(bytes.size())) << file;
-                extracted.insert(bytes);
-                ++files;
-            }
-            for (const std::string& bytes : expected)
-                EXPECT_GT(extracted.count(bytes), 0u) << "a file qpdf reads was not extracted";
-            EXPECT_EQ(records.GetSize(), static_cast<INT_PTR>(FolderEntries(out).size()));
+        } else if (line.compare(0, 7, "object ") == 0) {
+            object = line.substr(7);
         }
+        if (!object.empty())
+            expected.insert(testsupport::RunCommand("qpdf --show-object=" + object + " --filtered-stream-data " +
+                                                    testsupport::ShellQuote(path) + " 2>/dev/null"));
     }
-    EXPECT_GE(files, 35);
 
-    // Extracted PDFs are opened for their page count and identifier.
+    CAcrobatDoc doc(path.c_str());
+    ASSERT_TRUE(doc.HasDocument());
+    const std::string out = m_dir.File("out");
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(out.c_str(), false, CDWordArray(), records));
+    std::multiset<std::string> extracted;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const std::string file = records[i].m_strName.GetString();
+        const std::string bytes = testsupport::ReadFile(file);
+        EXPECT_GE(expected.count(bytes), 1u) << file;
+        EXPECT_EQ(std::string(records[i].m_strMD5), Md5Sum(file)) << file;
+        EXPECT_EQ(records[i].m_nSize, static_cast<int64_t>(bytes.size())) << file;
+        extracted.insert(bytes);
+    }
+    for (const std::string& bytes : expected)
+        EXPECT_GT(extracted.count(bytes), 0u) << "a file qpdf reads was not extracted";
+    EXPECT_EQ(records.GetSize(), static_cast<INT_PTR>(FolderEntries(out).size()));
+    // A file qpdf finds both in the name tree and in an annotation is
+    // written twice (the listing has it twice).
+    EXPECT_GE(records.GetSize(), static_cast<INT_PTR>(expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EmbeddedFixtureTest,
+                         ::testing::Values("attachments/pdfium__embedded_attachments.pdf",
+                                           "attachments/pdfjs__issue17056.pdf",
+                                           "attachments/qpdf__attach-file-output.pdf",
+                                           "attachments/qpdf__attachment-fields.pdf",
+                                           "attachments/samplefiles__with-attachment.pdf",
+                                           "attachments/tika__testPDFFileEmbInAnnotation.pdf",
+                                           "attachments/tika__testPDF_deeplyEmbeddedAttachments.pdf",
+                                           "portfolios/formkiq__collection.pdf",
+                                           "portfolios/pdfium__unsupported_feature.pdf",
+                                           "portfolios/tika__testPDFPackage.pdf"));
+
+TEST_F(EmbeddedFilesTest, ExtractedPortfolioPdfsAreOpenedForTheirPageCounts)
+{
     MORVANTIS_REQUIRE_FIXTURE(package, "portfolios/tika__testPDFPackage.pdf");
     CAcrobatDoc doc(package.c_str());
     CArray<CEmbeddedFileInfo> records;

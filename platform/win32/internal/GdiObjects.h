@@ -73,9 +73,8 @@ struct Icon : GdiObject {
     std::vector<uint32_t> pixels;
 };
 
-struct DeviceContext : GdiObject {
-    DeviceContext() : GdiObject(Kind::DeviceContext) {}
-    Bitmap defaultBitmap;
+// What a device context draws with; SaveDC keeps a copy.
+struct DrawingState {
     Bitmap* bitmap = nullptr;
     Brush* brush = nullptr;
     Pen* pen = nullptr;
@@ -85,7 +84,16 @@ struct DeviceContext : GdiObject {
     COLORREF textColor = 0;
     COLORREF backgroundColor = 0x00FFFFFF;
     int backgroundMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
     POINT position{0, 0};
+};
+
+struct DeviceContext : GdiObject {
+    DeviceContext() : GdiObject(Kind::DeviceContext) {}
+    Bitmap defaultBitmap;
+    DrawingState s;
+    std::vector<DrawingState> saved;
 };
 
 struct Registry {
@@ -126,7 +134,21 @@ COLORREF FromStored(uint32_t pixel);
 RECT Visible(const DeviceContext* dc);
 bool Inside(const RECT& r, LONG x, LONG y);
 void FillArea(DeviceContext* dc, RECT area, COLORREF color);
+// Inverts the colour of every pixel of the area (within the clip).
+void InvertArea(DeviceContext* dc, RECT area);
 // One pixel, when it is inside the drawable area.
 void PutPixel(DeviceContext* dc, LONG x, LONG y, COLORREF color);
+// One pixel of a pen through the DC's mix mode (SetROP2), within the clip.
+void Plot(DeviceContext* dc, LONG x, LONG y, COLORREF color);
+
+// Paints the characters (whole UTF-8 sequences) in the font's cells from
+// (x, y) in the colour, glyphs of the built-in bitmap font drawn to fit each
+// cell without its last column; bold for a weight of 600 or more, the
+// cell's last row for an underlined font; with opaque the cells are first
+// filled with the background colour.
+void PaintText(DeviceContext* dc, int x, int y, const std::vector<std::string>& characters, COLORREF color,
+               bool opaque);
+// The UTF-8 characters of the first length bytes of the text.
+std::vector<std::string> Characters(const char* text, int length);
 
 }  // namespace win32_gdi

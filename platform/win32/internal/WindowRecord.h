@@ -11,6 +11,12 @@
 
 namespace win32 {
 
+// The state of a control class that keeps more than the common fields (the
+// common controls); each class derives its own.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
 struct ListItem {
     std::string text;
     ULONG_PTR data = 0;
@@ -58,6 +64,12 @@ struct WindowRecord {
     int step = 10;
     // Static images.
     HANDLE image = nullptr;
+    // The common controls' own state, made by their class on first use.
+    std::unique_ptr<ControlState> state;
+    // The menu bar (a top-level window's), owned by the window.
+    HMENU menu = nullptr;
+    // The window asks TTN_NEEDTEXT for its children's tool-tips.
+    bool toolTips = false;
 
     // Dialogs.
     DLGPROC dlgProc = nullptr;
@@ -78,6 +90,22 @@ WindowRecord* FindWindowRecord(HWND hWnd);
 int DispatchPosted(HWND hWnd, int limit);
 // Sends WM_COMMAND with the notification code to the control's parent.
 void NotifyParent(HWND control, UINT code);
+// Sends WM_NOTIFY to the control's parent with the record (which starts
+// with an NMHDR whose code is set; hwndFrom and idFrom are filled here).
+// Returns the parent's answer, 0 without a parent.
+LRESULT NotifyParentRecord(HWND control, void* record);
+// The control's state of its class, made on first use; null when the
+// window is gone.
+template <class T>
+T* StateOf(HWND hWnd)
+{
+    WindowRecord* r = FindWindowRecord(hWnd);
+    if (r == nullptr)
+        return nullptr;
+    if (!r->state)
+        r->state = std::make_unique<T>();
+    return static_cast<T*>(r->state.get());
+}
 // The built-in class procedures.
 LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,6 +114,22 @@ LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ProgressProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TreeViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT UpDownProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TrackbarProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TabControlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolTipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Every live window of the class, oldest first.
+std::vector<HWND> AllWindowsOfClass(const char* className);
+
+// Draws a standard control (button, static, edit, combo box, list box,
+// progress bar) as it looks, into its surface.
+void PaintStandardControl(HWND hWnd);
+// The font the built-in controls draw with: cells of 6 x 11, as the
+// dialogs' 8-point font. Never deleted.
+HFONT ControlFont();
 
 // The window's surface, made or resized to its rectangle; null when the
 // window is gone.

@@ -1,7 +1,7 @@
 #include "mfc/Button.h"
 #include "mfc/Dialog.h"
 
-#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 
 #include "UiTestFixture.h"
 

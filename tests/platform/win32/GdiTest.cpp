@@ -1,4 +1,4 @@
-#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
 
 #include <array>
 

@@ -410,6 +410,98 @@ TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
     EXPECT_NE(Log().find("  1001 edit \"42\""), std::string::npos);
 }
 
+// Records the steps beyond set, click and double-click as the dialog gets them.
+class StepDialog : public FakeDialog {
+public:
+    bool UiAct(const UiStep& step, std::string& shown, std::string& error) override
+    {
+        steps.push_back(step);
+        if (step.kind == UiStep::Kind::Hover)
+            shown = "a \"tip\"";
+        if (step.kind == UiStep::Kind::Key && step.key == "Nope") {
+            error = "no key named \"Nope\"";
+            return false;
+        }
+        return true;
+    }
+    std::vector<UiStep> steps;
+};
+
+TEST_F(UiDriverTest, AnswersFileStepsForRichControlsAndMenus)
+{
+    std::string error;
+    ASSERT_TRUE(Driver().LoadAnswersText(R"([
+      {"kind": "dialog", "template": 300, "values": {"1001": 7}, "steps": [
+        {"select": 1141, "item": "b.pdf"},
+        {"item": ["Document 1", "Pages 1-3"], "expand": 1200},
+        {"collapse": 1200, "item": {"index": 0}},
+        {"activate": 1141},
+        {"activate": 1141, "item": "c.pdf"},
+        {"header": 1141, "column": 1},
+        {"rclick": 1200},
+        {"key": 1200, "press": "Delete"},
+        {"menu": ["File", "Export..."]},
+        {"drag": 1250, "from": [10, 20], "via": [[30, 40]], "to": [50, 60]},
+        {"hover": "OK"}], "button": "Cancel"},
+      {"kind": "menu", "text": "Remove", "choice": "Remove Selected Document"},
+      {"kind": "menu", "button": "Cancel"}
+    ])", error)) << error;
+
+    StepDialog dialog;
+    EXPECT_EQ(Driver().RunModal(dialog), UiCancel);
+    ASSERT_EQ(dialog.steps.size(), 11u);
+    const auto& st = dialog.steps;
+    EXPECT_EQ(st[0].kind, UiStep::Kind::Select);
+    EXPECT_EQ(st[0].controlId, 1141);
+    EXPECT_EQ(st[0].value.text, "b.pdf");
+    EXPECT_EQ(st[1].kind, UiStep::Kind::Expand);
+    EXPECT_EQ(st[1].value.texts, (std::vector<std::string>{"Document 1", "Pages 1-3"}));
+    EXPECT_EQ(st[2].value.kind, UiValue::Kind::Index);
+    EXPECT_FALSE(st[3].hasItem);
+    EXPECT_TRUE(st[4].hasItem);
+    EXPECT_EQ(st[5].column, 1);
+    EXPECT_EQ(st[6].kind, UiStep::Kind::RightClick);
+    EXPECT_EQ(st[7].key, "Delete");
+    EXPECT_EQ(st[8].kind, UiStep::Kind::Menu);
+    EXPECT_EQ(st[8].value.texts.back(), "Export...");
+    ASSERT_EQ(st[9].points.size(), 3u);
+    EXPECT_EQ(st[9].points[1].x, 30);
+    EXPECT_EQ(st[9].points[2].y, 60);
+    EXPECT_EQ(st[10].controlId, UiOk);
+    EXPECT_NE(Log().find("TIP dialog 300 \"Fake Settings\" 1 \"a \\\"tip\\\"\"\n"), std::string::npos) << Log();
+
+    // Menu answers: the text matches the items shown; the resolver turns the
+    // choice into a command or refuses it.
+    std::string seen;
+    auto resolve = [&](const UiValue& choice, int& command, std::string& label, std::string&) {
+        seen = choice.text;
+        command = 77;
+        label = choice.text;
+        return true;
+    };
+    EXPECT_EQ(Driver().ChooseFromMenu("Properties... | Remove Selected Document", resolve), 77);
+    EXPECT_EQ(seen, "Remove Selected Document");
+    EXPECT_EQ(Driver().ChooseFromMenu("Properties...", resolve), 0);
+    EXPECT_NE(Log().find("ANSWER menu \"Properties...\" -> Cancel\n"), std::string::npos) << Log();
+    EXPECT_EQ(Driver().ChooseFromMenu("Properties...", resolve), 0);
+    EXPECT_NE(Log().find("DEFAULT menu \"Properties...\" -> Cancel\n"), std::string::npos) << Log();
+}
+
+TEST_F(UiDriverTest, RefusedMenuChoiceIsAnErrorAndDismissesTheMenu)
+{
+    Driver().Push(UiAnswer::Menu("Remove"));
+    int result = Driver().ChooseFromMenu("Properties... | Remove",
+                                         [](const UiValue&, int&, std::string&, std::string& error) {
+                                             error = "the menu item \"Remove\" is disabled";
+                                             return false;
+                                         });
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(Log().find("ERROR menu \"Properties... | Remove\": the menu item \"Remove\" is disabled\n"
+                         "DEFAULT menu \"Properties... | Remove\" -> Cancel\n"),
+              std::string::npos)
+        << Log();
+}
+
 TEST_F(UiDriverTest, AnswersFileErrorsNameTheAnswerAndLoadNothing)
 {
     struct Case {
@@ -428,6 +520,13 @@ TEST_F(UiDriverTest, AnswersFileErrorsNameTheAnswerAndLoadNothing)
         {"[{\"kind\": \"dialog\", \"values\": {\"1\": null}}]", "control 1: a control value is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"poke\": 1}]}]", "step 1: a step is"},
         {"[{\"kind\": \"dialog\", \"template\": -4}]", "\"template\" has a value"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1, \"item\": true}]}]", "step 1: an item is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"header\": 1, \"column\": \"a\"}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"drag\": 1, \"from\": [1]}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"hover\": 1, \"item\": \"x\"}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"menu\"}]", "answer 1: a menu answer names its \"choice\""},
+        {"[{\"kind\": \"menu\", \"choice\": 3}]", "\"choice\": an item is"},
         {"[{\"kind\": \"dialog\"", "line 1, column 19"},
     };
     for (const auto& c : cases) {

@@ -49,8 +49,10 @@ protected:
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
 
-    DECLARE_MESSAGE_MAP()
+    // Creates the window of the template: modal (for DoModal), modeless,
+    // or (child) as a child window of pParentWnd without caption or frame
+    // and hidden, as a property page is.
+    HWND CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal, bool child = false);
 
-private:
-    HWND CreateFromTemplate(UINT nIDTemplate, CWnd* pParentWnd, bool modal);
+    DECLARE_MESSAGE_MAP()
 };

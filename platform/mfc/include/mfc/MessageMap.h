@@ -17,9 +17,27 @@
 // handles the message.
 #pragma once
 
+#include "win32/CommonControls.h"
 #include "win32/Window.h"
 
 class CCmdTarget;
+class CWnd;
+class CMenu;
+class CScrollBar;
+
+// What a notification handler receives through its thunk (lParam).
+struct AFX_NOTIFY {
+    NMHDR* pNMHDR;
+    LRESULT* pResult;
+    UINT nID;
+};
+
+// Entry kinds beside the window messages: notifications whose handler may
+// pass them on (ON_NOTIFY_EX), and notifications a control handles itself
+// (ON_NOTIFY_REFLECT).
+#define AFX_NOTIFY_EX_MESSAGE (0x80000000u | WM_NOTIFY)
+#define AFX_NOTIFY_REFLECT_MESSAGE (0x40000000u | WM_NOTIFY)
+#define AFX_NOTIFY_REFLECT_EX_MESSAGE (0xC0000000u | WM_NOTIFY)
 
 // Calls one handler: the thunk casts the target back to the map's class.
 typedef LRESULT (*AFX_PMSG)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
@@ -105,6 +123,38 @@ protected:                                          \
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
 #define ON_STN_DBLCLK(id, memberFxn) ON_CONTROL(STN_DBLCLK, id, memberFxn)
 
+// Notifications (WM_NOTIFY): void handler(NMHDR*, LRESULT*) for the
+// control id; the _RANGE forms take void handler(UINT id, NMHDR*, LRESULT*).
+// The _EX forms take BOOL handler(UINT id, NMHDR*, LRESULT*) and pass the
+// notification on to later entries when they return FALSE.
+#define AFX_NOTIFY_THUNK(call)                                                  \
+    [](CCmdTarget* target, WPARAM wParam, LPARAM lParam) -> LRESULT {           \
+        ThisClass* t = static_cast<ThisClass*>(target);                         \
+        AFX_NOTIFY* n = reinterpret_cast<AFX_NOTIFY*>(lParam);                  \
+        (void)wParam;                                                           \
+        call;                                                                   \
+    }
+#define ON_NOTIFY(code, id, memberFxn)                                                         \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id),          \
+     AFX_NOTIFY_THUNK((t->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE)},
+#define ON_NOTIFY_RANGE(code, first, last, memberFxn)                                          \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last),     \
+     AFX_NOTIFY_THUNK((t->*(memberFxn))(n->nID, n->pNMHDR, n->pResult); return TRUE)},
+#define ON_NOTIFY_EX(code, id, memberFxn)                                                      \
+    {AFX_NOTIFY_EX_MESSAGE, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
+     AFX_NOTIFY_THUNK(return (t->*(memberFxn))(n->nID, n->pNMHDR, n->pResult))},
+#define ON_NOTIFY_EX_RANGE(code, first, last, memberFxn)                                       \
+    {AFX_NOTIFY_EX_MESSAGE, static_cast<UINT>(code), static_cast<UINT>(first), static_cast<UINT>(last), \
+     AFX_NOTIFY_THUNK(return (t->*(memberFxn))(n->nID, n->pNMHDR, n->pResult))},
+// In a control's own map: void handler(NMHDR*, LRESULT*), or BOOL for the
+// _EX form (FALSE lets the parent handle it too).
+#define ON_NOTIFY_REFLECT(code, memberFxn)                                                     \
+    {AFX_NOTIFY_REFLECT_MESSAGE, static_cast<UINT>(code), 0, 0xFFFFFFFFu,                       \
+     AFX_NOTIFY_THUNK((t->*(memberFxn))(n->pNMHDR, n->pResult); return TRUE)},
+#define ON_NOTIFY_REFLECT_EX(code, memberFxn)                                                  \
+    {AFX_NOTIFY_REFLECT_EX_MESSAGE, static_cast<UINT>(code), 0, 0xFFFFFFFFu,                    \
+     AFX_NOTIFY_THUNK(return (t->*(memberFxn))(n->pNMHDR, n->pResult))},
+
 // Any message: LRESULT handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn)                                                  \
     {static_cast<UINT>(message), 0, 0, 0,                                               \
@@ -127,3 +177,34 @@ protected:                                          \
 #define ON_WM_SIZE()                                                                   \
     {WM_SIZE, 0, 0, 0,                                                                 \
      AFX_MSG_THUNK(t->OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0)},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_MSG_THUNK(t->OnPaint(); return 0)},
+#define ON_WM_ERASEBKGND()                                                             \
+    {WM_ERASEBKGND, 0, 0, 0, AFX_MSG_THUNK(return t->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam))))},
+#define AFX_MOUSE_THUNK(handler)                                                        \
+    AFX_MSG_THUNK(t->handler(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0)
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, AFX_MOUSE_THUNK(OnLButtonDown)},
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, AFX_MOUSE_THUNK(OnLButtonUp)},
+#define ON_WM_LBUTTONDBLCLK() {WM_LBUTTONDBLCLK, 0, 0, 0, AFX_MOUSE_THUNK(OnLButtonDblClk)},
+#define ON_WM_RBUTTONDOWN() {WM_RBUTTONDOWN, 0, 0, 0, AFX_MOUSE_THUNK(OnRButtonDown)},
+#define ON_WM_RBUTTONUP() {WM_RBUTTONUP, 0, 0, 0, AFX_MOUSE_THUNK(OnRButtonUp)},
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, AFX_MOUSE_THUNK(OnMouseMove)},
+#define ON_WM_CAPTURECHANGED() \
+    {WM_CAPTURECHANGED, 0, 0, 0, AFX_MSG_THUNK(t->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))); return 0)},
+#define ON_WM_SETCURSOR()                                                                  \
+    {WM_SETCURSOR, 0, 0, 0,                                                                \
+     AFX_MSG_THUNK(return t->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),  \
+                                         LOWORD(lParam), HIWORD(lParam)))},
+#define ON_WM_CONTEXTMENU()                                                                \
+    {WM_CONTEXTMENU, 0, 0, 0,                                                              \
+     AFX_MSG_THUNK(t->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),       \
+                                    CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return 0)},
+#define AFX_SCROLL_THUNK(handler)                                                          \
+    AFX_MSG_THUNK(t->handler(LOWORD(wParam), static_cast<UINT>(static_cast<short>(HIWORD(wParam))), \
+                             reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))); \
+                  return 0)
+#define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, AFX_SCROLL_THUNK(OnHScroll)},
+#define ON_WM_VSCROLL() {WM_VSCROLL, 0, 0, 0, AFX_SCROLL_THUNK(OnVScroll)},
+#define ON_WM_INITMENUPOPUP()                                                              \
+    {WM_INITMENUPOPUP, 0, 0, 0,                                                            \
+     AFX_MSG_THUNK(t->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),   \
+                                      LOWORD(lParam), HIWORD(lParam) != 0); return 0)},

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "mfc/CmdTarget.h"
+#include "mfc/DC.h"
+#include "mfc/Menu.h"
+#include "mfc/Rect.h"
 #include "mfc/String.h"
 #include "win32/Dialog.h"
 #include "win32/Window.h"
@@ -95,7 +98,8 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
-    // Geometry and painting (nothing is drawn but owner-drawn controls).
+    // Geometry and painting: a window draws into its surface (GetDC, or a
+    // CPaintDC in OnPaint); see win32::CaptureWindow for the picture.
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
     void GetWindowRect(LPRECT lpRect) const;
@@ -104,6 +108,28 @@ public:
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, void* prgnUpdate = nullptr, UINT flags = 0);
+
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    // The window's surface; ReleaseDC gives it back. The CDC is temporary.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+
+    // The mouse capture (see ::SetCapture).
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+
+    // The menu bar: SetMenu hands the menu to the window (detach the CMenu
+    // afterwards); GetMenu's object is temporary.
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const;
+    void DrawMenuBar();
+
+    // Children's tool-tips come from this window's TTN_NEEDTEXT handlers
+    // (ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, ...)).
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
 
     // A message box owned by this window; answered by the UI driver.
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
@@ -124,8 +150,12 @@ protected:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // WM_COMMAND: reflection to the control, then the message map.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    // A control's own turn at a notification it sent its parent (WM_COMMAND
-    // or WM_DRAWITEM); TRUE when it handled it.
+    // WM_NOTIFY: reflection to the control (its ON_NOTIFY_REFLECT entries),
+    // then the ON_NOTIFY entries of the message map.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A control's own turn at a notification it sent its parent (WM_COMMAND,
+    // WM_NOTIFY or WM_DRAWITEM); TRUE when it handled it. The default runs
+    // the control's ON_NOTIFY_REFLECT entries.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // The window's original procedure.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -140,6 +170,20 @@ protected:
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnCaptureChanged(CWnd* pWnd);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     friend LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     friend void AfxHookWindowCreate(CWnd* pWnd);
@@ -148,6 +192,11 @@ protected:
 
 private:
     void OnNcDestroyed();
+};
+
+// A scroll bar, as scroll notifications name their sender (a slider or a
+// spin control arrives as this type; compare handles or ids).
+class CScrollBar : public CWnd {
 };
 
 // The procedure of every subclassed window: hands the message to its CWnd.

@@ -50,6 +50,13 @@ INT_PTR RunModalDialog(HWND dialog);
 bool IsDialogEnded(HWND dialog);
 INT_PTR DialogResult(HWND dialog);
 
+// The controls of a dialog in tab order, with the controls of its child
+// dialogs (property pages, forms) in their place.
+std::vector<HWND> DialogControls(HWND dialog);
+// The control with the id among them: a visible one first (the page that
+// shows), else the first found; null when there is none.
+HWND FindDialogControl(HWND dialog, int id);
+
 // The UI driver's view of a dialog window: its controls' values and a
 // user's hands on them.
 class DialogUi : public UiDialog {
@@ -67,12 +74,16 @@ public:
     bool UiSetValue(int controlId, const UiValue& value, std::string& error) override;
     bool UiClick(int controlId, std::string& error) override;
     bool UiDoubleClick(int controlId, std::string& error) override;
+    bool UiAct(const UiStep& step, std::string& shown, std::string& error) override;
     void UiClose() override;
     void UiPump() override;
 
 private:
     // The control, when a user can reach it; else null with the reason.
     HWND Reachable(int controlId, std::string& error) const;
+    bool ChooseFromMenuBar(const UiValue& item, std::string& error);
+    bool RightClick(HWND control);
+    bool Drag(HWND control, const std::vector<UiPoint>& points, std::string& error);
 
     HWND m_hWnd;
     int m_templateId = 0;

@@ -63,6 +63,16 @@ struct DialogTemplate {
 //   list        sort, multiple, extended, nonotify, usetabstops,
 //               nointegralheight, multicolumn
 //   progress    smooth, vertical
+//   listview    (report view, single selection, selection always shown)
+//               multiple, sortascending, sortdescending, noheader,
+//               nosortheader, editlabels, hideselection
+//   tree        (buttons, lines, lines at the top, selection always shown)
+//               nobuttons, nolines, editlabels, disabledragdrop, hideselection
+//   spin        (shows its number in the control before it, which is its
+//               buddy, and sits at the buddy's right edge) nobuddyint,
+//               noautobuddy, alignleft, noalign, horz, wrap, nothousands
+//   slider      autoticks, vert, both, top, noticks
+//   tab
 //   custom      "class": the registered window class to create
 // Any control may add raw bits with "style" and "exstyle" numbers. Unknown
 // kinds, styles and keys are refused, so a typing slip shows at load.

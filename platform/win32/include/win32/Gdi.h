@@ -69,6 +69,7 @@ struct DIBSECTION {
 #define CLR_INVALID 0xFFFFFFFFu
 
 #define OBJ_PEN 1
+#define OBJ_DC 3
 #define OBJ_BRUSH 2
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
@@ -88,6 +89,12 @@ struct DIBSECTION {
 #define COMPLEXREGION 3
 
 #define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define NOTSRCCOPY 0x00330008u
+#define DSTINVERT 0x00550009u
+#define PATINVERT 0x005A0049u
 #define PATCOPY 0x00F00021u
 #define BLACKNESS 0x00000042u
 #define WHITENESS 0x00FF0062u
@@ -116,15 +123,22 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
 // FALSE for a handle that is not live or is selected into a DC.
 BOOL DeleteObject(HGDIOBJ ho);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
-// For a bitmap: sizeof(BITMAP) or sizeof(DIBSECTION) bytes; pv null asks
-// for the size. The bytes written, 0 on failure.
+// OBJ_PEN, OBJ_BRUSH, OBJ_DC, OBJ_FONT, OBJ_BITMAP or OBJ_REGION; 0 for a
+// handle that is not a live object.
+DWORD GetObjectType(HGDIOBJ h);
+// For a bitmap: sizeof(BITMAP) or sizeof(DIBSECTION) bytes; for a font a
+// LOGFONTA, for a pen a LOGPEN (GdiDraw.h); pv null asks for the size. The
+// bytes written, 0 on failure.
 int GetObjectA(HANDLE h, int c, LPVOID pv);
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 COLORREF GetPixel(HDC hdc, int x, int y);
 // The colour set, or CLR_INVALID outside the bitmap or the clip.
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+// SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, NOTSRCCOPY; the others as PatBlt.
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// WHITENESS, BLACKNESS, PATCOPY, PATINVERT (the brush's colour XORed in;
+// with a hollow brush nothing), DSTINVERT.
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 
 // Region results: NULLREGION, SIMPLEREGION or RGN_ERROR.

@@ -3,13 +3,21 @@
 // rectangles of controls, icons from the resource store, and the disabled
 // (embossed) look of text and icons.
 //
-// Text has no typeface here: every character of a font takes one cell of
-// the font's size, so layouts are exact and testable. The cell is
-// lfWidth x |lfHeight| pixels; a width of 0 is half the height (rounded
-// up), a height of 0 is 16 (the stock fonts are 8 x 16). TextOutA paints a
-// character other than a blank as a solid block of the text colour over its
-// cell without the cell's last column; in OPAQUE mode the cells are first
-// filled with the background colour. Characters are whole UTF-8 sequences.
+// Text has one typeface here, a built-in bitmap font, and every character
+// of a font takes one cell of the font's size, so layouts are exact and
+// testable. The cell is lfWidth x |lfHeight| pixels; a width of 0 is half
+// the height (rounded up), a height of 0 is 16 (the stock fonts are
+// 8 x 16). TextOutA paints a character's glyph (5 x 7 dots, drawn to fit the
+// cell without its last column; the ten rows of the glyph's cell, with two
+// below the baseline, fill the cell's height) in the text colour; a
+// character outside printable ASCII shows a hollow box, a blank nothing. A
+// weight of 600 or more draws bold, lfUnderline fills the cell's last row.
+// In OPAQUE mode the cells are first filled with the background colour.
+// Characters are whole UTF-8 sequences. The face name is kept but does not
+// change the glyphs.
+//
+// Lines are drawn with the pen's colour and width through the mix mode
+// (SetROP2); every style but PS_NULL draws solid.
 //
 // Icons are resources registered with win32::RegisterIconResource under a
 // number (the resource store stands in for the module's resources: every
@@ -31,6 +39,7 @@
 #define COLOR_WINDOW 5
 #define COLOR_WINDOWTEXT 8
 #define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
 #define COLOR_BTNFACE 15
 #define COLOR_3DFACE COLOR_BTNFACE
 #define COLOR_BTNSHADOW 16
@@ -42,6 +51,7 @@
 #define COLOR_3DHIGHLIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_3DDKSHADOW 21
 #define COLOR_3DLIGHT 22
+#define COLOR_HOTLIGHT 26
 
 // 0 for an unknown index.
 DWORD GetSysColor(int nIndex);
@@ -65,7 +75,9 @@ int GetSystemMetrics(int nIndex);
 #define PS_SOLID 0
 #define PS_DASH 1
 #define PS_DOT 2
+#define PS_DASHDOT 3
 #define PS_NULL 5
+#define PS_INSIDEFRAME 6
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
@@ -77,12 +89,68 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
 // A line from the current position to the point, which is not drawn and
 // becomes the current position.
 BOOL LineTo(HDC hdc, int x, int y);
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+
+// Mix modes of pens (SetROP2).
+#define R2_BLACK 1
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_COPYPEN 13
+#define R2_WHITE 16
+int SetROP2(HDC hdc, int rop2);
+int GetROP2(HDC hdc);
+
+// Frame with the pen, inside filled with the brush; the right and bottom
+// edges are left out.
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+BOOL InvertRect(HDC hDC, const RECT* lprc);
+
+// Edges (DrawEdge): raised, sunken or etched rings of light and shadow.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags);
+
+// Stretch modes: every mode copies the nearest pixel.
+#define BLACKONWHITE 1
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_DELETESCANS COLORONCOLOR
+int SetStretchBltMode(HDC hdc, int mode);
+// Copies the source rectangle scaled into the target rectangle (nearest
+// pixel; a negative width or height mirrors); rops as BitBlt.
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                int wSrc, int hSrc, DWORD rop);
+// Keeps the drawing state (objects, colours, modes, clip, position);
+// returns its level; RestoreDC(dc, -1) brings back the last.
+int SaveDC(HDC hdc);
+BOOL RestoreDC(HDC hdc, int nSavedDC);
 
 // Fonts.
 #define LF_FACESIZE 32
 #define FW_DONTCARE 0
 #define FW_NORMAL 400
+#define FW_SEMIBOLD 600
 #define FW_BOLD 700
+#define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
 #define OUT_DEFAULT_PRECIS 0
@@ -90,6 +158,7 @@ BOOL LineTo(HDC hdc, int x, int y);
 #define DEFAULT_QUALITY 0
 #define DEFAULT_PITCH 0
 #define FF_DONTCARE 0
+#define FF_SWISS 0x20
 #define SYSTEM_FONT 13
 #define DEFAULT_GUI_FONT 17
 
@@ -111,6 +180,7 @@ struct LOGFONTA {
 };
 typedef LOGFONTA LOGFONT;
 typedef LOGFONTA* LPLOGFONTA;
+typedef LOGFONTA* LPLOGFONT;
 
 HFONT CreateFontIndirectA(const LOGFONTA* lplf);
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
@@ -124,11 +194,63 @@ HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, in
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
+COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 // The size of the first c bytes of the text in the selected font.
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
+
+struct TEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+typedef TEXTMETRICA TEXTMETRIC;
+typedef TEXTMETRICA* LPTEXTMETRICA;
+// The cell as height and character width; ascent 8/10 of the height.
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
+
+// DrawText formats.
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_EXPANDTABS 0x0040
+#define DT_NOCLIP 0x0100
+#define DT_CALCRECT 0x0400
+#define DT_NOPREFIX 0x0800
+#define DT_PATH_ELLIPSIS 0x4000
+#define DT_END_ELLIPSIS 0x8000
+// Lines split at line breaks (unless DT_SINGLELINE) and, with
+// DT_WORDBREAK, at blanks to fit the width; '&' marks the next character
+// (its cell's last row underlined; "&&" is one '&') unless DT_NOPREFIX;
+// DT_END_ELLIPSIS ends a cut line with "...". Drawn clipped to the
+// rectangle unless DT_NOCLIP, over the background in OPAQUE mode.
+// DT_CALCRECT only measures: it sets the rectangle's right and bottom.
+// Returns the height of the text; cchText -1: up to the null.
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 // Control frames.
 #define DFC_BUTTON 4

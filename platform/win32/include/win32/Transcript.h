@@ -15,7 +15,9 @@ namespace win32 {
 // A line begins with what happened: ANSWER (a scripted answer), DEFAULT
 // (the safe default, no answer matched), ERROR (an answer that could not be
 // applied, or a choice a picker refused), OPEN and CLOSE (a dialog appears,
-// a modeless one goes), UNUSED (an answer left at the end). Texts are JSON
+// a modeless one goes), TIP (a tool-tip a hover step showed), UNUSED (an
+// answer left at the end). The controls of a property sheet's pages that
+// were shown follow the sheet's own. Texts are JSON
 // string literals (see JsonQuote); a password never appears, only ***.
 //   ANSWER note "Caption" "Text" -> OK
 //   DEFAULT question "Caption" "Text" -> No
@@ -34,6 +36,16 @@ namespace win32 {
 //     1005 combo "Blank page"
 //     1006 list ["a", "b"]                   (a multiple-selection list)
 //     4016 progress 3 of 0..100
+//     1141 listview 3 rows ["2 : b.pdf"]     (row count, selected rows' first column)
+//     1200 tree 5 items "Document 1/Pages 1-3"   (the selected item's path, or null)
+//     1002 spin 7 of 1..12
+//     1003 slider 40 of 0..100
+//     12320 tab "Email Options"              (the selected tab, or null)
+//   TIP dialog 143 "Caption" 1026 "Sort input documents in ascending order"
+//                                            (a hover step showed a tool-tip)
+//   ANSWER menu "Edit... | Delete" -> "Delete"   (a popup menu's item texts, the choice)
+//   DEFAULT menu "Edit... | Delete" -> Cancel
+//   ERROR menu "Edit... | Delete": the menu item "Delete" is disabled
 //   OPEN dialog 166 "Caption" modeless
 //   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
 //   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)

@@ -19,10 +19,11 @@ enum class UiKind {
     SaveFile,    // the save-file picker
     Folder,      // the folder picker
     Dialog,      // a dialog of the window layer, modal or modeless
+    Menu,        // a popup (context) menu: a choice of one item, or none
 };
 
 // The kind's name in answers files and the transcript: "note", "question",
-// "password", "messagebox", "open", "save", "folder", "dialog".
+// "password", "messagebox", "open", "save", "folder", "dialog", "menu".
 const char* UiKindName(UiKind kind);
 bool UiKindFromName(const std::string& name, UiKind& kind);
 
@@ -67,14 +68,6 @@ struct UiReply {
     bool answered = false;           // false when the safe default was taken
 };
 
-// One step of a scripted dialog answer.
-struct UiStep {
-    enum class Kind { Set, Click, DoubleClick };
-    Kind kind = Kind::Click;
-    int controlId = 0;
-    UiValue value;
-};
-
 // Called on a live dialog with the number of message pumps that ran since
 // the dialog opened (0 at its opening). A modal dialog's callback runs once;
 // a modeless dialog's runs at its opening and after every pump until it
@@ -102,6 +95,10 @@ struct UiAnswer {
     std::vector<UiStep> steps;       // dialogs, in order, before the button
     int afterUpdates = 0;            // modeless dialogs: act after N pumps
     UiDialogCallback callback;       // dialogs: acts in place of steps and button
+    // Menus: the item chosen (a text found anywhere in the menu, Texts for
+    // the path through its submenus, or an index of the top level). A menu
+    // answer with the button Cancel dismisses the menu.
+    UiValue choice;
 
     static UiAnswer Note(std::string text = "");
     static UiAnswer Question(std::string text = "");
@@ -111,6 +108,8 @@ struct UiAnswer {
     static UiAnswer Save(std::string path);
     static UiAnswer Folder(std::string path);
     static UiAnswer Dialog(int templateId);
+    static UiAnswer Menu(UiValue choice);
+    static UiAnswer Menu(std::string itemText) { return Menu(UiValue::Text(std::move(itemText))); }
 
     UiAnswer& Caption(std::string value) { caption = std::move(value); return *this; }
     UiAnswer& Text(std::string value) { text = std::move(value); return *this; }
@@ -122,11 +121,31 @@ struct UiAnswer {
     UiAnswer& Check(int controlId, bool checked) { return Set(controlId, UiValue::Check(checked)); }
     UiAnswer& Click(int controlId);
     UiAnswer& DoubleClick(int controlId);
+    // A spin or slider position, typed as a number.
+    UiAnswer& Set(int controlId, int number) { return Set(controlId, UiValue::Text(std::to_string(number))); }
+    UiAnswer& Select(int controlId, UiValue item) { return AddItemStep(UiStep::Kind::Select, controlId, std::move(item)); }
+    UiAnswer& Select(int controlId, std::string text) { return Select(controlId, UiValue::Text(std::move(text))); }
+    UiAnswer& Expand(int controlId, UiValue item) { return AddItemStep(UiStep::Kind::Expand, controlId, std::move(item)); }
+    UiAnswer& Collapse(int controlId, UiValue item) { return AddItemStep(UiStep::Kind::Collapse, controlId, std::move(item)); }
+    UiAnswer& Activate(int controlId, UiValue item) { return AddItemStep(UiStep::Kind::Activate, controlId, std::move(item)); }
+    UiAnswer& Activate(int controlId);
+    UiAnswer& Header(int controlId, int column);
+    UiAnswer& RightClick(int controlId);
+    UiAnswer& RightClick(int controlId, UiValue item) { return AddItemStep(UiStep::Kind::RightClick, controlId, std::move(item)); }
+    UiAnswer& Key(int controlId, std::string keyName);
+    UiAnswer& MenuItem(UiValue item);
+    UiAnswer& MenuItem(std::string text) { return MenuItem(UiValue::Text(std::move(text))); }
+    UiAnswer& Drag(int controlId, std::vector<UiPoint> points);
+    UiAnswer& Hover(int controlId);
+    UiAnswer& AddStep(UiStep step) { steps.push_back(std::move(step)); return *this; }
     UiAnswer& After(int updates) { afterUpdates = updates; return *this; }
     UiAnswer& Callback(UiDialogCallback fn) { callback = std::move(fn); return *this; }
 
     // A one-line description for the transcript (kind and what it matches).
     std::string Describe() const;
+
+private:
+    UiAnswer& AddItemStep(UiStep::Kind kind, int controlId, UiValue item);
 };
 
 }  // namespace win32

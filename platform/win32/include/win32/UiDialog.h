@@ -14,6 +14,7 @@ namespace win32 {
 //  Index: the entry at this 0-based position of a combo or list box
 //         (-1 clears the selection);
 //  Texts: the entries of a multiple-selection list box, by text.
+// The steps of rich controls read the same value as an item (see UiStep).
 struct UiValue {
     enum class Kind { Text, Index, Texts };
     Kind kind = Kind::Text;
@@ -27,11 +28,59 @@ struct UiValue {
     static UiValue Texts(std::vector<std::string> values);
 };
 
+// A point in a control's client area, in pixels.
+struct UiPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// One step of a scripted dialog answer: what a person does to one control.
+//  Set          types or chooses a value (edits, buttons, combo and list
+//               boxes; spin and slider controls take a number);
+//  Click, DoubleClick  a click on the control;
+//  Select       clicks an item: a list view's row (value: the text of its
+//               first column, an index, or Texts for a multiple selection),
+//               a tree's item (value: a text found anywhere, depth first, or
+//               Texts for the path from the top), a tab (text or index);
+//  Expand, Collapse    a tree item's button (the item as for Select);
+//  Activate     double-clicks an item (list view or tree; without an item
+//               the selected one);
+//  Header       clicks a list view's column header (column);
+//  RightClick   right-clicks a control, or an item of a list view or tree;
+//  Key          presses a key in the control ("Delete", "Return", "Space",
+//               "Up", "Down", "Left", "Right", "Home", "End", "F2", "Escape");
+//  Menu         chooses from the dialog's menu bar (value: an item text
+//               found anywhere, or Texts for the path from the bar);
+//  Drag         the left button goes down at the first point, moves through
+//               the others and comes up at the last (a click with one point);
+//  Hover        rests the mouse on the control: its tool-tip text is shown
+//               (and written to the transcript).
+struct UiStep {
+    enum class Kind {
+        Set, Click, DoubleClick, Select, Expand, Collapse, Activate, Header, RightClick, Key, Menu,
+        Drag, Hover,
+    };
+    Kind kind = Kind::Click;
+    int controlId = 0;
+    UiValue value;
+    bool hasItem = false;  // Activate, RightClick: an item is named in value
+    int column = 0;        // Header
+    std::string key;       // Key
+    std::vector<UiPoint> points;  // Drag
+};
+
+// The step kind's name in answers files ("set", "click", "dblclick",
+// "select", "expand", "collapse", "activate", "header", "rclick", "key",
+// "menu", "drag", "hover").
+const char* UiStepName(UiStep::Kind kind);
+
 // One control as the transcript shows it when its dialog closes.
 struct UiControl {
     int id = 0;
-    std::string kind;    // "edit", "check", "radio", "combo", "list", "progress", "static"
-    std::string value;   // transcript form: a JSON string, 0/1, a JSON list, "pos of lo..hi"
+    // "edit", "check", "radio", "combo", "list", "progress", "static",
+    // "listview", "tree", "spin", "slider", "tab"
+    std::string kind;
+    std::string value;   // transcript form (see Transcript.h)
     bool secret = false; // a password field: the transcript writes *** instead
 };
 
@@ -60,6 +109,16 @@ public:
     virtual bool UiSetValue(int controlId, const UiValue& value, std::string& error) = 0;
     virtual bool UiClick(int controlId, std::string& error) = 0;
     virtual bool UiDoubleClick(int controlId, std::string& error) = 0;
+    // The other steps (see UiStep). `shown` receives what the step showed a
+    // person that the transcript should keep (a tool-tip's text). The
+    // default refuses every step.
+    virtual bool UiAct(const UiStep& step, std::string& shown, std::string& error)
+    {
+        (void)step;
+        (void)shown;
+        error = std::string("this dialog cannot take a ") + UiStepName(step.kind) + " step";
+        return false;
+    }
     // Closes the dialog as its close box does (Cancel); a modal dialog that
     // refuses is ended with Cancel all the same.
     virtual void UiClose() = 0;

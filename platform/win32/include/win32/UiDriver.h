@@ -5,6 +5,7 @@
 #include "win32/UiDialog.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,17 +49,31 @@ public:
     bool LoadAnswersFile(const std::string& path, std::string& error);
     // The answers-file format: a JSON list of objects, one per answer:
     //   "kind"     "note" | "question" | "password" | "messagebox" | "open" |
-    //              "save" | "folder" | "dialog"            (required)
+    //              "save" | "folder" | "dialog" | "menu"   (required)
     //   "caption", "text"   texts the prompt's caption / text must contain
+    //              (a menu's text is its item texts joined by " | ")
     //   "template" the dialog template id to match
     //   "button"   "OK", "Cancel", "Yes", "No", ... or a control id; null
-    //              for a dialog round that presses no button
+    //              for a dialog round that presses no button; "Cancel"
+    //              dismisses a menu
     //   "value"    a password prompt's entry
     //   "path" / "paths"    a picker's choice
+    //   "choice"   a menu's item: "text" (found anywhere), ["Sub", "Item"]
+    //              (the path) or {"index": n}
     //   "values"   {"1001": "text", "1002": true, "1003": {"index": 2},
-    //               "1004": ["a", "b"]}: control values set in order
-    //   "steps"    [{"set": 1001, "value": "x"}, {"click": 1005},
-    //               {"dblclick": 1006}]: applied after "values"
+    //               "1004": ["a", "b"], "1005": 7}: control values set in
+    //              order (a number sets a spin or slider)
+    //   "steps"    applied after "values", in order (see UiStep):
+    //              {"set": 1001, "value": "x"}, {"click": 1005},
+    //              {"dblclick": 1006}, {"select": 1141, "item": "a.pdf"},
+    //              {"select": 1200, "item": ["Document 1", "Pages 1-3"]},
+    //              {"expand": 1200, "item": "Document 1"}, {"collapse": ...},
+    //              {"activate": 1141, "item": {"index": 2}} (item optional),
+    //              {"header": 1141, "column": 1}, {"rclick": 1200} (item
+    //              optional), {"key": 1200, "press": "Delete"},
+    //              {"menu": ["File", "Open..."]}, {"hover": 1026},
+    //              {"drag": 1250, "from": [10, 10], "via": [[40, 30]], "to": [80, 60]}
+    //              ("via" optional); a button name may stand for a control id
     //   "after"    for a modeless dialog: act after this many pumps
     //   "comment"  any text, ignored
     // Unknown keys and values of the wrong type are refused with the answer's
@@ -67,6 +82,9 @@ public:
     //   [
     //     {"kind": "dialog", "template": 104, "values": {"1001": "12", "1004": true},
     //      "button": "OK"},
+    //     {"kind": "dialog", "template": 143, "steps": [{"rclick": 1141, "item": "1 : a.pdf"}],
+    //      "button": null},
+    //     {"kind": "menu", "choice": "Remove"},
     //     {"kind": "question", "text": "start splitting", "button": "Yes"},
     //     {"kind": "dialog", "template": 166, "after": 3, "button": "Cancel"}
     //   ]
@@ -74,6 +92,17 @@ public:
 
     // Asks a question of the user. Writes one transcript line.
     UiReply Ask(const UiPrompt& prompt);
+
+    // A popup menu is shown: the front answer, when it is a menu answer
+    // whose text occurs in `items` (the item texts joined by " | "), makes
+    // the choice. resolve turns the answer's choice into a command id, or
+    // refuses it with a reason (no such item, a disabled item, a submenu).
+    // Returns the command id, or 0 when the menu is dismissed (no matching
+    // answer, Cancel, or a refused choice). Writes one ANSWER or DEFAULT
+    // line (after an ERROR line for a refused choice).
+    using MenuResolver = std::function<bool(const UiValue& choice, int& command, std::string& label,
+                                            std::string& error)>;
+    int ChooseFromMenu(const std::string& items, const MenuResolver& resolve);
 
     // Answers a modal dialog that has finished its initialisation; returns
     // when it has ended, with its result. Writes the transcript lines of the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win32/CodePage.h"
+#include "win32/CommonControls.h"
 #include "win32/CommonDialogs.h"
 #include "win32/Crypt.h"
 #include "win32/Dialog.h"
@@ -16,9 +17,11 @@
 #include "win32/HtmlHelp.h"
 #include "win32/Library.h"
 #include "win32/Mapi.h"
+#include "win32/Menu.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Messages.h"
 #include "win32/Module.h"
+#include "win32/PngFile.h"
 #include "win32/Shell.h"
 #include "win32/ShellBrowse.h"
 #include "win32/SystemInfo.h"

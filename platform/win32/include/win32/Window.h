@@ -1,14 +1,19 @@
 // Windows as state: the window calls of the Windows API that the system
-// makes, over one process-wide window table. Nothing is drawn; a window is
-// its class, text, styles, id, parent, owner, rectangle, enabled and visible
-// flags, window procedure and the state of its control class.
+// makes, over one process-wide window table. A window is its class, text,
+// styles, id, parent, owner, rectangle, enabled and visible flags, window
+// procedure and the state of its control class; what it shows is drawn into
+// its surface (see GetDC) when it paints (UpdateWindow, CaptureWindow), the
+// built-in classes in a plain look of their own.
 //
 // Built-in classes: "Button", "Edit", "Static", "ComboBox", "ListBox",
-// "msctls_progress32" and the dialog class "#32770"; RegisterWindowClass adds
-// others. Texts are UTF-8. Handles are never reused within a process, so a
-// stale handle reads as "no window". User-interface thread only.
+// "msctls_progress32", the dialog class "#32770" and the common controls of
+// CommonControls.h; RegisterWindowClass adds others. Texts are UTF-8.
+// Handles are never reused within a process, so a stale handle reads as "no
+// window". Coordinates are pixels (dialog templates' units are taken as
+// pixels). User-interface thread only.
 #pragma once
 
+#include "win32/GdiDraw.h"
 #include "win32/Messages.h"
 #include "win32/WinTypes.h"
 #include "win32/WindowMessages.h"
@@ -100,6 +105,56 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hWnd);
 BOOL RedrawWindow(HWND hWnd, const RECT* rect, void* region, UINT flags);
 
+// Screen coordinates: a top-level window's rectangle is its place on the
+// (virtual) screen, a child's is relative to its parent's client area.
+BOOL ClientToScreen(HWND hWnd, LPPOINT point);
+BOOL ScreenToClient(HWND hWnd, LPPOINT point);
+// Maps points from one window's client area to another's (null: screen).
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+
+// Mouse capture: while a window holds it, every mouse message goes to it
+// (with its coordinates mapped into its client area). Setting or releasing
+// the capture sends WM_CAPTURECHANGED to the window that loses it.
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+// The cursor: where the driver's mouse last was (screen coordinates), and
+// the shape last set. Shapes are state only.
+BOOL GetCursorPos(LPPOINT point);
+BOOL SetCursorPos(int x, int y);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// The system cursors (IDC_ARROW, ...); a program's own cursor resources
+// become distinct handles too. Never null for a number. (Icons are
+// GdiDraw.h's LoadIconA.)
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_WARNING MAKEINTRESOURCEA(32515)
+#define IDI_ERROR MAKEINTRESOURCEA(32513)
+#define IDI_INFORMATION MAKEINTRESOURCEA(32516)
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+typedef PAINTSTRUCT* LPPAINTSTRUCT;
+
+// Painting in WM_PAINT: the window's surface (see GetDC), the whole client
+// area as the area to paint, the window validated.
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
+
 // The window's surface: a memory device context of the window's size that
 // keeps what was drawn into it (owner-drawn controls draw there too, see
 // WM_DRAWITEM). ReleaseDC gives it back; the window owns it.
@@ -139,6 +194,14 @@ WindowCreateHook SetWindowCreateHook(WindowCreateHook hook);
 // were dispatched. Messages posted with PostMessageA reach their window's
 // procedure; one for a window that is gone is dropped.
 int DispatchPostedMessages(HWND hWnd = nullptr, int limit = -1);
+
+// The window as a person would see it: its surface with the surfaces of
+// its visible children laid over it at their places, recursively, after
+// pending paints ran (UpdateWindow). A new memory DC holding a top-down
+// DIB section of the window's size; the caller deletes the DC and the
+// bitmap selected into it (GetCurrentObject(dc, OBJ_BITMAP)). Null when the
+// window is gone.
+HDC CaptureWindow(HWND hWnd);
 
 // How many windows exist (tests check that dialogs leave none behind).
 int WindowCount();

@@ -22,7 +22,29 @@
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_SYSCOMMAND 0x0112
+#define WM_ERASEBKGND 0x0014
+#define WM_SETCURSOR 0x0020
+#define WM_CONTEXTMENU 0x007B
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
 #define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_CAPTURECHANGED 0x0215
+
+// Mouse key states (wParam of mouse messages).
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+
+// Hit-test codes (LOWORD of WM_SETCURSOR's lParam).
+#define HTCLIENT 1
+
+#define GET_X_LPARAM(lp) static_cast<int>(static_cast<short>(LOWORD(lp)))
+#define GET_Y_LPARAM(lp) static_cast<int>(static_cast<short>(HIWORD(lp)))
 
 // Buttons.
 #define BM_GETCHECK 0x00F0

@@ -1,0 +1,232 @@
+// CAcrobatDoc: page instructions of the document update, page references
+// written by people, and page labels.
+#include "AcrobatDoc.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "AcrobatAction.h"
+#include "AcrobatBookmark.h"
+#include "DocumentUpdateList.h"
+#include "HostText.h"
+#include "NamedDestinations.h"
+#include "host/Host.h"
+#include "mfc/Map.h"
+
+int FindInPageMap(const CArray<int>& map, int nValue)
+{
+    for (INT_PTR i = 0; i < map.GetSize(); ++i)
+        if (map[i] == nValue)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool InsertPageMapGap(CArray<int>& map, int nPosition, int nCount)
+{
+    if (nPosition < 0 || nPosition >= map.GetSize())
+        return false;
+    if (nCount > 0)
+        map.InsertAt(nPosition, -1, nCount);
+    return true;
+}
+
+bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors)
+{
+    if (!HasDocument())
+        return false;
+    list.m_arrErrors.RemoveAll();
+    auto fail = [&](const CString& text) {
+        errors.Add(text);
+        list.m_arrErrors.Add(text);
+    };
+
+    bool ok = false;
+    HOST_DURING
+        CArray<int> map;
+        const int initialCount = GetNumPages();
+        for (int i = 0; i < initialCount; ++i)
+            map.Add(i);
+        CMap<int, int, bool, bool> deletions;
+        ok = true;
+        for (INT_PTR r = 0; r < list.m_arrRecords.GetSize() && ok; ++r) {
+            const CDocumentUpdateRecord& record = list.m_arrRecords[r];
+            CString text;
+            if ((record.m_nKind == kUpdateInsertPages || record.m_nKind == kUpdateReplacePages) &&
+                record.m_nNumPagesToInsert >= 1 && record.m_nSourcePage >= 0) {
+                const int j = FindInPageMap(map, record.m_nDestPage);
+                if (j < 0) {
+                    text.Format("Invalid insertion page number %d (from %s)", record.m_nDestPage,
+                                record.m_strSourcePath.GetString());
+                    fail(text);
+                    ok = false;
+                    break;
+                }
+                const int before = GetNumPages();
+                if (!InsertPagesFromFile(record.m_strSourcePath, j - 1, record.m_nSourcePage,
+                                         record.m_nNumPagesToInsert)) {
+                    text.Format("An error occuring while inserting pages from %s", record.m_strSourcePath.GetString());
+                    fail(text);
+                    ok = false;
+                    break;
+                }
+                // The map follows the pages actually inserted: a count cut at
+                // the source's end must not shift later instructions.
+                const int inserted = GetNumPages() - before;
+                if (record.m_nKind == kUpdateReplacePages) {
+                    const int count = GetNumPages();
+                    for (int k = 0; k < inserted; ++k) {
+                        const int newPage = j + k;
+                        const int oldPage = newPage + inserted;
+                        if (newPage >= count || oldPage >= count)
+                            continue;
+                        CString label;
+                        if (GetPageLabel(oldPage, label))
+                            SetPageLabel(newPage, label);
+                        MovePageReferences(newPage, oldPage);
+                    }
+                }
+                if (!InsertPageMapGap(map, j, inserted)) {
+                    text.Format("Invalid insertion page number %d (from %s)", record.m_nDestPage,
+                                record.m_strSourcePath.GetString());
+                    fail(text);
+                    ok = false;
+                    break;
+                }
+            }
+            if (record.m_nKind == kUpdateDeletePages || record.m_nKind == kUpdateReplacePages)
+                for (int q = 0; q < record.m_nNumPagesToRemove; ++q)
+                    deletions.SetAt(record.m_nDestPage + q, true);
+        }
+        if (ok) {
+            for (INT_PTR position = map.GetSize() - 1; position >= 0; --position) {
+                bool marked = false;
+                if (map[position] >= 0 && deletions.Lookup(map[position], marked))
+                    host::PDModel::DocDeletePages(m_pdDoc, static_cast<int32_t>(position),
+                                                  static_cast<int32_t>(position), nullptr, nullptr);
+            }
+        }
+    HOST_HANDLER
+        CString text;
+        GetHostErrorText(text);
+        fail(text);
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatDoc::ResolvePageReference(LPCSTR reference, int& nPageIndex)
+{
+    nPageIndex = -1;
+    if (!HasDocument() || reference == nullptr)
+        return false;
+    CString lower = reference;
+    lower.MakeLower();
+    if (lower == "last") {
+        nPageIndex = GetNumPages() - 1;
+        return true;
+    }
+    if (lower.Left(2) == "d:")
+        return FindPageByNamedDestination(reference + 2, nPageIndex);
+    if (lower.Left(2) == "b:")
+        return FindPageByBookmarkTitle(reference + 2, nPageIndex);
+    if (lower.Left(2) == "l:")
+        return FindPageByLabel(reference + 2, nPageIndex);
+    if (*reference == '\0' || !((*reference >= '0' && *reference <= '9') || *reference == '-'))
+        return false;
+    const int value = std::atoi(reference);
+    const int count = GetNumPages();
+    if (value >= 1 && value <= count) {
+        nPageIndex = value - 1;
+        return true;
+    }
+    if (value < 0) {
+        nPageIndex = count + value > 0 ? count + value : 0;
+        return true;
+    }
+    nPageIndex = value;
+    return false;
+}
+
+bool CAcrobatDoc::FindPageByLabel(LPCSTR label, int& nPageIndex)
+{
+    nPageIndex = -1;
+    if (!HasDocument())
+        return false;
+    HOST_DURING
+        host::ASText text = HostTextToASText(label);
+        try {
+            nPageIndex = host::PDModel::DocFindPageByLabel(m_pdDoc, text);
+        } catch (const host::HostError&) {
+            host::ASExtra::TextDestroy(text);
+            throw;
+        }
+        host::ASExtra::TextDestroy(text);
+    HOST_HANDLER
+        nPageIndex = -1;
+    HOST_END_HANDLER
+    if (nPageIndex < 0)
+        nPageIndex = -1;
+    return nPageIndex >= 0;
+}
+
+bool CAcrobatDoc::FindPageByBookmarkTitle(LPCSTR title, int& nPageIndex)
+{
+    nPageIndex = -1;
+    if (!HasDocument())
+        return false;
+    bool found = false;
+    HOST_DURING
+        CAcrobatBookmark root(host::PDModel::DocRootBookmark(m_pdDoc));
+        CAcrobatBookmark bookmark(root.FindByTitle(title, false));
+        if (host::PDModel::BookmarkIsValid(bookmark.Get()) && bookmark.HasGoToAction()) {
+            CAcrobatAction action(host::PDModel::BookmarkAction(bookmark.Get()), m_pdDoc);
+            found = action.GetTargetPage(nPageIndex) && nPageIndex >= 0;
+        }
+    HOST_HANDLER
+        found = false;
+    HOST_END_HANDLER
+    if (!found)
+        nPageIndex = -1;
+    return found;
+}
+
+bool CAcrobatDoc::FindPageByNamedDestination(LPCSTR name, int& nPageIndex)
+{
+    nPageIndex = -1;
+    if (!HasDocument())
+        return false;
+    bool found = false;
+    HOST_DURING
+        host::PDViewDestination dest;
+        if (FindNamedDestination(m_pdDoc, name, dest)) {
+            int32_t page = -1;
+            host::ASAtom fit = host::kNullAtom;
+            host::ASFixedRect rect;
+            host::ASFixed zoom = 0;
+            host::PDModel::DestAttributes(dest, &page, &fit, &rect, &zoom);
+            nPageIndex = page;
+            found = true;
+        }
+    HOST_HANDLER
+        nPageIndex = -1;
+        found = false;
+    HOST_END_HANDLER
+    return found;
+}
+
+bool CAcrobatDoc::SetPageLabel(int nPageIndex, LPCSTR label)
+{
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        const char* text = label != nullptr ? label : "";
+        host::PDPageLabel pageLabel = host::PDModel::PageLabelNew(
+            m_pdDoc, host::Core::AtomFromText("None"), text, static_cast<int32_t>(std::strlen(text)), 1);
+        host::PDModel::DocSetPageLabel(m_pdDoc, nPageIndex, pageLabel);
+        ok = true;
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}

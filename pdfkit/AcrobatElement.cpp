@@ -1,0 +1,120 @@
+#include "AcrobatElement.h"
+
+#include "FixedGeometry.h"
+#include "PDEText.h"
+#include "host/Host.h"
+
+namespace {
+
+const int32_t kNoElementType = 18;
+
+}  // namespace
+
+void CAcrobatElement::CMatrixChange::ApplyTo(host::ASFixedMatrix& target) const
+{
+    switch (kind) {
+    case kMove:
+        target.h += x;
+        target.v += y;
+        break;
+    case kScale:
+        ScaleMatrix(target, sx, sy);
+        break;
+    case kSetPosition:
+        target.h = x;
+        target.v = y;
+        break;
+    case kTransform: {
+        host::ASFixedMatrix result;
+        ConcatMatrix(matrix, target, result);
+        target = result;
+        break;
+    }
+    }
+}
+
+CAcrobatElement::~CAcrobatElement()
+{
+    try {
+        Attach(host::PDEElement{});
+    } catch (const host::HostError&) {
+    }
+}
+
+void CAcrobatElement::Attach(host::PDEElement element, bool bOwned)
+{
+    host::PDEElement previous = m_element;
+    const bool previousOwned = m_bOwned;
+    m_element = element;
+    m_bOwned = bOwned;
+    if (previousOwned && !host::IsNull(previous))
+        host::PDFEditRead::Release(previous);
+}
+
+int32_t CAcrobatElement::GetType() const
+{
+    if (host::IsNull(m_element))
+        return kNoElementType;
+    return host::PDFEditRead::ElementType(m_element);
+}
+
+bool CAcrobatElement::Move(host::ASFixed dx, host::ASFixed dy)
+{
+    CMatrixChange change;
+    change.kind = CMatrixChange::kMove;
+    change.x = dx;
+    change.y = dy;
+    return Change(change);
+}
+
+bool CAcrobatElement::Scale(double sx, double sy)
+{
+    CMatrixChange change;
+    change.kind = CMatrixChange::kScale;
+    change.sx = sx;
+    change.sy = sy;
+    return Change(change);
+}
+
+bool CAcrobatElement::SetPosition(host::ASFixed x, host::ASFixed y)
+{
+    CMatrixChange change;
+    change.kind = CMatrixChange::kSetPosition;
+    change.x = x;
+    change.y = y;
+    return Change(change);
+}
+
+bool CAcrobatElement::Transform(const host::ASFixedMatrix& matrix)
+{
+    CMatrixChange change;
+    change.kind = CMatrixChange::kTransform;
+    change.matrix = matrix;
+    return Change(change);
+}
+
+bool CAcrobatElement::Change(const CMatrixChange& change)
+{
+    if (host::IsNull(m_element))
+        return false;
+    bool ok = false;
+    HOST_DURING
+        const int32_t type = host::PDFEditRead::ElementType(m_element);
+        if (type == host::kPDEText) {
+            // Dispatches to the run-by-run change of the text wrapper.
+            CPDEText text(m_element);
+            ok = static_cast<CAcrobatElement&>(text).Change(change);
+        } else if (type == host::kPDEContainer || type == host::kPDEGroup) {
+            ok = true;
+        } else {
+            host::ASFixedMatrix matrix;
+            host::PDFEditRead::ElementMatrix(m_element, &matrix);
+            change.ApplyTo(matrix);
+            host::PDFEditWrite::ElementSetMatrix(m_element, &matrix);
+            ok = true;
+        }
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}

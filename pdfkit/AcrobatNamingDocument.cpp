@@ -1,0 +1,120 @@
+#include "AcrobatNamingDocument.h"
+
+#include "AcrobatDoc.h"
+#include "AcrobatPage.h"
+#include "TextInAreaRequest.h"
+#include "host/Host.h"
+
+namespace {
+
+const uint16_t kNamingWordFinderFlags = 4;
+
+}  // namespace
+
+CAcrobatNamingDocument::CAcrobatNamingDocument(CAcrobatDoc& doc) : m_pDoc(&doc) {}
+
+CAcrobatNamingDocument::CAcrobatNamingDocument(std::unique_ptr<CAcrobatDoc> doc)
+    : m_ownedDoc(std::move(doc)), m_pDoc(m_ownedDoc.get())
+{
+}
+
+CAcrobatNamingDocument::~CAcrobatNamingDocument()
+{
+    // The finder goes before the document it was made for.
+    m_finder.Destroy();
+}
+
+int CAcrobatNamingDocument::GetPageCount()
+{
+    int count = 0;
+    HOST_DURING
+        count = m_pDoc != nullptr ? m_pDoc->GetNumPages() : 0;
+    HOST_HANDLER
+        count = 0;
+    HOST_END_HANDLER
+    return count;
+}
+
+bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFixedRect* area,
+                                               bool includeAnnotations, CString& text)
+{
+    text.Empty();
+    if (!HasDocument() || nPageIndex < 0 || nPageIndex >= GetPageCount())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        if (!m_finder.IsValid())
+            m_finder.Create(m_pDoc->GetPDDoc(), kNamingWordFinderFlags);
+        CAcrobatPage page;
+        if (m_finder.IsValid() && m_pDoc->AcquirePage(page, nPageIndex)) {
+            CTextInAreaRequest request;
+            request.wordFinder = m_finder.Get();
+            if (area != nullptr)
+                request.area = *area;
+            request.bUseArea = area != nullptr;
+            request.bAnnotations = includeAnnotations;
+            ok = page.GetTextInArea(request);
+            text = request.text;
+        }
+    HOST_HANDLER
+        text.Empty();
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatNamingDocument::HasDocument()
+{
+    return m_pDoc != nullptr && m_pDoc->HasDocument();
+}
+
+CString CAcrobatNamingDocument::GetFilePath()
+{
+    CString path;
+    if (!HasDocument())
+        return path;
+    HOST_DURING
+        path = m_pDoc->GetFilePath();
+    HOST_HANDLER
+        path.Empty();
+    HOST_END_HANDLER
+    return path;
+}
+
+bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
+{
+    value.Empty();
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        ok = m_pDoc->GetInfo(key, value);
+    HOST_HANDLER
+        value.Empty();
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
+{
+    label.Empty();
+    if (!HasDocument())
+        return false;
+    bool ok = false;
+    HOST_DURING
+        ok = m_pDoc->GetPageLabel(nPageIndex, label);
+    HOST_HANDLER
+        label.Empty();
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+std::unique_ptr<INamingDocument> CAcrobatNamingDocumentOpener::OpenNamingDocument(LPCSTR path)
+{
+    auto doc = std::make_unique<CAcrobatDoc>();
+    if (path == nullptr || !doc->OpenPath(path) || !doc->HasDocument())
+        return nullptr;
+    return std::make_unique<CAcrobatNamingDocument>(std::move(doc));
+}

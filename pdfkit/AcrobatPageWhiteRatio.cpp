@@ -1,0 +1,147 @@
+// CAcrobatPage: the blank-page measure. The page is drawn by the host into a
+// bitmap of one eighth of its size on white, and the share of pixels that
+// stayed light is its white ratio.
+#include "AcrobatPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "FixedGeometry.h"
+#include "NumericHelpers.h"
+#include "host/Host.h"
+#include "win32/Gdi.h"
+
+namespace {
+
+const int kPointsPerPixel = 8;
+const int kDarkThreshold = 20;
+
+// 16.16 to whole points, halves rounded up.
+int RoundFixed(host::ASFixed value)
+{
+    return static_cast<int>((static_cast<int64_t>(value) + 0x8000) >> 16);
+}
+
+// A memory device context with a 32-bit bitmap selected, released in
+// reverse order.
+class CMeasureBitmap {
+public:
+    CMeasureBitmap(int width, int height)
+    {
+        BITMAPINFO info;
+        std::memset(&info, 0, sizeof info);
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_dc = CreateCompatibleDC(nullptr);
+        if (m_dc != nullptr && m_bitmap != nullptr)
+            m_previous = SelectObject(m_dc, m_bitmap);
+    }
+    ~CMeasureBitmap()
+    {
+        if (m_dc != nullptr && m_previous != nullptr)
+            SelectObject(m_dc, m_previous);
+        if (m_dc != nullptr)
+            DeleteDC(m_dc);
+        if (m_bitmap != nullptr)
+            DeleteObject(m_bitmap);
+    }
+    CMeasureBitmap(const CMeasureBitmap&) = delete;
+    CMeasureBitmap& operator=(const CMeasureBitmap&) = delete;
+
+    HDC GetDC() const { return m_dc; }
+
+private:
+    HBITMAP m_bitmap = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+}  // namespace
+
+bool CAcrobatPage::GetWhiteRatio(double& ratio)
+{
+    ratio = 1.0;
+    if (!HasPage())
+        return false;
+    host::ASFixedRect mediaBox;
+    host::ASFixedRect cropBox;
+    GetMediaBox(mediaBox);
+    GetCropBox(cropBox);
+    const host::ASFixed widthFixed = FixedRectWidth(mediaBox);
+    const host::ASFixed heightFixed = FixedRectHeight(mediaBox);
+    const int w = std::max(1, RoundFixed(widthFixed) / kPointsPerPixel);
+    const int h = std::max(1, RoundFixed(heightFixed) / kPointsPerPixel);
+
+    CMeasureBitmap bitmap(w, h);
+    HDC dc = bitmap.GetDC();
+    RECT all;
+    SetRect(&all, 0, 0, w, h);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+
+    const double widthPoints = widthFixed / 65536.0;
+    const double heightPoints = heightFixed / 65536.0;
+    const double s = std::min((w + 1) / (widthPoints + 1), (h + 1) / (heightPoints + 1));
+    // Page space is scaled and flipped so that the bottom of the media box
+    // lands on the bitmap's bottom row and its left edge on the first column.
+    const double left = std::min(mediaBox.left, mediaBox.right) / 65536.0;
+    const double bottom = std::min(mediaBox.top, mediaBox.bottom) / 65536.0;
+    host::ASFixedMatrix matrix;
+    matrix.a = DoubleToASFixed(s);
+    matrix.b = 0;
+    matrix.c = 0;
+    matrix.d = DoubleToASFixed(-s);
+    matrix.h = DoubleToASFixed(-s * left);
+    matrix.v = DoubleToASFixed(h + s * bottom);
+
+    host::ASFixedRect cropPixels;
+    TransformRect(cropBox, cropPixels, matrix);
+    const int clipLeft = std::max(0, RoundFixed(cropPixels.left));
+    const int clipTop = std::max(0, RoundFixed(cropPixels.top));
+    const int clipRight = std::max(0, RoundFixed(cropPixels.right));
+    const int clipBottom = std::max(0, RoundFixed(cropPixels.bottom));
+    // The transformed rectangle keeps top above bottom, so its top is the
+    // larger row number.
+    IntersectClipRect(dc, clipLeft, clipBottom, clipRight, clipTop);
+
+    host::PDModel::PageDraw(m_pdPage, nullptr, dc, nullptr, &matrix, 0, nullptr, nullptr);
+
+    int64_t dark = 0;
+    const int lastRow = std::min(clipTop, h - 1);
+    const int lastColumn = std::min(clipRight, w - 1);
+    for (int y = clipBottom; y < lastRow; ++y) {
+        for (int x = clipLeft; x < lastColumn; ++x) {
+            const COLORREF colour = GetPixel(dc, x, y);
+            if (255 - GetRValue(colour) > kDarkThreshold || 255 - GetGValue(colour) > kDarkThreshold)
+                ++dark;
+        }
+    }
+    ratio = 1.0 - static_cast<double>(dark) / (static_cast<double>(w) * static_cast<double>(h));
+    return true;
+}
+
+bool CAcrobatPage::IsBlankWithTolerance(double tolerance)
+{
+    double ratio = 1.0;
+    if (!GetWhiteRatio(ratio))
+        return false;
+    return tolerance > std::fabs(1.0 - ratio) || tolerance > std::fabs(ratio);
+}
+
+bool CAcrobatPage::IsBlankPage()
+{
+    return IsBlankWithTolerance(1e-9);
+}
+
+bool CAcrobatPage::IsBlankImagePage(double tolerance)
+{
+    return IsBlankWithTolerance(tolerance);
+}

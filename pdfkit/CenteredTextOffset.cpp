@@ -1,0 +1,32 @@
+#include "CenteredTextOffset.h"
+
+#include <cmath>
+
+#include "host/Host.h"
+
+void MeasureCenteredTextOffset(const char* text, int32_t length, host::PDEFont font, int nSize, double angle,
+                               const host::PDEGraphicState& state, int& x, int& y)
+{
+    x = 0;
+    y = 0;
+    host::ASFixedMatrix matrix;
+    matrix.a = nSize * host::kFixedOne;
+    matrix.d = nSize * host::kFixedOne;
+    host::PDEText measure = host::PDFEditWrite::TextNew();
+    host::ASFixedRect box;
+    try {
+        host::PDFEditWrite::TextAddRun(measure, 1, 0, reinterpret_cast<const uint8_t*>(text), length, font, &state,
+                                       sizeof state, nullptr, 0, &matrix, nullptr);
+        host::PDFEditRead::TextRunBBox(measure, 1, 0, &box);
+    } catch (const host::HostError&) {
+        host::PDFEditRead::Release(measure);
+        throw;
+    }
+    host::PDFEditRead::Release(measure);
+    const double w = (box.right - box.left) / 65536.0;
+    const double h = (box.top - box.bottom) / 65536.0;
+    const double phi = std::atan2(h, w);
+    const double r = std::sqrt(w * w + h * h) * 0.5;
+    x = static_cast<int>(std::cos(phi + angle) * r);
+    y = static_cast<int>(std::sin(phi + angle) * r);
+}

@@ -1,0 +1,17 @@
+// CPDEText: a text element of page content, changed run by run: each move,
+// scale, placement or transform applies to every text run's matrix.
+#pragma once
+
+#include "AcrobatElement.h"
+
+class CPDEText : public CAcrobatElement {
+public:
+    CPDEText() = default;
+    explicit CPDEText(host::PDEText text) { Attach(text); }
+
+    // The number of text runs; 0 without an element.
+    int32_t GetRunCount() const;
+
+protected:
+    bool Change(const CMatrixChange& change) override;
+};

@@ -1,0 +1,98 @@
+#include "internal/TextDrawing.h"
+
+#include <cmath>
+
+#include "FixedGeometry.h"
+#include "NumericHelpers.h"
+#include "host/Host.h"
+
+namespace {
+
+const uint32_t kTextStateFlags = 0x8EC;
+
+}  // namespace
+
+double ClampOpacity(double opacity)
+{
+    if (opacity < 0)
+        return 0;
+    if (opacity > 0.999)
+        return 1.0;
+    return opacity;
+}
+
+host::PDEFont MakeBaseFont(const char* fontName, host::ASAtom encodingName)
+{
+    host::PDEFontAttrs attributes;
+    attributes.name = host::Core::AtomFromText(fontName != nullptr ? fontName : "");
+    attributes.type = host::Core::AtomFromText("Type1");
+    if (encodingName != host::kNullAtom)
+        attributes.encoding = encodingName;
+    return host::PDFEditWrite::FontNew(&attributes, sizeof attributes, 0, 255, nullptr, nullptr, encodingName,
+                                       nullptr, 0, nullptr, 0);
+}
+
+host::PDEExtGState MakeOpacityState(host::PDDoc doc, double firstOpacity, double secondOpacity)
+{
+    host::PDEExtGState state = host::PDFEditWrite::ExtGStateNew(host::PDModel::DocCosDoc(doc));
+    try {
+        host::PDFEditWrite::ExtGStateSetOpacity1(state, DoubleToASFixed(firstOpacity));
+        host::PDFEditWrite::ExtGStateSetOpacity2(state, DoubleToASFixed(secondOpacity));
+    } catch (const host::HostError&) {
+        host::PDFEditRead::Release(state);
+        throw;
+    }
+    return state;
+}
+
+void BuildTextGraphicState(host::PDEColorSpace colourSpace, const int32_t fill[3], const int32_t stroke[3],
+                           host::ASFixed lineWidth, host::PDEExtGState extGState, host::PDEGraphicState& state)
+{
+    state = host::PDEGraphicState();
+    state.setFlags = kTextStateFlags;
+    state.fill.space = colourSpace;
+    state.stroke.space = colourSpace;
+    for (int i = 0; i < 3; ++i) {
+        state.fill.components[i] = fill[i];
+        state.stroke.components[i] = stroke[i];
+    }
+    state.lineWidth = lineWidth;
+    state.miterLimit = 10 * host::kFixedOne;
+    state.flatness = host::kFixedOne;
+    state.extGState = extGState;
+}
+
+host::ASFixedMatrix MakeTextMatrix(host::ASFixed x, host::ASFixed y, double theta, int size)
+{
+    host::ASFixedMatrix translation;
+    translation.h = x;
+    translation.v = y;
+    host::ASFixedMatrix rotation;
+    rotation.a = DoubleToASFixed(std::cos(theta));
+    rotation.b = DoubleToASFixed(std::sin(theta));
+    rotation.c = DoubleToASFixed(std::sin(-theta));
+    rotation.d = DoubleToASFixed(std::cos(theta));
+    host::ASFixedMatrix scale;
+    scale.a = size * host::kFixedOne;
+    scale.d = size * host::kFixedOne;
+    host::ASFixedMatrix turned;
+    ConcatMatrix(translation, rotation, turned);
+    host::ASFixedMatrix result;
+    ConcatMatrix(turned, scale, result);
+    return result;
+}
+
+void CentreOrigin(const host::ASFixedRect& rect, int ox, int oy, host::ASFixed& x, host::ASFixed& y)
+{
+    x = rect.left + (rect.right - rect.left) / 2 - ox * host::kFixedOne;
+    y = rect.bottom + (rect.top - rect.bottom) / 2 - oy * host::kFixedOne;
+}
+
+void ReleasePdeObject(host::PDEObject& object)
+{
+    if (host::IsNull(object))
+        return;
+    host::PDEObject released = object;
+    object = host::PDEObject{};
+    host::PDFEditRead::Release(released);
+}

@@ -1,0 +1,318 @@
+// CAcrobatDoc: the split's output producer: each planned output built in a
+// new document from the source's pages, decorated as the output settings
+// ask, secured and saved under its final path.
+#include "AcrobatDoc.h"
+
+#include "AcrobatPage.h"
+#include "GroupOfPageRanges.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "LanguageTable.h"
+#include "SplitSettings.h"
+#include "StandardSecurity.h"
+#include "HostCommands.h"
+#include "TextStamp.h"
+#include "internal/SplitErrors.h"
+
+#include "host/Host.h"
+
+namespace {
+
+namespace PD = host::PDModel;
+
+// Page-selection bits of a range's options, as the page insertion takes them.
+const int kPageSelectionBits = 7;
+// Watermarks: rotation in degrees and colour index (red).
+const int kWatermarkRotation = 45;
+const int kWatermarkColour = 1;
+// Save flags added for a linearized output.
+const uint16_t kLinearizeSaveFlags = 0x25;
+
+// "%d" in the language text replaced by the numbers in order; other text,
+// "%%" excepted, is kept as it stands (the text comes from a file).
+CString FormatNumbers(const char* format, int a, int b, int c)
+{
+    const int numbers[3] = {a, b, c};
+    int next = 0;
+    CString text;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] == 'd' && next < 3) {
+            CString number;
+            number.Format("%d", numbers[next++]);
+            text += number;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            text += '%';
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
+// Runs a host call that may raise inside a frame of its own; false when it
+// raised.
+template <class Body>
+bool Guarded(Body body)
+{
+    bool ok = true;
+    HOST_DURING
+        body();
+    HOST_HANDLER
+        ok = false;
+    HOST_END_HANDLER
+    return ok;
+}
+
+}  // namespace
+
+bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                                         CArray<BOOL, BOOL>* pCreated)
+{
+    if (pCreated != nullptr) {
+        pCreated->SetSize(groups.GetSize());
+        for (INT_PTR i = 0; i < groups.GetSize(); ++i)
+            (*pCreated)[i] = FALSE;
+    }
+    host::HostProgressMonitor* monitor = GetProgressMonitor();
+    void* monitorClient = GetProgressClientData();
+    void* cancelClient = nullptr;
+    host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+    if (monitor != nullptr && monitor->beginOperation != nullptr)
+        monitor->beginOperation(monitorClient);
+
+    bool result = true;
+    HOST_DURING
+        const int count = static_cast<int>(groups.GetSize());
+        for (int i = 0; i < count; ++i) {
+            groups[i].MergeAdjacentRanges();
+            const CString text = FormatNumbers(GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", ""),
+                                               groups[i].GetRequestedPageCount(), i + 1, count);
+            if (monitor != nullptr) {
+                if (monitor->setDuration != nullptr)
+                    monitor->setDuration(count, monitorClient);
+                if (monitor->setText != nullptr) {
+                    host::ASText hostText = HostTextToASText(text);
+                    monitor->setText(hostText, monitorClient);
+                    host::ASExtra::TextDestroy(hostText);
+                }
+                PumpProgressMessages(monitor, i, monitorClient);
+            }
+            if (cancel != nullptr && cancel(cancelClient))
+                splitengine::RaiseErrorText(splitengine::kCanceledByUserText);
+            bool bSaved = false;
+            if (!ExtractOutputDocument(i, groups, settings, text, monitor, bSaved)) {
+                CString reason;
+                GetHostErrorText(reason);
+                splitengine::RaiseErrorText(CString(splitengine::kSplitFailedText) + reason);
+            }
+            if (pCreated != nullptr)
+                (*pCreated)[i] = bSaved ? TRUE : FALSE;
+        }
+    HOST_HANDLER
+        result = false;
+    HOST_END_HANDLER
+
+    if (monitor != nullptr && monitor->endOperation != nullptr)
+        monitor->endOperation(monitorClient);
+    return result;
+}
+
+bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+                                        LPCSTR, host::HostProgressMonitor* monitor, bool& bSaved)
+{
+    using splitengine::CErrorWatch;
+    bSaved = false;
+    if (nIndex < 0 || nIndex >= groups.GetSize())
+        return splitengine::SetErrorText("There is no such output document.");
+    const CGroupOfPageRanges group = groups[nIndex];
+    const COutputSettings& options = settings.m_OutputSettings;
+    if (group.m_strFilename.IsEmpty())
+        return splitengine::SetErrorText("The output document has no file name.");
+    if (group.m_arrRanges.IsEmpty())
+        return splitengine::SetErrorText("The output document has no pages to take.");
+
+    CErrorWatch watch;
+    CAcrobatDoc output;
+    output.CreateNew();
+    if (!output.HasDocument())
+        return watch.Fail("A new document cannot be created.");
+    // Naming conventions (marked bookmark groups, password mapping) read the
+    // output's file name.
+    output.SetPath(group.m_strFilename);
+
+    for (const CRangeOfPages& range : group.m_arrRanges) {
+        const int before = output.GetNumPages();
+        if (range.m_nNumPages > 0 &&
+            !InsertPagesFiltered(output, range.m_nStartPage, range.m_nNumPages, range.m_nOptions & kPageSelectionBits,
+                                 monitor)) {
+            CString reason;
+            reason.Format("Pages %d to %d of the input document cannot be copied.", range.m_nStartPage + 1,
+                          range.m_nStartPage + range.m_nNumPages);
+            return watch.Fail(reason);
+        }
+        if ((range.m_nOptions & kRangeWatermark) != 0 && !range.m_strWatermark.IsEmpty()) {
+            const float opacity = static_cast<float>(100 - range.m_nTransparencyLevel) / 100.0f;
+            const int after = output.GetNumPages();
+            for (int page = before; page < after; ++page)
+                output.DrawCenteredText(false, page, range.m_strWatermark, range.m_nWatermarkFontSize,
+                                        kWatermarkRotation, kWatermarkColour, opacity, range.m_bWatermarkBehindText);
+        }
+        if (range.m_bPadToEvenNumberOfPages && range.m_nNumActualPages % 2 != 0)
+            output.AppendBlankPage();
+    }
+
+    // Links are re-targeted while the placeholder page is still in front.
+    if (options.m_bUpdateLinks)
+        RemapAllLinks(output, nIndex, groups);
+
+    if (!output.HasDocument() || output.GetNumPages() <= 0)
+        return true;
+    watch.Reset();
+    if (!output.DeletePages(0, 0)) {
+        const CString reason = watch.Reason("The first page of the output cannot be removed.");
+        AddError(reason);
+        return splitengine::SetErrorText(reason);
+    }
+
+    // Bookmarks are copied before a cover page goes in front, so they keep
+    // leading to the pages they lead to in the input document.
+    if (output.GetNumPages() > 0) {
+        if (options.m_bTransferBookmarks)
+            output.CopyBookmarksForPages(*this, nIndex, groups, true, false);
+        else
+            output.CopyBookmarksForPagesEx(*this, nIndex, groups);
+    }
+
+    if (options.m_bCreateCoverPage && output.GetNumPages() > 0) {
+        host::ASFixedRect mediaBox;
+        bool bRead = false;
+        {
+            CAcrobatPage first;
+            if (output.AcquirePage(first, 0))
+                Guarded([&] { bRead = first.GetMediaBox(mediaBox); });
+        }
+        bool bMade = false;
+        if (bRead) {
+            CAcrobatPage cover;
+            bMade = output.CreateBlankPage(cover, -1, mediaBox);
+        }
+        if (bMade && !group.m_strTitle.IsEmpty())
+            Guarded([&] {
+                CTextStamp stamp;
+                stamp.SetDefaults(10);
+                stamp.m_firstOpacity = 1.0;
+                stamp.m_secondOpacity = 1.0;
+                stamp.m_nRenderMode = 0;
+                stamp.m_nRotation = 0;
+                host::ASText title = HostTextToASText(group.m_strTitle);
+                stamp.SetText(title);
+                host::ASExtra::TextDestroy(title);
+                stamp.DrawOnPages(output.GetPDDoc(), 0, false);
+            });
+    }
+
+    int pageCount = output.GetNumPages();
+    if (pageCount <= 0)
+        return true;
+
+    output.CopyInfoAndCatalogFrom(*this);
+    if (group.GetCopyDocInfo()) {
+        POSITION position = group.m_mapProperties.GetStartPosition();
+        while (position != nullptr) {
+            CString key, value;
+            group.m_mapProperties.GetNextAssoc(position, key, value);
+            output.SetInfo(key, value);
+        }
+    }
+    if (group.GetOverwriteDocInfo()) {
+        const char* const keys[4][2] = {{"Title", GROUP_PROP_TITLE},
+                                        {"Author", GROUP_PROP_AUTHOR},
+                                        {"Subject", GROUP_PROP_SUBJECT},
+                                        {"Keywords", GROUP_PROP_KEYWORDS}};
+        for (const auto& key : keys) {
+            CString value;
+            group.LookupProperty(key[1], value);
+            output.SetInfo(key[0], value);
+        }
+    }
+    Guarded([&] { PD::DocSetPageMode(output.GetPDDoc(), PD::DocPageMode(GetPDDoc())); });
+
+    if (options.m_bRemovePageLabels)
+        for (int page = 0; page < pageCount; ++page)
+            Guarded([&] { PD::DocRemovePageLabel(output.GetPDDoc(), page); });
+
+    if (options.m_bDeletFirstPage && pageCount > 1) {
+        output.DeletePages(0, 0);
+        pageCount = output.GetNumPages();
+    }
+    if (options.m_bDeleteLastPage) {
+        if (pageCount > 1 && !output.DeletePages(pageCount - 1, pageCount - 1))
+            AddError("An error occured while trying to delete pages from the document.");
+        pageCount = output.GetNumPages();
+    }
+    if (options.m_bInsertCoverDocument) {
+        CString message;
+        if (!FileExists(options.m_strCoverDocumentPath))
+            message.Format("Cannot insert a cover document. File %s does not exist.",
+                           options.m_strCoverDocumentPath.GetString());
+        else if (!output.InsertDocumentFile(options.m_strCoverDocumentPath, -1, monitor))
+            message.Format("Cannot insert document: %s.", options.m_strCoverDocumentPath.GetString());
+        if (!message.IsEmpty())
+            AddError(message);
+        pageCount = output.GetNumPages();
+    }
+    if (options.m_bAppendDocument) {
+        CString message;
+        if (!FileExists(options.m_strAppendDocumentPath))
+            message.Format("Cannot append a document. File %s does not exist.",
+                           options.m_strAppendDocumentPath.GetString());
+        else if (!output.InsertDocumentFile(options.m_strAppendDocumentPath, pageCount - 1, monitor))
+            message.Format("Cannot append document %s.", options.m_strAppendDocumentPath.GetString());
+        if (!message.IsEmpty())
+            AddError(message);
+        pageCount = output.GetNumPages();
+    }
+    if (options.m_bPadToEvenNumberOfPages && pageCount % 2 != 0)
+        output.AppendBlankPage();
+    if (options.m_bExecuteCode && !options.m_strJavaScriptCode.IsEmpty())
+        RunJavaScriptOnDocument(output, options.m_strJavaScriptCode);
+    if (options.m_bDeleteNonLocalBookmarks)
+        output.RemoveInvalidBookmarks();
+
+    // Security goes on only when password protection is asked for: a
+    // permission word alone (a stored setting read with its defaults, say)
+    // cannot be applied without a password and must not fail the output.
+    watch.Reset();
+    const CSecuritySettings& security = settings.m_SecuritySettings;
+    if (security.m_bPasswordProtect && !ApplyStandardSecurity(output, security)) {
+        const CString reason = watch.Reason(
+            "Password protection is asked for, but the security cannot be applied: give an open or a permissions "
+            "password.");
+        AddError(reason);
+        return splitengine::SetErrorText(reason);
+    }
+    if (options.m_bLinearize)
+        output.m_nSaveFlags |= kLinearizeSaveFlags;
+
+    watch.Reset();
+    bool bWritten = false;
+    if (options.m_bPreserveFileVersion) {
+        int16_t major = 0;
+        int16_t minor = 0;
+        GetPDFVersion(major, minor);
+        bWritten = output.SaveKeepingVersion(group.m_strFilename, major, minor);
+    } else {
+        bWritten = output.Save(group.m_strFilename);
+    }
+    if (!bWritten) {
+        CString fallback;
+        fallback.Format("The output document cannot be saved as %s.", group.m_strFilename.GetString());
+        const CString reason = watch.Reason(fallback);
+        AddError(reason);
+        return splitengine::SetErrorText(reason);
+    }
+    bSaved = true;
+    return true;
+}

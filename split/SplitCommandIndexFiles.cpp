@@ -1,0 +1,224 @@
+// CSplitCommand: the files that describe a split's outputs (error log, HTML
+// index, tree index, text index and file list) and the post-processing
+// batch file.
+#include "SplitCommand.h"
+
+#include <cstdarg>
+
+#include "AcrobatDoc.h"
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "ShellHelpers.h"
+#include "TextEscapes.h"
+#include "UniqueNames.h"
+#include "internal/SplitTextFile.h"
+
+#include "host/Host.h"
+
+namespace {
+
+using splitengine::CSplitTextFile;
+
+// The companion files of the tree index, copied from the plug-in's folder.
+const char* const kTreeIndexCompanions[] = {"morvantis.css", "morvantis.js", "oopen.png", "oclose.png"};
+
+CString Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+CString Fmt(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    CString text;
+    text.FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
+// The output folder with one closing separator.
+CString OutputFolderOf(const CFilenameSettings& naming)
+{
+    CString folder = naming.m_strOutPutFolder;
+    EnsureTrailingBackslash(folder);
+    return folder;
+}
+
+// "<output folder><input name><suffix>".
+CString DescriptionFilePath(const CFilenameSettings& naming, CAcrobatDoc& document, const char* suffix)
+{
+    return OutputFolderOf(naming) + document.GetFileName(false) + suffix;
+}
+
+// A value for a SET line of the batch file: "%" doubled (the interpreter
+// expands variables even inside quotes), each double quote doubled so the
+// quoting never ends inside the value (a lone quote would let "&" or "|"
+// in a file name start a command), line breaks and other control
+// characters, which would end the line, replaced by "_".
+CString EscapeBatchValue(const CString& text)
+{
+    CString escaped;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text[i];
+        if (ch == '%')
+            escaped += "%%";
+        else if (ch == '"')
+            escaped += "\"\"";
+        else if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            escaped += '_';
+        else
+            escaped += ch;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
+{
+    if (!document.HasDocument())
+        return false;
+    const CStringArray errors = document.GetErrors();
+    if (errors.IsEmpty())
+        return false;
+    m_strErrorLogPath = DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_split_errors.txt");
+    CSplitTextFile file;
+    if (!file.Open(m_strErrorLogPath))
+        return false;
+    int16_t major = 0;
+    int16_t minor = 0;
+    const char* hostName = nullptr;
+    HOST_DURING
+        host::AcroView::AppVersion(&major, &minor);
+        hostName = host::Core::TextOfAtom(host::AcroView::AppName());
+    HOST_HANDLER
+    HOST_END_HANDLER
+    file.Write("Morvantis Plug-in Error Log\n");
+    file.Write(Fmt("Software build date: %s, Adobe Acrobat version: %d.%d \n", __DATE__, major, minor));
+    file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));
+    for (INT_PTR k = 0; k < errors.GetSize(); ++k)
+        file.Write(Fmt("Error %d: %s\n", static_cast<int>(k + 1), errors[k].GetString()));
+    file.Close();
+    return true;
+}
+
+bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
+{
+    if (!document.HasDocument())
+        return false;
+    CSplitTextFile file;
+    if (!file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.htm")))
+        return true;
+    file.Write("<html>\n<head>\n");
+    file.Write("<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
+    file.Write("<link href=\"../css/index.css\" rel=\"stylesheet\" type=\"text/css\">\n");
+    file.Write("<script language=\"JavaScript\" type=\"text/javascript\" src=\"../common/index.js\"></script>");
+    file.Write("</head>\n<body onload=\"try{index_onload()}catch(er){}\">\n");
+    file.Write(Fmt("<h2>Input document: %s</h2>\n", EscapeHTMLText(document.GetFilePath()).GetString()));
+    file.Write("<h2>Output documents:</h2>\n");
+    for (const CIndexFileRecordInfo& record : records) {
+        for (int k = 0; k < record.m_nLevel; ++k)
+            file.Write("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+        const CString title = EscapeHTMLText(record.m_strTitle);
+        file.Write(Fmt("<a title=\"%s\" href=\"%s\">%s</a><br />\n", title.GetString(),
+                       EscapeURLText(record.m_strPath).GetString(), title.GetString()));
+    }
+    file.Write("</body>\n");
+    file.Write("</html>\n");
+    file.Close();
+    return true;
+}
+
+bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
+{
+    if (!document.HasDocument())
+        return false;
+    CSplitTextFile file;
+    if (file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_treeindex.htm"))) {
+        file.Write("<html>\n<head>\n<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
+        file.Write("<link href=\"morvantis.css\" rel=\"stylesheet\" type=\"text/css\">\n"
+                   "<script src=\"morvantis.js\"></script>\n");
+        file.Write("</head>\n<body onLoad=\"outlineInit()\">\n");
+        file.Write(Fmt("<h2>Input document: %s</h2>\n", EscapeHTMLText(document.GetFilePath()).GetString()));
+        file.Write("<h2>Output documents:</h2>\n");
+        file.Write("<a class=\"navigation\" onclick=\"toggleAll(true)\">Expand All</a> | "
+                   "<a class=\"navigation\" onclick=\"toggleAll(false)\">Collapse All</a>\n");
+        file.Write("<ul class=\"outline\">\n");
+        int previous = 0;
+        for (INT_PTR k = 0; k < records.GetSize(); ++k) {
+            const CIndexFileRecordInfo& record = records[k];
+            const int d = record.m_nLevel - previous;
+            for (int n = 0; n < d; ++n)
+                file.Write("<ul>\n");
+            for (int n = 0; n < -d; ++n)
+                file.Write("</ul>\n");
+            if (k > 0)
+                file.Write("</li>\n");
+            const CString title = EscapeHTMLText(record.m_strTitle);
+            file.Write(Fmt("\n<li title=\"%s\"><a href=\"%s\">%s</a>", title.GetString(),
+                           EscapeURLText(record.m_strPath).GetString(), title.GetString()));
+            previous = record.m_nLevel;
+        }
+        if (!records.IsEmpty())
+            for (int n = 0; n < records[records.GetSize() - 1].m_nLevel; ++n)
+                file.Write("</ul>\n");
+        file.Write("</ul></body>\n</html>\n");
+        file.Close();
+    }
+
+    const CString pluginFolder = GetPluginFolder();
+    const CString outputFolder = OutputFolderOf(m_Settings.m_FilenameSettings);
+    if (!pluginFolder.IsEmpty())
+        for (const char* name : kTreeIndexCompanions) {
+            const CString source = pluginFolder + name;
+            if (FileExists(source))
+                CopyFilesWithShell(source, outputFolder + name);
+        }
+    return true;
+}
+
+bool CSplitCommand::WriteTextIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
+{
+    if (!document.HasDocument())
+        return false;
+    if (records.IsEmpty())
+        return true;
+    CSplitTextFile index;
+    if (index.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.txt"))) {
+        for (const CIndexFileRecordInfo& record : records)
+            index.Write(Fmt("%s\t%d\t%s\n", EscapeHTMLText(record.m_strTitle).GetString(), record.m_nLevel + 1,
+                            EscapeURLText(record.m_strPath).GetString()));
+        index.Close();
+    }
+    CSplitTextFile list;
+    if (list.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_filelist.txt"))) {
+        for (const CIndexFileRecordInfo& record : records)
+            list.Write(record.m_strPath + "\n");
+        list.Close();
+    }
+    return true;
+}
+
+bool CSplitCommand::WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, const CIndexFileRecordArray& records)
+{
+    m_strBatchFilePath.Empty();
+    CString folder;
+    if (!GetMyDocumentsFolder(folder))
+        return false;
+    CString path = folder + "/_batch.bat";
+    MakeNameUniqueOnDisk(path);
+    CSplitTextFile file;
+    if (!file.Open(path))
+        return false;
+    const CString outputFolder = OutputFolderOf(m_Settings.m_FilenameSettings);
+    const CString inputPath = document.HasDocument() ? document.GetFilePath() : CString();
+    file.Write(Fmt("SET NUMFILES=%d\n", static_cast<int>(records.GetSize())));
+    file.Write(Fmt("SET OUTPUTFOLDER=\"%s\"\n", EscapeBatchValue(outputFolder).GetString()));
+    file.Write(Fmt("SET INPUTDOCUMENT=\"%s\"\n", EscapeBatchValue(inputPath).GetString()));
+    for (INT_PTR k = 0; k < records.GetSize(); ++k)
+        file.Write(Fmt("SET OUTPUTFILE[%d]=\"%s\"\n", static_cast<int>(k + 1),
+                       EscapeBatchValue(outputFolder + records[k].m_strPath).GetString()));
+    file.Write(script != nullptr ? script : "");
+    if (!file.Close())
+        return false;
+    m_strBatchFilePath = path;
+    return ShellOpenHidden(path, "");
+}

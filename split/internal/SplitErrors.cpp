@@ -1,0 +1,52 @@
+#include "internal/SplitErrors.h"
+
+#include "HostText.h"
+
+#include "host/Host.h"
+
+namespace splitengine {
+
+const char* const kCanceledByUserText = "Processing has been canceled by user.";
+const char* const kSplitFailedText = "An error occured while splitting a document.\n";
+
+void RaiseErrorText(LPCSTR text)
+{
+    host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
+    // The host never returns from a raise; should it, the error still ends
+    // the body.
+    throw host::HostError(host::Core::CurrentErrorCode(), text);
+}
+
+bool SetErrorText(LPCSTR text)
+{
+    HOST_DURING
+        RaiseErrorText(text);
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return false;
+}
+
+void CErrorWatch::Reset()
+{
+    m_code = host::Core::CurrentErrorCode();
+}
+
+CString CErrorWatch::Reason(LPCSTR fallback) const
+{
+    const host::ASErrorCode code = host::Core::CurrentErrorCode();
+    if (code == m_code || !host::IsErrorCode(code))
+        return fallback;
+    CString text;
+    GetHostErrorText(text);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+bool CErrorWatch::Fail(LPCSTR fallback) const
+{
+    const host::ASErrorCode code = host::Core::CurrentErrorCode();
+    if (code != m_code && host::IsErrorCode(code))
+        return false;
+    return SetErrorText(fallback);
+}
+
+}  // namespace splitengine

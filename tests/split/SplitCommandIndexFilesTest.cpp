@@ -1,0 +1,113 @@
+// The files that describe a split's outputs and the post-processing batch
+// file, written for given records.
+#include "SplitEngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::PdfFactory;
+using testsupport::ReadFile;
+
+CIndexFileRecordInfo Record(const char* path, const char* title, int level)
+{
+    CIndexFileRecordInfo record;
+    record.m_strPath = path;
+    record.m_strTitle = title;
+    record.m_nLevel = level;
+    return record;
+}
+
+class SplitCommandIndexFilesTest : public splittest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        splittest::EngineTest::SetUp();
+        m_input = MakePdf("in put.pdf", PdfFactory(2));
+        m_doc.Open(m_input.c_str());
+        m_command.m_Settings.m_FilenameSettings.m_strOutPutFolder = OutDir().c_str();
+    }
+
+    std::string m_input;
+    CAcrobatDoc m_doc;
+    CSplitCommand m_command;
+};
+
+TEST_F(SplitCommandIndexFilesTest, ErrorLogListsEveryProblemAfterItsHeader)
+{
+    EXPECT_FALSE(m_command.WriteErrorLog(m_doc));
+    EXPECT_TRUE(m_command.m_strErrorLogPath.IsEmpty());
+    for (const char* text : {"first", "second", "third"})
+        m_doc.AddError(text);
+    ASSERT_TRUE(m_command.WriteErrorLog(m_doc));
+    EXPECT_EQ(std::string(m_command.m_strErrorLogPath), OutDir() + "in put_split_errors.txt");
+    const std::string log = ReadFile(OutDir() + "in put_split_errors.txt");
+    const std::string header = "Morvantis Plug-in Error Log\r\nSoftware build date: ";
+    EXPECT_EQ(log.compare(0, header.size(), header), 0) << log;
+    EXPECT_NE(log.find("Acrobat viewer host application: "), std::string::npos);
+    EXPECT_NE(log.find("\r\n\r\nError 1: first\r\nError 2: second\r\nError 3: third\r\n"), std::string::npos) << log;
+}
+
+TEST_F(SplitCommandIndexFilesTest, IndexFilesNestByLevelAndEscapeTitlesAndPaths)
+{
+    CIndexFileRecordArray records;
+    records.Add(Record("a b.pdf", "R&D", 0));
+    records.Add(Record("b.pdf", "B", 1));
+    records.Add(Record("c.pdf", "C", 1));
+    records.Add(Record("d.pdf", "D", 0));
+    records.Add(Record("e.pdf", "E", 2));
+    ASSERT_TRUE(m_command.WriteHTMLIndex(m_doc, records));
+    ASSERT_TRUE(m_command.WriteTreeIndex(m_doc, records));
+    ASSERT_TRUE(m_command.WriteTextIndex(m_doc, records));
+
+    const std::string html = ReadFile(OutDir() + "in put_index.htm");
+    EXPECT_NE(html.find("<title>in put.pdf</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a title=\"R&#38;D\" href=\"a%20b.pdf\">R&#38;D</a><br />\r\n"), std::string::npos);
+    std::string fourteen;
+    for (int i = 0; i < 14; ++i)
+        fourteen += "&nbsp;";
+    EXPECT_NE(html.find("<br />\r\n" + fourteen + "<a title=\"E\""), std::string::npos) << html;
+
+    const std::string tree = ReadFile(OutDir() + "in put_treeindex.htm");
+    const std::string items =
+        "<ul class=\"outline\">\r\n\r\n<li title=\"R&#38;D\"><a href=\"a%20b.pdf\">R&#38;D</a><ul>\r\n</li>\r\n"
+        "\r\n<li title=\"B\"><a href=\"b.pdf\">B</a></li>\r\n\r\n<li title=\"C\"><a href=\"c.pdf\">C</a></ul>\r\n"
+        "</li>\r\n\r\n<li title=\"D\"><a href=\"d.pdf\">D</a><ul>\r\n<ul>\r\n</li>\r\n"
+        "\r\n<li title=\"E\"><a href=\"e.pdf\">E</a></ul>\r\n</ul>\r\n</ul></body>\r\n</html>\r\n";
+    EXPECT_NE(tree.find(items), std::string::npos) << tree;
+    for (const char* companion : {"morvantis.css", "morvantis.js", "oopen.png", "oclose.png"})
+        EXPECT_TRUE(testsupport::FileExists(OutDir() + companion)) << companion;
+
+    EXPECT_EQ(ReadFile(OutDir() + "in put_index.txt"),
+              "R&#38;D\t1\ta%20b.pdf\r\nB\t2\tb.pdf\r\nC\t2\tc.pdf\r\nD\t1\td.pdf\r\nE\t3\te.pdf\r\n");
+    EXPECT_EQ(ReadFile(OutDir() + "in put_filelist.txt"), "a b.pdf\r\nb.pdf\r\nc.pdf\r\nd.pdf\r\ne.pdf\r\n");
+
+    // Without records the text files are not written.
+    CSplitCommand other;
+    other.m_Settings.m_FilenameSettings.m_strOutPutFolder = m_dir.File("none").c_str();
+    EXPECT_TRUE(other.WriteTextIndex(m_doc, CIndexFileRecordArray()));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("none/in put_index.txt")));
+    EXPECT_FALSE(other.WriteTextIndex(*std::make_unique<CAcrobatDoc>(), records));
+}
+
+TEST_F(SplitCommandIndexFilesTest, BatchFileEscapesItsValuesAndRunsThroughTheOpener)
+{
+    m_command.m_Settings.m_FilenameSettings.m_strOutPutFolder = (OutDir() + "100%\"\r\n& x/").c_str();
+    CIndexFileRecordArray records;
+    records.Add(Record("a%PATH%.pdf", "A", 0));
+    records.Add(Record("b\" & del x.pdf", "B", 0));
+    ASSERT_TRUE(m_command.WriteAndRunBatchFile("echo done\r\n", m_doc, records));
+    const std::string first = m_dir.File("documents/_batch.bat");
+    EXPECT_EQ(std::string(m_command.m_strBatchFilePath), first);
+    const std::string folder = OutDir() + "100%%\"\"__& x/";
+    EXPECT_EQ(ReadFile(first), "SET NUMFILES=2\r\nSET OUTPUTFOLDER=\"" + folder + "\"\r\nSET INPUTDOCUMENT=\"" + m_input +
+                                   "\"\r\nSET OUTPUTFILE[1]=\"" + folder + "a%%PATH%%.pdf\"\r\nSET OUTPUTFILE[2]=\"" +
+                                   folder + "b\"\" & del x.pdf\"\r\necho done\r\r\n");
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], first);
+
+    ASSERT_TRUE(m_command.WriteAndRunBatchFile("", m_doc, records));
+    EXPECT_EQ(std::string(m_command.m_strBatchFilePath), m_dir.File("documents/_batch_1.bat"));
+}
+
+}  // namespace

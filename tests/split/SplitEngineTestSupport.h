@@ -1,0 +1,70 @@
+// Pieces of the split-engine tests: a fixture with the host loaded, a
+// temporary folder, the documents folder and the shell opener pointed at it,
+// split commands loaded from cabinet files, and readers of the outputs
+// through the command-line oracles (qpdf --json, pdftotext).
+#pragma once
+
+#include "AcrobatDoc.h"
+#include "InProcessHost.h"
+#include "PdfFactory.h"
+#include "PlugInEntry.h"
+#include "SplitCommand.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace splittest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the factory's document under the name in the temporary folder.
+    std::string MakePdf(const std::string& name, const testsupport::PdfFactory& factory);
+    // The output folder of the tests ("<temp>/out/"), made on demand.
+    std::string OutDir();
+    // A split command read from a cabinet file holding the JSON text (the
+    // host's cabinet file form). Fails the test when it does not load.
+    CSplitCommand CommandFromCabinet(const std::string& json);
+    // Opens the input and runs the command on it; the host's current error
+    // text afterwards goes into m_errorText, the document's error list into
+    // m_errors.
+    bool RunOn(CSplitCommand& command, const std::string& input);
+
+    // What the shell opener was asked to open (target, then a tab and the
+    // parameters when there are any).
+    std::vector<std::string> m_opened;
+    std::string m_errorText;
+    std::vector<std::string> m_errors;
+    testsupport::InProcessHost m_host{&PlugInMain};
+    testsupport::TempDir m_dir;
+};
+
+// The JSON cabinet of a split command: mode, then the three settings
+// sub-cabinets given as JSON object bodies (without braces; may be empty),
+// then the groups as JSON objects.
+std::string CommandJson(int mode, const std::string& output, const std::string& naming = std::string(),
+                        const std::string& security = std::string(),
+                        const std::vector<std::string>& groups = std::vector<std::string>());
+
+// The outline of the file as lines "<indent><title> -> <page>" (two blanks
+// of indent per level, page 1-based, "?" when the item leads to no page of
+// the file).
+std::vector<std::string> OutlineLines(const std::string& path, const std::string& password = std::string());
+// The links of the file as lines "p<page>: <what>", page 1-based, what being
+// "page <n>" (explicit or named destination of this file), "file <name>
+// page <n>" for a remote go-to (n 1-based, "?" for a named destination
+// there), "uri <address>" or "other".
+std::vector<std::string> LinkLines(const std::string& path);
+// Whether qpdf reports the file as encrypted (opened with the password).
+bool IsEncrypted(const std::string& path, const std::string& password = std::string());
+// The names of the files in the folder, sorted.
+std::vector<std::string> FileNames(const std::string& folder);
+// The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".
+std::string PageNumbersText(const std::string& path, const std::string& password = std::string());
+
+}  // namespace splittest

@@ -1,8 +1,16 @@
 #include "SplitRunner.h"
 
-#include "CommandGate.h"
+#include <cstdint>
 
-bool RunSplitCommandOnDocument(CSplitCommand&, host::PDDoc, host::AVCommand, host::HostProgressMonitor*)
+#include "AcrobatDoc.h"
+#include "SplitCommand.h"
+
+bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
+                               host::HostProgressMonitor* monitor)
 {
-    return ReportFeatureUnavailable("Splitting documents");
+    // Neither owned nor borrowed: the wrapper uses the host's document and
+    // never closes it.
+    CAcrobatDoc document(doc, false);
+    document.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+    return split.Run(document);
 }

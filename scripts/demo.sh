@@ -35,5 +35,5 @@ run_split() {
     done
 }
 
-run_split "Split by bookmarks (levels 1 to 2)" 1 '"StartBookmarkLevel": 1, "EndBookmarkLevel": 2'
+run_split "Split by bookmarks (chapters: level 1)" 1 '"StartBookmarkLevel": 1, "EndBookmarkLevel": 1'
 run_split "Split by page count (7 pages per file)" 0 '"EqualPagesNumber": 7'

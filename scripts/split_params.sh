@@ -14,7 +14,8 @@ split_params() {
   "SplitMode": $mode,
   "Settings": {
     "SecuritySettings": {},
-    "FilenameSettings": {"UseInputFolder": false, "OutPutFolder": "$folder/", "OverwriteExistingFiles": true},
+    "FilenameSettings": {"UseInputFolder": false, "OutPutFolder": "$folder/", "OverwriteExistingFiles": true,
+                         "BaseFilename": "-part", "FileAutoPrefix": 1},
     "OutputSettings": {${output}}
   },
   "NumOutputFiles": 0

@@ -13,6 +13,7 @@
 #include "LinkUpdateScope.h"
 #include "NamedDestinations.h"
 #include "StringHelpers.h"
+#include "TextInAreaRequest.h"
 #include "host/Host.h"
 #include "internal/LinkActionBuilders.h"
 
@@ -261,6 +262,8 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link
         PD::AnnotRect(link, &linkRect);
         if (context.readText != nullptr)
             context.readText(context.doc, context.wordFinder, nPageIndex, linkRect, name, context.readTextClient);
+        else
+            ReadTextUnderLink(context.doc, context.wordFinder, nPageIndex, linkRect, name, nullptr);
         name.Trim();
         if (!name.IsEmpty())
             CutAtLineBreak(name);
@@ -288,6 +291,29 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link
     HOST_HANDLER
     HOST_END_HANDLER
     return true;
+}
+
+bool ReadTextUnderLink(host::PDDoc doc, host::PDWordFinder wordFinder, int nPageIndex, const host::ASFixedRect& rect,
+                       CString& text, void*)
+{
+    text.Empty();
+    if (host::IsNull(wordFinder))
+        return false;
+    CAcrobatDoc document(doc, true);
+    CAcrobatPage page;
+    if (!document.AcquirePage(page, nPageIndex))
+        return false;
+    // Areas are given as the page is displayed; the link's rectangle is in
+    // page space.
+    CTextInAreaRequest request;
+    request.wordFinder = wordFinder;
+    request.bUseArea = true;
+    request.bAnnotations = false;
+    if (!page.PageToViewRect(rect, request.area))
+        return false;
+    const bool ok = page.GetTextInArea(request);
+    text = request.text;
+    return ok;
 }
 
 bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& scope, int nPageOffset)

@@ -30,8 +30,15 @@ void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex,
 typedef bool (*LinkTextReader)(host::PDDoc doc, host::PDWordFinder wordFinder, int nPageIndex,
                                const host::ASFixedRect& rect, CString& text, void* client);
 
+// The default reader: the words of the page inside the link's rectangle
+// (taken to view space first) through the word finder; false without a word
+// finder or page.
+bool ReadTextUnderLink(host::PDDoc doc, host::PDWordFinder wordFinder, int nPageIndex, const host::ASFixedRect& rect,
+                       CString& text, void* client);
+
 // What ConvertLinkToNamedDestination works with and counts. The caller
-// makes the word finder for the document and destroys it afterwards.
+// makes the word finder for the document (CWordFinder, flags 4) and
+// destroys it afterwards.
 struct CLinkConversionContext {
     host::PDWordFinder wordFinder{};
     host::PDDoc doc{};
@@ -39,8 +46,7 @@ struct CLinkConversionContext {
     int nGoToLinks = 0;
     int nConverted = 0;
     int nAlreadyNamed = 0;
-    // Reads the text a link's name is made of; without one every name is
-    // "Page n".
+    // Reads the text a link's name is made of; ReadTextUnderLink when null.
     LinkTextReader readText = nullptr;
     void* readTextClient = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "LinkOperations.h"
 #include "LinkUpdateScope.h"
 #include "NamedDestinations.h"
+#include "WordFinder.h"
 
 namespace PD = host::PDModel;
 
@@ -335,4 +336,23 @@ TEST_F(LinkRemapTest, LinksGetNamedDestinationsCalledAfterTheirText)
                                                               "dest Summary+ [2 Fit]", "dest existing [5 Fit]"}));
     // Without a context nothing happens.
     EXPECT_TRUE(ConvertLinkToNamedDestination(0, 0, true, host::PDAnnot{}, nullptr));
+}
+
+TEST_F(LinkRemapTest, TheDefaultReaderTakesTheWordsUnderTheLink)
+{
+    testsupport::PdfFactory pdf(3);
+    pdf.SetPageText(0, "Summary");
+    // Over the page's text (drawn at the top left), and over nothing.
+    pdf.AddLink(0, 2, 60, 700, 300, 760);
+    pdf.AddLink(1, 2, 60, 100, 300, 140);
+    CAcrobatDoc doc(MakePdf("doc.pdf", pdf).c_str());
+    CWordFinder finder(doc.GetPDDoc(), 4);
+    ASSERT_TRUE(finder.IsValid());
+    CLinkConversionContext context;
+    context.doc = doc.GetPDDoc();
+    context.wordFinder = finder.Get();
+    EXPECT_TRUE(doc.VisitLinkAnnotations(CLinkUpdateScope(), &ConvertLinkToNamedDestination, nullptr, &context));
+    EXPECT_EQ(context.nConverted, 2);
+    EXPECT_EQ(Lines(SavedNavigation(doc.GetPDDoc(), "named.pdf"), "dest"),
+              (std::vector<std::string>{"dest Page 3 [2 Fit]", "dest Summary [2 Fit]"}));
 }

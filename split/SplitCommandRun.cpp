@@ -144,6 +144,8 @@ CString ResolveOutputFolder(CFilenameSettings& naming, const CString& inputPath)
             GetMyDocumentsFolder(folder);
         naming.m_strOutPutFolder = folder;
     }
+    // A folder written on Windows separates with '\'.
+    naming.m_strOutPutFolder = WithForwardSlashes(naming.m_strOutPutFolder);
     return naming.m_strOutPutFolder;
 }
 

@@ -136,7 +136,20 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
     MuObj page = MuObj::Keep(doc.PageObject(pageIndex));
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
-    Mu(ctx, "moving a page", [&] { pdf_delete_page(ctx, pdf, pageIndex); });
+    Mu(ctx, "moving a page", [&] {
+        // The page may land under another parent: what it inherits from its
+        // present one becomes its own first.
+        pdf_obj* dict = page.Get();
+        pdf_obj* inheritable[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
+        for (pdf_obj* name : inheritable) {
+            if (pdf_dict_get(ctx, dict, name) == nullptr) {
+                pdf_obj* value = pdf_dict_get_inheritable(ctx, dict, name);
+                if (value != nullptr)
+                    pdf_dict_put(ctx, dict, name, value);
+            }
+        }
+        pdf_delete_page(ctx, pdf, pageIndex);
+    });
     doc.PageTreeChanged();
     InsertPageObject(doc, at, page.Get());
 }

@@ -121,6 +121,42 @@ TEST_F(PageOperationsTest, EnginePagesFollowThePageTreeAfterEdits)
     PD::DocClose(doc);
 }
 
+TEST_F(PageOperationsTest, AMovedPageKeepsWhatItInherited)
+{
+    // Every page of this file takes its rotation, boxes and resources from
+    // the page tree; moving the pages around must not lose them.
+    MORVANTIS_REQUIRE_FIXTURE(path, "rotated/qpdf__rotated.pdf");
+    host::PDDoc doc = Open(path);
+    int32_t count = PD::DocPageCount(doc);
+    std::vector<host::PDPage> pages;
+    std::vector<int32_t> rotations;
+    for (int32_t i = 0; i < count; ++i) {
+        pages.push_back(PD::DocAcquirePage(doc, i));
+        rotations.push_back(PD::PageRotation(pages.back()));
+    }
+    // Reverse the document one move at a time.
+    for (int32_t i = 0; i < count; ++i)
+        PD::DocMovePage(doc, -1, i);
+    for (int32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(PD::PageNumber(pages[i]), count - 1 - i);
+        EXPECT_EQ(PD::PageRotation(pages[i]), rotations[i]) << "page " << i;
+        PD::PageRelease(pages[i]);
+    }
+    std::string out = m_dir.File("reversed.pdf");
+    Save(doc, out);
+    PD::DocClose(doc);
+    int status = -1;
+    testsupport::RunCommand("qpdf --check " + testsupport::ShellQuote(out) + " >/dev/null", &status);
+    EXPECT_EQ(status, 0);
+    host::PDDoc reopened = Open(out);
+    for (int32_t i = 0; i < count; ++i) {
+        host::PDPage page = PD::DocAcquirePage(reopened, count - 1 - i);
+        EXPECT_EQ(PD::PageRotation(page), rotations[i]) << "saved page " << i;
+        PD::PageRelease(page);
+    }
+    PD::DocClose(reopened);
+}
+
 TEST_F(PageOperationsTest, RotationAndBoxesAreNormalisedAndInherited)
 {
     MORVANTIS_REQUIRE_FIXTURE(odd, "rotated/qpdf__fxo-red-rotate.pdf");

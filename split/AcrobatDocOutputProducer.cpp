@@ -12,6 +12,7 @@
 #include "StandardSecurity.h"
 #include "HostCommands.h"
 #include "TextStamp.h"
+#include "GroupPageIndex.h"
 #include "internal/SplitErrors.h"
 
 #include "host/Host.h"
@@ -82,11 +83,18 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     if (monitor != nullptr && monitor->beginOperation != nullptr)
         monitor->beginOperation(monitorClient);
 
+    // Adjacent ranges are joined before anything else (joining keeps every
+    // page at its place), so the page index below stays true for the whole
+    // production: links and bookmarks of every output look their pages up
+    // in it.
+    for (CGroupOfPageRanges& group : groups)
+        group.MergeAdjacentRanges();
+    splitengine::CGroupPageIndexScope pageIndex(groups, GetNumPages());
+
     bool result = true;
     HOST_DURING
         const int count = static_cast<int>(groups.GetSize());
         for (int i = 0; i < count; ++i) {
-            groups[i].MergeAdjacentRanges();
             const CString text = FormatNumbers(GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", ""),
                                                groups[i].GetRequestedPageCount(), i + 1, count);
             if (monitor != nullptr) {

@@ -1,5 +1,6 @@
 #include "GroupOfPageRanges.h"
 
+#include "GroupPageIndex.h"
 #include "SettingsCabinet.h"
 #include "internal/CabinetValues.h"
 
@@ -191,6 +192,9 @@ bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab)
 bool FindGroupContainingPage(const CGroupOfPageRangesArray& groups, int nPageIndex, int& nPosition,
                              int& nGroupIndex)
 {
+    if (const splitengine::CGroupPageIndex* index = splitengine::FindGroupPageIndex(groups))
+        if (nPageIndex >= 0 && nPageIndex < index->PageCount())
+            return index->Find(nPageIndex, nPosition, nGroupIndex);
     int found = -1;
     for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
         int position = groups[i].GetPositionOfPage(nPageIndex);

@@ -144,6 +144,8 @@ CString ResolveOutputFolder(CFilenameSettings& naming, const CString& inputPath)
             GetMyDocumentsFolder(folder);
         naming.m_strOutPutFolder = folder;
     }
+    // A folder written on Windows separates with '\'.
+    naming.m_strOutPutFolder = WithForwardSlashes(naming.m_strOutPutFolder);
     return naming.m_strOutPutFolder;
 }
 
@@ -152,8 +154,8 @@ CString ResolveOutputFolder(CFilenameSettings& naming, const CString& inputPath)
 class COutputNamer {
 public:
     COutputNamer(CSplitCommand& command, CAcrobatDoc& document, const CString& inputPath)
-        : m_command(command), m_naming(command.m_Settings.m_FilenameSettings), m_document(document),
-          m_namingDocument(document), m_inputPath(inputPath)
+        : m_command(command), m_naming(command.m_Settings.m_FilenameSettings), m_namingDocument(document),
+          m_inputPath(inputPath)
     {
         m_usedPaths.InitHashTable(10);
         m_usedNames.InitHashTable(10);
@@ -224,6 +226,8 @@ private:
         name = m_naming.m_bCreateFolders ? SafeRelativePath(name) : WithoutSeparators(name);
         if (!extension.IsEmpty() && extension.CompareNoCase(".pdf") != 0)
             name += WithoutSeparators(extension);
+        if (name.IsEmpty())
+            name = group.GetPageRangeText();
         ChangeCaseOfName(name);
 
         CFilename file(groupFile);
@@ -299,7 +303,6 @@ private:
 
     CSplitCommand& m_command;
     CFilenameSettings& m_naming;
-    CAcrobatDoc& m_document;
     CAcrobatNamingDocument m_namingDocument;
     CString m_inputPath;
     CMapStringToString m_usedPaths;
@@ -310,7 +313,7 @@ private:
 };
 
 // Why a range builder failed, for the host's current error.
-CString BuilderFailure(const CSplitCommand& command, CAcrobatDoc& document)
+CString BuilderFailure(const CSplitCommand& command)
 {
     const COutputSettings& output = command.m_Settings.m_OutputSettings;
     CString reason;
@@ -351,7 +354,6 @@ CString BuilderFailure(const CSplitCommand& command, CAcrobatDoc& document)
         reason.Format("Unknown split mode %d.", command.m_nSplitMode);
         break;
     }
-    (void)document;
     return reason;
 }
 
@@ -404,7 +406,7 @@ bool BuildGroups(CSplitCommand& command, CAcrobatDoc& document)
     }
     if (built)
         return true;
-    return SetErrorText(CString(kSplitFailedText) + watch.Reason(BuilderFailure(command, document)));
+    return SetErrorText(CString(kSplitFailedText) + watch.Reason(BuilderFailure(command)));
 }
 
 void OpenOutputsInViewer(const CGroupOfPageRangesArray& groups)

@@ -194,4 +194,33 @@ TEST_F(SplitCommandRunTest, PrefixesLimitsAndLetterCase)
     EXPECT_EQ(PageNumbersText(OutDir() + "Limited/part.pdf"), "1 2 3 5 6");
 }
 
+TEST_F(SplitCommandRunTest, OutputsWithMailEnabledAreSentWithTheirFile)
+{
+    const std::string outbox = m_dir.File("outbox");
+    setenv("MORVANTIS_MAIL_OUTBOX", outbox.c_str(), 1);
+    const std::string input = MakePdf("in.pdf", PdfFactory(4));
+    CSplitCommand command = EqualPages(1, OutDir());
+    command.m_nSplitMode = kSplitPageRanges;
+    CGroupOfPageRanges mailed;
+    mailed.AddRange(0, 2, 0);
+    mailed.SetEmailEnabled(true);
+    mailed.SetEmailTo("  reader@example.com ");
+    mailed.SetEmailSubject("Quarterly");
+    CGroupOfPageRanges kept;
+    kept.AddRange(2, 2, 0);
+    kept.SetEmailTo("nobody@example.com");
+    command.m_arrGroups.Add(mailed);
+    command.m_arrGroups.Add(kept);
+    const bool result = RunOn(command, input);
+    unsetenv("MORVANTIS_MAIL_OUTBOX");
+    ASSERT_TRUE(result) << m_errorText;
+    const std::vector<std::string> messages = FileNames(outbox);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string message = testsupport::ReadFile(outbox + "/" + messages[0]);
+    EXPECT_NE(message.find("To: reader@example.com"), std::string::npos) << message;
+    EXPECT_NE(message.find("Subject: Quarterly"), std::string::npos);
+    EXPECT_NE(message.find("part.pdf"), std::string::npos);
+    EXPECT_EQ(message.find("nobody@example.com"), std::string::npos);
+}
+
 }  // namespace

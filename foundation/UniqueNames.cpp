@@ -1,5 +1,8 @@
 #include "UniqueNames.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "HostFileSystem.h"
 #include "PathText.h"
 #include "internal/Utf8Text.h"
@@ -34,6 +37,27 @@ bool Holds(const CMapStringToString& map, LPCSTR key)
 {
     CString value;
     return map.Lookup(Lower(key), value) != FALSE;
+}
+
+// A run map only grows, so every number below the last one given for a key
+// is taken for good: the next search starts after it. The counters live in
+// the map under keys no file name can have, so a run of thousands of equal
+// names stays linear.
+const char kCounterMark[] = "\x01\x02#";
+
+int LastNumberGiven(const CMapStringToString& map, const CString& key)
+{
+    CString value;
+    if (!map.Lookup(kCounterMark + key, value))
+        return 0;
+    return std::max(0, atoi(value.GetString()));
+}
+
+void RememberNumberGiven(CMapStringToString& map, const CString& key, int n)
+{
+    CString value;
+    value.Format("%d", n);
+    map[kCounterMark + key] = value;
 }
 
 // The text with the number put before the extension of its file name, or
@@ -90,12 +114,14 @@ CString MakeNameUniqueInMap(CMapStringToString& runMap, LPCSTR name)
     CString result(name);
     if (Holds(runMap, key)) {
         CString candidateKey, candidateName;
-        for (int n = 1;; ++n) {
+        int n = LastNumberGiven(runMap, key);
+        for (++n;; ++n) {
             candidateKey.Format("%s%d", key.GetString(), n);
             candidateName.Format("%s%d", result.GetString(), n);
             if (!Holds(runMap, candidateKey))
                 break;
         }
+        RememberNumberGiven(runMap, key, n);
         key = Lower(candidateKey);
         result = candidateName;
     }
@@ -111,12 +137,14 @@ CString MakePathUniqueInMap(CMapStringToString& runMap, LPCSTR path, bool overwr
     CString key = Lower(result);
     if (Holds(runMap, key)) {
         CString candidate;
-        for (int n = 1;; ++n) {
+        int n = LastNumberGiven(runMap, key);
+        for (++n;; ++n) {
             candidate = WithNumberBeforeExtension(result, n);
             // A name the run has not given may still be a file on disk.
             if (!Holds(runMap, candidate) && (overwriteAllowed || !FileExists(candidate)))
                 break;
         }
+        RememberNumberGiven(runMap, key, n);
         result = candidate;
         key = Lower(candidate);
     }

@@ -122,7 +122,10 @@ host::ASErrorCode HostFile::Close()
         return m_failure;
     host::ASErrorCode result = m_failure;
     if (!m_tempPath.empty()) {
-        if (result == 0 && ::fsync(m_fd) != 0)
+        // Replacing a file must never lose it: the new bytes reach the disk
+        // before the rename. A new file has nothing to lose, and syncing
+        // each of thousands of outputs would cost more than writing them.
+        if (result == 0 && m_keepMode && ::fsync(m_fd) != 0)
             result = FileErrorFromErrno(errno);
         if (result == 0 && m_keepMode && ::fchmod(m_fd, m_targetMode) != 0)
             result = FileErrorFromErrno(errno);

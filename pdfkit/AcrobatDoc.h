@@ -340,6 +340,13 @@ public:
     // this document's file title (ignoring case), and of those only the
     // bookmarks leading into this output.
     bool CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups);
+    // Whether any bookmark title could be such a mark (true when the outline
+    // cannot be read). A split asks once, when its first output copies
+    // bookmarks, and keeps the answer in m_nOutputMarks for all its outputs.
+    bool HasOutputMarkBookmarks();
+    // -1 not asked (every CopyBookmarksForPagesEx walks the outline), -2 ask
+    // at the next copy and keep the answer, 0 none, 1 some.
+    int m_nOutputMarks = -1;
     // Copies the source's tree (not its root) under the parent bookmark,
     // "GoTo" actions to a page of the input's range moved by the offset,
     // others going nowhere. False when either document is missing; true at

@@ -230,6 +230,25 @@ void CopyChildren(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark
     }
 }
 
+// Whether a title can hold an output mark "<Name\\>" at all: a cheap test
+// that spares the pattern for ordinary titles.
+bool MayBeOutputMark(const CString& title)
+{
+    const int open = title.Find('<');
+    return open >= 0 && title.Find("\\>", open + 2) > open;
+}
+
+bool HasOutputMarkBelow(host::PDBookmark parent, CWalkGuard& guard, int nDepth)
+{
+    host::PDBookmark child = PD::BookmarkFirstChild(parent);
+    while (PD::BookmarkIsValid(child) && guard.Enter(child, nDepth + 1)) {
+        if (MayBeOutputMark(CAcrobatBookmark(child).GetTitle(true)) || HasOutputMarkBelow(child, guard, nDepth + 1))
+            return true;
+        child = PD::BookmarkNextSibling(child);
+    }
+    return false;
+}
+
 // The marked-subtree copy of CopyBookmarksForPagesEx.
 class CMarkedCopy {
 public:
@@ -268,7 +287,7 @@ private:
     {
         const CString title = CAcrobatBookmark(bookmark).GetTitle(true);
         CString marked;
-        if (title.IsEmpty() || !MatchRegexGroup("<(.+)\\\\>", title, 1, marked))
+        if (!MayBeOutputMark(title) || !MatchRegexGroup("<(.+)\\\\>", title, 1, marked))
             return false;
         CFilename name(CFilename(marked).GetFileTitle());
         name.MakeValid();
@@ -399,19 +418,41 @@ bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
         host::PDBookmark targetRoot = GetRootBookmark();
         host::PDBookmark sourceRoot = source.GetRootBookmark();
         PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
-        CMarkedCopy copy(*this, source, nGroupIndex, groups);
-        copy.Guard().Enter(sourceRoot, 0);
-        host::PDBookmark child = PD::BookmarkFirstChild(sourceRoot);
-        while (PD::BookmarkIsValid(child) && copy.Guard().Enter(child, 1)) {
-            host::PDBookmark next = PD::BookmarkNextSibling(child);
-            copy.Visit(child, targetRoot, false, 1);
-            child = next;
+        // A split that found no mark in the source skips the walk for
+        // every output.
+        if (source.m_nOutputMarks == -2)
+            source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
+        if (source.m_nOutputMarks != 0) {
+            CMarkedCopy copy(*this, source, nGroupIndex, groups);
+            copy.Guard().Enter(sourceRoot, 0);
+            host::PDBookmark child = PD::BookmarkFirstChild(sourceRoot);
+            while (PD::BookmarkIsValid(child) && copy.Guard().Enter(child, 1)) {
+                host::PDBookmark next = PD::BookmarkNextSibling(child);
+                copy.Visit(child, targetRoot, false, 1);
+                child = next;
+            }
         }
         ok = true;
     HOST_HANDLER
         ok = false;
     HOST_END_HANDLER
     return ok;
+}
+
+bool CAcrobatDoc::HasOutputMarkBookmarks()
+{
+    if (!HasDocument())
+        return false;
+    bool found = false;
+    HOST_DURING
+        host::PDBookmark root = GetRootBookmark();
+        CWalkGuard guard;
+        if (PD::BookmarkIsValid(root) && guard.Enter(root, 0))
+            found = HasOutputMarkBelow(root, guard, 0);
+    HOST_HANDLER
+        found = true;  // unsure: let every output look for itself
+    HOST_END_HANDLER
+    return found;
 }
 
 bool CAcrobatDoc::CopyBookmarksFrom(CAcrobatDoc& source, host::PDBookmark parent, int nPageOffset,

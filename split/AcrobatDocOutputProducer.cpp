@@ -90,6 +90,8 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     for (CGroupOfPageRanges& group : groups)
         group.MergeAdjacentRanges();
     splitengine::CGroupPageIndexScope pageIndex(groups, GetNumPages());
+    const int previousMarks = m_nOutputMarks;
+    m_nOutputMarks = -2;
 
     bool result = true;
     HOST_DURING
@@ -122,6 +124,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
         result = false;
     HOST_END_HANDLER
 
+    m_nOutputMarks = previousMarks;
     if (monitor != nullptr && monitor->endOperation != nullptr)
         monitor->endOperation(monitorClient);
     return result;

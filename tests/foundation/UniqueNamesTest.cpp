@@ -78,6 +78,30 @@ TEST_F(UniqueNamesTest, NamesUniqueWithinARun)
     EXPECT_EQ(MakeNameUniqueInMap(run, (longName + "b").c_str()), CString(longName + "b1"));
 }
 
+TEST_F(UniqueNamesTest, ManyEqualNamesInARunGetTheNextFreeNumber)
+{
+    CMapStringToString names;
+    EXPECT_EQ(MakeNameUniqueInMap(names, "part2"), "part2");
+    EXPECT_EQ(MakeNameUniqueInMap(names, "part"), "part");
+    EXPECT_EQ(MakeNameUniqueInMap(names, "part"), "part1");
+    EXPECT_EQ(MakeNameUniqueInMap(names, "part"), "part3");  // "part2" was given
+    CMapStringToString paths;
+    EXPECT_EQ(MakePathUniqueInMap(paths, "out/a.pdf", true), "out/a.pdf");
+    EXPECT_EQ(MakePathUniqueInMap(paths, "out/a2.pdf", true), "out/a2.pdf");
+    EXPECT_EQ(MakePathUniqueInMap(paths, "out/a.pdf", true), "out/a1.pdf");
+    EXPECT_EQ(MakePathUniqueInMap(paths, "out/a.pdf", true), "out/a3.pdf");
+
+    // Tens of thousands of equal names stay distinct and quick to give.
+    const int count = 40000;
+    for (int i = 4; i < count; ++i) {
+        CString expected;
+        expected.Format("part%d", i);
+        ASSERT_EQ(MakeNameUniqueInMap(names, "PART").MakeLower(), expected);
+        expected.Format("out/a%d.pdf", i);
+        ASSERT_EQ(MakePathUniqueInMap(paths, "out/a.pdf", true), expected);
+    }
+}
+
 TEST_F(UniqueNamesTest, PathsUniqueWithinARun)
 {
     CMapStringToString run;

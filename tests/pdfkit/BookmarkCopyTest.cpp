@@ -97,6 +97,18 @@ TEST_F(BookmarkCopyTest, MarkedSubtreesGoOnlyToTheirOwnOutput)
     other.SetPath(m_dir.File("out/other.pdf").c_str());
     EXPECT_TRUE(other.CopyBookmarksForPagesEx(source, 1, groups));
     EXPECT_TRUE(Lines(SavedNavigation(other.GetPDDoc(), "other.pdf"), "outline").empty());
+
+    // A split asks once whether the source has marks at all; nested ones
+    // count, ordinary titles with "<" do not.
+    EXPECT_TRUE(source.HasOutputMarkBookmarks());
+    testsupport::PdfFactory plain(4);
+    plain.AddBookmark("a < b", 0).AddBookmark("Deep", 1, 1).AddBookmark("<x\\>", 2, 2);
+    CAcrobatDoc nested(MakePdf("nested.pdf", plain).c_str());
+    EXPECT_TRUE(nested.HasOutputMarkBookmarks());
+    testsupport::PdfFactory none(4);
+    none.AddBookmark("a < b", 0).AddBookmark("x\\> <", 1, 1);
+    CAcrobatDoc unmarked(MakePdf("unmarked.pdf", none).c_str());
+    EXPECT_FALSE(unmarked.HasOutputMarkBookmarks());
 }
 
 TEST_F(BookmarkCopyTest, MergeCopyMovesPagesByTheOffset)

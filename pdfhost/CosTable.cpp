@@ -329,6 +329,7 @@ host::CosObj DictGet(host::CosObj ref, host::ASAtom key)
 void DictPut(host::CosObj ref, host::ASAtom key, host::CosObj value)
 {
     CosTarget dict = NeedDict(ref, "DictPut");
+    dict.doc->CosEdited();
     const char* text = KeyText(key, "DictPut");
     pdf_obj* obj = ValueFor(*dict.doc, value, "DictPut");
     if (obj == nullptr)
@@ -340,6 +341,7 @@ void DictPut(host::CosObj ref, host::ASAtom key, host::CosObj value)
 void DictRemove(host::CosObj ref, host::ASAtom key)
 {
     CosTarget dict = NeedDict(ref, "DictRemove");
+    dict.doc->CosEdited();
     mu::DictDels(dict.obj, KeyText(key, "DictRemove"));
 }
 
@@ -368,6 +370,7 @@ host::CosObj ArrayGet(host::CosObj ref, int32_t index)
 void ArrayPut(host::CosObj ref, int32_t index, host::CosObj value)
 {
     CosTarget array = NeedArray(ref, "ArrayPut");
+    array.doc->CosEdited();
     CheckIndex("ArrayPut", index, pdf_array_len(MuCtx(), array.obj), true);
     pdf_obj* obj = ValueFor(*array.doc, value, "ArrayPut");
     mu::ArrayPut(array.obj, index, obj != nullptr ? obj : PDF_NULL);
@@ -376,6 +379,7 @@ void ArrayPut(host::CosObj ref, int32_t index, host::CosObj value)
 void ArrayInsert(host::CosObj ref, int32_t index, host::CosObj value)
 {
     CosTarget array = NeedArray(ref, "ArrayInsert");
+    array.doc->CosEdited();
     CheckIndex("ArrayInsert", index, pdf_array_len(MuCtx(), array.obj), true);
     pdf_obj* obj = ValueFor(*array.doc, value, "ArrayInsert");
     mu::ArrayInsert(array.obj, index, obj != nullptr ? obj : PDF_NULL);
@@ -384,6 +388,7 @@ void ArrayInsert(host::CosObj ref, int32_t index, host::CosObj value)
 void ArrayRemove(host::CosObj ref, int32_t index)
 {
     CosTarget array = NeedArray(ref, "ArrayRemove");
+    array.doc->CosEdited();
     CheckIndex("ArrayRemove", index, pdf_array_len(MuCtx(), array.obj), false);
     mu::ArrayDelete(array.obj, index);
 }

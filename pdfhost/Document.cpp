@@ -135,12 +135,79 @@ pdf_obj* Document::PageObject(int index)
     if (index < 0 || index >= count)
         Raise(host::kErrPDFBadPage, "page index " + std::to_string(index) + " of a document of " +
                                         std::to_string(count) + " pages");
+    // The engine walks the tree from its root on every lookup; a document of
+    // thousands of pages looked up once per page would pay that each time.
+    if (m_pdf->repair_attempted != m_pageMapRepairs)
+        m_pageMap.clear();
+    if (m_pageMap.size() != static_cast<size_t>(count) && !m_pageMapRefused)
+        m_pageMapRefused = !BuildPageMap(count);
+    if (m_pageMap.size() == static_cast<size_t>(count))
+        return IndirectRef(m_pageMap[static_cast<size_t>(index)]);
     fz_context* ctx = MuCtx();
     pdf_obj* page = nullptr;
     Mu(ctx, host::kErrPDFBadPage, "finding a page", [&] { page = pdf_lookup_page_obj(ctx, m_pdf, index); });
     if (!pdf_is_indirect(ctx, page))
         Raise(host::kErrPDFBadPage, "page " + std::to_string(index) + " is not an indirect object");
     return IndirectRef(pdf_to_num(ctx, page));
+}
+
+bool Document::BuildPageMap(int count)
+{
+    // Only a tree on which the engine's lookup and a walk in order agree is
+    // mapped: every node typed /Pages with a /Count equal to the pages below
+    // it, every leaf an indirect object typed /Page, no node inside itself.
+    // Anything else keeps the engine's own lookup. Plain readers only: they
+    // do not throw.
+    m_pageMap.clear();
+    m_pageMapRepairs = m_pdf->repair_attempted;
+    fz_context* ctx = MuCtx();
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_pdf), "Root/Pages");
+    if (!pdf_is_dict(ctx, root))
+        return false;
+    struct Frame {
+        pdf_obj* node;
+        pdf_obj* kids;
+        int nextKid;
+        size_t firstPage;
+    };
+    std::vector<int> pages;
+    pages.reserve(static_cast<size_t>(count));
+    std::vector<Frame> path{Frame{root, pdf_dict_get(ctx, root, PDF_NAME(Kids)), 0, 0}};
+    // Shared subtrees are walked once per place; the bound keeps a crafted
+    // tree from costing more than a real one.
+    long visits = 0;
+    const long maxVisits = 2L * count + 1024;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.nextKid >= pdf_array_len(ctx, frame.kids)) {
+            const size_t below = pages.size() - frame.firstPage;
+            if (path.size() > 1 && pdf_dict_get_int(ctx, frame.node, PDF_NAME(Count)) != static_cast<int>(below))
+                return false;
+            path.pop_back();
+            continue;
+        }
+        pdf_obj* kid = pdf_array_get(ctx, frame.kids, frame.nextKid++);
+        if (++visits > maxVisits || pages.size() > static_cast<size_t>(count))
+            return false;
+        pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+        if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
+            if (!pdf_is_indirect(ctx, kid))
+                return false;
+            pages.push_back(pdf_to_num(ctx, kid));
+            continue;
+        }
+        if (!pdf_name_eq(ctx, type, PDF_NAME(Pages)) || path.size() >= 256)
+            return false;
+        pdf_obj* node = pdf_resolve_indirect(ctx, kid);
+        for (const Frame& above : path)
+            if (pdf_resolve_indirect(ctx, above.node) == node)
+                return false;
+        path.push_back(Frame{kid, pdf_dict_get(ctx, kid, PDF_NAME(Kids)), 0, pages.size()});
+    }
+    if (pages.size() != static_cast<size_t>(count))
+        return false;
+    m_pageMap = std::move(pages);
+    return true;
 }
 
 int Document::PageIndex(pdf_obj* page)
@@ -166,6 +233,8 @@ void Document::PageTreeChanged()
         page = next;
     }
     base->open = nullptr;
+    m_pageMap.clear();
+    m_pageMapRefused = false;
 }
 
 bool Document::MendPageTree()

@@ -86,7 +86,9 @@ void EnsureIdentifier(Document& doc)
     pdf_obj* id = pdf_dict_get(ctx, trailer, PDF_NAME(ID));
     if (pdf_is_array(ctx, id) && pdf_is_string(ctx, pdf_array_get(ctx, id, 0)))
         return;
-    std::random_device random;
+    // Opening the random device costs more than writing a small document:
+    // one serves the whole process.
+    static std::random_device random;
     std::string bytes;
     while (bytes.size() < 16) {
         unsigned value = random();

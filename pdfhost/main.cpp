@@ -25,6 +25,7 @@
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/Module.h"
+#include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
 #include <signal.h>
@@ -259,6 +260,8 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
         return Usage();
+    // The transcript goes to standard error; nothing here reads it back.
+    win32::Transcript::Instance().KeepLines(false);
     InstallSignalHandlers(options.timeout);
     try {
         return Run(options);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pdfhost {
 
@@ -69,8 +70,15 @@ public:
     // Every page-tree edit calls this afterwards: the engine caches open
     // pages by number and does not renumber them, so they are forgotten
     // (pages still held elsewhere keep working, but are never found again
-    // by number).
+    // by number). The page map below is dropped too.
     void PageTreeChanged();
+    // A Cos-level edit of one of the document's objects (it may have been a
+    // page-tree node): the page map is dropped.
+    void CosEdited()
+    {
+        m_pageMap.clear();
+        m_pageMapRefused = false;
+    }
     // Walks the page tree with a visited set and mends what the engine
     // relies on: /Count of every node set to the pages really below it,
     // kids that are not dictionaries or were met before (loops, shared
@@ -119,6 +127,13 @@ private:
     DirectSlotTable<pdf_obj*> m_direct;
     std::unordered_map<int, pdf_obj*> m_indirect;
     std::map<int, host::PDPage> m_pages;
+    // Object number of every page in order, built on the first lookup of a
+    // well-formed tree (see BuildPageMap) and dropped by any edit that may
+    // reach the tree; empty when unknown.
+    std::vector<int> m_pageMap;
+    int m_pageMapRepairs = 0;
+    bool m_pageMapRefused = false;  // the tree was not mappable; not tried again until an edit
+    bool BuildPageMap(int count);
     AreaStore m_states;
 };
 

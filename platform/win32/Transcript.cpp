@@ -56,7 +56,7 @@ void Transcript::Write(const std::string& text)
 {
     // One event, one line: a stray line break would forge a new entry.
     std::string line;
-    line.reserve(text.size());
+    line.reserve(text.size() + 1);
     for (char c : text) {
         if (c == '\n')
             line += "\\n";
@@ -66,13 +66,22 @@ void Transcript::Write(const std::string& text)
             line += c;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.push_back(line);
+    if (m_keepLines)
+        m_lines.push_back(line);
     std::FILE* out = m_sink == Sink::File ? m_file : m_sink == Sink::Stderr ? stderr : nullptr;
     if (out != nullptr) {
-        std::fputs(line.c_str(), out);
-        std::fputc('\n', out);
+        // One write a line: standard error is unbuffered, and a watcher
+        // reading it never sees half a line.
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), out);
         std::fflush(out);
     }
+}
+
+void Transcript::KeepLines(bool keep)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keepLines = keep;
 }
 
 std::vector<std::string> Transcript::Lines() const

@@ -28,6 +28,13 @@ std::string Canonical(const CString& path)
     return result + std::string(name);
 }
 
+// The text after the last '/'.
+CString NameOf(const CString& normal)
+{
+    const int slash = normal.ReverseFind('/');
+    return slash < 0 ? normal : normal.Mid(slash + 1);
+}
+
 }  // namespace
 
 CString FirstCharacters(const CString& text, int n)
@@ -89,6 +96,10 @@ bool IsSameFile(const CString& a, const CString& b)
     const CString pathB = WithForwardSlashes(b);
     if (stat(pathA, &first) == 0 && stat(pathB, &second) == 0)
         return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // Canonical keeps the name as given: different names never match, and
+    // their folders need not be resolved.
+    if (NameOf(pathA) != NameOf(pathB))
+        return false;
     return Canonical(a) == Canonical(b);
 }
 

@@ -67,6 +67,11 @@ public:
     // characters \n (or \r), so one event always stays one line.
     void Write(const std::string& text);
 
+    // Whether lines are also kept in memory (the default). A program that
+    // never reads them back turns this off, so a long run's transcript does
+    // not grow in memory; Lines and Text then give only what was kept.
+    void KeepLines(bool keep);
+
     // Every line written since the start or the last Clear.
     std::vector<std::string> Lines() const;
     // The lines as one text, each ended by '\n'.
@@ -86,6 +91,7 @@ private:
     Sink m_sink = Sink::Stderr;
     std::FILE* m_file = nullptr;
     std::vector<std::string> m_lines;
+    bool m_keepLines = true;
 };
 
 }  // namespace win32

@@ -101,6 +101,36 @@ TEST_F(PageOperationsTest, CreateMoveAndDeleteKeepHandlesOnTheirPages)
     PD::DocClose(reopened);
 }
 
+TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
+{
+    host::PDDoc doc = PD::DocCreate();
+    for (int width : {100, 200, 300})
+        PD::PageRelease(Create(doc, PD::DocPageCount(doc) - 1, width, 100));
+    auto widths = [&] {
+        std::vector<int> result;
+        for (int i = 0; i < PD::DocPageCount(doc); ++i)
+            result.push_back(Width(doc, i));
+        return result;
+    };
+    ASSERT_EQ(widths(), (std::vector<int>{100, 200, 300}));
+
+    // The first kid moved to the end through the Cos layer: same count.
+    host::CosObj pages = C::DictGet(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("Pages"));
+    host::CosObj kids = C::DictGet(pages, Atom("Kids"));
+    host::CosObj first = C::ArrayGet(kids, 0);
+    C::ArrayRemove(kids, 0);
+    C::ArrayInsert(kids, 2, first);
+    EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+
+    // A page without /Type is still found, in its place.
+    C::DictRemove(C::ArrayGet(kids, 1), Atom("Type"));
+    EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+    C::ArrayRemove(kids, 0);
+    C::DictPut(pages, Atom("Count"), C::NewInteger(PD::DocCosDoc(doc), false, 2));
+    EXPECT_EQ(widths(), (std::vector<int>{300, 100}));
+    PD::DocClose(doc);
+}
+
 TEST_F(PageOperationsTest, EnginePagesFollowThePageTreeAfterEdits)
 {
     // Page 1 has text, page 2 is blank.

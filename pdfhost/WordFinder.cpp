@@ -36,11 +36,27 @@ int StandardIndexOf(fz_context* ctx, fz_font* font)
     return StandardFontIndex(name);
 }
 
+// The standard font index of the last font asked about: the characters of
+// a page come in runs of one font, and the name lookup is not cheap.
+struct FontIndexCache {
+    fz_font* font = nullptr;
+    int index = -1;
+
+    int IndexOf(fz_context* ctx, fz_font* of)
+    {
+        if (of != font || font == nullptr) {
+            font = of;
+            index = StandardIndexOf(ctx, of);
+        }
+        return index;
+    }
+};
+
 // The character's quadrilateral with the height its standard font's
 // metrics give; others as the engine made them.
-fz_quad CharQuad(fz_context* ctx, const fz_stext_char& ch)
+fz_quad CharQuad(fz_context* ctx, const fz_stext_char& ch, FontIndexCache& fonts)
 {
-    int standard = StandardIndexOf(ctx, ch.font);
+    int standard = fonts.IndexOf(ctx, ch.font);
     if (standard < 0)
         return ch.quad;
     fz_point up = fz_make_point(ch.quad.ul.x - ch.quad.ll.x, ch.quad.ul.y - ch.quad.ll.y);
@@ -108,6 +124,7 @@ std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
     fz_matrix toPage = SafeInvert(ctm);
 
     std::vector<PageWord> words;
+    FontIndexCache fonts;
     for (fz_stext_block* block = text.page->first_block; block != nullptr; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
@@ -122,14 +139,16 @@ std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
                     continue;
                 }
                 PageWord word;
-                fz_quad first = CharQuad(ctx, *ch);
-                fz_quad last = first;
+                const fz_stext_char* firstChar = ch;
+                const fz_stext_char* lastChar = ch;
                 for (; ch != nullptr && !IsBlank(ch->c); ch = ch->next) {
                     char utf8[8];
                     int n = fz_runetochar(utf8, ch->c);
                     word.text.append(utf8, static_cast<size_t>(n));
-                    last = CharQuad(ctx, *ch);
+                    lastChar = ch;
                 }
+                const fz_quad first = CharQuad(ctx, *firstChar, fonts);
+                const fz_quad last = lastChar == firstChar ? first : CharQuad(ctx, *lastChar, fonts);
                 host::ASFixedQuad quad;
                 quad.tl = ToPagePoint(first.ul, toPage);
                 quad.bl = ToPagePoint(first.ll, toPage);

@@ -2,13 +2,17 @@
 """Writes the project's own sample PDF documents, as PDF text (no library).
 
     make_sample_pdf.py OUT.pdf [--pages N] [--chapter-pages N] [--section-pages N]
-                               [--separator-every N]
+                               [--separator-every N] [--body-lines N]
 
 Every page shows a line of text naming its chapter, section and page number
 (Helvetica, WinAnsi). The outline has two levels: "Chapter c" at the first
 page of every chapter, and under it "Section c.s" at the first page of every
 section. With --separator-every N, every Nth page is a separator page that
 shows only the text "SEPARATOR" (it still belongs to its chapter).
+With --body-lines N, every page but the separators also carries N lines of
+running text (11 pt, about 90 characters a line, different on every page), so
+its content weighs what a page of a real text document does (about 4 kB for
+45 lines).
 The page tree is balanced (at most 64 kids a node), so documents of tens of
 thousands of pages stay quick to open.
 """
@@ -43,7 +47,27 @@ def literal(text):
     return b"(" + text.encode("latin-1").replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
 
 
-def build(pages, chapter_pages, section_pages, separator_every):
+WORDS = ("assembly document chapter section figure table margin index record volume paper report "
+         "review measure sample series detail summary method result account notice letter number").split()
+
+
+def body_text(page, lines):
+    """Lines of running text for a page, different on every page."""
+    out = []
+    state = page * 7919 + 17
+    for _ in range(lines):
+        words = []
+        length = 0
+        while length < 88:
+            state = (state * 1103515245 + 12345) % 2147483648
+            word = WORDS[(state >> 16) % len(WORDS)]
+            words.append(word)
+            length += len(word) + 1
+        out.append(" ".join(words))
+    return out
+
+
+def build(pages, chapter_pages, section_pages, separator_every, body_lines=0):
     w = Writer()
     catalog, info, font, outlines = 1, 2, 3, 4
     next_number = [5]
@@ -94,6 +118,11 @@ def build(pages, chapter_pages, section_pages, separator_every):
         for line in texts[index]:
             lines.append(b"BT /F1 24 Tf 72 %d Td %s Tj ET" % (y, literal(line)))
             y -= 36
+        if body_lines and texts[index] != ["SEPARATOR"]:
+            lines.append(b"BT /F1 11 Tf 13 TL 54 %d Td" % (y - 12))
+            for line in body_text(index, body_lines):
+                lines.append(b"%s '" % literal(line))
+            lines.append(b"ET")
         stream = b"\n".join(lines)
         w.add(number, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> "
                       b"/Contents %d 0 R >>" % (parents[number], font, number + 1))
@@ -143,10 +172,11 @@ def main():
     parser.add_argument("--chapter-pages", type=int, default=10)
     parser.add_argument("--section-pages", type=int, default=5)
     parser.add_argument("--separator-every", type=int, default=0)
+    parser.add_argument("--body-lines", type=int, default=0)
     args = parser.parse_args()
-    if args.pages < 1 or args.chapter_pages < 1 or args.section_pages < 1:
+    if args.pages < 1 or args.chapter_pages < 1 or args.section_pages < 1 or args.body_lines < 0:
         sys.exit("make_sample_pdf.py: counts must be positive")
-    data = build(args.pages, args.chapter_pages, args.section_pages, args.separator_every)
+    data = build(args.pages, args.chapter_pages, args.section_pages, args.separator_every, args.body_lines)
     with open(args.output, "wb") as out:
         out.write(data)
 

@@ -14,25 +14,17 @@
 #include "TextSearchQuery.h"
 #include "WordFinder.h"
 #include "internal/DocumentProgress.h"
+#include "internal/RuleText.h"
 
 #include "host/Host.h"
 
 namespace {
 
-const int kAllPagesOptions = 3;
-const uint16_t kSplitWordFinderFlags = 4;
-const int kMaxSeparatorType = 6;
+using splitengine::kAllPagesOptions;
+using splitengine::kSplitWordFinderFlags;
+using splitengine::RuleText;
 
-CString RuleText(CAcrobatPage& page, host::PDWordFinder finder, const CTextSearchQuery& rule, bool bAlwaysUseArea)
-{
-    CTextInAreaRequest request;
-    request.wordFinder = finder;
-    request.area = rule.m_rectArea;
-    request.bUseArea = bAlwaysUseArea || rule.m_bUseAreaFilter;
-    request.bAnnotations = true;
-    page.GetTextInArea(request);
-    return request.text;
-}
+const int kMaxSeparatorType = 6;
 
 // The first whole match of the rule in the text, trimmed; empty without one.
 CString FirstMatch(const CRegularExpression& expression, const CString& text)

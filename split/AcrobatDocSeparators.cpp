@@ -8,6 +8,7 @@
 #include "AcrobatPage.h"
 #include "GroupOfPageRanges.h"
 #include "LengthUnits.h"
+#include "NumericHelpers.h"
 #include "RegularExpression.h"
 #include "SeparatorGroups.h"
 #include "TextInAreaRequest.h"
@@ -34,11 +35,6 @@ CString FirstMatch(const CRegularExpression& expression, const CString& text)
         return CString();
     match.Trim();
     return match;
-}
-
-double FixedToPoints(host::ASFixed value)
-{
-    return value / 65536.0;
 }
 
 }  // namespace
@@ -135,8 +131,8 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
                 host::ASFixedRect box;
                 if (!page.GetCropBox(box))
                     break;
-                double width = std::fabs(FixedToPoints(box.right) - FixedToPoints(box.left));
-                double height = std::fabs(FixedToPoints(box.top) - FixedToPoints(box.bottom));
+                double width = std::fabs(ASFixedToDouble(box.right) - ASFixedToDouble(box.left));
+                double height = std::fabs(ASFixedToDouble(box.top) - ASFixedToDouble(box.bottom));
                 const int rotation = page.GetRotation();
                 if (rotation == 90 || rotation == 270)
                     std::swap(width, height);

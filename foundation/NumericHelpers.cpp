@@ -1,5 +1,7 @@
 #include "NumericHelpers.h"
 
+#include <cmath>
+
 double RoundToDecimals(double value, int decimals)
 {
     if (decimals < 0)
@@ -20,8 +22,19 @@ int32_t DoubleToASFixed(const double* value)
 int32_t DoubleToASFixed(double value)
 {
     double scaled = value * 65536.0;
+    if (std::isnan(scaled))
+        return 0;
     scaled += value >= 0.0 ? 0.5 : -0.5;
+    if (scaled >= 2147483647.0)
+        return INT32_MAX;
+    if (scaled <= -2147483648.0)
+        return INT32_MIN;
     return static_cast<int32_t>(scaled);
+}
+
+double ASFixedToDouble(int32_t value)
+{
+    return value / 65536.0;
 }
 
 int ClampToRange(int value, int low, int high)

@@ -8,9 +8,12 @@
 // scaled value must fit a 32-bit integer (callers pass page lengths).
 double RoundToDecimals(double value, int decimals);
 // The value as a 16.16 fixed-point number, rounded half away from zero
-// (0.9 gives 0xE666, -0.5 gives -32768).
+// (0.9 gives 0xE666, -0.5 gives -32768); beyond the range the nearest limit,
+// a NaN 0 (values read from files may be anything).
 int32_t DoubleToASFixed(const double* value);
 int32_t DoubleToASFixed(double value);
+// A 16.16 fixed-point number as a double.
+double ASFixedToDouble(int32_t value);
 // low when the value is below low, high when it is above high, else the
 // value.
 int ClampToRange(int value, int low, int high);

@@ -1,6 +1,7 @@
 #include "SettingsCabinet.h"
 
 #include "HostText.h"
+#include "NumericHelpers.h"
 
 #include "host/Host.h"
 
@@ -20,21 +21,6 @@ CString IndexKey(int index)
     CString key;
     key.Format("%d", index);
     return key;
-}
-
-// Points back to 16.16, half away from zero; beyond the range the nearest
-// limit (a NaN reads as 0).
-host::ASFixed ToFixed(double points)
-{
-    double scaled = points * 65536.0;
-    if (std::isnan(scaled))
-        return 0;
-    scaled += scaled >= 0 ? 0.5 : -0.5;
-    if (scaled >= 2147483647.0)
-        return INT32_MAX;
-    if (scaled <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<host::ASFixed>(scaled);
 }
 
 // The highest index whose "%d" key holds a text, or -1: readers stop there
@@ -127,10 +113,10 @@ bool ReadRectFromCab(const char* key, host::ASCab cab, host::ASFixedRect& rect)
     host::ASCab sub = AX::CabGetCab(cab, key);
     if (host::IsNull(sub))
         return false;
-    rect.left = ToFixed(AX::CabGetDouble(sub, "Left", 0.0));
-    rect.right = ToFixed(AX::CabGetDouble(sub, "Right", 0.0));
-    rect.top = ToFixed(AX::CabGetDouble(sub, "Top", 0.0));
-    rect.bottom = ToFixed(AX::CabGetDouble(sub, "Bottom", 0.0));
+    rect.left = DoubleToASFixed(AX::CabGetDouble(sub, "Left", 0.0));
+    rect.right = DoubleToASFixed(AX::CabGetDouble(sub, "Right", 0.0));
+    rect.top = DoubleToASFixed(AX::CabGetDouble(sub, "Top", 0.0));
+    rect.bottom = DoubleToASFixed(AX::CabGetDouble(sub, "Bottom", 0.0));
     return true;
 }
 
@@ -178,10 +164,10 @@ CString GetCabString(const char* key, host::ASCab cab, const char* defaultText)
 bool WriteRectToCab(const char* key, host::ASCab cab, const host::ASFixedRect& rect)
 {
     return WriteSubCabinet(key, cab, [&](host::ASCab sub) {
-        AX::CabPutDouble(sub, "Left", rect.left / 65536.0);
-        AX::CabPutDouble(sub, "Right", rect.right / 65536.0);
-        AX::CabPutDouble(sub, "Top", rect.top / 65536.0);
-        AX::CabPutDouble(sub, "Bottom", rect.bottom / 65536.0);
+        AX::CabPutDouble(sub, "Left", ASFixedToDouble(rect.left));
+        AX::CabPutDouble(sub, "Right", ASFixedToDouble(rect.right));
+        AX::CabPutDouble(sub, "Top", ASFixedToDouble(rect.top));
+        AX::CabPutDouble(sub, "Bottom", ASFixedToDouble(rect.bottom));
     });
 }
 

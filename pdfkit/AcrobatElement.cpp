@@ -1,7 +1,7 @@
 #include "AcrobatElement.h"
 
 #include "FixedGeometry.h"
-#include "PDEText.h"
+#include "internal/ElementOffset.h"
 #include "host/Host.h"
 
 namespace {
@@ -99,20 +99,8 @@ bool CAcrobatElement::Change(const CMatrixChange& change)
         return false;
     bool ok = false;
     HOST_DURING
-        const int32_t type = host::PDFEditRead::ElementType(m_element);
-        if (type == host::kPDEText) {
-            // Dispatches to the run-by-run change of the text wrapper.
-            CPDEText text(m_element);
-            ok = static_cast<CAcrobatElement&>(text).Change(change);
-        } else if (type == host::kPDEContainer || type == host::kPDEGroup) {
-            ok = true;
-        } else {
-            host::ASFixedMatrix matrix;
-            host::PDFEditRead::ElementMatrix(m_element, &matrix);
-            change.ApplyTo(matrix);
-            host::PDFEditWrite::ElementSetMatrix(m_element, &matrix);
-            ok = true;
-        }
+        ChangeContentElement(m_element, [&change](host::ASFixedMatrix& matrix) { change.ApplyTo(matrix); });
+        ok = true;
     HOST_HANDLER
         ok = false;
     HOST_END_HANDLER

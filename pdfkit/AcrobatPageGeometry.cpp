@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "FixedGeometry.h"
 #include "host/Host.h"
 #include "internal/ElementOffset.h"
 
@@ -301,13 +302,8 @@ bool CAcrobatPage::CopyContentFrom(CAcrobatPage& source, const host::ASFixedRect
                 continue;
             host::ASFixedRect annotRect;
             host::PDModel::AnnotRect(annot, &annotRect);
-            annotRect.left += dx;
-            annotRect.right += dx;
-            annotRect.top += dy;
-            annotRect.bottom += dy;
-            const bool meets = annotRect.right >= pageMedia.left && pageMedia.right >= annotRect.left &&
-                               pageMedia.top >= annotRect.bottom && annotRect.top >= pageMedia.bottom;
-            if (meets)
+            OffsetFixedRect(annotRect, dx, dy);
+            if (FixedRectsIntersect(annotRect, pageMedia))
                 CopyAnnotWithOffset(annot, dx, dy);
         }
         CommitContent();

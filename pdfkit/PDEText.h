@@ -11,7 +11,4 @@ public:
 
     // The number of text runs; 0 without an element.
     int32_t GetRunCount() const;
-
-protected:
-    bool Change(const CMatrixChange& change) override;
 };

@@ -16,10 +16,10 @@ python3 "$here/make_sample_pdf.py" "$sample" --pages 30 --chapter-pages 10 --sec
 echo "Sample: $(qpdf --show-npages "$sample") pages, outline of 3 chapters with 2 sections each"
 
 run_split() {
-    local title=$1 mode=$2 output=$3
+    local title=$1 mode=$2 output=$3 naming=$4
     local folder="$work/out-$mode"
     mkdir -p "$folder"
-    split_params "$work/params-$mode.cab" "$mode" "$folder" "$output"
+    split_params "$work/params-$mode.cab" "$mode" "$folder" "$output" "$naming"
     echo
     echo "== $title"
     echo "pdfhost --batch TLVN_MorvantisCommand --params params-$mode.cab sample.pdf"
@@ -35,5 +35,7 @@ run_split() {
     done
 }
 
-run_split "Split by bookmarks (chapters: level 1)" 1 '"StartBookmarkLevel": 1, "EndBookmarkLevel": 1'
-run_split "Split by page count (7 pages per file)" 0 '"EqualPagesNumber": 7'
+run_split "Split by bookmarks (chapters: level 1)" 1 '"StartBookmarkLevel": 1, "EndBookmarkLevel": 1' \
+    '"BaseFilename": "-"'
+run_split "Split by page count (7 pages per file)" 0 '"EqualPagesNumber": 7' \
+    '"BaseFilename": "-part", "NumFileSuffixes": 1, "FileSuffix0": {"FileConstructionMode": 0, "NumPadWithZeroes": 2}'

@@ -2,12 +2,13 @@
 # cabinets written through pdfhost's JSON converter. Source it; $PDFHOST must
 # name the pdfhost executable.
 
-# split_params OUT.cab MODE OUTPUT_FOLDER [OUTPUT_SETTINGS_JSON]
+# split_params OUT.cab MODE OUTPUT_FOLDER [OUTPUT_SETTINGS_JSON [NAMING_JSON]]
 #   MODE 0 equal pages, 1 bookmarks, 3 separators, 4 file size. The
 #   output-settings JSON members are placed in "OutputSettings" as given
-#   (e.g. '"EqualPagesNumber": 10').
+#   (e.g. '"EqualPagesNumber": 10'); the naming members replace the base
+#   name (default '"BaseFilename": "-part"').
 split_params() {
-    local out=$1 mode=$2 folder=$3 output=${4:-}
+    local out=$1 mode=$2 folder=$3 output=${4:-} naming=${5:-'"BaseFilename": "-part"'}
     local json="$out.json"
     cat >"$json" <<JSON
 {
@@ -15,7 +16,7 @@ split_params() {
   "Settings": {
     "SecuritySettings": {},
     "FilenameSettings": {"UseInputFolder": false, "OutPutFolder": "$folder/", "OverwriteExistingFiles": true,
-                         "BaseFilename": "-part", "FileAutoPrefix": 1},
+                         "FileAutoPrefix": 1, ${naming}},
     "OutputSettings": {${output}}
   },
   "NumOutputFiles": 0

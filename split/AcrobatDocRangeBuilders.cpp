@@ -17,30 +17,15 @@
 #include "TextInAreaRequest.h"
 #include "WordFinder.h"
 #include "internal/DocumentProgress.h"
+#include "internal/RuleText.h"
 
 #include "host/Host.h"
 
 namespace {
 
-// Ranges the builders make take every page of their span.
-const int kAllPagesOptions = 3;
-// The word finder flags of the split's text searches.
-const uint16_t kSplitWordFinderFlags = 4;
-
-// The text of a page as a text rule reads it: inside the rule's area when
-// its area flag is set, annotation texts included. Empty without a page.
-CString PageText(CAcrobatPage& page, host::PDWordFinder finder, const CTextSearchQuery& query, bool bAlwaysUseArea)
-{
-    if (!page.HasPage())
-        return CString();
-    CTextInAreaRequest request;
-    request.wordFinder = finder;
-    request.area = query.m_rectArea;
-    request.bUseArea = bAlwaysUseArea || query.m_bUseAreaFilter;
-    request.bAnnotations = true;
-    page.GetTextInArea(request);
-    return request.text;
-}
+using splitengine::kAllPagesOptions;
+using splitengine::kSplitWordFinderFlags;
+using splitengine::RuleText;
 
 bool CompileQuery(CRegularExpression& expression, const CTextSearchQuery& query)
 {
@@ -77,7 +62,7 @@ void TestRule(CPageAttributeQuery& rule, int nPageIndex, PageFacts& facts, host:
             return;
         if (!facts.bTextTaken) {
             // Every text rule on this page reads the text taken for the first.
-            facts.text = PageText(facts.page, finder, rule.m_FirstPageQuery, false);
+            facts.text = RuleText(facts.page, finder, rule.m_FirstPageQuery, false);
             facts.bTextTaken = true;
         }
         if (expression.IsMatch(facts.text, 0))

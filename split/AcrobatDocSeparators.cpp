@@ -8,31 +8,24 @@
 #include "AcrobatPage.h"
 #include "GroupOfPageRanges.h"
 #include "LengthUnits.h"
+#include "NumericHelpers.h"
 #include "RegularExpression.h"
 #include "SeparatorGroups.h"
 #include "TextInAreaRequest.h"
 #include "TextSearchQuery.h"
 #include "WordFinder.h"
 #include "internal/DocumentProgress.h"
+#include "internal/RuleText.h"
 
 #include "host/Host.h"
 
 namespace {
 
-const int kAllPagesOptions = 3;
-const uint16_t kSplitWordFinderFlags = 4;
-const int kMaxSeparatorType = 6;
+using splitengine::kAllPagesOptions;
+using splitengine::kSplitWordFinderFlags;
+using splitengine::RuleText;
 
-CString RuleText(CAcrobatPage& page, host::PDWordFinder finder, const CTextSearchQuery& rule, bool bAlwaysUseArea)
-{
-    CTextInAreaRequest request;
-    request.wordFinder = finder;
-    request.area = rule.m_rectArea;
-    request.bUseArea = bAlwaysUseArea || rule.m_bUseAreaFilter;
-    request.bAnnotations = true;
-    page.GetTextInArea(request);
-    return request.text;
-}
+const int kMaxSeparatorType = 6;
 
 // The first whole match of the rule in the text, trimmed; empty without one.
 CString FirstMatch(const CRegularExpression& expression, const CString& text)
@@ -42,11 +35,6 @@ CString FirstMatch(const CRegularExpression& expression, const CString& text)
         return CString();
     match.Trim();
     return match;
-}
-
-double FixedToPoints(host::ASFixed value)
-{
-    return value / 65536.0;
 }
 
 }  // namespace
@@ -143,8 +131,8 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
                 host::ASFixedRect box;
                 if (!page.GetCropBox(box))
                     break;
-                double width = std::fabs(FixedToPoints(box.right) - FixedToPoints(box.left));
-                double height = std::fabs(FixedToPoints(box.top) - FixedToPoints(box.bottom));
+                double width = std::fabs(ASFixedToDouble(box.right) - ASFixedToDouble(box.left));
+                double height = std::fabs(ASFixedToDouble(box.top) - ASFixedToDouble(box.bottom));
                 const int rotation = page.GetRotation();
                 if (rotation == 90 || rotation == 270)
                     std::swap(width, height);

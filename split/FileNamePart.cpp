@@ -1,14 +1,13 @@
 #include "FileNamePart.h"
 
 #include "LengthUnits.h"
+#include "NumericHelpers.h"
 #include "SettingsCabinet.h"
 #include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
 namespace AX = host::ASExtra;
-using splitcab::FixedToPoints;
-using splitcab::PointsToFixed;
 
 CFileNamePart::CFileNamePart()
 {
@@ -24,10 +23,10 @@ CString CFileNamePart::GetDescription() const
         return text;
     case kPartAreaText:
         text.Format("Add text from page (%3.1f,%3.1f,%3.1f,%3.1f)",
-                    ConvertPointsToPageUnits(FixedToPoints(m_rectPage.left)),
-                    ConvertPointsToPageUnits(FixedToPoints(m_rectPage.right)),
-                    ConvertPointsToPageUnits(FixedToPoints(m_rectPage.top)),
-                    ConvertPointsToPageUnits(FixedToPoints(m_rectPage.bottom)));
+                    ConvertPointsToPageUnits(ASFixedToDouble(m_rectPage.left)),
+                    ConvertPointsToPageUnits(ASFixedToDouble(m_rectPage.right)),
+                    ConvertPointsToPageUnits(ASFixedToDouble(m_rectPage.top)),
+                    ConvertPointsToPageUnits(ASFixedToDouble(m_rectPage.bottom)));
         return text;
     case kPartSearchText:
         text.Format("Add text by search: %s", m_SearchQuery.m_strPattern.GetString());
@@ -68,10 +67,10 @@ CString CFileNamePart::GetShortDescription() const
 bool CFileNamePart::SaveToCab(host::ASCab cab) const
 {
     AX::CabPutInt(cab, "FileConstructionMode", m_nFileConstructionMode);
-    AX::CabPutDouble(cab, "PageRectLeft", FixedToPoints(m_rectPage.left));
-    AX::CabPutDouble(cab, "PageRectRight", FixedToPoints(m_rectPage.right));
-    AX::CabPutDouble(cab, "PageRectTop", FixedToPoints(m_rectPage.top));
-    AX::CabPutDouble(cab, "PageRectBottom", FixedToPoints(m_rectPage.bottom));
+    AX::CabPutDouble(cab, "PageRectLeft", ASFixedToDouble(m_rectPage.left));
+    AX::CabPutDouble(cab, "PageRectRight", ASFixedToDouble(m_rectPage.right));
+    AX::CabPutDouble(cab, "PageRectTop", ASFixedToDouble(m_rectPage.top));
+    AX::CabPutDouble(cab, "PageRectBottom", ASFixedToDouble(m_rectPage.bottom));
     AX::CabPutInt(cab, "StartingNumber", m_nStartingNumber);
     AX::CabPutInt(cab, "PageNumber", m_nPageNumber);
     AX::CabPutInt(cab, "IncrementBy", m_nIncrementBy);
@@ -91,10 +90,10 @@ bool CFileNamePart::LoadFromCab(host::ASCab cab)
     m_nFileConstructionMode = AX::CabGetInt(cab, "FileConstructionMode", kPartNumber);
     if (m_nFileConstructionMode > kPartLastKind)
         m_nFileConstructionMode = kPartNumber;
-    m_rectPage.left = PointsToFixed(AX::CabGetDouble(cab, "PageRectLeft", 0.0));
-    m_rectPage.right = PointsToFixed(AX::CabGetDouble(cab, "PageRectRight", 0.0));
-    m_rectPage.top = PointsToFixed(AX::CabGetDouble(cab, "PageRectTop", 0.0));
-    m_rectPage.bottom = PointsToFixed(AX::CabGetDouble(cab, "PageRectBottom", 0.0));
+    m_rectPage.left = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectLeft", 0.0));
+    m_rectPage.right = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectRight", 0.0));
+    m_rectPage.top = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectTop", 0.0));
+    m_rectPage.bottom = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectBottom", 0.0));
     m_nStartingNumber = AX::CabGetInt(cab, "StartingNumber", 1);
     m_nPageNumber = AX::CabGetInt(cab, "PageNumber", 0);
     m_nIncrementBy = AX::CabGetInt(cab, "IncrementBy", 1);

@@ -1,13 +1,12 @@
 #include "TextSearchQuery.h"
 
+#include "NumericHelpers.h"
 #include "SettingsCabinet.h"
 #include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
 namespace AX = host::ASExtra;
-using splitcab::FixedToPoints;
-using splitcab::PointsToFixed;
 
 bool CTextSearchQuery::SaveToCab(host::ASCab cab) const
 {
@@ -20,10 +19,10 @@ bool CTextSearchQuery::SaveToCab(host::ASCab cab) const
     AX::CabPutBool(cab, "WholeWords", m_bWholeWords);
     PutCabText("Pattern", cab, m_strPattern);
     AX::CabPutBool(cab, "UseAreaFilter", m_bUseAreaFilter);
-    AX::CabPutDouble(cab, "AreaLeft", FixedToPoints(m_rectArea.left));
-    AX::CabPutDouble(cab, "AreaRight", FixedToPoints(m_rectArea.right));
-    AX::CabPutDouble(cab, "AreaTop", FixedToPoints(m_rectArea.top));
-    AX::CabPutDouble(cab, "AreaBottom", FixedToPoints(m_rectArea.bottom));
+    AX::CabPutDouble(cab, "AreaLeft", ASFixedToDouble(m_rectArea.left));
+    AX::CabPutDouble(cab, "AreaRight", ASFixedToDouble(m_rectArea.right));
+    AX::CabPutDouble(cab, "AreaTop", ASFixedToDouble(m_rectArea.top));
+    AX::CabPutDouble(cab, "AreaBottom", ASFixedToDouble(m_rectArea.bottom));
     return true;
 }
 
@@ -36,10 +35,10 @@ bool CTextSearchQuery::LoadFromCab(host::ASCab cab)
     m_bMatchCase = AX::CabGetBool(cab, "MatchCase", false);
     m_bWholeWords = AX::CabGetBool(cab, "WholeWords", false);
     m_bUseAreaFilter = AX::CabGetBool(cab, "UseAreaFilter", false);
-    m_rectArea.left = PointsToFixed(AX::CabGetDouble(cab, "AreaLeft", 0.0));
-    m_rectArea.right = PointsToFixed(AX::CabGetDouble(cab, "AreaRight", 0.0));
-    m_rectArea.top = PointsToFixed(AX::CabGetDouble(cab, "AreaTop", 0.0));
-    m_rectArea.bottom = PointsToFixed(AX::CabGetDouble(cab, "AreaBottom", 0.0));
+    m_rectArea.left = DoubleToASFixed(AX::CabGetDouble(cab, "AreaLeft", 0.0));
+    m_rectArea.right = DoubleToASFixed(AX::CabGetDouble(cab, "AreaRight", 0.0));
+    m_rectArea.top = DoubleToASFixed(AX::CabGetDouble(cab, "AreaTop", 0.0));
+    m_rectArea.bottom = DoubleToASFixed(AX::CabGetDouble(cab, "AreaBottom", 0.0));
     m_strPattern = GetCabString("Pattern", cab, "");
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "host/Host.h"
 
-void OffsetContentElement(host::PDEElement element, host::ASFixed dx, host::ASFixed dy)
+void ChangeContentElement(host::PDEElement element, const std::function<void(host::ASFixedMatrix&)>& change)
 {
     if (host::IsNull(element))
         return;
@@ -14,15 +14,21 @@ void OffsetContentElement(host::PDEElement element, host::ASFixed dx, host::ASFi
         for (int32_t i = 0; i < runs; ++i) {
             host::ASFixedMatrix matrix;
             host::PDFEditRead::TextRunMatrix(element, 1, i, &matrix);
-            matrix.h += dx;
-            matrix.v += dy;
+            change(matrix);
             host::PDFEditWrite::TextRunSetMatrix(element, i, &matrix);
         }
         return;
     }
     host::ASFixedMatrix matrix;
     host::PDFEditRead::ElementMatrix(element, &matrix);
-    matrix.h += dx;
-    matrix.v += dy;
+    change(matrix);
     host::PDFEditWrite::ElementSetMatrix(element, &matrix);
+}
+
+void OffsetContentElement(host::PDEElement element, host::ASFixed dx, host::ASFixed dy)
+{
+    ChangeContentElement(element, [dx, dy](host::ASFixedMatrix& matrix) {
+        matrix.h += dx;
+        matrix.v += dy;
+    });
 }

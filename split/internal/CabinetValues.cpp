@@ -8,24 +8,6 @@
 
 namespace splitcab {
 
-host::ASFixed PointsToFixed(double points)
-{
-    double scaled = points * 65536.0;
-    if (std::isnan(scaled))
-        return 0;
-    scaled += scaled >= 0 ? 0.5 : -0.5;
-    if (scaled >= 2147483647.0)
-        return INT32_MAX;
-    if (scaled <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<host::ASFixed>(scaled);
-}
-
-double FixedToPoints(host::ASFixed value)
-{
-    return value / 65536.0;
-}
-
 CString IndexedKey(const char* prefix, int index)
 {
     CString key;

@@ -1,17 +1,11 @@
-// Small cabinet helpers the split records share: the 16.16 conversion of
-// stored points and the bound on counts read from a cabinet.
+// Small cabinet helpers the split records share: indexed keys and the bound
+// on counts read from a cabinet.
 #pragma once
 
 #include "host/Types.h"
 #include "mfc/String.h"
 
 namespace splitcab {
-
-// Points (a stored double) to 16.16, rounded half away from zero; beyond the
-// range the nearest limit, a NaN 0.
-host::ASFixed PointsToFixed(double points);
-// A 16.16 value as points.
-double FixedToPoints(host::ASFixed value);
 
 // "<prefix><index>" written with "%d".
 CString IndexedKey(const char* prefix, int index);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(NumericHelpersTest, RoundToDecimalsRoundsHalfAwayFromZero)
@@ -25,6 +27,11 @@ TEST(NumericHelpersTest, DoubleToASFixed)
     EXPECT_EQ(DoubleToASFixed(-0.5), -32768);
     EXPECT_EQ(DoubleToASFixed(1.0), 65536);
     EXPECT_EQ(DoubleToASFixed(-1.0 / 65536.0 / 2.0), -1);  // half a unit, away from zero
+    // Values read from files may be anything: the nearest limit, NaN as 0.
+    EXPECT_EQ(DoubleToASFixed(1e12), INT32_MAX);
+    EXPECT_EQ(DoubleToASFixed(-1e12), INT32_MIN);
+    EXPECT_EQ(DoubleToASFixed(std::nan("")), 0);
+    EXPECT_DOUBLE_EQ(ASFixedToDouble(DoubleToASFixed(-12.25)), -12.25);
 }
 
 }  // namespace

@@ -12,29 +12,7 @@ namespace {
 
 using testsupport::PdfFactory;
 
-// The groups as "first-last" per range (1-based), ranges joined by ",",
-// groups by " | ", each followed by ":<file name>" when it has one.
-std::string Describe(const CGroupOfPageRangesArray& groups)
-{
-    std::string text;
-    for (const CGroupOfPageRanges& group : groups) {
-        if (!text.empty())
-            text += " | ";
-        std::string ranges;
-        for (const CRangeOfPages& range : group.m_arrRanges) {
-            if (!ranges.empty())
-                ranges += ",";
-            ranges += std::to_string(range.m_nStartPage + 1) + "-" +
-                      std::to_string(range.m_nStartPage + range.m_nNumPages);
-            if (range.m_bPadToEvenNumberOfPages)
-                ranges += "+pad";
-        }
-        text += ranges;
-        if (!group.m_strFilename.IsEmpty())
-            text += std::string(":") + group.m_strFilename.GetString();
-    }
-    return text;
-}
+using splittest::DescribeGroups;
 
 class AcrobatDocRangeBuildersTest : public splittest::EngineTest {};
 
@@ -50,7 +28,7 @@ TEST_F(AcrobatDocRangeBuildersTest, EqualPagesLeaveTheRemainderLast)
         CGroupOfPageRangesArray groups;
         groups.Add(CGroupOfPageRanges());
         ASSERT_TRUE(doc.BuildEqualPageRanges(groups, c.n, 0)) << c.n;
-        EXPECT_EQ(Describe(groups), c.expected) << c.n;
+        EXPECT_EQ(DescribeGroups(groups), c.expected) << c.n;
     }
     CGroupOfPageRangesArray groups;
     EXPECT_FALSE(doc.BuildEqualPageRanges(groups, 0, 0));
@@ -67,7 +45,7 @@ TEST_F(AcrobatDocRangeBuildersTest, BookmarksEndBeforeTheNextOneAndShareTheirPag
                         .c_str());
     CGroupOfPageRangesArray groups;
     ASSERT_TRUE(doc.CollectBookmarkInfo(1, 1, groups));
-    EXPECT_EQ(Describe(groups), "1-4:A | 5-5:B | 5-7:C | 8-10:D");
+    EXPECT_EQ(DescribeGroups(groups), "1-4:A | 5-5:B | 5-7:C | 8-10:D");
     EXPECT_EQ(std::string(groups[1].m_strTitle), "B");
     EXPECT_FALSE(doc.CollectBookmarkInfo(-1, 1, groups));
 }
@@ -82,7 +60,7 @@ TEST_F(AcrobatDocRangeBuildersTest, LowerLevelsBoundTheOutputsAndMarkedGroupsJoi
                         .c_str());
     CGroupOfPageRangesArray groups;
     ASSERT_TRUE(doc.CollectBookmarkInfo(2, 2, groups));
-    EXPECT_EQ(Describe(groups), "3-5:Top\\One | 6-10:Top\\Two");
+    EXPECT_EQ(DescribeGroups(groups), "3-5:Top\\One | 6-10:Top\\Two");
 
     // "<Name\>" keeps the bookmark's descendants in its output.
     CAcrobatDoc marked(MakePdf("marked.pdf", PdfFactory(10)
@@ -93,7 +71,7 @@ TEST_F(AcrobatDocRangeBuildersTest, LowerLevelsBoundTheOutputsAndMarkedGroupsJoi
                            .c_str());
     groups.RemoveAll();
     ASSERT_TRUE(marked.CollectBookmarkInfo(1, 2, groups));
-    EXPECT_EQ(Describe(groups), "1-1:Intro | 2-3,4-6:Chapter | 7-10:Next");
+    EXPECT_EQ(DescribeGroups(groups), "1-1:Intro | 2-3,4-6:Chapter | 7-10:Next");
 }
 
 TEST_F(AcrobatDocRangeBuildersTest, SearchRulesBecomeThePagesTheyFind)
@@ -125,7 +103,7 @@ TEST_F(AcrobatDocRangeBuildersTest, SearchRulesBecomeThePagesTheyFind)
     plain.AddRange(0, 2, 0);
     groups.Add(plain);
     ASSERT_TRUE(doc.BuildRangesFromSearchRules(groups, 0, -1));
-    EXPECT_EQ(Describe(groups), "3-3 | 3-3,6-6,9-9+pad | 4-7 | 4-6 | 1-2");
+    EXPECT_EQ(DescribeGroups(groups), "3-3 | 3-3,6-6,9-9+pad | 4-7 | 4-6 | 1-2");
 }
 
 TEST_F(AcrobatDocRangeBuildersTest, PageRangeRulesPairStartsWithLaterEnds)
@@ -144,7 +122,7 @@ TEST_F(AcrobatDocRangeBuildersTest, PageRangeRulesPairStartsWithLaterEnds)
     CGroupOfPageRangesArray groups;
     groups.Add(group);
     ASSERT_TRUE(doc.BuildRangesFromSearchRules(groups, 0, -1));
-    EXPECT_EQ(Describe(groups), "3-6");
+    EXPECT_EQ(DescribeGroups(groups), "3-6");
     CGroupOfPageRangesArray none;
     EXPECT_FALSE(doc.BuildRangesFromSearchRules(none, 0, -1));
 }

@@ -11,25 +11,7 @@ namespace {
 
 using testsupport::PdfFactory;
 
-// "first-last" (1-based) per range, ranges joined by ",", each group with
-// its "SearchText" after '=' when not empty, groups joined by " | ".
-std::string Describe(const CGroupOfPageRangesArray& groups)
-{
-    std::string text;
-    for (const CGroupOfPageRanges& group : groups) {
-        if (!text.empty())
-            text += " | ";
-        std::string ranges;
-        for (const CRangeOfPages& range : group.m_arrRanges)
-            ranges += (ranges.empty() ? "" : ",") + std::to_string(range.m_nStartPage + 1) + "-" +
-                      std::to_string(range.m_nStartPage + range.m_nNumPages);
-        text += ranges;
-        CString value;
-        if (group.LookupProperty(GROUP_PROP_SEARCH_TEXT, value) && !value.IsEmpty())
-            text += std::string("=") + value.GetString();
-    }
-    return text;
-}
+using splittest::DescribeGroups;
 
 class AcrobatDocSeparatorsTest : public splittest::EngineTest {
 protected:
@@ -38,7 +20,7 @@ protected:
         CGroupOfPageRangesArray groups;
         if (!doc.BuildRangesFromSeparators(groups, type, threshold, rule))
             return "failed";
-        return Describe(groups);
+        return DescribeGroups(groups);
     }
 };
 
@@ -140,7 +122,7 @@ TEST_F(AcrobatDocSeparatorsTest, SeparatorGroupsSkipEmptySpans)
     EXPECT_TRUE(AddSeparatorGroup(groups, 0, 2, 9, "X", true));
     EXPECT_TRUE(AddSeparatorGroup(groups, 3, 5, 9, "Y", true));
     EXPECT_TRUE(AddSeparatorGroup(groups, 6, 8, 9, "x", true));
-    EXPECT_EQ(Describe(groups), "1-3,7-9=X | 4-6=Y");
+    EXPECT_EQ(DescribeGroups(groups), "1-3,7-9=X | 4-6=Y");
 }
 
 }  // namespace

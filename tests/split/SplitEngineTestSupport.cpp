@@ -1,5 +1,7 @@
 #include "SplitEngineTestSupport.h"
 
+#include "GroupOfPageRanges.h"
+
 #include "HostText.h"
 
 #include "win32/JsonValue.h"
@@ -13,6 +15,31 @@
 #include <sys/stat.h>
 
 namespace splittest {
+
+std::string DescribeGroups(const CGroupOfPageRangesArray& groups)
+{
+    std::string text;
+    for (const CGroupOfPageRanges& group : groups) {
+        if (!text.empty())
+            text += " | ";
+        std::string ranges;
+        for (const CRangeOfPages& range : group.m_arrRanges) {
+            if (!ranges.empty())
+                ranges += ",";
+            ranges += std::to_string(range.m_nStartPage + 1) + "-" +
+                      std::to_string(range.m_nStartPage + range.m_nNumPages);
+            if (range.m_bPadToEvenNumberOfPages)
+                ranges += "+pad";
+        }
+        text += ranges;
+        CString value;
+        if (group.LookupProperty(GROUP_PROP_SEARCH_TEXT, value) && !value.IsEmpty())
+            text += std::string("=") + value.GetString();
+        if (!group.m_strFilename.IsEmpty())
+            text += std::string(":") + group.m_strFilename.GetString();
+    }
+    return text;
+}
 
 namespace {
 

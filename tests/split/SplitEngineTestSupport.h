@@ -44,6 +44,11 @@ protected:
     testsupport::TempDir m_dir;
 };
 
+// The groups as "first-last" per range (1-based), ranges joined by ",",
+// groups by " | "; a padded range is followed by "+pad", and each group by
+// "=<SearchText>" when it has one and by ":<file name>" when it has one.
+std::string DescribeGroups(const CGroupOfPageRangesArray& groups);
+
 // The JSON cabinet of a split command: mode, then the three settings
 // sub-cabinets given as JSON object bodies (without braces; may be empty),
 // then the groups as JSON objects.

@@ -1,5 +1,7 @@
 #include "win32/JsonValue.h"
 
+#include "win32/Utf8.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,25 +15,6 @@ const std::string kEmptyString;
 const std::vector<JsonValue> kEmptyItems;
 const std::vector<JsonValue::Member> kEmptyMembers;
 const int kMaxDepth = 256;
-
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Recursive-descent parser over the whole text; the first error wins.
 class Parser {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "internal/Utf8Text.h"
+#include "win32/Utf8.h"
 
 using foundation::internal::Utf8CharLength;
 using foundation::internal::Utf8CodePoint;
@@ -92,21 +93,6 @@ void EscapeXMLText(CString& text)
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[index] (shortest form, no
-// surrogate, at most U+10FFFF) and its code point; 0 when none starts there.
-std::size_t StrictSequence(const std::string& text, std::size_t index, unsigned& codePoint)
-{
-    std::size_t length = Utf8CharLength(text.data(), text.size(), index);
-    codePoint = Utf8CodePoint(text.data(), text.size(), index);
-    unsigned char lead = static_cast<unsigned char>(text[index]);
-    if (length == 1)
-        return lead < 0x80 ? 1 : 0;
-    static const unsigned kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 bool IsXMLCharacter(unsigned codePoint)
 {
     if (codePoint < 0x20)
@@ -140,8 +126,8 @@ void MakeValidUTF8(CString& text)
     std::string valid;
     valid.reserve(source.size());
     for (std::size_t i = 0; i < source.size();) {
-        unsigned codePoint = 0;
-        std::size_t length = StrictSequence(source, i, codePoint);
+        char32_t codePoint = 0;
+        std::size_t length = win32::DecodeUtf8(source, i, codePoint);
         if (length == 0) {
             valid += "\xEF\xBF\xBD";
             ++i;

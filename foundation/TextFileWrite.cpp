@@ -1,5 +1,9 @@
 #include "TextFileWrite.h"
 
+#include <string>
+
+#include "win32/Utf8.h"
+
 namespace {
 
 const unsigned kReplacementCharacter = 0xFFFD;
@@ -95,21 +99,10 @@ void CTextFileWrite::WriteByte(BYTE byte)
 
 void CTextFileWrite::WriteUtf8(unsigned codePoint)
 {
-    if (codePoint < 0x80) {
-        WriteByte(static_cast<BYTE>(codePoint));
-    } else if (codePoint < 0x800) {
-        WriteByte(static_cast<BYTE>(0xC0 | (codePoint >> 6)));
-        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        WriteByte(static_cast<BYTE>(0xE0 | (codePoint >> 12)));
-        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 6) & 0x3F)));
-        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
-    } else {
-        WriteByte(static_cast<BYTE>(0xF0 | (codePoint >> 18)));
-        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 12) & 0x3F)));
-        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 6) & 0x3F)));
-        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
-    }
+    std::string bytes;
+    win32::AppendUtf8(bytes, codePoint);
+    for (char byte : bytes)
+        WriteByte(static_cast<BYTE>(byte));
 }
 
 void CTextFileWrite::FlushLoneSurrogate()

@@ -1,37 +1,25 @@
 #include "internal/Utf8Text.h"
 
+#include "win32/Utf8.h"
+
 namespace foundation::internal {
 
+// Structural rules: an overlong form or a surrogate half still counts as one
+// character, so no operation here splits it.
 std::size_t Utf8CharLength(const char* text, std::size_t length, std::size_t index)
 {
     if (index >= length)
         return 0;
-    unsigned char lead = static_cast<unsigned char>(text[index]);
-    std::size_t expected = 1;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        expected = 4;
-    else if (lead >= 0xE0)
-        expected = lead <= 0xEF ? 3 : 1;
-    else if (lead >= 0xC2)
-        expected = 2;
-    if (expected == 1 || index + expected > length)
-        return 1;
-    for (std::size_t i = 1; i < expected; ++i) {
-        if (!IsUtf8Continuation(static_cast<unsigned char>(text[index + i])))
-            return 1;
-    }
-    return expected;
+    char32_t codePoint = 0;
+    std::size_t bytes = win32::DecodeUtf8(text, length, index, codePoint, win32::Utf8Rules::Structural);
+    return bytes != 0 ? bytes : 1;
 }
 
 unsigned Utf8CodePoint(const char* text, std::size_t length, std::size_t index)
 {
-    std::size_t bytes = Utf8CharLength(text, length, index);
-    unsigned lead = static_cast<unsigned char>(text[index]);
-    if (bytes <= 1)
-        return lead;
-    unsigned codePoint = lead & (0xFFu >> (bytes + 1));
-    for (std::size_t i = 1; i < bytes; ++i)
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[index + i]) & 0x3Fu);
+    char32_t codePoint = 0;
+    if (win32::DecodeUtf8(text, length, index, codePoint, win32::Utf8Rules::Structural) == 0)
+        return static_cast<unsigned char>(text[index]);
     return codePoint;
 }
 

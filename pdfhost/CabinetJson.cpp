@@ -1,8 +1,8 @@
 #include "internal/CabinetJson.h"
 
 #include "internal/HostImpl.h"
-#include "internal/Json.h"
 #include "internal/TextEncoding.h"
+#include "win32/JsonValue.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,6 +11,8 @@
 namespace pdfhost {
 
 namespace {
+
+using win32::JsonValue;
 
 std::string Hex(const std::string& bytes)
 {
@@ -49,14 +51,14 @@ bool Unhex(const std::string& text, std::string& bytes)
 
 JsonValue Marker(const char* name, JsonValue value)
 {
-    JsonValue object = JsonValue::Object();
+    JsonValue object = JsonValue::MakeObject();
     object.Add(name, std::move(value));
     return object;
 }
 
 JsonValue ByteText(const std::string& bytes)
 {
-    return IsValidUtf8(bytes) ? JsonValue::String(bytes) : Marker("$bytes", JsonValue::String(Hex(bytes)));
+    return IsValidUtf8(bytes) ? JsonValue::MakeString(bytes) : Marker("$bytes", JsonValue::MakeString(Hex(bytes)));
 }
 
 std::string KeyText(const std::string& key)
@@ -68,22 +70,22 @@ std::string KeyText(const std::string& key)
 
 JsonValue CabinetValue(Host::Impl& impl, host::ASCab cab)
 {
-    JsonValue object = JsonValue::Object();
+    JsonValue object = JsonValue::MakeObject();
     for (const auto& item : impl.cabinets.Get(cab).entries) {
         const CabEntry& entry = item.second;
         JsonValue value;
         switch (entry.type) {
         case host::kCabBool:
-            value = JsonValue::Bool(entry.boolValue);
+            value = JsonValue::MakeBool(entry.boolValue);
             break;
         case host::kCabInteger:
-            value = JsonValue::Integer(entry.intValue);
+            value = JsonValue::MakeInteger(entry.intValue);
             break;
         case host::kCabDouble:
             if (std::isfinite(entry.doubleValue))
-                value = JsonValue::Double(entry.doubleValue);
+                value = JsonValue::MakeNumber(entry.doubleValue);
             else
-                value = Marker("$double", JsonValue::String(std::isnan(entry.doubleValue) ? "nan"
+                value = Marker("$double", JsonValue::MakeString(std::isnan(entry.doubleValue) ? "nan"
                                                             : entry.doubleValue > 0 ? "inf" : "-inf"));
             break;
         case host::kCabAtom: {
@@ -92,19 +94,19 @@ JsonValue CabinetValue(Host::Impl& impl, host::ASCab cab)
             break;
         }
         case host::kCabText:
-            value = JsonValue::String(impl.texts.Get(entry.text).Utf8());
+            value = JsonValue::MakeString(impl.texts.Get(entry.text).Utf8());
             break;
         case host::kCabString: {
             std::string bytes = entry.string ? entry.string.get() : "";
-            value = IsValidUtf8(bytes) ? Marker("$string", JsonValue::String(bytes))
-                                       : Marker("$bytes", JsonValue::String(Hex(bytes)));
+            value = IsValidUtf8(bytes) ? Marker("$string", JsonValue::MakeString(bytes))
+                                       : Marker("$bytes", JsonValue::MakeString(Hex(bytes)));
             break;
         }
         case host::kCabCabinet:
             value = CabinetValue(impl, entry.cab);
             break;
         case host::kCabPointer:
-            value = Marker("$pointer", JsonValue::String(entry.pointer ? entry.pointer->type : ""));
+            value = Marker("$pointer", JsonValue::MakeString(entry.pointer ? entry.pointer->type : ""));
             break;
         default:
             break;
@@ -121,7 +123,7 @@ public:
     // Fills the cabinet from a JSON object; false with the reason.
     bool Fill(host::ASCab cab, const JsonValue& object, const std::string& where)
     {
-        for (const auto& member : object.ObjectMembers()) {
+        for (const auto& member : object.Members()) {
             std::string key;
             if (!Key(member.first, key))
                 return Fail(where + ": bad key \"" + member.first + "\"");
@@ -151,11 +153,11 @@ private:
     }
 
     // The one member of a typed value ({"$string": ...}), or null.
-    static const std::pair<std::string, JsonValue>* MarkerOf(const JsonValue& value)
+    static const JsonValue::Member* MarkerOf(const JsonValue& value)
     {
-        if (value.ObjectMembers().size() != 1)
+        if (value.Members().size() != 1)
             return nullptr;
-        const auto& member = value.ObjectMembers()[0];
+        const auto& member = value.Members()[0];
         static const char* const kMarkers[] = {"$string", "$bytes", "$atom", "$pointer", "$double"};
         for (const char* marker : kMarkers)
             if (member.first == marker)
@@ -165,13 +167,13 @@ private:
 
     bool Bytes(const JsonValue& value, std::string& bytes)
     {
-        if (value.GetType() == JsonValue::Type::String) {
-            bytes = value.StringValue();
+        if (value.IsString()) {
+            bytes = value.AsString();
             return true;
         }
         const auto* marker = MarkerOf(value);
         return marker != nullptr && marker->first == "$bytes"
-               && marker->second.GetType() == JsonValue::Type::String && Unhex(marker->second.StringValue(), bytes);
+               && marker->second.IsString() && Unhex(marker->second.AsString(), bytes);
     }
 
     bool PutString(host::ASCab cab, const std::string& key, const std::string& bytes, const std::string& place)
@@ -189,7 +191,7 @@ private:
         return true;
     }
 
-    bool Typed(host::ASCab cab, const std::string& key, const std::pair<std::string, JsonValue>& marker,
+    bool Typed(host::ASCab cab, const std::string& key, const JsonValue::Member& marker,
                const std::string& place)
     {
         const std::string& name = marker.first;
@@ -197,13 +199,13 @@ private:
         if (name == "$pointer")
             return true;  // a pointer does not survive its process
         if (name == "$string") {
-            if (value.GetType() != JsonValue::Type::String)
+            if (!value.IsString())
                 return Fail(place + ": $string needs a string");
-            return PutString(cab, key, value.StringValue(), place);
+            return PutString(cab, key, value.AsString(), place);
         }
         if (name == "$bytes") {
             std::string bytes;
-            if (value.GetType() != JsonValue::Type::String || !Unhex(value.StringValue(), bytes))
+            if (!value.IsString() || !Unhex(value.AsString(), bytes))
                 return Fail(place + ": $bytes needs hexadecimal digits");
             return PutString(cab, key, bytes, place);
         }
@@ -215,13 +217,13 @@ private:
             entry.type = host::kCabAtom;
             entry.atom = m_impl.atoms.FromText(text);
         } else {
-            const std::string& text = value.StringValue();
+            const std::string& text = value.AsString();
             entry.type = host::kCabDouble;
-            if (value.GetType() == JsonValue::Type::String && text == "nan")
+            if (value.IsString() && text == "nan")
                 entry.doubleValue = std::numeric_limits<double>::quiet_NaN();
-            else if (value.GetType() == JsonValue::Type::String && text == "inf")
+            else if (value.IsString() && text == "inf")
                 entry.doubleValue = std::numeric_limits<double>::infinity();
-            else if (value.GetType() == JsonValue::Type::String && text == "-inf")
+            else if (value.IsString() && text == "-inf")
                 entry.doubleValue = -std::numeric_limits<double>::infinity();
             else
                 return Fail(place + ": $double needs \"nan\", \"inf\" or \"-inf\"");
@@ -239,21 +241,22 @@ private:
             break;
         case JsonValue::Type::Bool:
             entry.type = host::kCabBool;
-            entry.boolValue = value.BoolValue();
+            entry.boolValue = value.AsBool();
             break;
-        case JsonValue::Type::Integer:
-            if (value.IntegerValue() < INT32_MIN || value.IntegerValue() > INT32_MAX)
+        case JsonValue::Type::Number:
+            if (!value.IsInteger()) {
+                entry.type = host::kCabDouble;
+                entry.doubleValue = value.AsNumber();
+                break;
+            }
+            if (value.AsInteger() < INT32_MIN || value.AsInteger() > INT32_MAX)
                 return Fail(place + ": integer beyond 32 bits");
             entry.type = host::kCabInteger;
-            entry.intValue = static_cast<int32_t>(value.IntegerValue());
-            break;
-        case JsonValue::Type::Double:
-            entry.type = host::kCabDouble;
-            entry.doubleValue = value.DoubleValue();
+            entry.intValue = static_cast<int32_t>(value.AsInteger());
             break;
         case JsonValue::Type::String:
             entry.type = host::kCabText;
-            entry.text = m_impl.texts.New(value.StringValue());
+            entry.text = m_impl.texts.New(value.AsString());
             break;
         case JsonValue::Type::Array:
             return Fail(place + ": arrays are not cabinet values");
@@ -279,15 +282,15 @@ private:
 
 std::string CabinetToJson(host::ASCab cab)
 {
-    return WriteJson(CabinetValue(CurrentHost(), cab));
+    return CabinetValue(CurrentHost(), cab).Format();
 }
 
 host::ASCab CabinetFromJson(const std::string& text, std::string& error)
 {
     JsonValue value;
-    if (!ParseJson(text, value, error))
+    if (!JsonValue::Parse(text, value, error))
         return host::ASCab{};
-    if (value.GetType() != JsonValue::Type::Object) {
+    if (!value.IsObject()) {
         error = "the text is not a JSON object";
         return host::ASCab{};
     }

@@ -5,6 +5,7 @@
 #include "internal/HostImpl.h"
 #include "internal/StandardFonts.h"
 #include "internal/TextEncoding.h"
+#include "win32/Utf8.h"
 
 #include <map>
 
@@ -28,29 +29,6 @@ uintptr_t ObjectKey(pdf_obj* obj)
     if (pdf_is_indirect(ctx, obj))
         return (static_cast<uintptr_t>(pdf_to_num(ctx, obj)) << 1) | 1;
     return reinterpret_cast<uintptr_t>(obj);
-}
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        AppendUtf8(out, 0xFFFD);
-    }
 }
 
 host::ASAtom AtomOf(const std::string& text)
@@ -230,11 +208,11 @@ std::string PdeFont::ToUtf8(const std::string& bytes) const
             n = 1;
         }
         if (n <= 0) {
-            AppendUtf8(text, 0xFFFD);
+            win32::AppendUtf8(text, 0xFFFD);
             continue;
         }
         for (int i = 0; i < n && i < 8; ++i)
-            AppendUtf8(text, ucs[i] > 0 ? static_cast<uint32_t>(ucs[i]) : 0xFFFD);
+            win32::AppendUtf8(text, ucs[i] > 0 ? static_cast<char32_t>(ucs[i]) : 0xFFFD);
     }
     return text;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "win32/Utf8.h"
+
 namespace pdfhost {
 
 namespace {
@@ -38,71 +40,14 @@ char32_t PDFDocToUnicode(unsigned char byte)
     return byte;
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Invalid sequences
-// (overlong, surrogates, beyond U+10FFFF, truncated) give U+FFFD, clear
-// *valid and advance by one byte.
-char32_t DecodeUtf8(std::string_view text, size_t& i, bool* valid = nullptr)
+// Decodes one UTF-8 sequence at text[i]; advances i. An invalid sequence
+// gives U+FFFD and advances by one byte.
+char32_t DecodeUtf8(std::string_view text, size_t& i)
 {
-    auto invalid = [&]() {
-        if (valid)
-            *valid = false;
-        ++i;
-        return kReplacement;
-    };
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((c & 0xE0) == 0xC0) {
-        length = 2;
-        value = c & 0x1F;
-        minimum = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        length = 3;
-        value = c & 0x0F;
-        minimum = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        length = 4;
-        value = c & 0x07;
-        minimum = 0x10000;
-    } else {
-        return invalid();
-    }
-    if (i + length > text.size())
-        return invalid();
-    for (int k = 1; k < length; ++k) {
-        unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return invalid();
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return invalid();
-    i += length;
-    return value;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char32_t c = 0;
+    size_t length = win32::DecodeUtf8(text, i, c);
+    i += length != 0 ? length : 1;
+    return c;
 }
 
 void AppendUtf16(std::u16string& out, char32_t c)
@@ -138,14 +83,6 @@ std::string EncodeSingleByte(std::string_view text, Lookup toByte, bool* lossles
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text)
-{
-    bool valid = true;
-    for (size_t i = 0; i < text.size() && valid;)
-        DecodeUtf8(text, i, &valid);
-    return valid;
-}
-
 std::string SanitizeUtf8(std::string_view text)
 {
     if (IsValidUtf8(text))
@@ -153,7 +90,7 @@ std::string SanitizeUtf8(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
-        AppendUtf8(out, DecodeUtf8(text, i));
+        win32::AppendUtf8(out, DecodeUtf8(text, i));
     return out;
 }
 
@@ -178,7 +115,7 @@ std::string Utf16ToUtf8(std::u16string_view text)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        AppendUtf8(out, c);
+        win32::AppendUtf8(out, c);
     }
     return out;
 }
@@ -196,7 +133,7 @@ std::string PDFTextToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size());
     for (char byte : bytes)
-        AppendUtf8(out, PDFDocToUnicode(static_cast<unsigned char>(byte)));
+        win32::AppendUtf8(out, PDFDocToUnicode(static_cast<unsigned char>(byte)));
     return out;
 }
 
@@ -251,7 +188,7 @@ std::string Windows1252ToUtf8(std::string_view bytes)
         char32_t c = b;
         if (b >= 0x80 && b <= 0x9F)
             c = kWindows1252High[b - 0x80] ? kWindows1252High[b - 0x80] : kReplacement;
-        AppendUtf8(out, c);
+        win32::AppendUtf8(out, c);
     }
     return out;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "AcrobatPage.h"
-#include "CenteredTextOffset.h"
 #include "HostText.h"
 #include "host/Host.h"
 #include "internal/TextDrawing.h"
@@ -80,17 +79,7 @@ bool CAcrobatDoc::DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, 
     const double theta = nRotation * kDegreesToRadians;
     const int32_t length = static_cast<int32_t>(std::strlen(text));
     HOST_DURING
-        int ox = 0;
-        int oy = 0;
-        MeasureCenteredTextOffset(text, length, font, nSize, theta, state, ox, oy);
-        host::ASFixed x = 0;
-        host::ASFixed y = 0;
-        CentreOrigin(cropBox, ox, oy, x, y);
-        const host::ASFixedMatrix matrix = MakeTextMatrix(x, y, theta, nSize);
-
-        textObject = host::PDFEditWrite::TextNew();
-        host::PDFEditWrite::TextAddRun(textObject, 1, 0, reinterpret_cast<const uint8_t*>(text), length, font, &state,
-                                       sizeof state, nullptr, 0, &matrix, nullptr);
+        MakeCenteredText(text, length, font, nSize, theta, cropBox, state, nullptr, textObject);
         if (bAllPages) {
             const int count = host::PDModel::DocPageCount(m_pdDoc);
             for (int i = 0; i < count; ++i)

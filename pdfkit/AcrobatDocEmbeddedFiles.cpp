@@ -2,7 +2,6 @@
 // portfolio schema.
 #include "AcrobatDoc.h"
 
-#include "AcrobatPage.h"
 #include "EmbeddedFileInfo.h"
 #include "EmbeddedFileObjects.h"
 #include "HostText.h"
@@ -16,14 +15,6 @@ namespace Cos = host::Cos;
 host::ASAtom Atom(const char* text)
 {
     return host::Core::AtomFromText(text);
-}
-
-bool CollectNameTreeFile(host::CosObj, host::CosObj value, void* client)
-{
-    CEmbeddedFileInfo record;
-    if (FillEmbeddedFileFromFileSpec(value, record))
-        static_cast<CArray<CEmbeddedFileInfo>*>(client)->Add(record);
-    return true;
 }
 
 CString ObjectText(host::CosObj obj)
@@ -76,24 +67,18 @@ bool CAcrobatDoc::CollectEmbeddedFiles(CArray<CEmbeddedFileInfo>& out)
     CArray<CEmbeddedFileInfo> records;
     bool ok = false;
     HOST_DURING
-        host::PDNameTree tree = PD::DocNameTree(m_pdDoc, Atom("EmbeddedFiles"));
-        if (PD::NameTreeIsValid(tree))
-            PD::NameTreeEnum(tree, &CollectNameTreeFile, &records);
-        const host::ASAtom attachment = Atom("FileAttachment");
-        const int pageCount = GetNumPages();
-        for (int i = 0; i < pageCount; ++i) {
-            CAcrobatPage page;
-            if (!AcquirePage(page, i))
-                continue;
-            const int annotCount = page.GetNumAnnots();
-            for (int j = 0; j < annotCount; ++j) {
-                host::PDAnnot annot = page.GetAnnot(j);
-                if (!PD::AnnotIsValid(annot) || PD::AnnotSubtype(annot) != attachment)
-                    continue;
-                CEmbeddedFileInfo record;
-                if (FillEmbeddedFileFromAnnotation(PD::AnnotCosObj(annot), record))
-                    records.Add(record);
-            }
+        std::vector<host::CosObj> fileSpecs;
+        std::vector<host::CosObj> annotations;
+        CollectEmbeddedFileObjects(*this, fileSpecs, annotations);
+        for (const host::CosObj& fileSpec : fileSpecs) {
+            CEmbeddedFileInfo record;
+            if (FillEmbeddedFileFromFileSpec(fileSpec, record))
+                records.Add(record);
+        }
+        for (const host::CosObj& annot : annotations) {
+            CEmbeddedFileInfo record;
+            if (FillEmbeddedFileFromAnnotation(annot, record))
+                records.Add(record);
         }
         RenamePropertiesBySchema(records);
         ok = true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "AcrobatDoc.h"
-#include "AcrobatPage.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "KivrelMD5.h"
@@ -135,15 +134,6 @@ bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& writ
     if (!ok)
         RemovePartialFile(path);
     return ok;
-}
-
-// Gathers, in listing order, the objects of the document's embedded files:
-// the "EmbeddedFiles" values, then the "FileAttachment" annotations page by
-// page.
-bool CollectNameTreeObject(host::CosObj, host::CosObj value, void* client)
-{
-    static_cast<std::vector<host::CosObj>*>(client)->push_back(value);
-    return true;
 }
 
 }  // namespace
@@ -298,22 +288,9 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
             // specification written directly into the name tree has no
             // object number to be found by.
             std::vector<host::CosObj> objects;
-            host::PDNameTree tree = PD::DocNameTree(m_pdDoc, Atom("EmbeddedFiles"));
-            if (PD::NameTreeIsValid(tree))
-                PD::NameTreeEnum(tree, &CollectNameTreeObject, &objects);
-            const host::ASAtom attachment = Atom("FileAttachment");
-            const int pageCount = GetNumPages();
-            for (int i = 0; i < pageCount; ++i) {
-                CAcrobatPage page;
-                if (!AcquirePage(page, i))
-                    continue;
-                const int annotCount = page.GetNumAnnots();
-                for (int j = 0; j < annotCount; ++j) {
-                    host::PDAnnot annot = page.GetAnnot(j);
-                    if (PD::AnnotIsValid(annot) && PD::AnnotSubtype(annot) == attachment)
-                        objects.push_back(PD::AnnotCosObj(annot));
-                }
-            }
+            std::vector<host::CosObj> annotations;
+            CollectEmbeddedFileObjects(*this, objects, annotations);
+            objects.insert(objects.end(), annotations.begin(), annotations.end());
             for (const host::CosObj& object : objects) {
                 CEmbeddedFileInfo record;
                 if (ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record))

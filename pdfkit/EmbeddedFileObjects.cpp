@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "AcrobatDoc.h"
+#include "AcrobatPage.h"
 #include "HostText.h"
 #include "KivrelMD5.h"
 #include "PDFDates.h"
@@ -12,6 +14,7 @@
 namespace {
 
 namespace Cos = host::Cos;
+namespace PD = host::PDModel;
 
 host::ASAtom Atom(const char* text)
 {
@@ -64,6 +67,12 @@ void CollectItem(host::CosObj item, CEmbeddedFileInfo& record)
 {
     if (Cos::ObjType(item) == host::kCosDict)
         Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+}
+
+bool CollectNameTreeObject(host::CosObj, host::CosObj value, void* client)
+{
+    static_cast<std::vector<host::CosObj>*>(client)->push_back(value);
+    return true;
 }
 
 }  // namespace
@@ -229,4 +238,25 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text)
         return false;
     FormatDigestHex(digest, text, false);
     return true;
+}
+
+void CollectEmbeddedFileObjects(CAcrobatDoc& doc, std::vector<host::CosObj>& fileSpecs,
+                                std::vector<host::CosObj>& annotations)
+{
+    host::PDNameTree tree = PD::DocNameTree(doc.GetPDDoc(), Atom("EmbeddedFiles"));
+    if (PD::NameTreeIsValid(tree))
+        PD::NameTreeEnum(tree, &CollectNameTreeObject, &fileSpecs);
+    const host::ASAtom attachment = Atom("FileAttachment");
+    const int pageCount = doc.GetNumPages();
+    for (int i = 0; i < pageCount; ++i) {
+        CAcrobatPage page;
+        if (!doc.AcquirePage(page, i))
+            continue;
+        const int annotCount = page.GetNumAnnots();
+        for (int j = 0; j < annotCount; ++j) {
+            host::PDAnnot annot = page.GetAnnot(j);
+            if (PD::AnnotIsValid(annot) && PD::AnnotSubtype(annot) == attachment)
+                annotations.push_back(PD::AnnotCosObj(annot));
+        }
+    }
 }

@@ -11,10 +11,21 @@
 
 #include "EmbeddedFileInfo.h"
 
+#include <vector>
+
 #include "host/Types.h"
 #include "mfc/String.h"
 
+class CAcrobatDoc;
+
 const int kMaxCollectionItemDepth = 4;
+
+// The objects that hold the document's embedded files: the values of its
+// "EmbeddedFiles" name tree (file specifications), then its "FileAttachment"
+// annotations page by page. Pages that cannot be acquired are passed over;
+// host errors are raised.
+void CollectEmbeddedFileObjects(CAcrobatDoc& doc, std::vector<host::CosObj>& fileSpecs,
+                                std::vector<host::CosObj>& annotations);
 
 // The entry's text when the dictionary has the key: a name's text or a
 // string as host text; empty for other values, a missing key or a host

@@ -1,7 +1,6 @@
 #include "TextStamp.h"
 
 #include "AcrobatPage.h"
-#include "CenteredTextOffset.h"
 #include "HostText.h"
 #include "NumericHelpers.h"
 #include "host/Host.h"
@@ -194,17 +193,8 @@ bool CTextStamp::DrawOnPages(host::PDDoc doc, int nPageIndex, bool bAllPages)
             groupName = "Watermark";
         HOST_DURING
             CHostTextBytes bytes(m_text);
-            int ox = 0;
-            int oy = 0;
-            MeasureCenteredTextOffset(bytes.Bytes(), bytes.Length(), font, m_nSize, theta, m_graphicState, ox, oy);
-            host::ASFixed x = 0;
-            host::ASFixed y = 0;
-            CentreOrigin(cropBox, ox, oy, x, y);
-            const host::ASFixedMatrix matrix = MakeTextMatrix(x, y, theta, m_nSize);
-            textObject = host::PDFEditWrite::TextNew();
-            host::PDFEditWrite::TextAddRun(textObject, 1, 0, reinterpret_cast<const uint8_t*>(bytes.Bytes()),
-                                           bytes.Length(), font, &m_graphicState, sizeof m_graphicState,
-                                           &m_textState, sizeof m_textState, &matrix, nullptr);
+            MakeCenteredText(bytes.Bytes(), bytes.Length(), font, m_nSize, theta, cropBox, m_graphicState,
+                             &m_textState, textObject);
             if (bAllPages) {
                 const int count = host::PDModel::DocPageCount(doc);
                 for (int i = 0; i < count; ++i)

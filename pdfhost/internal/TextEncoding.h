@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "win32/Utf8.h"
+
 namespace pdfhost {
 
-bool IsValidUtf8(std::string_view text);
+using win32::IsValidUtf8;
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
 

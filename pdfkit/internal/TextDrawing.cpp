@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CenteredTextOffset.h"
 #include "FixedGeometry.h"
 #include "NumericHelpers.h"
 #include "host/Host.h"
@@ -86,6 +87,23 @@ void CentreOrigin(const host::ASFixedRect& rect, int ox, int oy, host::ASFixed& 
 {
     x = rect.left + (rect.right - rect.left) / 2 - ox * host::kFixedOne;
     y = rect.bottom + (rect.top - rect.bottom) / 2 - oy * host::kFixedOne;
+}
+
+void MakeCenteredText(const char* bytes, int32_t length, host::PDEFont font, int size, double theta,
+                      const host::ASFixedRect& rect, const host::PDEGraphicState& state,
+                      const host::PDETextState* textState, host::PDEText& textObject)
+{
+    int ox = 0;
+    int oy = 0;
+    MeasureCenteredTextOffset(bytes, length, font, size, theta, state, ox, oy);
+    host::ASFixed x = 0;
+    host::ASFixed y = 0;
+    CentreOrigin(rect, ox, oy, x, y);
+    const host::ASFixedMatrix matrix = MakeTextMatrix(x, y, theta, size);
+    textObject = host::PDFEditWrite::TextNew();
+    host::PDFEditWrite::TextAddRun(textObject, 1, 0, reinterpret_cast<const uint8_t*>(bytes), length, font, &state,
+                                   sizeof state, textState, textState != nullptr ? sizeof *textState : 0, &matrix,
+                                   nullptr);
 }
 
 void ReleasePdeObject(host::PDEObject& object)

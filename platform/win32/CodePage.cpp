@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "win32/Utf8.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -41,77 +42,24 @@ void AppendCodePoint(std::u16string& out, char32_t cp)
     }
 }
 
-// Decodes UTF-8; false on the first invalid sequence when strict.
-bool DecodeUtf8(const unsigned char* in, std::size_t length, bool strict, std::u16string& out)
+// Decodes UTF-8; false on the first invalid sequence when strict, otherwise
+// each byte that starts no valid sequence becomes U+FFFD.
+bool DecodeUtf8Text(const unsigned char* in, std::size_t length, bool strict, std::u16string& out)
 {
+    const char* text = reinterpret_cast<const char*>(in);
     std::size_t i = 0;
     while (i < length) {
-        unsigned char lead = in[i];
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        int extra = 0;
         char32_t cp = 0;
-        char32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            extra = -1;
-        }
-        bool valid = extra > 0;
-        if (valid) {
-            for (int k = 1; k <= extra; ++k) {
-                if (i + static_cast<std::size_t>(k) >= length || (in[i + k] & 0xC0) != 0x80) {
-                    valid = false;
-                    break;
-                }
-                cp = (cp << 6) | (in[i + k] & 0x3F);
-            }
-        }
-        if (valid && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
+        std::size_t size = win32::DecodeUtf8(text, length, i, cp);
+        if (size == 0) {
             if (strict)
                 return false;
-            out.push_back(kReplacement);
-            ++i;
-            continue;
+            size = 1;
         }
         AppendCodePoint(out, cp);
-        i += static_cast<std::size_t>(extra) + 1;
+        i += size;
     }
     return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Encodes UTF-16 as UTF-8; false on a lone surrogate when strict.
@@ -127,7 +75,7 @@ bool EncodeUtf8(const char16_t* in, std::size_t length, bool strict, std::string
                 return false;
             cp = kReplacement;
         }
-        AppendUtf8(out, cp);
+        win32::AppendUtf8(out, cp);
     }
     return true;
 }
@@ -175,7 +123,7 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
     const auto* in = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
     std::u16string out;
     if (charset == Charset::Utf8) {
-        if (!DecodeUtf8(in, length, (dwFlags & MB_ERR_INVALID_CHARS) != 0, out)) {
+        if (!DecodeUtf8Text(in, length, (dwFlags & MB_ERR_INVALID_CHARS) != 0, out)) {
             SetLastError(ERROR_NO_UNICODE_TRANSLATION);
             return 0;
         }
@@ -267,7 +215,7 @@ namespace win32 {
 std::u16string Utf8ToUtf16(const std::string& text)
 {
     std::u16string out;
-    DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
+    DecodeUtf8Text(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
     return out;
 }
 

@@ -14,7 +14,7 @@ bool IsDropDownList(const WindowRecord* r)
 
 bool IsValidIndex(const WindowRecord* r, WPARAM index)
 {
-    return static_cast<LONG_PTR>(index) >= 0 && index < r->items.size();
+    return IsListIndex(r->items, index);
 }
 
 // Selects the entry (or nothing for -1); the edit part shows its text.
@@ -80,19 +80,13 @@ LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return Select(r, static_cast<int>(static_cast<LONG_PTR>(wParam)));
     case CB_GETLBTEXT:
         // The caller's buffer holds at least CB_GETLBTEXTLEN + 1 bytes.
-        if (!IsValidIndex(r, wParam) || text == nullptr)
-            return CB_ERR;
-        return CopyTextOut(r->items[wParam].text, reinterpret_cast<LPSTR>(lParam),
-                           static_cast<int>(r->items[wParam].text.size()) + 1);
+        return ListItemMessage(r->items, ListItemRequest::GetText, wParam, lParam);
     case CB_GETLBTEXTLEN:
-        return IsValidIndex(r, wParam) ? static_cast<LRESULT>(r->items[wParam].text.size()) : CB_ERR;
+        return ListItemMessage(r->items, ListItemRequest::GetTextLength, wParam, lParam);
     case CB_SETITEMDATA:
-        if (!IsValidIndex(r, wParam))
-            return CB_ERR;
-        r->items[wParam].data = static_cast<ULONG_PTR>(lParam);
-        return CB_OKAY;
+        return ListItemMessage(r->items, ListItemRequest::SetData, wParam, lParam);
     case CB_GETITEMDATA:
-        return IsValidIndex(r, wParam) ? static_cast<LRESULT>(r->items[wParam].data) : CB_ERR;
+        return ListItemMessage(r->items, ListItemRequest::GetData, wParam, lParam);
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
         return FindListItem(r->items, static_cast<int>(static_cast<LONG_PTR>(wParam)),

@@ -11,6 +11,7 @@
 #include "internal/FileStat.h"
 #include "internal/KernelObjects.h"
 #include "win32/CodePage.h"
+#include "win32/Utf8.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -28,21 +29,17 @@ struct FindObject : win32_internal::KernelObject {
     std::size_t next = 0;
 };
 
-// Decodes one UTF-8 character at text (advancing it); invalid bytes count
-// as one character each.
+// Decodes one UTF-8 character at text (advancing it); a byte that starts no
+// sequence counts as one character of its own value.
 char32_t NextChar(const char*& text)
 {
-    auto lead = static_cast<unsigned char>(*text);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t cp = extra == 0 ? lead : (lead & (0x3F >> extra));
-    ++text;
-    for (int k = 0; k < extra; ++k) {
-        auto byte = static_cast<unsigned char>(*text);
-        if ((byte & 0xC0) != 0x80)
-            return lead;
-        cp = (cp << 6) | (byte & 0x3F);
-        ++text;
+    char32_t cp = 0;
+    std::size_t size = win32::DecodeUtf8(text, strnlen(text, 4), 0, cp, win32::Utf8Rules::Structural);
+    if (size == 0) {
+        cp = static_cast<unsigned char>(*text);
+        size = 1;
     }
+    text += size;
     return cp;
 }
 

@@ -1,5 +1,8 @@
 #include "win32/JsonValue.h"
 
+#include "win32/Utf8.h"
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,25 +16,6 @@ const std::string kEmptyString;
 const std::vector<JsonValue> kEmptyItems;
 const std::vector<JsonValue::Member> kEmptyMembers;
 const int kMaxDepth = 256;
-
-void AppendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // Recursive-descent parser over the whole text; the first error wins.
 class Parser {
@@ -149,6 +133,7 @@ private:
     bool ParseNumber(JsonValue& out)
     {
         size_t start = m_pos;
+        bool integer = true;
         if (Peek() == '-')
             ++m_pos;
         if (Peek() == '0') {
@@ -158,17 +143,30 @@ private:
         }
         if (Peek() == '.') {
             ++m_pos;
+            integer = false;
             if (!ParseDigits())
                 return Fail("malformed number");
         }
         if (Peek() == 'e' || Peek() == 'E') {
             ++m_pos;
+            integer = false;
             if (Peek() == '+' || Peek() == '-')
                 ++m_pos;
             if (!ParseDigits())
                 return Fail("malformed number");
         }
-        double value = std::strtod(m_text.substr(start, m_pos - start).c_str(), nullptr);
+        std::string number = m_text.substr(start, m_pos - start);
+        if (integer) {
+            errno = 0;
+            long long value = std::strtoll(number.c_str(), nullptr, 10);
+            if (errno == ERANGE) {
+                m_pos = start;
+                return Fail("integer out of range");
+            }
+            out = JsonValue::MakeInteger(value);
+            return true;
+        }
+        double value = std::strtod(number.c_str(), nullptr);
         if (!std::isfinite(value)) {
             m_pos = start;
             return Fail("number out of range");
@@ -210,6 +208,15 @@ private:
             }
             if (c < 0x20)
                 return Fail("control character in string");
+            if (c >= 0x80) {
+                char32_t code = 0;
+                size_t size = DecodeUtf8(m_text, m_pos, code);
+                if (size == 0)
+                    return Fail("text that is not UTF-8");
+                out.append(m_text, m_pos, size);
+                m_pos += size;
+                continue;
+            }
             if (c != '\\') {
                 out += static_cast<char>(c);
                 ++m_pos;
@@ -337,6 +344,74 @@ private:
     std::string m_error;
 };
 
+// The shortest of the 15 to 17 significant digit forms that reads back to
+// the same value, with ".0" added when it would read as an integer.
+std::string DoubleText(double value)
+{
+    char text[40];
+    for (int precision = 15; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    std::string result = text;
+    if (result.find_first_of(".eE") == std::string::npos)
+        result += ".0";
+    return result;
+}
+
+void FormatValue(std::string& out, const JsonValue& value, size_t indent)
+{
+    std::string pad((indent + 1) * 2, ' ');
+    switch (value.GetType()) {
+    case JsonValue::Type::Null:
+        out += "null";
+        break;
+    case JsonValue::Type::Bool:
+        out += value.AsBool() ? "true" : "false";
+        break;
+    case JsonValue::Type::Number:
+        if (value.IsInteger())
+            out += std::to_string(value.AsInteger());
+        else
+            out += std::isfinite(value.AsNumber()) ? DoubleText(value.AsNumber()) : "null";
+        break;
+    case JsonValue::Type::String:
+        out += JsonQuote(value.AsString());
+        break;
+    case JsonValue::Type::Array: {
+        const auto& items = value.Items();
+        if (items.empty()) {
+            out += "[]";
+            break;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < items.size(); ++i) {
+            out += pad;
+            FormatValue(out, items[i], indent + 1);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += std::string(indent * 2, ' ') + "]";
+        break;
+    }
+    case JsonValue::Type::Object: {
+        const auto& members = value.Members();
+        if (members.empty()) {
+            out += "{}";
+            break;
+        }
+        out += "{\n";
+        for (size_t i = 0; i < members.size(); ++i) {
+            out += pad + JsonQuote(members[i].first) + ": ";
+            FormatValue(out, members[i].second, indent + 1);
+            out += i + 1 < members.size() ? ",\n" : "\n";
+        }
+        out += std::string(indent * 2, ' ') + "}";
+        break;
+    }
+    }
+}
+
 }  // namespace
 
 JsonValue JsonValue::MakeBool(bool value)
@@ -352,6 +427,16 @@ JsonValue JsonValue::MakeNumber(double value)
     JsonValue v;
     v.m_type = Type::Number;
     v.m_number = value;
+    return v;
+}
+
+JsonValue JsonValue::MakeInteger(int64_t value)
+{
+    JsonValue v;
+    v.m_type = Type::Number;
+    v.m_isInteger = true;
+    v.m_integer = value;
+    v.m_number = static_cast<double>(value);
     return v;
 }
 
@@ -415,10 +500,30 @@ const JsonValue* JsonValue::Find(const std::string& key) const
     return nullptr;
 }
 
+void JsonValue::Append(JsonValue item)
+{
+    if (m_type == Type::Array)
+        m_items.push_back(std::move(item));
+}
+
+void JsonValue::Add(std::string key, JsonValue value)
+{
+    if (m_type == Type::Object)
+        m_members.emplace_back(std::move(key), std::move(value));
+}
+
 bool JsonValue::Parse(const std::string& text, JsonValue& out, std::string& error)
 {
     Parser parser(text);
     return parser.ParseDocument(out, error);
+}
+
+std::string JsonValue::Format() const
+{
+    std::string out;
+    FormatValue(out, *this, 0);
+    out += '\n';
+    return out;
 }
 
 std::string JsonQuote(const std::string& text)
@@ -433,10 +538,12 @@ std::string JsonQuote(const std::string& text)
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04X", c);
                 out += buf;
             } else {
                 out += static_cast<char>(c);

@@ -14,7 +14,7 @@ bool IsMulti(const WindowRecord* r)
 
 bool IsValidIndex(const WindowRecord* r, WPARAM index)
 {
-    return static_cast<LONG_PTR>(index) >= 0 && index < r->items.size();
+    return IsListIndex(r->items, index);
 }
 
 void AfterInsert(WindowRecord* r, int at)
@@ -119,19 +119,13 @@ LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case LB_GETTEXT:
         // The caller's buffer holds at least LB_GETTEXTLEN + 1 bytes.
-        if (!IsValidIndex(r, wParam) || text == nullptr)
-            return LB_ERR;
-        return CopyTextOut(r->items[wParam].text, reinterpret_cast<LPSTR>(lParam),
-                           static_cast<int>(r->items[wParam].text.size()) + 1);
+        return ListItemMessage(r->items, ListItemRequest::GetText, wParam, lParam);
     case LB_GETTEXTLEN:
-        return IsValidIndex(r, wParam) ? static_cast<LRESULT>(r->items[wParam].text.size()) : LB_ERR;
+        return ListItemMessage(r->items, ListItemRequest::GetTextLength, wParam, lParam);
     case LB_SETITEMDATA:
-        if (!IsValidIndex(r, wParam))
-            return LB_ERR;
-        r->items[wParam].data = static_cast<ULONG_PTR>(lParam);
-        return 0;
+        return ListItemMessage(r->items, ListItemRequest::SetData, wParam, lParam);
     case LB_GETITEMDATA:
-        return IsValidIndex(r, wParam) ? static_cast<LRESULT>(r->items[wParam].data) : LB_ERR;
+        return ListItemMessage(r->items, ListItemRequest::GetData, wParam, lParam);
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
         return FindListItem(r->items, static_cast<int>(static_cast<LONG_PTR>(wParam)),

@@ -81,4 +81,30 @@ int FindListItemExactCase(const std::vector<ListItem>& items, const std::string&
     return -1;
 }
 
+bool IsListIndex(const std::vector<ListItem>& items, WPARAM index)
+{
+    return static_cast<LONG_PTR>(index) >= 0 && index < items.size();
+}
+
+LRESULT ListItemMessage(std::vector<ListItem>& items, ListItemRequest request, WPARAM index, LPARAM lParam)
+{
+    if (!IsListIndex(items, index))
+        return -1;
+    ListItem& item = items[index];
+    switch (request) {
+    case ListItemRequest::GetText:
+        if (lParam == 0)
+            return -1;
+        return CopyTextOut(item.text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(item.text.size()) + 1);
+    case ListItemRequest::GetTextLength:
+        return static_cast<LRESULT>(item.text.size());
+    case ListItemRequest::GetData:
+        return static_cast<LRESULT>(item.data);
+    case ListItemRequest::SetData:
+        item.data = static_cast<ULONG_PTR>(lParam);
+        return 0;
+    }
+    return -1;
+}
+
 }  // namespace win32

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "win32/Utf8.h"
+
 namespace win32_internal {
 
 namespace {
@@ -69,10 +71,12 @@ bool IsAsciiPrintable(const std::string& text)
     return true;
 }
 
-// Length of the UTF-8 sequence that starts with this byte (1 for others).
-std::size_t SequenceLength(unsigned char lead)
+// Length of the UTF-8 sequence at text[index]; 1 for a byte that starts none.
+std::size_t SequenceLength(const std::string& text, std::size_t index)
 {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    char32_t codePoint = 0;
+    std::size_t length = win32::DecodeUtf8(text, index, codePoint, win32::Utf8Rules::Structural);
+    return length != 0 ? length : 1;
 }
 
 // RFC 2047 words of at most 45 bytes of text each, cut between characters.
@@ -83,7 +87,7 @@ std::string EncodedWords(const std::string& text)
     while (i < text.size()) {
         std::size_t end = i;
         while (end < text.size()) {
-            std::size_t next = end + SequenceLength(static_cast<unsigned char>(text[end]));
+            std::size_t next = end + SequenceLength(text, end);
             if (next - i > 45 && end > i)
                 break;
             end = std::min(next, text.size());

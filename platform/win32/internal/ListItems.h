@@ -24,4 +24,18 @@ int FindListItem(const std::vector<ListItem>& items, int after, const std::strin
 // Index of the entry whose text is exactly `text` (case-sensitive); -1 when none.
 int FindListItemExactCase(const std::vector<ListItem>& items, const std::string& text);
 
+// True when the message's index (a WPARAM, so -1 arrives as its largest
+// value) names an entry.
+bool IsListIndex(const std::vector<ListItem>& items, WPARAM index);
+
+// The entry messages both boxes answer alike, on the entry at index.
+enum class ListItemRequest {
+    GetText,        // lParam: a buffer of at least GetTextLength + 1 bytes; bytes copied
+    GetTextLength,  // the text's length in bytes
+    GetData,        // the item data
+    SetData,        // lParam: the new item data; 0
+};
+// -1 (CB_ERR, LB_ERR) for an index beyond the list or a null text buffer.
+LRESULT ListItemMessage(std::vector<ListItem>& items, ListItemRequest request, WPARAM index, LPARAM lParam);
+
 }  // namespace win32

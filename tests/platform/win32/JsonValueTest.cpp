@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 using win32::JsonQuote;
@@ -55,6 +58,9 @@ TEST(JsonValueTest, RefusesMalformedTextWithPosition)
         {"1.", "", "malformed number"},
         {"-", "", "malformed number"},
         {"1e999", "", "out of range"},
+        {"[9223372036854775808]", "line 1, column 2", "integer out of range"},
+        {"\"caf\xE9\"", "line 1, column 5", "not UTF-8"},
+        {"{\"\xED\xA0\x80\": 1}", "", "not UTF-8"},
         {"tru", "", "unknown word"},
         {"{\"a\" 1}", "", "expected ':'"},
         {"[] []", "", "after the value"},
@@ -95,4 +101,94 @@ TEST(JsonValueTest, QuoteEscapesSoTheTextParsesBack)
         ASSERT_TRUE(JsonValue::Parse(quoted, v, error)) << quoted << ": " << error;
         EXPECT_EQ(v.AsString(), t);
     }
+}
+
+TEST(JsonValueTest, TellsIntegersFromNumbersWithAFractionOrExponent)
+{
+    const struct {
+        const char* text;
+        bool integer;
+        int64_t value;  // when an integer
+        double number;
+    } cases[] = {
+        {"0", true, 0, 0.0},
+        {"-0", true, 0, 0.0},
+        {"42", true, 42, 42.0},
+        {"9223372036854775807", true, INT64_MAX, 9223372036854775807.0},
+        {"-9223372036854775808", true, INT64_MIN, -9223372036854775808.0},
+        {"9007199254740993", true, 9007199254740993, 9007199254740992.0},  // not exact as a double
+        {"1.0", false, 0, 1.0},
+        {"1e2", false, 0, 100.0},
+        {"-2.5E-1", false, 0, -0.25},
+        {"0.1", false, 0, 0.1},
+    };
+    for (const auto& c : cases) {
+        JsonValue v;
+        std::string error;
+        ASSERT_TRUE(JsonValue::Parse(c.text, v, error)) << c.text << ": " << error;
+        ASSERT_TRUE(v.IsNumber()) << c.text;
+        EXPECT_EQ(v.IsInteger(), c.integer) << c.text;
+        EXPECT_EQ(v.AsInteger(), c.value) << c.text;
+        EXPECT_EQ(v.AsNumber(), c.number) << c.text;
+    }
+    // IsInt looks at the value only: 1.0 serves where an int is asked for.
+    JsonValue whole;
+    std::string error;
+    ASSERT_TRUE(JsonValue::Parse("1.0", whole, error));
+    EXPECT_TRUE(whole.IsInt());
+    EXPECT_EQ(whole.AsInt(), 1);
+    EXPECT_FALSE(JsonValue::MakeInteger(int64_t{1} << 40).IsInt());
+}
+
+TEST(JsonValueTest, FormatIndentsAndReadsBackToTheSameValues)
+{
+    JsonValue root = JsonValue::MakeObject();
+    root.Add("int", JsonValue::MakeInteger(INT64_MIN));
+    root.Add("whole", JsonValue::MakeNumber(1.0));
+    root.Add("tenth", JsonValue::MakeNumber(0.1));
+    root.Add("third", JsonValue::MakeNumber(1.0 / 3.0));
+    root.Add("big", JsonValue::MakeNumber(1e300));
+    root.Add("tiny", JsonValue::MakeNumber(5e-324));
+    root.Add("inf", JsonValue::MakeNumber(std::numeric_limits<double>::infinity()));
+    root.Add("nan", JsonValue::MakeNumber(std::nan("")));
+    root.Add("text", JsonValue::MakeString("a\"\\\b\f\n\r\t\x01\x7F\xC3\xA9"));
+    root.Add("empty", JsonValue::MakeArray());
+    JsonValue list = JsonValue::MakeArray();
+    list.Append(JsonValue::MakeBool(true));
+    list.Append(JsonValue());
+    list.Append(JsonValue::MakeObject());
+    root.Add("list", std::move(list));
+
+    std::string text = root.Format();
+    EXPECT_EQ(text,
+              "{\n"
+              "  \"int\": -9223372036854775808,\n"
+              "  \"whole\": 1.0,\n"
+              "  \"tenth\": 0.1,\n"
+              "  \"third\": 0.3333333333333333,\n"
+              "  \"big\": 1e+300,\n"
+              "  \"tiny\": 4.94065645841247e-324,\n"
+              "  \"inf\": null,\n"
+              "  \"nan\": null,\n"
+              "  \"text\": \"a\\\"\\\\\\b\\f\\n\\r\\t\\u0001\\u007F\xC3\xA9\",\n"
+              "  \"empty\": [],\n"
+              "  \"list\": [\n"
+              "    true,\n"
+              "    null,\n"
+              "    {}\n"
+              "  ]\n"
+              "}\n");
+
+    JsonValue back;
+    std::string error;
+    ASSERT_TRUE(JsonValue::Parse(text, back, error)) << error;
+    for (const char* key : {"whole", "tenth", "third", "big", "tiny"}) {
+        EXPECT_FALSE(back.Find(key)->IsInteger()) << key;
+        EXPECT_EQ(back.Find(key)->AsNumber(), root.Find(key)->AsNumber()) << key;
+    }
+    EXPECT_TRUE(back.Find("int")->IsInteger());
+    EXPECT_EQ(back.Find("int")->AsInteger(), INT64_MIN);
+    EXPECT_EQ(back.Find("text")->AsString(), root.Find("text")->AsString());
+    EXPECT_EQ(back.Format(), text);
+    EXPECT_EQ(JsonValue::MakeInteger(7).Format(), "7\n");
 }

@@ -68,7 +68,9 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::unique_ptr<HostFile> file;
-    host::ASErrorCode error = HostFile::Open(path, host::kFileWrite | host::kFileCreate, file);
+    // A saved document is an ordinary output: readable as the umask allows.
+    host::ASErrorCode error =
+        HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
     if (error == host::kNoError)
         error = file->WriteAll(bytes.data(), bytes.size());
     if (error == host::kNoError)

@@ -28,6 +28,14 @@ std::string Name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The umask of the process (reading it means setting it back).
+mode_t ProcessUmask()
+{
+    const mode_t current = ::umask(022);
+    ::umask(current);
+    return current;
+}
+
 }  // namespace
 
 host::ASErrorCode FileErrorFromErrno(int error)
@@ -53,7 +61,8 @@ host::ASErrorCode FileErrorFromErrno(int error)
     }
 }
 
-host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file)
+host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file,
+                                 NewFileAccess access)
 {
     const bool read = (mode & host::kFileRead) != 0;
     const bool write = (mode & host::kFileWrite) != 0;
@@ -98,8 +107,9 @@ host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::un
         if (opened->m_fd >= 0) {
             opened->m_target = target;
             opened->m_tempPath = temp;
-            opened->m_keepMode = exists;
-            opened->m_targetMode = st.st_mode & 07777;
+            opened->m_replaces = exists;
+            opened->m_keepMode = exists || access == NewFileAccess::Shared;
+            opened->m_targetMode = exists ? st.st_mode & 07777 : 0666 & ~ProcessUmask();
         }
     }
     if (opened->m_fd < 0)
@@ -125,7 +135,7 @@ host::ASErrorCode HostFile::Close()
         // Replacing a file must never lose it: the new bytes reach the disk
         // before the rename. A new file has nothing to lose, and syncing
         // each of thousands of outputs would cost more than writing them.
-        if (result == 0 && m_keepMode && ::fsync(m_fd) != 0)
+        if (result == 0 && m_replaces && ::fsync(m_fd) != 0)
             result = FileErrorFromErrno(errno);
         if (result == 0 && m_keepMode && ::fchmod(m_fd, m_targetMode) != 0)
             result = FileErrorFromErrno(errno);

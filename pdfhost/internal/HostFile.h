@@ -19,9 +19,17 @@ namespace pdfhost {
 
 class HostFile {
 public:
+    // How a file the write creates may be read by others.
+    enum class NewFileAccess {
+        OwnerOnly,  // 0600: the file may hold passwords (cabinets, plug-in files)
+        Shared,     // 0666 less the process umask, as any program's output
+    };
+
     // Opens the path with the host's mode bits (host::kFileRead,
-    // kFileWrite, kFileCreate); kNoError and the file, or an error code.
-    static host::ASErrorCode Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file);
+    // kFileWrite, kFileCreate); kNoError and the file, or an error code. A
+    // replaced file keeps its own permissions whatever the access asked.
+    static host::ASErrorCode Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file,
+                                  NewFileAccess access = NewFileAccess::OwnerOnly);
 
     // Abandons an unfinished temporary file.
     ~HostFile();
@@ -55,7 +63,8 @@ private:
     std::string m_path;        // the path as opened
     std::string m_target;      // the file a temporary replaces
     std::string m_tempPath;    // empty when written in place
-    bool m_keepMode = false;
+    bool m_replaces = false;   // the temporary replaces an existing file
+    bool m_keepMode = false;   // m_targetMode is set on the temporary
     unsigned m_targetMode = 0;
     host::ASErrorCode m_failure = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -254,6 +255,27 @@ TEST_F(SavingTest, AFailedSaveLeavesTheExistingFileIntact)
     host::AcroSupport::MemFree(text);
     host::AcroSupport::ReleasePath(host::ASFileSys{}, own);
     PD::DocClose(doc);
+}
+
+TEST_F(SavingTest, SavedDocumentsAreReadableAsTheUmaskAllowsAndReplacedOnesKeepTheirMode)
+{
+    host::PDDoc doc = MakeDocument(2);
+    const mode_t previous = ::umask(027);
+    const std::string fresh = m_dir.File("fresh.pdf");
+    Save(doc, fresh);
+    const std::string existing = m_dir.File("existing.pdf");
+    testsupport::WriteFile(existing, "old");
+    ASSERT_EQ(::chmod(existing.c_str(), 0604), 0);
+    Save(doc, existing);
+    ::umask(previous);
+    PD::DocClose(doc);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // 0666 less the umask, not private to the owner
+    ASSERT_EQ(::stat(existing.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(QpdfPageCount(existing), 2);
 }
 
 // Every fixture of a folder saves with its pages, and keeps its encryption.

@@ -54,6 +54,17 @@ CString Collapsed(LPCSTR text)
     return result;
 }
 
+// A file specification of the target, both paths in device-independent
+// form with doubled separators collapsed, relative to the base.
+host::PDFileSpec RelativeFileSpec(host::PDDoc doc, LPCSTR target, LPCSTR base)
+{
+    CHostPathHolder basePath(
+        host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), Collapsed(base), host::ASPath{}));
+    CHostPathHolder targetPath(
+        host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), Collapsed(target), basePath.Get()));
+    return PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
+}
+
 }  // namespace
 
 host::ASAtom ActionSubtypeAtom(int nType)
@@ -112,16 +123,7 @@ bool CAcrobatAction::CreateGoToR(LPCSTR target, LPCSTR base, host::PDDoc doc, ho
                                  int nPageNumber)
 {
     m_pdDoc = doc;
-    const CString targetText = Collapsed(target);
-    const CString baseText = Collapsed(base);
-    host::PDFileSpec fileSpec;
-    {
-        CHostPathHolder basePath(
-            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), baseText, host::ASPath{}));
-        CHostPathHolder targetPath(
-            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
-        fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
-    }
+    const host::PDFileSpec fileSpec = RelativeFileSpec(doc, target, base);
     if (!PD::FileSpecIsValid(fileSpec))
         return false;
     m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
@@ -135,16 +137,7 @@ bool CAcrobatAction::CreateGoToRView(host::PDDoc doc, LPCSTR target, LPCSTR base
     if (host::IsNull(doc) || target == nullptr || base == nullptr)
         return false;
     m_pdDoc = doc;
-    const CString targetText = Collapsed(target);
-    const CString baseText = Collapsed(base);
-    host::PDFileSpec fileSpec;
-    {
-        CHostPathHolder basePath(
-            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), baseText, host::ASPath{}));
-        CHostPathHolder targetPath(
-            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
-        fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
-    }
+    const host::PDFileSpec fileSpec = RelativeFileSpec(doc, target, base);
     if (!PD::FileSpecIsValid(fileSpec))
         return false;
     host::PDViewDestination dest = NewViewDestination(doc, 0, fit, rect, zoom);

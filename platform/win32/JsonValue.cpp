@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 namespace win32 {
 
@@ -296,6 +297,9 @@ private:
     {
         ++m_pos;
         std::vector<JsonValue::Member> members;
+        // Keys seen so far, so a duplicate is found in constant time even in
+        // an object of hundreds of thousands of members.
+        std::unordered_set<std::string> keys;
         SkipSpace();
         if (Peek() == '}') {
             ++m_pos;
@@ -310,11 +314,9 @@ private:
             std::string key;
             if (!ParseString(key))
                 return false;
-            for (const auto& m : members) {
-                if (m.first == key) {
-                    m_pos = keyPos;
-                    return Fail("duplicate key \"" + key + "\"");
-                }
+            if (!keys.insert(key).second) {
+                m_pos = keyPos;
+                return Fail("duplicate key \"" + key + "\"");
             }
             SkipSpace();
             if (Peek() != ':')

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -87,6 +88,30 @@ TEST(JsonValueTest, RefusesNestingTooDeepWithoutOverflowingTheStack)
 
     std::string ok = std::string(200, '[') + std::string(200, ']');
     EXPECT_TRUE(JsonValue::Parse(ok, v, error)) << error;
+}
+
+TEST(JsonValueTest, ReadsAnObjectOfManyKeysInLinearTime)
+{
+    // Settings and answers files are read at every start: a duplicate check
+    // that compares each key with all earlier ones takes minutes here.
+    const int count = 200000;
+    std::string text = "{";
+    for (int i = 0; i < count; ++i)
+        text += "\"key" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    std::string duplicated = text + "\"key199999\": 0}";
+    text.back() = '}';
+
+    const auto start = std::chrono::steady_clock::now();
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(JsonValue::Parse(text, v, error)) << error;
+    EXPECT_EQ(v.Members().size(), static_cast<size_t>(count));
+    EXPECT_FALSE(JsonValue::Parse(duplicated, v, error));
+    EXPECT_NE(error.find("duplicate key \"key199999\""), std::string::npos) << error;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Well under a second in a normal build; the bound leaves room for a
+    // sanitizer build and a busy machine.
+    EXPECT_LT(seconds, 5.0);
 }
 
 TEST(JsonValueTest, QuoteEscapesSoTheTextParsesBack)

@@ -73,7 +73,8 @@ public:
     // otherwise); the host's cancel procedure is polled before each output.
     // True when every planned output was produced, also when the mode built
     // none (nothing is written then). False when the wrapper holds no
-    // document, a range builder fails, the user cancels or an output fails:
+    // document, a range builder fails, the user cancels, an output fails or
+    // the error log or an index file cannot be written (m_arrUnwrittenFiles):
     // the host's current error (GetHostErrorText) then begins "An error
     // occured while splitting a document.\n" followed by the reason, or is
     // "Processing has been canceled by user."; outputs saved before a
@@ -98,9 +99,11 @@ public:
     // folder, named after the input document. The error log: written only
     // when the document's error list is not empty (its path then goes into
     // m_strErrorLogPath); false when nothing was written. The index files:
-    // false only without a document; a file that cannot be written is
-    // skipped. The tree index also copies its companion files (style,
-    // script, two images) from the plug-in's folder.
+    // false without a document or when a file could not be written. A file
+    // that cannot be created or written (a full disk) is not left behind
+    // empty or cut short: it is removed, and "<path>: <reason>" is appended
+    // to m_arrUnwrittenFiles. The tree index also copies its companion files
+    // (style, script, two images) from the plug-in's folder.
     bool WriteErrorLog(CAcrobatDoc& document);
     bool WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records);
     bool WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records);
@@ -122,4 +125,7 @@ public:
     CStringArray m_arrOutputFiles;
     // The batch file the last run wrote; empty when none.
     CString m_strBatchFilePath;
+    // The error log and index files the last run could not write, each as
+    // "<path>: <reason>".
+    CStringArray m_arrUnwrittenFiles;
 };

@@ -70,6 +70,13 @@ CString EscapeBatchValue(const CString& text)
     return escaped;
 }
 
+// Records why the file was not written; false, for "return Unwritten(...)".
+bool Unwritten(CStringArray& unwritten, const CSplitTextFile& file)
+{
+    unwritten.Add(file.GetFailure());
+    return false;
+}
+
 }  // namespace
 
 bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
@@ -82,7 +89,7 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     m_strErrorLogPath = DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_split_errors.txt");
     CSplitTextFile file;
     if (!file.Open(m_strErrorLogPath))
-        return false;
+        return Unwritten(m_arrUnwrittenFiles, file);
     int16_t major = 0;
     int16_t minor = 0;
     const char* hostName = nullptr;
@@ -96,8 +103,7 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));
     for (INT_PTR k = 0; k < errors.GetSize(); ++k)
         file.Write(Fmt("Error %d: %s\n", static_cast<int>(k + 1), errors[k].GetString()));
-    file.Close();
-    return true;
+    return file.Close() || Unwritten(m_arrUnwrittenFiles, file);
 }
 
 bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
@@ -106,7 +112,7 @@ bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecord
         return false;
     CSplitTextFile file;
     if (!file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.htm")))
-        return true;
+        return Unwritten(m_arrUnwrittenFiles, file);
     file.Write("<html>\n<head>\n");
     file.Write("<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
     file.Write("<link href=\"../css/index.css\" rel=\"stylesheet\" type=\"text/css\">\n");
@@ -123,14 +129,14 @@ bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecord
     }
     file.Write("</body>\n");
     file.Write("</html>\n");
-    file.Close();
-    return true;
+    return file.Close() || Unwritten(m_arrUnwrittenFiles, file);
 }
 
 bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
 {
     if (!document.HasDocument())
         return false;
+    bool written = false;
     CSplitTextFile file;
     if (file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_treeindex.htm"))) {
         file.Write("<html>\n<head>\n<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
@@ -161,8 +167,10 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
             for (int n = 0; n < records[records.GetSize() - 1].m_nLevel; ++n)
                 file.Write("</ul>\n");
         file.Write("</ul></body>\n</html>\n");
-        file.Close();
+        written = file.Close();
     }
+    if (!written)
+        Unwritten(m_arrUnwrittenFiles, file);
 
     const CString pluginFolder = GetPluginFolder();
     const CString outputFolder = OutputFolderOf(m_Settings.m_FilenameSettings);
@@ -172,7 +180,7 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
             if (FileExists(source))
                 CopyFilesWithShell(source, outputFolder + name);
         }
-    return true;
+    return written;
 }
 
 bool CSplitCommand::WriteTextIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
@@ -181,20 +189,23 @@ bool CSplitCommand::WriteTextIndex(CAcrobatDoc& document, const CIndexFileRecord
         return false;
     if (records.IsEmpty())
         return true;
+    bool written = true;
     CSplitTextFile index;
     if (index.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.txt"))) {
         for (const CIndexFileRecordInfo& record : records)
             index.Write(Fmt("%s\t%d\t%s\n", EscapeHTMLText(record.m_strTitle).GetString(), record.m_nLevel + 1,
                             EscapeURLText(record.m_strPath).GetString()));
-        index.Close();
     }
+    if (!index.Close())
+        written = Unwritten(m_arrUnwrittenFiles, index);
     CSplitTextFile list;
     if (list.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_filelist.txt"))) {
         for (const CIndexFileRecordInfo& record : records)
             list.Write(record.m_strPath + "\n");
-        list.Close();
     }
-    return true;
+    if (!list.Close())
+        written = Unwritten(m_arrUnwrittenFiles, list);
+    return written;
 }
 
 bool CSplitCommand::WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, const CIndexFileRecordArray& records)

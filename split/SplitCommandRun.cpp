@@ -448,6 +448,16 @@ void MailOutputs(const CGroupOfPageRangesArray& groups)
     }
 }
 
+// The files describing the outputs that could not be written, one a line
+// after a line break; empty when there are none.
+CString UnwrittenFilesText(const CSplitCommand& command)
+{
+    CString text;
+    for (INT_PTR i = 0; i < command.m_arrUnwrittenFiles.GetSize(); ++i)
+        text += "\nNot written: " + command.m_arrUnwrittenFiles[i];
+    return text;
+}
+
 bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 {
     COutputSettings& output = command.m_Settings.m_OutputSettings;
@@ -490,7 +500,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
         GetHostErrorText(failure);
         command.WriteErrorLog(document);
         if (!produced) {
-            SetErrorText(failure);
+            SetErrorText(failure + UnwrittenFilesText(command));
             return false;
         }
     }
@@ -513,6 +523,9 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     if (output.m_bOpenOutputDocumentsInViewer)
         OpenOutputsInViewer(command.m_arrGroups);
     MailOutputs(command.m_arrGroups);
+    if (!command.m_arrUnwrittenFiles.IsEmpty())
+        return SetErrorText(CString(kSplitFailedText) + "The output documents were saved." +
+                            UnwrittenFilesText(command));
     return true;
 }
 
@@ -521,6 +534,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 bool CSplitCommand::Run(CAcrobatDoc& document)
 {
     m_arrOutputFiles.RemoveAll();
+    m_arrUnwrittenFiles.RemoveAll();
     m_strBatchFilePath.Empty();
     if (!document.HasDocument())
         return SetErrorText(CString(kSplitFailedText) + "No document is open.");

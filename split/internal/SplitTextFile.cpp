@@ -1,6 +1,8 @@
 #include "internal/SplitTextFile.h"
 
 #include "mfc/Exception.h"
+#include "mfc/FileException.h"
+#include "win32/FileApi.h"
 
 namespace splitengine {
 
@@ -12,20 +14,25 @@ CSplitTextFile::~CSplitTextFile()
 bool CSplitTextFile::Open(LPCSTR path)
 {
     Close();
-    m_bFailed = false;
-    m_bOpen = m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText) != FALSE;
+    m_strPath = path;
+    m_strFailure.Empty();
+    CFileException error;
+    m_bOpen = m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
+                          &error) != FALSE;
+    if (!m_bOpen)
+        Fail(&error);
     return m_bOpen;
 }
 
 void CSplitTextFile::Write(LPCSTR text)
 {
-    if (!m_bOpen || m_bFailed)
+    if (!m_bOpen || !m_strFailure.IsEmpty())
         return;
     try {
         m_file.WriteString(text);
     } catch (CException* error) {
+        Fail(error);
         error->Delete();
-        m_bFailed = true;
     }
 }
 
@@ -37,10 +44,27 @@ bool CSplitTextFile::Close()
     try {
         m_file.Close();
     } catch (CException* error) {
+        Fail(error);
         error->Delete();
-        m_bFailed = true;
     }
-    return !m_bFailed;
+    if (m_strFailure.IsEmpty())
+        return true;
+    m_file.Abort();
+    const DWORD attributes = GetFileAttributesA(m_strPath);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) == 0)
+        DeleteFileA(m_strPath);
+    return false;
+}
+
+void CSplitTextFile::Fail(CException* error)
+{
+    if (!m_strFailure.IsEmpty())
+        return;
+    char reason[512] = "";
+    if (error == nullptr || !error->GetErrorMessage(reason, sizeof reason) || reason[0] == '\0')
+        m_strFailure = m_strPath + ": the file cannot be written";
+    else
+        m_strFailure = reason;
 }
 
 }  // namespace splitengine

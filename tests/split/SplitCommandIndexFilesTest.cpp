@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using testsupport::PdfFactory;
@@ -88,6 +92,64 @@ TEST_F(SplitCommandIndexFilesTest, IndexFilesNestByLevelAndEscapeTitlesAndPaths)
     EXPECT_TRUE(other.WriteTextIndex(m_doc, CIndexFileRecordArray()));
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("none/in put_index.txt")));
     EXPECT_FALSE(other.WriteTextIndex(*std::make_unique<CAcrobatDoc>(), records));
+}
+
+TEST_F(SplitCommandIndexFilesTest, FilesThatCannotBeWrittenAreReportedAndNotLeftEmpty)
+{
+    CIndexFileRecordArray records;
+    records.Add(Record("a.pdf", "A", 0));
+    m_doc.AddError("a problem");
+    const char* const suffixes[] = {"_split_errors.txt", "_index.htm", "_treeindex.htm", "_index.txt",
+                                    "_filelist.txt"};
+
+    // A full disk: each file's name leads to /dev/full, where every write fails.
+    for (const char* suffix : suffixes)
+        ASSERT_EQ(symlink("/dev/full", (OutDir() + "in put" + suffix).c_str()), 0) << suffix;
+    EXPECT_FALSE(m_command.WriteErrorLog(m_doc));
+    EXPECT_FALSE(m_command.WriteHTMLIndex(m_doc, records));
+    EXPECT_FALSE(m_command.WriteTreeIndex(m_doc, records));
+    EXPECT_FALSE(m_command.WriteTextIndex(m_doc, records));
+    ASSERT_EQ(m_command.m_arrUnwrittenFiles.GetSize(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const std::string failure(m_command.m_arrUnwrittenFiles[i]);
+        EXPECT_EQ(failure.rfind(OutDir() + "in put" + suffixes[i] + ": ", 0), 0u) << failure;
+        EXPECT_GT(failure.size(), OutDir().size() + 20) << failure;
+    }
+
+    // A disk that fills while a file is written: what was written goes.
+    for (const char* suffix : suffixes)
+        unlink((OutDir() + "in put" + suffix).c_str());
+    m_command.m_arrUnwrittenFiles.RemoveAll();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{40, limit.rlim_max};
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool logWritten = m_command.WriteErrorLog(m_doc);
+    const bool htmlWritten = m_command.WriteHTMLIndex(m_doc, records);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(logWritten);
+    EXPECT_FALSE(htmlWritten);
+    EXPECT_EQ(m_command.m_arrUnwrittenFiles.GetSize(), 2);
+    EXPECT_FALSE(testsupport::FileExists(OutDir() + "in put_split_errors.txt"));
+    EXPECT_FALSE(testsupport::FileExists(OutDir() + "in put_index.htm"));
+}
+
+TEST_F(SplitCommandIndexFilesTest, ASplitWhoseIndexCannotBeWrittenFailsButKeepsItsOutputs)
+{
+    CSplitCommand command;
+    command.m_nSplitMode = kSplitEqualPages;
+    command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 1;
+    command.m_Settings.m_OutputSettings.m_bCreateHTMLIndex = true;
+    command.m_Settings.m_FilenameSettings.m_strOutPutFolder = OutDir().c_str();
+    ASSERT_EQ(symlink("/dev/full", (OutDir() + "in put_index.htm").c_str()), 0);
+    EXPECT_FALSE(RunOn(command, m_input));
+    EXPECT_NE(m_errorText.find("\nNot written: " + OutDir() + "in put_index.htm: "), std::string::npos)
+        << m_errorText;
+    ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 2) << m_errorText;
+    EXPECT_EQ(splittest::PageNumbersText(command.m_arrOutputFiles[1].GetString()), "2");
+    EXPECT_NE(ReadFile(OutDir() + "in put_filelist.txt").find("in putDoc1.pdf"), std::string::npos);
 }
 
 TEST_F(SplitCommandIndexFilesTest, BatchFileEscapesItsValuesAndRunsThroughTheOpener)

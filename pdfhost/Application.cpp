@@ -245,6 +245,9 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
     host::AVCommand command{};
     size_t done = 0;
     bool cancelled = false;
+    // Parameters the command cannot read fail every file alike: the run
+    // stops at the first and ends as bad input.
+    std::string badParams;
     try {
         command = batch::New(atom);
         host::ASCab config = cabinets.New();
@@ -271,7 +274,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             return RunResult::Failed;
         }
         for (const std::string& file : files) {
-            if (cancelled) {
+            if (cancelled || !badParams.empty()) {
                 WriteBatchLine(file, "skipped");
                 continue;
             }
@@ -306,6 +309,8 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
                 } while (status == host::kCommandWorking);
                 if (status == host::kCommandInError) {
                     reason = LastCommandError(command);
+                    if (LastCommandErrorCode(command) == host::kErrBadParameter)
+                        badParams = reason.empty() ? "the parameters cannot be read" : reason;
                     batch::Cancel(command);
                 }
                 CallOptional(handler->postflightFile != nullptr, [&] { return handler->postflightFile(command, doc); });
@@ -337,6 +342,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
         return RunResult::Failed;
     }
     EndProgress();
+    if (!badParams.empty()) {
+        error = "\"" + name + "\": " + badParams;
+        return RunResult::BadInput;
+    }
     if (done == files.size())
         return RunResult::Succeeded;
     error = "\"" + name + "\": " + (cancelled ? "cancelled, " : "") + std::to_string(done) + " of " +

@@ -39,6 +39,7 @@ struct Command {
     host::ASCab inputs{};                           // owned copy
     host::PDDoc doc{};
     std::string lastError;
+    host::ASErrorCode lastErrorCode = host::kNoError;
 };
 
 struct BatchState : AreaState {
@@ -582,8 +583,10 @@ void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCod
     std::string name;
     if (Command* found = State().commands.Find(command)) {
         name = found->handler->name;
-        if (reportType != 0 && reportType != 1)
+        if (reportType != 0 && reportType != 1) {
             found->lastError = message;
+            found->lastErrorCode = code;
+        }
     }
     win32::Transcript::Instance().Write("REPORT " + std::string(kind) + " " + win32::JsonQuote(name) + " " + hex +
                                         " " + win32::JsonQuote(message));
@@ -593,6 +596,12 @@ std::string LastCommandError(host::AVCommand command)
 {
     Command* found = State().commands.Find(command);
     return found == nullptr ? std::string() : found->lastError;
+}
+
+host::ASErrorCode LastCommandErrorCode(host::AVCommand command)
+{
+    Command* found = State().commands.Find(command);
+    return found == nullptr ? host::kNoError : found->lastErrorCode;
 }
 
 PDFHOST_EXTENSION_HOOK(BatchCommands, ExtensionStage::BeforeUnload, &ReleasePlugInCommands);

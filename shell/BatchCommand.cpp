@@ -251,6 +251,7 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     bool succeeded = false;
     bool raised = false;
     host::ASErrorCode raisedCode = host::kNoError;
+    m_strParamsFailure.Empty();
     HOST_DURING
         errorBefore = host::Core::CurrentErrorCode();
         succeeded = Execute(command, doc, params, monitor);
@@ -276,7 +277,11 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
             if (status == host::kCommandInError) {
                 if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
                     host::ASErrorCode code = host::Core::CurrentErrorCode();
-                    if (code != errorBefore && host::IsErrorCode(code)) {
+                    if (!m_strParamsFailure.IsEmpty()) {
+                        host::ASText message = HostTextToASText(m_strParamsFailure);
+                        report(2, host::kErrBadParameter, message, nullptr, nullptr, command);
+                        host::ASExtra::TextDestroy(message);
+                    } else if (code != errorBefore && host::IsErrorCode(code)) {
                         report(2, code, host::ASText(), nullptr, nullptr, command);
                     } else {
                         CString text;
@@ -309,6 +314,12 @@ uint16_t CBatchCommand::CancelOrReset(host::AVCommand command, uint16_t status)
         return host::kCommandInError;
     HOST_END_HANDLER
     return status;
+}
+
+bool CBatchCommand::FailParams(const CString& reason)
+{
+    m_strParamsFailure = reason;
+    return false;
 }
 
 bool CBatchCommand::ValidateParams(host::ASCab)

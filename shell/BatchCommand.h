@@ -89,7 +89,9 @@ public:
     virtual uint16_t ShowDialog(host::AVCommand command);
     // Runs Execute on the command's document: 2 when it succeeded; 4 without
     // a document, when Execute raised or when it reported failure; 3 when it
-    // failed because the user cancelled.
+    // failed because the user cancelled. A failure of parameters that do not
+    // read (FailParams) is reported as the host's bad-parameter error with
+    // its reason.
     virtual uint16_t Work(host::AVCommand command);
     // Ends the command's running state (monitor ended, cursor put back);
     // the given status, or 4 on a host error.
@@ -124,8 +126,14 @@ public:
     host::ASCab GetDefaultParams() const { return m_defaultParams; }
 
 protected:
+    // For Execute, when the parameters cannot be used: keeps the reason
+    // (which names the entry that failed) for Work to report; false.
+    bool FailParams(const CString& reason);
+
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;
     host::AVCommandHandlerRecord* m_pHandler;
     host::ASCab m_defaultParams;
+    // The reason given to FailParams during the current Execute.
+    CString m_strParamsFailure;
 };

@@ -119,7 +119,9 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     if (host::IsNull(params))
         return false;
     CSplitCommand split;
-    if (!split.LoadFromCab(params))
-        return false;
+    CString key;
+    if (!split.LoadFromCab(params, &key))
+        return FailParams(m_props.m_strTitle + ": the parameters cannot be read: the entry \"" + key +
+                          "\" is missing or out of range.");
     return RunSplitCommandOnDocument(split, doc, command, monitor);
 }

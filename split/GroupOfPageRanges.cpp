@@ -167,7 +167,7 @@ bool CGroupOfPageRanges::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab)
+bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab, CString* pFailedKey)
 {
     Reset();
     if (AX::CabKnown(cab, "Filename"))
@@ -175,14 +175,16 @@ bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab)
     m_strTitle = GetCabString("Title", cab, "");
     int count = AX::CabGetInt(cab, "NumRanges", 0);
     if (count > kMaxStoredRanges)
-        return false;
+        return splitcab::FailedKey(pFailedKey, "NumRanges");
     for (int i = 0; i < count; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("Range", i));
+        const CString key = splitcab::IndexedKey("Range", i);
+        host::ASCab sub = AX::CabGetCab(cab, key);
         if (host::IsNull(sub))
-            return false;
+            return splitcab::FailedKey(pFailedKey, key);
         CRangeOfPages range;
-        if (!range.LoadFromCab(sub))
-            return false;
+        CString inner;
+        if (!range.LoadFromCab(sub, &inner))
+            return splitcab::FailedKey(pFailedKey, key, inner);
         m_arrRanges.Add(range);
     }
     ReadStringMapFromCab("Properties", cab, m_mapProperties);

@@ -123,7 +123,8 @@ public:
     // Reset, then reads the cabinet. False for more than 10000 ranges and at
     // the first range missing or unreadable (the ranges read so far stay, the
     // properties are not read); otherwise the properties replace the map.
-    bool LoadFromCab(host::ASCab cab);
+    // On failure *pFailedKey, when given, names the entry that failed.
+    bool LoadFromCab(host::ASCab cab, CString* pFailedKey = nullptr);
 
     CArray<CRangeOfPages> m_arrRanges;
     // May hold a relative path; after a split run, the output's full path.

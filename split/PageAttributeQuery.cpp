@@ -101,7 +101,7 @@ bool CPageAttributeQuery::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CPageAttributeQuery::LoadFromCab(host::ASCab cab)
+bool CPageAttributeQuery::LoadFromCab(host::ASCab cab, CString* pFailedKey)
 {
     m_bEnable = AX::CabGetBool(cab, "Enable", false);
     m_bExcludeLastPage = AX::CabGetBool(cab, "ExcludeLastPage", false);
@@ -109,18 +109,18 @@ bool CPageAttributeQuery::LoadFromCab(host::ASCab cab)
     m_arrAttributes.RemoveAll();
     int count = AX::CabGetInt(cab, "NumAttributes", 0);
     if (count > kMaxQueryAttributes)
-        return false;
+        return splitcab::FailedKey(pFailedKey, "NumAttributes");
     if (count > 0) {
         host::ASCab kinds = AX::CabGetCab(cab, "PageAttributeArray");
         if (host::IsNull(kinds))
-            return false;
+            return splitcab::FailedKey(pFailedKey, "PageAttributeArray");
         for (int i = 0; i < count; ++i)
             m_arrAttributes.Add(static_cast<DWORD>(AX::CabGetInt(kinds, splitcab::IndexedKey("", i), 0)));
     }
     host::ASCab first = AX::CabGetCab(cab, "FirstPageQuery");
     host::ASCab last = AX::CabGetCab(cab, "LastPageQuery");
     if (host::IsNull(first) || host::IsNull(last))
-        return false;
+        return splitcab::FailedKey(pFailedKey, host::IsNull(first) ? "FirstPageQuery" : "LastPageQuery");
     m_FirstPageQuery.LoadFromCab(first);
     m_LastPageQuery.LoadFromCab(last);
     return true;

@@ -46,8 +46,9 @@ public:
     bool SaveToCab(host::ASCab cab) const;
     // False for more than 100 kinds, for kinds without their sub-cabinet and
     // when either query sub-cabinet is missing; the rule is then partly read.
-    // Absent target reads 0. The found pages are left as they are.
-    bool LoadFromCab(host::ASCab cab);
+    // Absent target reads 0. The found pages are left as they are. On
+    // failure *pFailedKey, when given, names the entry that failed.
+    bool LoadFromCab(host::ASCab cab, CString* pFailedKey = nullptr);
 
     bool m_bEnable = false;
     int m_nTarget = kQuerySetOfPages;

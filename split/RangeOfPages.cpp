@@ -2,6 +2,7 @@
 
 #include "LanguageTable.h"
 #include "SettingsCabinet.h"
+#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
@@ -151,7 +152,7 @@ bool CRangeOfPages::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CRangeOfPages::LoadFromCab(host::ASCab cab)
+bool CRangeOfPages::LoadFromCab(host::ASCab cab, CString* pFailedKey)
 {
     m_nStartPage = AX::CabGetInt(cab, "StartPage", 0);
     m_nNumPages = AX::CabGetInt(cab, "NumPages", 0);
@@ -168,6 +169,7 @@ bool CRangeOfPages::LoadFromCab(host::ASCab cab)
     m_bPadToEvenNumberOfPages = AX::CabGetBool(cab, "PadToEvenNumberOfPages", false);
     host::ASCab query = AX::CabGetCab(cab, "Query");
     if (host::IsNull(query))
-        return false;
-    return m_Query.LoadFromCab(query);
+        return splitcab::FailedKey(pFailedKey, "Query");
+    CString inner;
+    return m_Query.LoadFromCab(query, &inner) || splitcab::FailedKey(pFailedKey, "Query", inner);
 }

@@ -52,8 +52,9 @@ public:
     // "PadToEvenNumberOfPages" and the sub-cabinet "Query". True.
     bool SaveToCab(host::ASCab cab) const;
     // False when the sub-cabinet "Query" is missing or the rule does not read.
-    // The computed fields are taken as stored, not recomputed.
-    bool LoadFromCab(host::ASCab cab);
+    // The computed fields are taken as stored, not recomputed. On failure
+    // *pFailedKey, when given, names the entry that failed.
+    bool LoadFromCab(host::ASCab cab, CString* pFailedKey = nullptr);
 
     int m_nStartPage;
     int m_nNumPages;  // as requested

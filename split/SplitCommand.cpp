@@ -35,24 +35,26 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CSplitCommand::LoadFromCab(host::ASCab cab)
+bool CSplitCommand::LoadFromCab(host::ASCab cab, CString* pFailedKey)
 {
     m_nSplitMode = AX::CabGetInt(cab, "SplitMode", 0);
     if (m_nSplitMode < kSplitEqualPages || m_nSplitMode > kSplitFileSize)
-        return false;
+        return splitcab::FailedKey(pFailedKey, "SplitMode");
     host::ASCab settings = AX::CabGetCab(cab, "Settings");
     if (host::IsNull(settings))
-        return false;
+        return splitcab::FailedKey(pFailedKey, "Settings");
     m_Settings.LoadFromCab(settings);
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("Doc", i));
+        const CString key = splitcab::IndexedKey("Doc", i);
+        host::ASCab sub = AX::CabGetCab(cab, key);
         if (host::IsNull(sub))
-            return false;
+            return splitcab::FailedKey(pFailedKey, key);
         CGroupOfPageRanges group;
-        if (!group.LoadFromCab(sub))
-            return false;
+        CString inner;
+        if (!group.LoadFromCab(sub, &inner))
+            return splitcab::FailedKey(pFailedKey, key, inner);
         m_arrGroups.Add(group);
     }
     return true;

@@ -46,8 +46,10 @@ public:
     // Replaces split mode, settings and groups with the cabinet's. False
     // when "SplitMode" lies outside 0..4 (that mode is kept, nothing else
     // changes), when "Settings" is missing (nothing changes), and at the
-    // first group missing or unreadable (the groups before it stay).
-    bool LoadFromCab(host::ASCab cab);
+    // first group missing or unreadable (the groups before it stay). On
+    // failure *pFailedKey, when given, names the entry that failed as a path
+    // of keys ("Doc0/Range1/Query").
+    bool LoadFromCab(host::ASCab cab, CString* pFailedKey = nullptr);
 
     // The record's cabinet written to the file (created owner-only, replacing
     // the old file only once the new one is complete). False on any failure.

@@ -51,8 +51,9 @@ host::PDDoc CommandDocument(host::AVCommand command);
 // Reports through the host's report procedure (a transcript line; the
 // command keeps the last error text).
 void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCode code, const std::string& message);
-// The last error the command reported, or empty.
+// The last error the command reported, or empty; and its error code.
 std::string LastCommandError(host::AVCommand command);
+host::ASErrorCode LastCommandErrorCode(host::AVCommand command);
 
 // --- The operations, for the host's own batch runs (pdfhost --batch) ------
 // They raise host errors as the table operations do.

@@ -46,4 +46,11 @@ int CapCountBySubCabinets(host::ASCab cab, const char* prefix, int count)
     return count < bound ? count : static_cast<int>(bound);
 }
 
+bool FailedKey(CString* pFailedKey, const CString& key, const CString& inner)
+{
+    if (pFailedKey != nullptr)
+        *pFailedKey = inner.IsEmpty() ? key : key + "/" + inner;
+    return false;
+}
+
 }  // namespace splitcab

@@ -16,4 +16,9 @@ CString IndexedKey(const char* prefix, int index);
 // count (two billion, say) then costs nothing.
 int CapCountBySubCabinets(host::ASCab cab, const char* prefix, int count);
 
+// For a reader that fails at an entry: sets *pFailedKey (when given) to the
+// key, followed by "/" and the inner path when the failure lies inside the
+// entry's sub-cabinet. False, for "return FailedKey(...)".
+bool FailedKey(CString* pFailedKey, const CString& key, const CString& inner = CString());
+
 }  // namespace splitcab

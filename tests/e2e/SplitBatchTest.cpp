@@ -233,12 +233,44 @@ TEST_F(SplitBatchTest, CancelOnTheProgressDisplayStopsBetweenOutputs)
         EXPECT_EQ(testsupport::PdfPageCount(output.path), 1) << output.path;
 }
 
-TEST_F(SplitBatchTest, ParametersThatDoNotReadSplitNothing)
+TEST_F(SplitBatchTest, ParametersThatDoNotReadSplitNothingAndNameTheEntry)
 {
+    // A page-range group whose range lost its query, and an unknown mode.
     std::string input = Input(4);
-    CSplitCommand command = NewCommand(kSplitEqualPages);
-    command.m_nSplitMode = 5;
-    EXPECT_EQ(RunSplit(command, input), 1) << m_transcript;
-    EXPECT_TRUE(Outputs().empty());
-    EXPECT_NE(m_transcript.find("-> error"), std::string::npos) << m_transcript;
+    CSplitCommand ranges = NewCommand(kSplitPageRanges);
+    CGroupOfPageRanges group;
+    group.AddRange(0, 2, 0);
+    ranges.m_arrGroups.Add(group);
+    const std::string params = WriteParams(ranges);
+    std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                               " --cab-to-json " + ShellQuote(params));
+    const size_t query = json.find("\"Query\": {");
+    ASSERT_NE(query, std::string::npos) << json;
+    json.replace(query, 7, "\"Lost\"");
+    testsupport::WriteFile(m_dir.File("lost.json"), json);
+    testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-from-json " +
+                            ShellQuote(m_dir.File("lost.json")) + " " + ShellQuote(m_dir.File("lost.cab")));
+
+    CSplitCommand badMode = NewCommand(kSplitEqualPages);
+    badMode.m_nSplitMode = 5;
+    const struct {
+        std::string params;
+        const char* key;
+    } cases[] = {{m_dir.File("lost.cab"), "\\\"Doc0/Range0/Query\\\""}, {WriteParams(badMode), "\\\"SplitMode\\\""}};
+    for (const auto& c : cases) {
+        int status = -1;
+        const std::string second = m_dir.File("second.pdf");
+        testsupport::RunCommand("cp " + ShellQuote(input) + " " + ShellQuote(second));
+        const std::string out = testsupport::RunCommand(
+            "env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --appdata " +
+                ShellQuote(m_dir.File("appdata")) + " --batch TLVN_MorvantisCommand --params " + ShellQuote(c.params) +
+                " " + ShellQuote(input) + " " + ShellQuote(second) + " 2>&1",
+            &status);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_TRUE(Outputs().empty()) << out;
+        EXPECT_NE(out.find("REPORT error \"TLVN_MorvantisCommand\""), std::string::npos) << out;
+        EXPECT_NE(out.find("the parameters cannot be read: the entry " + std::string(c.key)), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("second.pdf\" -> skipped"), std::string::npos) << out;
+    }
 }

@@ -174,14 +174,17 @@ TEST_F(BatchCommandTest, FailedExecutionReportsAnErrorNotFinished)
 {
     host::PDDoc doc = NewDocument();
     AVCommand command = NewCommand("TLVN_MorvantisCommand");
-    // Split mode 5 does not read as a split command: nothing is split.
+    // Split mode 5 does not read as a split command: nothing is split, and
+    // the report is the host's bad-parameter error naming the entry.
     host::ASCab params = host::ASExtra::CabNew();
     CSplitCommand().SaveToCab(params);
     host::ASExtra::CabPutInt(params, "SplitMode", 5);
     host::AcroView::CommandPutCab(command, "Params", params);
     SetDocument(command, doc);
     EXPECT_EQ(host::AcroView::CommandWork(command), host::kCommandInError);
-    EXPECT_TRUE(Contains(Log(), "Split Document did not complete successfully.")) << Log();
+    EXPECT_TRUE(Contains(Log(), "REPORT error \"TLVN_MorvantisCommand\" 0x40000002 \"Split Document: the parameters "
+                                "cannot be read: the entry \\\"SplitMode\\\" is missing or out of range.\""))
+        << Log();
     host::AcroView::CommandRelease(command);
     host::PDModel::DocClose(doc);
 }

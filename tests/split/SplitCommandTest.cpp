@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -88,6 +89,33 @@ TEST_F(SplitCommandTest, GroupCountsAndMissingGroups)
     AX::CabRemove(m_cab, "NumOutputFiles");
     ASSERT_TRUE(back.LoadFromCab(m_cab));
     EXPECT_TRUE(back.m_arrGroups.IsEmpty());
+}
+
+TEST_F(SplitCommandTest, AFailedLoadNamesTheEntryThatFailed)
+{
+    const CSplitCommand command = FilledCommand();
+    auto range = [](host::ASCab cab) { return AX::CabGetCab(AX::CabGetCab(cab, "Doc0"), "Range1"); };
+    const struct {
+        std::function<void(host::ASCab)> damage;
+        const char* key;
+    } cases[] = {
+        {[](host::ASCab cab) { AX::CabPutInt(cab, "SplitMode", 9); }, "SplitMode"},
+        {[](host::ASCab cab) { AX::CabRemove(cab, "Settings"); }, "Settings"},
+        {[](host::ASCab cab) { AX::CabRemove(cab, "Doc1"); }, "Doc1"},
+        {[](host::ASCab cab) { AX::CabPutInt(AX::CabGetCab(cab, "Doc0"), "NumRanges", 10001); }, "Doc0/NumRanges"},
+        {[](host::ASCab cab) { AX::CabRemove(AX::CabGetCab(cab, "Doc0"), "Range1"); }, "Doc0/Range1"},
+        {[&](host::ASCab cab) { AX::CabRemove(range(cab), "Query"); }, "Doc0/Range1/Query"},
+        {[&](host::ASCab cab) { AX::CabRemove(AX::CabGetCab(range(cab), "Query"), "LastPageQuery"); },
+         "Doc0/Range1/Query/LastPageQuery"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(command.SaveToCab(m_cab));
+        c.damage(m_cab);
+        CSplitCommand back;
+        CString key;
+        EXPECT_FALSE(back.LoadFromCab(m_cab, &key)) << c.key;
+        EXPECT_EQ(std::string(key), c.key);
+    }
 }
 
 TEST_F(SplitCommandTest, SplitSettingsReportAMissingRecordAfterReadingTheOthers)

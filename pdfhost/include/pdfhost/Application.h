@@ -50,7 +50,9 @@ public:
     // longer working (a cancel stops the run), postflighted and closed; then
     // the sequence is postflighted and the command released. One transcript
     // line per file: BATCH "file" -> done | cancelled | error "reason" |
-    // skipped. Succeeded only when every file is done.
+    // skipped. Succeeded only when every file is done. A command that fails
+    // with the host's bad-parameter error cannot read its parameters: the
+    // files after it are skipped and the run is bad input, with its reason.
     RunResult RunBatchCommand(const std::string& name, const std::string& paramsFile,
                               const std::vector<std::string>& files, std::string& error);
 

@@ -7,12 +7,13 @@ namespace {
 
 CZembrolinApp theApp;
 
-// Starts the application object once it is built and ends it before it is
-// destroyed, as the class library does for a library module.
+// Starts the application object once it is built, as the class library
+// does for a library module. The unload procedure ends it: a static
+// destructor may run after the host is gone (when something keeps the
+// module mapped), so none of them calls the host.
 class CModuleLifetime {
 public:
     CModuleLifetime() { theApp.InitInstance(); }
-    ~CModuleLifetime() { theApp.ExitInstance(); }
 };
 
 CModuleLifetime theModuleLifetime;

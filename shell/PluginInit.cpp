@@ -138,6 +138,18 @@ void RegisterBatchCommands()
     RegisterMergeSimilarCommand();
 }
 
+void WriteSettingsBack(const CString& path)
+{
+    host::ASCab settings = OpenSettingsForUpdate(path);
+    if (host::IsNull(settings))
+        return;
+    SaveSettings(path, settings);
+    HOST_DURING
+        host::ASExtra::CabDestroy(settings);
+    HOST_HANDLER
+    HOST_END_HANDLER
+}
+
 }  // namespace
 
 bool PluginInit()
@@ -151,17 +163,14 @@ bool PluginInit()
 bool PluginUnload()
 {
     UnregisterSplitCommand();
+    ReleasePluginToolbarBitmaps();
     CZembrolinApp* app = GetZembrolinApp();
     if (app == nullptr)
         return true;
-    CString path = app->GetSettingsFilePath();
-    host::ASCab settings = OpenSettingsForUpdate(path);
-    if (host::IsNull(settings))
-        return true;
-    SaveSettings(path, settings);
-    HOST_DURING
-        host::ASExtra::CabDestroy(settings);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    WriteSettingsBack(app->GetSettingsFilePath());
+    // The application ends here, while the host is still there to be asked:
+    // the module may stay mapped past unload, and nothing of the plug-in may
+    // call the host once its unload procedure has returned.
+    app->ExitInstance();
     return true;
 }

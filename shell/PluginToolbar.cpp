@@ -8,6 +8,7 @@
 #include "host/ASExtra.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
+#include "win32/Gdi.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ const ButtonDescription kButtons[] = {
     {202, "TLVN:MorvantisHelpButton", &OnHelp, "Show help...", "Open Morvantis User Manual...", "User Manual..."},
 };
 
+// The bitmaps given to the buttons, until the unload procedure deletes them.
+// Plain data: no destructor of its own can run before the unload's.
+HBITMAP g_buttonBitmaps[sizeof kButtons / sizeof kButtons[0]] = {};
+
 }  // namespace
 
 void CreatePluginToolbar()
@@ -55,6 +60,7 @@ void CreatePluginToolbar()
         bool first = true;
         for (const ButtonDescription& description : kButtons) {
             HBITMAP bitmap = LoadBitmapResource(description.bitmap);
+            g_buttonBitmaps[&description - kButtons] = bitmap;
             host::AVToolButton button = host::AcroView::ToolButtonNew(host::Core::AtomFromText(description.name),
                                                                       bitmap, true, 0);
             host::AcroView::ToolbarAddButton(toolbar, button, false, host::AVToolButton());
@@ -70,4 +76,13 @@ void CreatePluginToolbar()
         }
     HOST_HANDLER
     HOST_END_HANDLER
+}
+
+void ReleasePluginToolbarBitmaps()
+{
+    for (HBITMAP& bitmap : g_buttonBitmaps) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
 }

@@ -9,6 +9,9 @@
 // and label), all inside one host exception frame: a failure leaves the
 // buttons made so far.
 void CreatePluginToolbar();
+// Deletes the buttons' bitmaps, which stay the plug-in's after the host has
+// them; called by the unload procedure. Nothing when there are none.
+void ReleasePluginToolbarBitmaps();
 
 // The module's bitmap resource of the number (the file "bitmaps/<id>.bmp"
 // beside the plug-in: uncompressed 24 or 32 bits a pixel) at its own size and

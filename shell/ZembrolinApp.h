@@ -4,8 +4,9 @@
 // closes the log.
 //
 // The module's one object is a global built at module load (ModuleGlobals);
-// InitInstance runs right after it is built, ExitInstance when the module
-// unloads. Tests make their own object and start it themselves.
+// InitInstance runs right after it is built, ExitInstance in the plug-in's
+// unload procedure, while the host is still there. Tests make their own
+// object and start it themselves.
 //
 // Paths (the application-data folder is $XDG_CONFIG_HOME):
 //   settings file  <appdata>/Tolvane/Morvantis/Morvantis.cfs

@@ -11,10 +11,31 @@ namespace mfc_internal {
 
 namespace {
 
+// The locale of the case mappings, made on first use and freed with the
+// module that made it (each load of the plug-in has its own).
+class CUtf8Locale {
+public:
+    CUtf8Locale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
+    // A mapping after this (another static destructor) leaves text as it is.
+    ~CUtf8Locale()
+    {
+        if (m_locale != static_cast<locale_t>(nullptr))
+            freelocale(m_locale);
+        m_locale = static_cast<locale_t>(nullptr);
+    }
+    CUtf8Locale(const CUtf8Locale&) = delete;
+    CUtf8Locale& operator=(const CUtf8Locale&) = delete;
+
+    locale_t Get() const { return m_locale; }
+
+private:
+    locale_t m_locale;
+};
+
 locale_t Utf8Locale()
 {
-    static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
+    static const CUtf8Locale locale;
+    return locale.Get();
 }
 
 wint_t MapChar(wint_t ch, bool upper)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,33 @@ TEST(LoadTest, PlugInThatCannotLoadIsReportedWithItsReason)
         EXPECT_NE(status, 0) << out;
         EXPECT_NE(out.find("pdfhost: " + plugin + ": cannot load: "), std::string::npos) << out;
     }
+}
+
+TEST(LoadTest, ModuleKeptMappedAfterItsHostStopsEndsWithoutCallingTheHost)
+{
+    // Something else in the process holds the module, so closing it at unload
+    // does not unmap it: its static destructors run at exit, when the host
+    // and its tables are gone. Unload must have done all the work by then.
+    testsupport::TempDir dir;
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    const std::string plugin = testsupport::OutputDir() + "/Morvantis.api";
+    EXPECT_EXIT(
+        {
+            void* keep = dlopen(plugin.c_str(), RTLD_NOW | RTLD_NODELETE);
+            bool unloaded = false;
+            if (keep != nullptr) {
+                pdfhost::Host host;
+                pdfhost::PlugInLoader loader(host);
+                unloaded = loader.LoadFile(plugin) && loader.Unload();
+            }
+            std::exit(unloaded ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The log was closed by the unload procedure, while the host could still
+    // tell its name.
+    const std::string log = testsupport::ReadFile(dir.File("Tolvane/Morvantis/Morvantis.log"));
+    EXPECT_NE(log.find("Plugin : Morvantis\r\n4: Acrobat viewer host application : pdfhost"), std::string::npos)
+        << log;
 }
 
 }  // namespace

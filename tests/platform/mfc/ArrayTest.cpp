@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MfcThrows.h"
+
 namespace {
 
 TEST(ArrayTest, AddInsertRemove)
@@ -59,7 +61,7 @@ TEST(ArrayTest, BadIndexThrowsInvalidArgument)
             e->Delete();
         }
     }
-    EXPECT_THROW(names.RemoveAt(0, 2), CException*);
+    EXPECT_MFC_THROW(names.RemoveAt(0, 2), CException);
     EXPECT_EQ(names.GetSize(), 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MfcThrows.h"
+
 #include "TestSupport.h"
 #include "win32/WinError.h"
 
@@ -56,8 +58,8 @@ TEST(FileTest, ReadSeekAndLength)
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
     file.SeekToBegin();
     EXPECT_EQ(file.GetPosition(), 0u);
-    EXPECT_THROW(file.Seek(-1, CFile::begin), CFileException*);
-    EXPECT_THROW(file.Write("x", 1), CFileException*);  // opened for reading
+    EXPECT_MFC_THROW(file.Seek(-1, CFile::begin), CFileException);
+    EXPECT_MFC_THROW(file.Write("x", 1), CFileException);  // opened for reading
 }
 
 TEST(FileTest, OpenFailuresGiveCauseAndWindowsError)
@@ -121,7 +123,7 @@ TEST(FileTest, RenameNeverReplacesAndStatusReportsTheFile)
     CFile::Remove(b.c_str());
     CFile::Rename(a.c_str(), b.c_str());
     EXPECT_EQ(ReadFile(b), "A");
-    EXPECT_THROW(CFile::Remove(a.c_str()), CFileException*);
+    EXPECT_MFC_THROW(CFile::Remove(a.c_str()), CFileException);
 
     CFileStatus status;
     ASSERT_TRUE(CFile::GetStatus(b.c_str(), status));

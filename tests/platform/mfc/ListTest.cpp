@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MfcThrows.h"
+
 namespace {
 
 std::vector<std::string> Items(const CStringList& list)
@@ -40,7 +42,7 @@ TEST(ListTest, WalkInsertAndRemoveWhileWalking)
     CStringList copy(list);
     list.RemoveAll();
     EXPECT_EQ(Items(copy), (std::vector<std::string>{"b", "c"}));
-    EXPECT_THROW(list.GetHead(), CException*);
+    EXPECT_MFC_THROW(list.GetHead(), CException);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MfcThrows.h"
+
 #include "mfc/StringW.h"
 
 namespace {
@@ -80,8 +82,8 @@ TEST(StringTest, EditingMembers)
     chars.SetAt(1, 'B');
     EXPECT_EQ(chars.GetAt(1), 'B');
     EXPECT_EQ(chars[2], 'c');
-    EXPECT_THROW(chars.GetAt(3), CException*);
-    EXPECT_THROW(chars.SetAt(-1, 'x'), CException*);
+    EXPECT_MFC_THROW(chars.GetAt(3), CException);
+    EXPECT_MFC_THROW(chars.SetAt(-1, 'x'), CException);
 }
 
 TEST(StringTest, CaseWorksOnWholeUtf8Characters)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MfcThrows.h"
+
 #include "win32/TimeApi.h"
 
 namespace {
@@ -50,8 +52,8 @@ TEST_F(TimeTest, LocalFieldsWithDaylightSavingDecidedBySystem)
     SYSTEMTIME st{};
     ASSERT_TRUE(summer.GetAsSystemTime(st));
     EXPECT_EQ(CTime(st).GetTime(), summer.GetTime());
-    EXPECT_THROW(CTime(2014, 13, 1, 0, 0, 0), CException*);
-    EXPECT_THROW(CTime(1899, 1, 1, 0, 0, 0), CException*);
+    EXPECT_MFC_THROW(CTime(2014, 13, 1, 0, 0, 0), CException);
+    EXPECT_MFC_THROW(CTime(1899, 1, 1, 0, 0, 0), CException);
 }
 
 TEST_F(TimeTest, FileTimesAndSpans)

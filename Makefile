@@ -8,7 +8,20 @@ TEST_TIMEOUT ?= 600
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build test demo clean
+# `make sanitize` builds everything with AddressSanitizer, UndefinedBehavior-
+# Sanitizer and the leak checker in its own folder and runs every test there.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# `make fuzz FUZZER=name SECONDS=n` runs one harness of fuzz/ for a while
+# (clang with libFuzzer); new inputs it finds go to $(FUZZ_BUILD)/corpus/name,
+# failing inputs to $(FUZZ_BUILD)/findings/name.
+FUZZ_BUILD ?= build-fuzz
+FUZZER ?= json
+SECONDS ?= 60
+
+.PHONY: all deps configure build test demo clean sanitize fuzz
 
 all: build
 
@@ -27,5 +40,19 @@ test: build
 demo: build
 	@scripts/demo.sh $(BUILD)
 
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANTIS_SANITIZE=ON $(LAUNCHER)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest -j $(JOBS) --timeout $(TEST_TIMEOUT) --output-on-failure
+
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is not installed (scripts/install-deps.sh adds it)" >&2; exit 1; }
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DMORVANTIS_FUZZ=ON -DMORVANTIS_WERROR=OFF $(LAUNCHER)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_$(FUZZER)
+	mkdir -p $(FUZZ_BUILD)/corpus/$(FUZZER) $(FUZZ_BUILD)/findings/$(FUZZER)
+	cd $(FUZZ_BUILD) && $(SANITIZE_ENV) bin/fuzz_$(FUZZER) -max_total_time=$(SECONDS) -timeout=120 \
+	  -artifact_prefix=findings/$(FUZZER)/ corpus/$(FUZZER) $(CURDIR)/fuzz/corpus/$(FUZZER)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -45,7 +45,7 @@ function(morvantis_plugin_module)
   endif()
   target_link_libraries(Morvantis.api PRIVATE host mfc win32 morvantis_warnings)
   target_link_options(Morvantis.api PRIVATE
-    -Wl,--no-undefined -Wl,--undefined=PlugInMain
+    ${MORVANTIS_NO_UNDEFINED} -Wl,--undefined=PlugInMain
     -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.map)
   set_property(TARGET Morvantis.api APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/cmake/plugin.map)

@@ -1,0 +1,19 @@
+// What the harnesses that drive the plug-in share: one stand-in host per
+// process with the plug-in loaded, its files kept in a temporary folder.
+#pragma once
+
+#include "InProcessHost.h"
+
+#include <string>
+
+namespace fuzzsupport {
+
+// Starts the host with the plug-in on first use and keeps it for the
+// process. Application data and documents go to the work folder, so a run
+// never touches the user's own settings.
+testsupport::InProcessHost& Host();
+
+// A temporary folder for the process, removed with its contents at exit.
+const std::string& WorkDir();
+
+}  // namespace fuzzsupport

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes the seeds of the pdf-split harness into corpus/pdf-split/: small
+# documents made by the project's own sample writer, varied with qpdf
+# (object streams, encryption with an empty user password, a damaged cross-
+# reference table). The byte after "%%EOF" picks the split (see
+# PdfSplitFuzzer.cpp). The seeds are kept in the repository; run this only
+# to make them again.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out="$here/corpus/pdf-split"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sample="$here/../scripts/make_sample_pdf.py"
+
+python3 "$sample" "$work/outline.pdf" --pages 3 --chapter-pages 2 --section-pages 1 >/dev/null
+python3 "$sample" "$work/separators.pdf" --pages 4 --separator-every 2 >/dev/null
+qpdf --object-streams=generate "$work/outline.pdf" "$work/objstreams.pdf"
+qpdf --encrypt "" owner 128 --use-aes=y -- "$work/outline.pdf" "$work/encrypted.pdf"
+# The cross-reference table's offsets all shifted: the reader must repair.
+sed 's/^\(00000[0-9]*\) 00000 n /\1 00000 n /; s/^0000000\([0-9]\)/0000001\1/' "$work/outline.pdf" > "$work/damaged.pdf"
+printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$work/minimal.pdf"
+
+mkdir -p "$out"
+emit() { cat "$work/$1" > "$out/$2"; printf "\\x$3" >> "$out/$2"; }
+emit outline.pdf outline-pages.pdf 00
+emit outline.pdf outline-bookmarks.pdf 06
+emit separators.pdf separators.pdf 03
+emit objstreams.pdf objstreams-two-pages.pdf 0d
+emit encrypted.pdf encrypted.pdf 0e
+emit damaged.pdf damaged.pdf 00
+emit minimal.pdf minimal.pdf 01

@@ -63,10 +63,9 @@ bool CollectConverterExtensions(const host::AVConversionHandlerRecord* handler, 
 bool CollectConvertibleExtensions(CStringArray& list)
 {
     list.RemoveAll();
-    HOST_DURING
-        host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConverterExtensionsEnumProc), &list);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // A failing handler ends the walk; the extensions gathered so far are the answer.
+    host::RunInFrame(
+        [&] { host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConverterExtensionsEnumProc), &list); });
     return true;
 }
 
@@ -76,46 +75,25 @@ bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, voi
     if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
         return true;
     request->m_bDone = false;
-    bool goOn = true;
-    host::ASPath path{};
-    host::PDDoc doc{};
-    HOST_DURING
-        if (HandlerMatches(handler, *request)) {
-            goOn = false;
-            path = PathOfRequest(*request);
-            if (!host::IsNull(path)) {
-                host::AVConversionStatus status;
-                status.size = sizeof status;
-                const int32_t result =
-                    host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path, host::ASFileSys{}, &doc, &status);
-                host::ASPath released = path;
-                path = host::ASPath{};
-                host::AcroSupport::ReleasePath(host::ASFileSys{}, released);
-                if (result == host::kConversionSuccess) {
-                    request->m_pDocument->Attach(doc, false);
-                    doc = host::PDDoc{};
-                    request->m_bDone = request->m_pDocument->HasDocument();
-                } else if (!host::IsNull(doc)) {
-                    host::PDDoc failed = doc;
-                    doc = host::PDDoc{};
-                    host::PDModel::DocClose(failed);
-                }
-            }
+    if (!HandlerMatches(handler, *request))
+        return true;
+    const host::FrameResult converted = host::RunInFrame([&] {
+        host::PathHolder path(PathOfRequest(*request));
+        if (path.IsNull())
+            return;
+        host::DocHolder doc;
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
+                                                            doc.Receive(), &status);
+        if (result == host::kConversionSuccess) {
+            request->m_pDocument->Attach(doc.Detach(), DocOwnership::Adopt);
+            request->m_bDone = request->m_pDocument->HasDocument();
         }
-    HOST_HANDLER
-        goOn = false;
+    });
+    if (converted.Failed())
         request->m_bDone = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(path) || !host::IsNull(doc)) {
-        HOST_DURING
-            if (!host::IsNull(path))
-                host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
-            if (!host::IsNull(doc))
-                host::PDModel::DocClose(doc);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return goOn;
+    return false;
 }
 
 bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
@@ -124,30 +102,20 @@ bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, voi
     if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
         return true;
     request->m_bDone = false;
-    bool goOn = true;
-    host::ASPath path{};
-    HOST_DURING
-        if (HandlerMatches(handler, *request)) {
-            goOn = false;
-            path = PathOfRequest(*request);
-            if (!host::IsNull(path)) {
-                host::AVConversionStatus status;
-                status.size = sizeof status;
-                const int32_t result = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
-                                                                      request->m_pDocument->GetPDDoc(), path,
-                                                                      host::ASFileSys{}, &status);
-                request->m_bDone = result == host::kConversionSuccess;
-            }
-        }
-    HOST_HANDLER
-        goOn = false;
+    if (!HandlerMatches(handler, *request))
+        return true;
+    const host::FrameResult converted = host::RunInFrame([&] {
+        host::PathHolder path(PathOfRequest(*request));
+        if (path.IsNull())
+            return;
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        const int32_t result = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
+                                                              request->m_pDocument->GetPDDoc(), path.Get(),
+                                                              host::ASFileSys{}, &status);
+        request->m_bDone = result == host::kConversionSuccess;
+    });
+    if (converted.Failed())
         request->m_bDone = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(path)) {
-        HOST_DURING
-            host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return goOn;
+    return false;
 }

@@ -14,7 +14,7 @@
 #include "TextInAreaRequest.h"
 #include "TextSearchQuery.h"
 #include "WordFinder.h"
-#include "internal/DocumentProgress.h"
+#include "DocumentProgress.h"
 #include "internal/RuleText.h"
 
 #include "host/Host.h"
@@ -83,7 +83,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
     const int pageCount = GetNumPages();
     bool ok = true;
     HOST_DURING
-        splitengine::CDocumentProgress progress(*this);
+        CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
         progress.SetTextFromLanguage("IDS_SEARCHING_PAGES_");
         CWordFinder finder;

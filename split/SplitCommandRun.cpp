@@ -6,6 +6,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatNamingDocument.h"
+#include "CancelStatus.h"
 #include "FileOperations.h"
 #include "Filename.h"
 #include "HostFileSystem.h"
@@ -28,8 +29,6 @@ namespace {
 
 using namespace splitengine;
 
-// The input document is linearized (host document flag).
-const int kLinearizedDocFlag = 0x400;
 // Outputs opened in the viewer after a split.
 const int kMaxOutputsOpened = 25;
 // Simple MAPI flags for the logon dialog, a new logon and the send dialog.
@@ -456,7 +455,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 
     ResolveOutputFolder(naming, inputPath);
     naming.m_strBaseFilename.TrimRight();
-    if ((document.GetDocFlags() & kLinearizedDocFlag) != 0)
+    if ((document.GetDocFlags() & host::kDocLinearized) != 0)
         output.m_bLinearize = true;
     if (output.m_bUpdateLinks) {
         CLinkConversionCounts counts;
@@ -531,7 +530,7 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
     HOST_HANDLER
         CString reason;
         GetHostErrorText(reason);
-        if (reason.Find(kSplitFailedText) != 0 && reason != kCanceledByUserText)
+        if (reason.Find(kSplitFailedText) != 0 && !IsCanceledByUser(hostErrorCode))
             SetErrorText(CString(kSplitFailedText) + reason);
         result = false;
     HOST_END_HANDLER

@@ -8,6 +8,7 @@
 
 #include "AcrobatPage.h"
 #include "BookmarkRecords.h"
+#include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LinkConversionCounts.h"
 #include "LinkOperations.h"
@@ -16,7 +17,6 @@
 #include "RegularExpression.h"
 #include "TextInAreaRequest.h"
 #include "WordFinder.h"
-#include "DocumentProgress.h"
 #include "internal/RuleText.h"
 
 #include "host/Host.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Barcode.h"
 #include "LinearBarcodePatterns.h"
 
 namespace {
@@ -372,22 +373,22 @@ bool CLinearBarcodeEncoder::Encode(int nType, const CString& strText, CBarcodeMo
     int digits[13];
     bool added;
     switch (nType) {
-    case kCode39:
+    case CBarcode::kCode39:
         if (!GetCode39Values(strText, values, strError))
             return false;
         added = AddCode39(values, modules);
         break;
-    case kCode93:
+    case CBarcode::kCode93:
         if (!GetCode93Values(strText, values, strError))
             return false;
         added = AddCode93(values, modules);
         break;
-    case kCode128:
+    case CBarcode::kCode128:
         if (!GetCode128Values(strText, values, strError))
             return false;
         added = AddCode128(values, modules);
         break;
-    case kEAN13:
+    case CBarcode::kEAN13:
         if (!GetEAN13Digits(strText, digits, strError))
             return false;
         added = AddEAN13(digits, modules);

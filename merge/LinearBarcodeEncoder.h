@@ -41,12 +41,6 @@ private:
 
 class CLinearBarcodeEncoder {
 public:
-    // Barcode types of the linear symbologies.
-    static constexpr int kCode39 = 0;
-    static constexpr int kCode93 = 1;
-    static constexpr int kCode128 = 2;
-    static constexpr int kEAN13 = 3;
-
     // The symbol values from start to stop, check characters included.
     // Code 39: the text in capitals between two "*"; no check character.
     static bool GetCode39Values(const CString& strText, std::vector<int>& values, CString& strError);
@@ -66,7 +60,8 @@ public:
     // right, a 13th character dropped) and the check digit.
     static bool GetEAN13Digits(const CString& strText, int digits[13], CString& strError);
 
-    // Clears the buffer and writes the symbol of the type (0 to 3); false
+    // Clears the buffer and writes the symbol of the type (CBarcode::kCode39
+    // to CBarcode::kEAN13); false
     // for text the type cannot encode, a symbol beyond the buffer or
     // another type.
     static bool Encode(int nType, const CString& strText, CBarcodeModules& modules, CString& strError);

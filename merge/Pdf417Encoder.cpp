@@ -189,10 +189,13 @@ void CompactPdf417Text(const uint8_t* text, int length, std::vector<int>& codewo
             mode = kUpper;
             continue;
         }
-        if (mode == kUpper && IsIn(kLower, b)) {
-            values.push_back(kLatchLowerOrShiftUpper);
-            mode = kLower;
-        } else if (mode == kMixed && IsIn(kLower, b)) {
+        // A shift sends this byte alone from the other sub-mode.
+        auto shift = [&](int shiftValue, int other) {
+            values.push_back(shiftValue);
+            values.push_back(SubModeValue(other, b));
+            ++i;
+        };
+        if ((mode == kUpper || mode == kMixed) && IsIn(kLower, b)) {
             values.push_back(kLatchLowerOrShiftUpper);
             mode = kLower;
         } else if (mode == kMixed && IsIn(kUpper, b)) {
@@ -200,13 +203,10 @@ void CompactPdf417Text(const uint8_t* text, int length, std::vector<int>& codewo
             mode = kUpper;
         } else if (mode == kLower && IsIn(kUpper, b)) {
             if (NextTwoIn(kUpper, text, i, length)) {
-                values.push_back(kLatchMixedOrUpper);
-                values.push_back(kLatchMixedOrUpper);
+                values.insert(values.end(), {kLatchMixedOrUpper, kLatchMixedOrUpper});
                 mode = kUpper;
             } else {
-                values.push_back(kLatchLowerOrShiftUpper);
-                values.push_back(SubModeValue(kUpper, b));
-                ++i;
+                shift(kLatchLowerOrShiftUpper, kUpper);
             }
         } else if (mode != kMixed && IsIn(kMixed, b)) {
             values.push_back(kLatchMixedOrUpper);
@@ -217,9 +217,7 @@ void CompactPdf417Text(const uint8_t* text, int length, std::vector<int>& codewo
             values.push_back(kLatchPunctuation);
             mode = kPunctuation;
         } else {
-            values.push_back(kShiftOrLatchPunctuation);
-            values.push_back(SubModeValue(kPunctuation, b));
-            ++i;
+            shift(kShiftOrLatchPunctuation, kPunctuation);
         }
     }
     if (values.size() % 2 != 0)

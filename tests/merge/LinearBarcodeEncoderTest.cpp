@@ -1,6 +1,8 @@
 #include "LinearBarcodeEncoder.h"
 
+#include "Barcode.h"
 #include "LinearBarcodePatterns.h"
+#include "ModuleRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Element widths of a module pattern given as bits, first module highest.
-std::vector<int> Runs(uint32_t pattern, int modules)
-{
-    std::vector<int> runs;
-    int previous = -1;
-    for (int bit = modules - 1; bit >= 0; --bit) {
-        const int module = (pattern >> bit) & 1;
-        if (module != previous)
-            runs.push_back(0);
-        previous = module;
-        ++runs.back();
-    }
-    return runs;
-}
 
 TEST(LinearBarcodePatternsTest, EveryTableKeepsItsSymbologysRule)
 {
@@ -53,7 +40,7 @@ TEST(LinearBarcodePatternsTest, EveryTableKeepsItsSymbologysRule)
         EXPECT_LT(p, 0x200u) << v;
         EXPECT_EQ((p >> 8) & 1, 1) << v;
         EXPECT_EQ(p & 1, 0) << v;
-        const std::vector<int> runs = Runs(p, 9);
+        const std::vector<int> runs = ModuleRuns(p, 9);
         EXPECT_EQ(runs.size(), 6u) << v;
         for (int run : runs)
             EXPECT_LE(run, 4) << v;
@@ -85,7 +72,7 @@ TEST(LinearBarcodePatternsTest, EveryTableKeepsItsSymbologysRule)
         const uint8_t a = kEANSetA[d];
         EXPECT_EQ(a & 0x40, 0) << d;
         EXPECT_EQ(a & 1, 1) << d;
-        EXPECT_EQ(Runs(a, 7).size(), 4u) << d;
+        EXPECT_EQ(ModuleRuns(a, 7).size(), 4u) << d;
         EXPECT_EQ(__builtin_popcount(a) % 2, 1) << d;
         EXPECT_TRUE(seen.insert(a).second) << d;
         // Digits 3 to 7 take set B three times, except after a 0.
@@ -100,9 +87,9 @@ std::vector<int> Values(int type, const CString& text, CString* error = nullptr)
     std::vector<int> values;
     CString message;
     bool ok = false;
-    if (type == CLinearBarcodeEncoder::kCode39)
+    if (type == CBarcode::kCode39)
         ok = CLinearBarcodeEncoder::GetCode39Values(text, values, message);
-    else if (type == CLinearBarcodeEncoder::kCode93)
+    else if (type == CBarcode::kCode93)
         ok = CLinearBarcodeEncoder::GetCode93Values(text, values, message);
     else
         ok = CLinearBarcodeEncoder::GetCode128Values(text, values, message);
@@ -113,9 +100,9 @@ std::vector<int> Values(int type, const CString& text, CString* error = nullptr)
 
 TEST(LinearBarcodeEncoderTest, SymbolValuesWithChecks)
 {
-    const int c39 = CLinearBarcodeEncoder::kCode39;
-    const int c93 = CLinearBarcodeEncoder::kCode93;
-    const int c128 = CLinearBarcodeEncoder::kCode128;
+    const int c39 = CBarcode::kCode39;
+    const int c93 = CBarcode::kCode93;
+    const int c128 = CBarcode::kCode128;
     struct {
         int type;
         const char* text;
@@ -160,21 +147,21 @@ TEST(LinearBarcodeEncoderTest, TextNoReaderWouldAcceptIsRefusedWithItsPosition)
         const char* text;
         const char* message;
     } cases[] = {
-        {CLinearBarcodeEncoder::kCode39, "a_b", "Code 39 cannot encode \"_\" (character 2)"},
-        {CLinearBarcodeEncoder::kCode39, "AB*C", "Code 39 cannot encode \"*\" (character 3): it marks the start"},
-        {CLinearBarcodeEncoder::kCode93, "ab\xe9", "Code 93 cannot encode byte 0xE9 (character 3)"},
-        {CLinearBarcodeEncoder::kCode128, "A\x7f", "Code 128 cannot encode byte 0x7F (character 2) in set B"},
-        {CLinearBarcodeEncoder::kCode128, "A\xcb",
+        {CBarcode::kCode39, "a_b", "Code 39 cannot encode \"_\" (character 2)"},
+        {CBarcode::kCode39, "AB*C", "Code 39 cannot encode \"*\" (character 3): it marks the start"},
+        {CBarcode::kCode93, "ab\xe9", "Code 93 cannot encode byte 0xE9 (character 3)"},
+        {CBarcode::kCode128, "A\x7f", "Code 128 cannot encode byte 0x7F (character 2) in set B"},
+        {CBarcode::kCode128, "A\xcb",
          "Code 128 cannot encode byte 0xCB (character 2): it stands for a start"},
-        {CLinearBarcodeEncoder::kCode128, "\xce", "byte 0xCE (character 1): it stands for a start or stop code"},
-        {CLinearBarcodeEncoder::kCode128, "\xc9" "a", "Code 128 cannot encode \"a\" (character 2) in set A"},
-        {CLinearBarcodeEncoder::kCode128, "\xc7" "12A", "\"A\" (character 4) in set C, which takes pairs of digits"},
-        {CLinearBarcodeEncoder::kCode128, "\xc7" "123", "\"3\" (character 4): set C takes digits in pairs"},
-        {CLinearBarcodeEncoder::kCode128, "ab\xc6", "shift (character 3) is not followed by a character of set A"},
-        {CLinearBarcodeEncoder::kCode128, "\xc6" "a", "shift (character 1) is not followed by a character of set A"},
-        {CLinearBarcodeEncoder::kEAN13, "12a456789012",
+        {CBarcode::kCode128, "\xce", "byte 0xCE (character 1): it stands for a start or stop code"},
+        {CBarcode::kCode128, "\xc9" "a", "Code 128 cannot encode \"a\" (character 2) in set A"},
+        {CBarcode::kCode128, "\xc7" "12A", "\"A\" (character 4) in set C, which takes pairs of digits"},
+        {CBarcode::kCode128, "\xc7" "123", "\"3\" (character 4): set C takes digits in pairs"},
+        {CBarcode::kCode128, "ab\xc6", "shift (character 3) is not followed by a character of set A"},
+        {CBarcode::kCode128, "\xc6" "a", "shift (character 1) is not followed by a character of set A"},
+        {CBarcode::kEAN13, "12a456789012",
          "EAN-13 cannot encode \"a\" (character 3): it takes digits only"},
-        {CLinearBarcodeEncoder::kEAN13, "1234 ", "EAN-13 cannot encode a space (character 5)"},
+        {CBarcode::kEAN13, "1234 ", "EAN-13 cannot encode a space (character 5)"},
         {7, "123", "unknown linear barcode type 7"},
     };
     for (const auto& c : cases) {
@@ -186,10 +173,10 @@ TEST(LinearBarcodeEncoderTest, TextNoReaderWouldAcceptIsRefusedWithItsPosition)
     // The module buffer holds 4096 entries: Code 39 takes ten per character.
     CBarcodeModules modules;
     CString error;
-    EXPECT_TRUE(CLinearBarcodeEncoder::Encode(CLinearBarcodeEncoder::kCode39, CString(std::string(407, 'A').c_str()),
+    EXPECT_TRUE(CLinearBarcodeEncoder::Encode(CBarcode::kCode39, CString(std::string(407, 'A').c_str()),
                                               modules, error));
     EXPECT_EQ(modules.GetCount(), 4090);
-    EXPECT_FALSE(CLinearBarcodeEncoder::Encode(CLinearBarcodeEncoder::kCode39, CString(std::string(408, 'A').c_str()),
+    EXPECT_FALSE(CLinearBarcodeEncoder::Encode(CBarcode::kCode39, CString(std::string(408, 'A').c_str()),
                                                modules, error));
     EXPECT_NE(std::string(error).find("more than 4096 module entries"), std::string::npos) << error;
 }
@@ -204,11 +191,11 @@ TEST(LinearBarcodeEncoderTest, SymbolsRunFromStartToTheirLastBar)
         int trailingLight;
     } cases[] = {
         // Five characters of 3 wide and 6 narrow elements and a gap.
-        {CLinearBarcodeEncoder::kCode39, "abc", 5 * 16, 1},
+        {CBarcode::kCode39, "abc", 5 * 16, 1},
         // Six symbols of nine modules and the termination bar.
-        {CLinearBarcodeEncoder::kCode93, "a", 6 * 9 + 1, 0},
-        {CLinearBarcodeEncoder::kCode128, "12", 4 * 11 + 13, 0},
-        {CLinearBarcodeEncoder::kEAN13, "123456789012", 95, 0},
+        {CBarcode::kCode93, "a", 6 * 9 + 1, 0},
+        {CBarcode::kCode128, "12", 4 * 11 + 13, 0},
+        {CBarcode::kEAN13, "123456789012", 95, 0},
     };
     for (const auto& c : cases) {
         CBarcodeModules modules;
@@ -223,7 +210,7 @@ TEST(LinearBarcodeEncoderTest, SymbolsRunFromStartToTheirLastBar)
     // EAN-13 marks its guards: 101 at both ends, 01010 in the middle.
     CBarcodeModules modules;
     CString error;
-    ASSERT_TRUE(CLinearBarcodeEncoder::Encode(CLinearBarcodeEncoder::kEAN13, "590123412345", modules, error));
+    ASSERT_TRUE(CLinearBarcodeEncoder::Encode(CBarcode::kEAN13, "590123412345", modules, error));
     std::string guards;
     for (int i = 0; i < modules.GetCount(); ++i) {
         if (modules.GetAt(i) & CBarcodeModules::kGuard)

@@ -1,6 +1,7 @@
 #include "Pdf417Encoder.h"
 
 #include "Pdf417ErrorCorrection.h"
+#include "ModuleRuns.h"
 #include "Pdf417Patterns.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,6 @@
 namespace {
 
 const int kModulus = 929;
-
-std::vector<int> Runs(uint32_t pattern, int modules)
-{
-    std::vector<int> runs;
-    int previous = -1;
-    for (int bit = modules - 1; bit >= 0; --bit) {
-        const int module = (pattern >> bit) & 1;
-        if (module != previous)
-            runs.push_back(0);
-        previous = module;
-        ++runs.back();
-    }
-    return runs;
-}
 
 int PowMod(int base, int exponent)
 {
@@ -53,7 +40,7 @@ TEST(Pdf417PatternsTest, EveryPatternHasFourBarsAndFourSpacesInItsCluster)
             const uint32_t pattern = kPdf417Patterns[cluster][value];
             ASSERT_LT(pattern, 1u << 17) << cluster << "/" << value;
             ASSERT_EQ((pattern >> 16) & 1, 1u) << cluster << "/" << value;
-            const std::vector<int> w = Runs(pattern, 17);
+            const std::vector<int> w = ModuleRuns(pattern, 17);
             ASSERT_EQ(w.size(), 8u) << cluster << "/" << value;
             for (int width : w)
                 EXPECT_LE(width, 6) << cluster << "/" << value;
@@ -61,8 +48,8 @@ TEST(Pdf417PatternsTest, EveryPatternHasFourBarsAndFourSpacesInItsCluster)
             EXPECT_TRUE(seen.insert(pattern).second) << cluster << "/" << value;
         }
     }
-    EXPECT_EQ(Runs(kPdf417StartPattern, kPdf417StartModules), (std::vector<int>{8, 1, 1, 1, 1, 1, 1, 3}));
-    EXPECT_EQ(Runs(kPdf417StopPattern, kPdf417StopModules), (std::vector<int>{7, 1, 1, 3, 1, 1, 1, 2, 1}));
+    EXPECT_EQ(ModuleRuns(kPdf417StartPattern, kPdf417StartModules), (std::vector<int>{8, 1, 1, 1, 1, 1, 1, 3}));
+    EXPECT_EQ(ModuleRuns(kPdf417StopPattern, kPdf417StopModules), (std::vector<int>{7, 1, 1, 3, 1, 1, 1, 2, 1}));
 }
 
 TEST(Pdf417ErrorCorrectionTest, CodewordsMakeTheGeneratorDivideTheSymbol)

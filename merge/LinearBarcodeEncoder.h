@@ -48,7 +48,7 @@ public:
     // characters outside the 43 of the symbology), C, K, stop.
     static bool GetCode93Values(const CString& strText, std::vector<int>& values, CString& strError);
     // Code 128: Start B, the values, the check value, Stop. Bytes 195 to
-    // 202 give the function values 95 to 102 (199 code C; 200 code B in set
+    // 202 give the values 95 to 102 (199 code C; 200 code B in set
     // A, FNC4 in set B; 201 code A in set B, FNC4 in set A; 202 FNC1;
     // 198 shifts the next character into the other of sets A and B); in set
     // C the text gives pairs of digits, 200, 201 and 202 code B, code A and

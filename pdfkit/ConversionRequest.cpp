@@ -28,6 +28,17 @@ bool HandlerMatches(const host::AVConversionHandlerRecord* handler, const CConve
     return false;
 }
 
+// The request when the handler is the one it asks for (with m_bDone
+// cleared), else null: the walk goes on to the next handler.
+CConversionRequest* RequestMatching(const host::AVConversionHandlerRecord* handler, void* client)
+{
+    CConversionRequest* request = static_cast<CConversionRequest*>(client);
+    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
+        return nullptr;
+    request->m_bDone = false;
+    return HandlerMatches(handler, *request) ? request : nullptr;
+}
+
 bool ConverterExtensionsEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
     CStringArray* list = static_cast<CStringArray*>(client);
@@ -71,11 +82,8 @@ bool CollectConvertibleExtensions(CStringArray& list)
 
 bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = static_cast<CConversionRequest*>(client);
-    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
-        return true;
-    request->m_bDone = false;
-    if (!HandlerMatches(handler, *request))
+    CConversionRequest* request = RequestMatching(handler, client);
+    if (request == nullptr)
         return true;
     const host::FrameResult converted = host::RunInFrame([&] {
         host::PathHolder path(PathOfRequest(*request));
@@ -91,6 +99,7 @@ bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, voi
             request->m_bDone = request->m_pDocument->HasDocument();
         }
     });
+    // A conversion that raised is not done; the walk ends at this handler either way.
     if (converted.Failed())
         request->m_bDone = false;
     return false;
@@ -98,11 +107,8 @@ bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, voi
 
 bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = static_cast<CConversionRequest*>(client);
-    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
-        return true;
-    request->m_bDone = false;
-    if (!HandlerMatches(handler, *request))
+    CConversionRequest* request = RequestMatching(handler, client);
+    if (request == nullptr)
         return true;
     const host::FrameResult converted = host::RunInFrame([&] {
         host::PathHolder path(PathOfRequest(*request));
@@ -115,6 +121,7 @@ bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, voi
                                                               host::ASFileSys{}, &status);
         request->m_bDone = result == host::kConversionSuccess;
     });
+    // A conversion that raised is not done; the walk ends at this handler either way.
     if (converted.Failed())
         request->m_bDone = false;
     return false;

@@ -334,10 +334,12 @@ CString BuilderFailure(const CSplitCommand& command)
         break;
     case kSplitSeparators: {
         const int type = output.m_nSeparatorType;
-        const CTextSearchQuery& rule = type >= kSeparatorTextChange ? output.m_TextChangeQuery : output.m_SeparatorQuery;
+        const CTextSearchQuery& rule =
+            type >= kSeparatorTextChange ? output.m_TextChangeQuery : output.m_SeparatorQuery;
         if (type < 0 || type > kMaxSeparatorType)
             reason.Format("Unknown separator type %d.", type);
-        else if ((type == kSeparatorBlankImage || type == kSeparatorPageSizeChange) && output.m_nBlankImageThreshold <= 0)
+        else if ((type == kSeparatorBlankImage || type == kSeparatorPageSizeChange) &&
+                 output.m_nBlankImageThreshold <= 0)
             reason.Format("The separator threshold must be above 0 (it is %d).", output.m_nBlankImageThreshold);
         else if (type == kSeparatorMatchingText || type == kSeparatorPatternChange)
             reason.Format("The separator search \"%s\" is not a valid search, or the pages cannot be searched.",
@@ -392,8 +394,8 @@ bool BuildGroups(CSplitCommand& command, CAcrobatDoc& document)
         groups.RemoveAll();
         const int type = output.m_nSeparatorType;
         const double threshold = output.m_nBlankImageThreshold / 10000.0;
-        const CTextSearchQuery& rule =
-            type >= kSeparatorTextChange && type <= kMaxSeparatorType ? output.m_TextChangeQuery : output.m_SeparatorQuery;
+        const bool changeRule = type >= kSeparatorTextChange && type <= kMaxSeparatorType;
+        const CTextSearchQuery& rule = changeRule ? output.m_TextChangeQuery : output.m_SeparatorQuery;
         built = document.BuildRangesFromSeparators(groups, type, threshold, rule);
         break;
     }

@@ -13,6 +13,7 @@
 #include "host/ASExtra.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 
 namespace {
 
@@ -138,16 +139,13 @@ void RegisterBatchCommands()
     RegisterMergeSimilarCommand();
 }
 
+// Reads the settings file, keeps what it holds and writes it back; a file
+// that cannot be read or written is left as it is.
 void WriteSettingsBack(const CString& path)
 {
-    host::ASCab settings = OpenSettingsForUpdate(path);
-    if (host::IsNull(settings))
-        return;
-    SaveSettings(path, settings);
-    HOST_DURING
-        host::ASExtra::CabDestroy(settings);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    host::CabHolder settings(OpenSettingsForUpdate(path));
+    if (!settings.IsNull())
+        SaveSettings(path, settings.Get());
 }
 
 }  // namespace

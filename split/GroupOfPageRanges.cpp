@@ -161,7 +161,7 @@ bool CGroupOfPageRanges::SaveToCab(host::ASCab cab) const
         if (host::IsNull(sub))
             return false;
         m_arrRanges[i].SaveToCab(sub);
-        AX::CabPutCab(cab, splitcab::IndexedKey("Range", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Range", static_cast<int>(i)), sub);
     }
     WriteStringMapToCab("Properties", cab, m_mapProperties);
     return true;
@@ -177,7 +177,7 @@ bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab, CString* pFailedKey)
     if (count > kMaxStoredRanges)
         return splitcab::FailedKey(pFailedKey, "NumRanges");
     for (int i = 0; i < count; ++i) {
-        const CString key = splitcab::IndexedKey("Range", i);
+        const CString key = NumberedKey("Range", i);
         host::ASCab sub = AX::CabGetCab(cab, key);
         if (host::IsNull(sub))
             return splitcab::FailedKey(pFailedKey, key);

@@ -29,7 +29,7 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
             AX::CabDestroy(sub);
             return false;
         }
-        AX::CabPutCab(cab, splitcab::IndexedKey("Doc", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Doc", static_cast<int>(i)), sub);
     }
     AX::CabRemoveEmpty(cab, true);
     return true;
@@ -47,7 +47,7 @@ bool CSplitCommand::LoadFromCab(host::ASCab cab, CString* pFailedKey)
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        const CString key = splitcab::IndexedKey("Doc", i);
+        const CString key = NumberedKey("Doc", i);
         host::ASCab sub = AX::CabGetCab(cab, key);
         if (host::IsNull(sub))
             return splitcab::FailedKey(pFailedKey, key);

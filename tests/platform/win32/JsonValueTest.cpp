@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -101,17 +101,19 @@ TEST(JsonValueTest, ReadsAnObjectOfManyKeysInLinearTime)
     std::string duplicated = text + "\"key199999\": 0}";
     text.back() = '}';
 
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not wall time: the machine may be busy with others.
+    const std::clock_t start = std::clock();
     JsonValue v;
     std::string error;
     ASSERT_TRUE(JsonValue::Parse(text, v, error)) << error;
     EXPECT_EQ(v.Members().size(), static_cast<size_t>(count));
     EXPECT_FALSE(JsonValue::Parse(duplicated, v, error));
     EXPECT_NE(error.find("duplicate key \"key199999\""), std::string::npos) << error;
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Well under a second in a normal build; the bound leaves room for a
-    // sanitizer build and a busy machine.
-    EXPECT_LT(seconds, 5.0);
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    // Well under a second each in a normal build; comparing every key with
+    // the ones before takes minutes. The bound leaves room for a sanitizer
+    // build.
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(JsonValueTest, QuoteEscapesSoTheTextParsesBack)

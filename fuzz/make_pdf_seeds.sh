@@ -20,6 +20,10 @@ qpdf --encrypt "" owner 128 --use-aes=y -- "$work/outline.pdf" "$work/encrypted.
 sed 's/^\(00000[0-9]*\) 00000 n /\1 00000 n /; s/^0000000\([0-9]\)/0000001\1/' "$work/outline.pdf" > "$work/damaged.pdf"
 printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$work/minimal.pdf"
 
+# A page tree whose /Parent chain loops (the engine throws when asked what
+# the page inherits).
+printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1/Parent 4 0 R>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R>>endobj\n4 0 obj<</Type/Pages/Kids[2 0 R]/Count 1/Parent 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$work/parent-loop.pdf"
+
 mkdir -p "$out"
 emit() { cat "$work/$1" > "$out/$2"; printf "\\x$3" >> "$out/$2"; }
 emit outline.pdf outline-pages.pdf 00
@@ -29,3 +33,4 @@ emit objstreams.pdf objstreams-two-pages.pdf 0d
 emit encrypted.pdf encrypted.pdf 0e
 emit damaged.pdf damaged.pdf 00
 emit minimal.pdf minimal.pdf 01
+emit parent-loop.pdf parent-loop-separators.pdf 03

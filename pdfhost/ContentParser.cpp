@@ -1,6 +1,7 @@
 #include "internal/ContentParser.h"
 
 #include "internal/Document.h"
+#include "internal/MuObjects.h"
 
 #include <algorithm>
 #include <map>
@@ -487,7 +488,7 @@ std::shared_ptr<PdeContent> ContentParser::ParsePage(Document& doc, pdf_obj* pag
 {
     fz_context* ctx = MuCtx();
     std::shared_ptr<PdeDocLink> link = PdeDocLink::Of(doc);
-    pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+    pdf_obj* resources = mu::DictGetInheritable(page, PDF_NAME(Resources));
     auto scope = std::make_shared<ResourceScope>(link, pdf_is_dict(ctx, resources) ? resources : nullptr);
     pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
     std::string bytes;

@@ -2,6 +2,7 @@
 
 #include "internal/AreaStore.h"
 #include "internal/Document.h"
+#include "internal/MuObjects.h"
 #include "internal/TextEncoding.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ pdf_obj* FormFields::FindByName(Document& doc, const std::string& name)
 std::string FormFields::ValueText(pdf_obj* field)
 {
     fz_context* ctx = MuCtx();
-    pdf_obj* value = pdf_dict_get_inheritable(ctx, field, PDF_NAME(V));
+    pdf_obj* value = mu::DictGetInheritable(field, PDF_NAME(V));
     if (!pdf_is_array(ctx, value))
         return Text(value);
     std::string text;
@@ -184,7 +185,7 @@ int FormFields::WidgetCount(pdf_obj* field)
 int FormFields::Flags(pdf_obj* field)
 {
     fz_context* ctx = MuCtx();
-    return pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, field, PDF_NAME(Ff)));
+    return pdf_to_int(ctx, mu::DictGetInheritable(field, PDF_NAME(Ff)));
 }
 
 }  // namespace pdfhost

@@ -1,6 +1,7 @@
 #include "internal/FormFlattener.h"
 
 #include "internal/Document.h"
+#include "internal/MuObjects.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PageContents.h"
 #include "internal/PdeObject.h"
@@ -86,7 +87,7 @@ pdf_obj* OwnXObjects(fz_context* ctx, pdf_document* pdf, pdf_obj* page)
     Mu(ctx, "flattening a page", [&] {
         pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
         if (!pdf_is_dict(ctx, resources)) {
-            pdf_obj* inherited = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+            pdf_obj* inherited = mu::DictGetInheritable(page, PDF_NAME(Resources));
             resources = pdf_is_dict(ctx, inherited) ? pdf_copy_dict(ctx, pdf_resolve_indirect(ctx, inherited))
                                                     : pdf_new_dict(ctx, pdf, 2);
             pdf_dict_put_drop(ctx, page, PDF_NAME(Resources), resources);

@@ -10,6 +10,7 @@
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
 #include "internal/FormFields.h"
+#include "internal/MuObjects.h"
 #include "internal/TableRegistry.h"
 
 #include "host/Forms.h"
@@ -75,8 +76,7 @@ int32_t FieldFlagA(host::FormField field)
 host::CosObj FieldValue(host::FormField field)
 {
     CosTarget target = FieldOf(field, "FieldValue");
-    fz_context* ctx = MuCtx();
-    return target.doc->CosRef(pdf_dict_get_inheritable(ctx, target.obj, PDF_NAME(V)));
+    return target.doc->CosRef(mu::DictGetInheritable(target.obj, PDF_NAME(V)));
 }
 
 int32_t FieldNumber(host::FormField field, int32_t which)

@@ -131,6 +131,16 @@ void UpdateObject(pdf_document* doc, int num, pdf_obj* obj)
     Mu(ctx, "writing an object", [&] { pdf_update_object(ctx, doc, num, obj); });
 }
 
+pdf_obj* DictGetInheritable(pdf_obj* dict, pdf_obj* key)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* value = nullptr;
+    MuFailure failure;
+    if (!MuTry(ctx, [&] { value = pdf_dict_get_inheritable(ctx, dict, key); }, failure))
+        return nullptr;  // a looping /Parent chain inherits nothing
+    return value;
+}
+
 void DictPut(pdf_obj* dict, pdf_obj* key, pdf_obj* value)
 {
     fz_context* ctx = MuCtx();

@@ -143,7 +143,7 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
         pdf_obj* inheritable[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
         for (pdf_obj* name : inheritable) {
             if (pdf_dict_get(ctx, dict, name) == nullptr) {
-                pdf_obj* value = pdf_dict_get_inheritable(ctx, dict, name);
+                pdf_obj* value = mu::DictGetInheritable(dict, name);
                 if (value != nullptr)
                     pdf_dict_put(ctx, dict, name, value);
             }
@@ -195,7 +195,7 @@ host::CosObj PageCosObj(host::PDPage handle)
 host::CosObj PageResources(host::PDPage handle)
 {
     PageAccess page = Access(handle);
-    return page.doc.CosRef(pdf_dict_get_inheritable(MuCtx(), page.dict, PDF_NAME(Resources)));
+    return page.doc.CosRef(mu::DictGetInheritable(page.dict, PDF_NAME(Resources)));
 }
 
 void PageContentsChanged(host::PDPage handle)
@@ -207,7 +207,7 @@ int32_t PageRotation(host::PDPage handle)
 {
     PageAccess page = Access(handle);
     fz_context* ctx = MuCtx();
-    int rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, page.dict, PDF_NAME(Rotate)));
+    int rotate = pdf_to_int(ctx, mu::DictGetInheritable(page.dict, PDF_NAME(Rotate)));
     rotate = ((rotate % 360) + 360) % 360;
     return ((rotate + 45) / 90 * 90) % 360;
 }
@@ -248,7 +248,7 @@ bool BoxFromName(const char* name, Box& box, pdf_obj*& key)
 fz_rect MediaBoxOf(pdf_obj* page, bool* present = nullptr)
 {
     fz_rect box;
-    bool found = ReadRect(pdf_dict_get_inheritable(MuCtx(), page, PDF_NAME(MediaBox)), box) && !fz_is_empty_rect(box);
+    bool found = ReadRect(mu::DictGetInheritable(page, PDF_NAME(MediaBox)), box) && !fz_is_empty_rect(box);
     if (present != nullptr)
         *present = found;
     return found ? box : kLetter;
@@ -264,7 +264,7 @@ fz_rect BoxOf(pdf_obj* page, Box which, bool* present)
         return media;
     auto clipped = [&](pdf_obj* key, fz_rect fallback, bool* found) {
         fz_rect box;
-        pdf_obj* value = key == PDF_NAME(CropBox) ? pdf_dict_get_inheritable(ctx, page, key) : pdf_dict_get(ctx, page, key);
+        pdf_obj* value = key == PDF_NAME(CropBox) ? mu::DictGetInheritable(page, key) : pdf_dict_get(ctx, page, key);
         bool ok = ReadRect(value, box);
         if (ok)
             box = fz_intersect_rect(box, media);

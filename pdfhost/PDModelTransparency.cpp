@@ -11,6 +11,7 @@
 // visited objects bounds reference loops.
 #include "internal/DocumentStore.h"
 #include "internal/MuContext.h"
+#include "internal/MuObjects.h"
 #include "internal/TableRegistry.h"
 
 #include "host/PDModel.h"
@@ -132,8 +133,7 @@ bool PageHasTransparency(host::PDPage handle, bool includeAnnots)
     Survey survey;
     if (IsTransparencyGroup(ctx, dict))
         return true;
-    pdf_obj* resources = nullptr;
-    Mu(ctx, "reading the page's resources", [&] { resources = pdf_dict_get_inheritable(ctx, dict, PDF_NAME(Resources)); });
+    pdf_obj* resources = mu::DictGetInheritable(dict, PDF_NAME(Resources));
     if (UsesTransparency(ctx, resources, survey))
         return true;
     if (!includeAnnots)

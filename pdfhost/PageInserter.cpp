@@ -102,7 +102,7 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
     MuObj page = mu::NewDict(m_target.Pdf(), length + 4);
     mu::DictPut(page.Get(), PDF_NAME(Type), PDF_NAME(Page));
     for (pdf_obj* key : kInheritedKeys) {
-        pdf_obj* inherited = pdf_dict_get_inheritable(ctx, value, key);
+        pdf_obj* inherited = mu::DictGetInheritable(value, key);
         if (inherited == nullptr)
             continue;
         MuObj copy = m_sameDocument ? mu::CopyDirect(inherited) : m_grafter.Copy(inherited);

@@ -1,6 +1,7 @@
 #include "internal/ScriptEngine.h"
 
 #include "internal/Document.h"
+#include "internal/MuObjects.h"
 #include "internal/FormFields.h"
 #include "internal/FormFlattener.h"
 #include "internal/HostImpl.h"
@@ -173,7 +174,7 @@ void FieldSetValue(js_State* J)
 const char* FieldType(pdf_obj* field)
 {
     fz_context* ctx = MuCtx();
-    pdf_obj* type = pdf_dict_get_inheritable(ctx, field, PDF_NAME(FT));
+    pdf_obj* type = mu::DictGetInheritable(field, PDF_NAME(FT));
     int flags = FormFields::Flags(field);
     if (pdf_name_eq(ctx, type, PDF_NAME(Tx)))
         return "text";

@@ -55,6 +55,12 @@ MuObj AddObject(pdf_document* doc, pdf_obj* obj);
 int CreateObject(pdf_document* doc);
 void UpdateObject(pdf_document* doc, int num, pdf_obj* obj);
 
+// The key's value in the dictionary or, when absent, in the nearest of its
+// /Parent dictionaries (page tree, form fields) that has it; borrowed. Null
+// when none has it, and when the /Parent chain loops or runs too deep (a
+// damaged file), where the engine would throw.
+pdf_obj* DictGetInheritable(pdf_obj* dict, pdf_obj* key);
+
 // Dictionaries and arrays keep what they are given.
 void DictPut(pdf_obj* dict, pdf_obj* key, pdf_obj* value);
 void DictPuts(pdf_obj* dict, const char* key, pdf_obj* value);

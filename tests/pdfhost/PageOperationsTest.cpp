@@ -245,6 +245,31 @@ TEST_F(PageOperationsTest, RotationAndBoxesAreNormalisedAndInherited)
     PD::DocClose(doc);
 }
 
+TEST_F(PageOperationsTest, APageWhoseParentsLoopInheritsNothing)
+{
+    // The page tree's node names as its /Parent a node whose /Parent is the
+    // first again: what the page would inherit is nowhere, and asking for it
+    // must not stop the host (the engine throws outside any frame).
+    const std::string path = m_dir.File("loop.pdf");
+    testsupport::WriteFile(path, "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                                 "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1/Parent 4 0 R>>endobj\n"
+                                 "3 0 obj<</Type/Page/Parent 2 0 R>>endobj\n"
+                                 "4 0 obj<</Type/Pages/Kids[2 0 R]/Count 1/Parent 2 0 R>>endobj\n"
+                                 "trailer<</Root 1 0 R>>\n%%EOF\n");
+    host::PDDoc doc = Open(path);
+    ASSERT_EQ(PD::DocPageCount(doc), 1);
+    host::PDPage page = PD::DocAcquirePage(doc, 0);
+    host::ASFixedRect media, crop;
+    PD::PageMediaBox(page, &media);
+    PD::PageCropBox(page, &crop);
+    EXPECT_EQ((media.right - media.left) / host::kFixedOne, 612);
+    EXPECT_EQ(crop.top, media.top);
+    EXPECT_EQ(PD::PageRotation(page), 0);
+    EXPECT_TRUE(PD::PageResources(page).IsNull());
+    PD::PageRelease(page);
+    PD::DocClose(doc);
+}
+
 TEST_F(PageOperationsTest, InsertedPagesKeepAnnotationsAndLinksGoToTheCopies)
 {
     MORVANTIS_REQUIRE_FIXTURE(path, "links/qpdf__link-annots.pdf");

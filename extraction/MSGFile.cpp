@@ -4,6 +4,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "CompressedRTF.h"
 #include "LongPathFiles.h"
@@ -35,6 +36,7 @@ const DWORD kMessageCodePage = 0x3FFD;
 const DWORD kInternetCodePage = 0x3FDE;
 const DWORD kRecipientType = 0x0C15;
 const DWORD kAttachMethod = 0x3705;
+const DWORD kAttachDataObject = 0x3701;
 const DWORD kClientSubmitTime = 0x0039;
 
 // 100-nanosecond intervals from 1601 to 1970.
@@ -114,6 +116,19 @@ HRESULT ForEachElement(IStorage* storage, Visit visit)
     }
 }
 
+// Reads one property stream of the storage. A stream that cannot be read is
+// named in the problems; a type that carries no value here is no problem.
+bool ReadElementProperty(IStorage* storage, const CStringW& element, UINT codePage, CMSGProperty& property,
+                         CStringArray& problems)
+{
+    CString problem;
+    if (ReadMessageProperty(storage, element, property, problem, codePage))
+        return true;
+    if (!problem.IsEmpty() && property.m_nType != 0x0007 && property.m_nType != kPropertyTypeTime)
+        problems.Add(ProblemText(element, problem));
+    return false;
+}
+
 // The fixed-size property stream of a storage; empty when it has none.
 CByteArray ReadFixedProperties(IStorage* storage)
 {
@@ -188,6 +203,10 @@ CMSGFile::CMSGFile(const CMSGFile& other) = default;
 
 CMSGFile& CMSGFile::operator=(const CMSGFile& other) = default;
 
+CMSGFile::CMSGFile(CMSGFile&& other) noexcept = default;
+
+CMSGFile& CMSGFile::operator=(CMSGFile&& other) noexcept = default;
+
 bool CMSGFile::Open(LPCSTR path, CString& error)
 {
     error.Empty();
@@ -244,11 +263,9 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
         if (type == STGTY_STREAM) {
             messageElements = messageElements || StartsWith(element, kPropertyStreamPrefix) ||
                               element == CStringW(kPropertiesStream);
+            // A stream that cannot be read gives its property an empty value.
             CMSGProperty property;
-            CString problem;
-            if (!ReadMessageProperty(storage, element, property, problem, m_nCodePage)) {
-                if (!problem.IsEmpty() && property.m_nType != 0x0007 && property.m_nType != kPropertyTypeTime)
-                    problems.Add(ProblemText(element, problem));
+            if (!ReadElementProperty(storage, element, m_nCodePage, property, problems)) {
                 property.m_strValue.Empty();
                 property.m_Value.RemoveAll();
             }
@@ -301,17 +318,15 @@ void CMSGFile::ReadRecipient(IStorage* storage, CStringArray& problems)
             return;
         }
         CMSGProperty property;
-        CString problem;
-        if (ReadMessageProperty(storage, element, property, problem, m_nCodePage))
+        if (ReadElementProperty(storage, element, m_nCodePage, property, problems))
             recipient.ApplyProperty(property);
-        else if (!problem.IsEmpty() && property.m_nType != 0x0007 && property.m_nType != kPropertyTypeTime)
-            problems.Add(ProblemText(element, problem));
     });
     if (FAILED(hr)) {
         problems.Add(CString("A recipient could not be read: ") + SystemErrorText(hr));
         return;
     }
-    m_Recipients.Add(recipient);
+    m_Recipients.SetSize(m_Recipients.GetSize() + 1);
+    m_Recipients[m_Recipients.GetUpperBound()] = std::move(recipient);
 }
 
 void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& problems)
@@ -323,11 +338,12 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
         if (type == STGTY_STREAM) {
             CMSGProperty property;
-            CString problem;
-            if (ReadMessageProperty(storage, element, property, problem, m_nCodePage))
+            if (!ReadElementProperty(storage, element, m_nCodePage, property, problems))
+                return;
+            if (property.m_nIdentifier == kAttachDataObject)
+                attachment.m_Data = std::move(property.m_Value);
+            else
                 attachment.ApplyProperty(property);
-            else if (!problem.IsEmpty() && property.m_nType != 0x0007 && property.m_nType != kPropertyTypeTime)
-                problems.Add(ProblemText(element, problem));
             return;
         }
         // An OLE object keeps its own storage under the embedded-message
@@ -336,8 +352,9 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
             attachment.m_nAttachMethod == kAttachOLE)
             return;
         if (depth + 1 > kMaxEmbeddedMessageDepth) {
-            problems.Add(CString("A message nested deeper than ") + CString(std::to_string(kMaxEmbeddedMessageDepth).c_str()) +
-                         " levels is not read.");
+            CString problem;
+            problem.Format("A message nested deeper than %d levels is not read.", kMaxEmbeddedMessageDepth);
+            problems.Add(problem);
             return;
         }
         ComRef<IStorage> sub;
@@ -355,7 +372,9 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
         problems.Add(CString("An attachment could not be read: ") + SystemErrorText(hr));
         return;
     }
-    m_Attachments.Add(attachment);
+    // Moved in: the data of an attachment may be large.
+    m_Attachments.SetSize(m_Attachments.GetSize() + 1);
+    m_Attachments[m_Attachments.GetUpperBound()] = std::move(attachment);
 }
 
 bool CMSGFile::ApplyProperty(const CMSGProperty& property)

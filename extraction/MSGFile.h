@@ -33,6 +33,8 @@ public:
     ~CMSGFile();
     CMSGFile(const CMSGFile& other);
     CMSGFile& operator=(const CMSGFile& other);
+    CMSGFile(CMSGFile&& other) noexcept;
+    CMSGFile& operator=(CMSGFile&& other) noexcept;
 
     // Reads the message file. False with the reason in error: "This is not a
     // valid storage file." for a file that is not a compound file, the system

@@ -37,6 +37,10 @@ CMSGFileAttachment::CMSGFileAttachment(const CMSGFileAttachment& other)
         m_pEmbeddedMessage = std::make_unique<CMSGFile>(*other.m_pEmbeddedMessage);
 }
 
+CMSGFileAttachment::CMSGFileAttachment(CMSGFileAttachment&& other) noexcept = default;
+
+CMSGFileAttachment& CMSGFileAttachment::operator=(CMSGFileAttachment&& other) noexcept = default;
+
 CMSGFileAttachment& CMSGFileAttachment::operator=(const CMSGFileAttachment& other)
 {
     if (this != &other) {
@@ -104,8 +108,10 @@ void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outpu
         return;
     }
     if (name.IsEmpty()) {
-        problems.Add(CString("An attachment of ") + CString(std::to_string(m_Data.GetSize()).c_str()) +
-                     " bytes has no file name and is not written.");
+        CString problem;
+        problem.Format("An attachment of %lld bytes has no file name and is not written.",
+                       static_cast<long long>(m_Data.GetSize()));
+        problems.Add(problem);
         return;
     }
     SaveData(folder, outputFiles, problems);

@@ -28,6 +28,8 @@ public:
     // Copies take a deep copy of the embedded message.
     CMSGFileAttachment(const CMSGFileAttachment& other);
     CMSGFileAttachment& operator=(const CMSGFileAttachment& other);
+    CMSGFileAttachment(CMSGFileAttachment&& other) noexcept;
+    CMSGFileAttachment& operator=(CMSGFileAttachment&& other) noexcept;
 
     // Takes the short name (0x3704), long name (0x3707), data bytes (0x3701),
     // the path of a referenced file (0x3708, 0x370D) and the attachment

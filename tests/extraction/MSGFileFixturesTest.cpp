@@ -172,10 +172,11 @@ struct Expectation {
         received = std::move(paths);
         return *this;
     }
-    // The converter shows an Exchange address, which the reader passes over.
-    Expectation& ExchangeSender()
+    // The converter shows the sender's X.500 directory address, which the
+    // reader passes over.
+    Expectation& DirectorySender()
     {
-        exchangeSender = true;
+        directorySender = true;
         return *this;
     }
     // The converter builds Cc from the display-CC names, looking each up
@@ -198,7 +199,7 @@ struct Expectation {
     int recipients = -1;
     std::vector<std::string> undated;
     std::vector<std::string> received;
-    bool exchangeSender = false;
+    bool directorySender = false;
     bool converterCcByName = false;
     bool senderMalformed = false;
 };
@@ -221,8 +222,8 @@ const Expectation kExpectations[] = {
     Expectation("poi__58214_with_attachment.msg"),
     Expectation("poi__ASCII_CP1251_LCID1049.msg").Undated({""}),
     Expectation("poi__HTMLBodyBinary_CP1251.msg").Undated({""}),
-    Expectation("poi__attachment_msg_inlineImg.msg").ExchangeSender(),
-    Expectation("poi__attachment_msg_pdf.msg").ExchangeSender(),
+    Expectation("poi__attachment_msg_inlineImg.msg").DirectorySender(),
+    Expectation("poi__attachment_msg_pdf.msg").DirectorySender(),
     Expectation("poi__blank.msg").Undated({""}),
     Expectation("poi__clusterfuzz-5336473854148608.msg")
         .ConverterFails("its compound-file reader refuses the damaged directory",
@@ -305,7 +306,7 @@ private:
             return;
         std::string name = Utf8(ours.m_strSenderName);
         const EmlAddress& sender = theirs.from[0];
-        if (m_expect.exchangeSender) {
+        if (m_expect.directorySender) {
             // The address's comment joins the name there.
             EXPECT_EQ(sender.name.compare(0, name.size(), name), 0) << name << " / " << sender.name;
             EXPECT_EQ(Utf8(ours.m_strSenderAddress), "");

@@ -246,7 +246,7 @@ TEST_F(MSGFileTest, DatesAndAddresses)
     for (const AddressCase& c : addresses)
         EXPECT_EQ(IsValidEmailAddress(c.text), c.valid) << CStringW(c.text);
 
-    // An Exchange address is passed over; a later SMTP address is taken.
+    // An X.500 directory address is passed over; a later SMTP address is taken.
     CMSGFile sender;
     OpenAndExtract({Unicode(0x0C1F, "/O=ORG/CN=ANN"), Unicode(0x1000, "x")}, sender);
     EXPECT_EQ(Utf8(sender.m_strSenderAddress), "");

@@ -111,6 +111,13 @@ bool IsPageInSubset(int pageIndex, int subset)
     }
 }
 
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value)
+{
+    int index = combo.AddString(text != nullptr ? text : "");
+    if (index >= 0)
+        combo.SetItemData(index, value);
+}
+
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData)
 {
     int selected = combo.GetCurSel();
@@ -142,4 +149,26 @@ void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value
 void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
 {
     host::AcroView::ToolButtonSetLabel(button, label);
+}
+
+bool AskHostYesNo(LPCSTR question)
+{
+    bool yes = false;
+    HOST_DURING
+        yes = host::AcroView::AlertYesNo(question != nullptr ? question : "");
+    HOST_HANDLER
+        yes = false;
+    HOST_END_HANDLER
+    return yes;
+}
+
+bool ReportFeatureUnavailable(LPCSTR feature)
+{
+    CString text;
+    text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
+    HOST_DURING
+        host::AcroView::AlertNote(text);
+    HOST_HANDLER
+    HOST_END_HANDLER
+    return false;
 }

@@ -299,8 +299,11 @@ void CDlgSplitSettings::OnLoadProfile()
         return;
     }
     ClearTree();
-    LoadFromCab(cab);
-    InitFromSettings();
+    // A cabinet that is not a split command leaves the settings as they were.
+    if (LoadFromCab(cab))
+        InitFromSettings();
+    else
+        UpdateControls();
     HOST_DURING
         host::ASExtra::CabDestroy(cab);
     HOST_HANDLER

@@ -149,6 +149,17 @@ TEST_F(DlgSplitSettingsTest, OkIsEnabledByModeAndValues)
         dialog.FillSplitCommand(kept);
         EXPECT_EQ(kept.m_nSplitMode, c.mode);
     }
+
+    // Choosing bookmark levels on a document without bookmarks says why OK
+    // stays disabled.
+    CAcrobatDoc document(plain.c_str());
+    CDlgSplitSettings dialog(nullptr);
+    dialog.m_pDocument = &document;
+    dialog.m_nPageCount = 5;
+    Driver().Push(UiAnswer::Dialog(D::kTemplateId).Check(D::IDC_BOOKMARKS, true).Button(IDOK));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Contains(Log(), "The document cannot be split by bookmarks because it has none.")) << Log();
+    EXPECT_TRUE(Contains(Log(), "control 1 is disabled")) << Log();
 }
 
 TEST_F(DlgSplitSettingsTest, ValidationShowsEveryFailedCheckAndKeepsTheDialogOpen)

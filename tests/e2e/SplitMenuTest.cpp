@@ -213,3 +213,21 @@ TEST_F(SplitMenuTest, RefusalsBeforeTheDialogOpens)
         << m_transcript;
     EXPECT_TRUE(Shows("ANSWER dialog 131 \"About Morvantis Plug-in\" -> OK")) << m_transcript;
 }
+
+TEST_F(SplitMenuTest, AFailedSplitShowsTheHostErrorAndKeepsTheNewSettings)
+{
+    std::string input = Input(4);
+    std::string blocker = m_dir.File("blocker");
+    testsupport::WriteFile(blocker, "a file where a folder should be");
+    ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1001\": true, \"1002\": \"2\", "
+                      "\"1040\": false, \"1041\": \"" + blocker + "/sub/\"}, \"button\": \"OK\"},"
+                      " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"}]",
+                      input),
+              0)
+        << m_transcript;
+    EXPECT_TRUE(Shows("note \"pdfhost\" \"An error occured while splitting a document.")) << m_transcript;
+    EXPECT_FALSE(Shows("dialog 179")) << m_transcript;
+    std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
+                                               ShellQuote(SettingsFile()));
+    EXPECT_NE(json.find("\"EqualPagesNumber\": 2"), std::string::npos) << json;
+}

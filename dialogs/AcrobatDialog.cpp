@@ -18,11 +18,8 @@ HWND SaveCaptureAndGetModalParent()
     if (g_captureWindow != nullptr)
         ::ReleaseCapture();
     void* parent = nullptr;
-    HOST_DURING
-        parent = host::Win::ModalParentOfView(host::AcroView::ActiveDocView());
-    HOST_HANDLER
-        parent = nullptr;
-    HOST_END_HANDLER
+    // Without a parent from the host the dialog belongs to no window.
+    host::RunInFrame([&] { parent = host::Win::ModalParentOfView(host::AcroView::ActiveDocView()); });
     return static_cast<HWND>(parent);
 }
 

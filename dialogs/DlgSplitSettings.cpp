@@ -10,6 +10,7 @@
 #include "LanguageTable.h"
 #include "PathText.h"
 #include "ShellHelpers.h"
+#include "SplitCommand.h"
 #include "SplitDialogState.h"
 
 #include "mfc/MessageBox.h"
@@ -29,30 +30,30 @@ struct ComboEntry {
 };
 
 const ComboEntry kPrefixEntries[] = {
-    {"IDS_PREFIX_NONE", 0},
-    {"IDS_PREFIX_AUTOINCREMENT_NUMBER", 13},
-    {"IDS_PREFIX_FILENAME", 1},
-    {"IDS_PREFIX_TODAYSDATE", 2},
-    {"IDS_PREFIX_DATE_DMY", 6},
-    {"IDS_PREFIX_DATE_MY", 7},
-    {"IDS_PREFIX_DATE_YEAR", 8},
-    {"IDS_PREFIX_DATE_YEAR_HMS", 11},
-    {"IDS_PREFIX_WINDOWS_USER_NAME", 9},
-    {"IDS_PREFIX_COMPUTER_NAME", 10},
-    {"IDS_PREFIX_DOCUMENT_TITLE", 3},
-    {"IDS_PREFIX_DOCUMENT_AUTHOR", 4},
-    {"IDS_PREFIX_DOCUMENT_CREATE", 5},
-    {"IDS_PREFIX_NUM_PAGES_4", 12},
+    {"IDS_PREFIX_NONE", kPrefixNone},
+    {"IDS_PREFIX_AUTOINCREMENT_NUMBER", kPrefixCounter},
+    {"IDS_PREFIX_FILENAME", kPrefixFileName},
+    {"IDS_PREFIX_TODAYSDATE", kPrefixMonthDayYear},
+    {"IDS_PREFIX_DATE_DMY", kPrefixDayMonthYear},
+    {"IDS_PREFIX_DATE_MY", kPrefixMonthYear},
+    {"IDS_PREFIX_DATE_YEAR", kPrefixYear},
+    {"IDS_PREFIX_DATE_YEAR_HMS", kPrefixDateTime},
+    {"IDS_PREFIX_WINDOWS_USER_NAME", kPrefixUserName},
+    {"IDS_PREFIX_COMPUTER_NAME", kPrefixComputerName},
+    {"IDS_PREFIX_DOCUMENT_TITLE", kPrefixTitle},
+    {"IDS_PREFIX_DOCUMENT_AUTHOR", kPrefixAuthor},
+    {"IDS_PREFIX_DOCUMENT_CREATE", kPrefixCreationDate},
+    {"IDS_PREFIX_NUM_PAGES_4", kPrefixPageCount},
 };
 
 const ComboEntry kSeparatorEntries[] = {
-    {"IDS_PAGE_MATCHING_TEXT", 2},
-    {"IDS_PAGE_CHANGING_TEXT", 3},
-    {"IDS_PAGE_CHANGING_PATTERN", 4},
-    {"IDS_PAGE_WITH_RUBBER_STAMP", 6},
-    {"IDS_BLANK_PAGE", 0},
-    {"IDS_BLANK_IMAGE_PAGE", 1},
-    {"IDS_PAGE_SIZE_CHANGE", 5},
+    {"IDS_PAGE_MATCHING_TEXT", kSeparatorMatchingText},
+    {"IDS_PAGE_CHANGING_TEXT", kSeparatorTextChange},
+    {"IDS_PAGE_CHANGING_PATTERN", kSeparatorPatternChange},
+    {"IDS_PAGE_WITH_RUBBER_STAMP", kSeparatorStamps},
+    {"IDS_BLANK_PAGE", kSeparatorBlankPage},
+    {"IDS_BLANK_IMAGE_PAGE", kSeparatorBlankImage},
+    {"IDS_PAGE_SIZE_CHANGE", kSeparatorPageSizeChange},
 };
 
 // The icon buttons above the tree, in template order.
@@ -206,7 +207,7 @@ CDlgSplitSettings::CDlgSplitSettings(CWnd* pParent)
       m_bSecureOutputs(0),
       m_strBaseFilename("Split"),
       m_bTransferBookmarks(0),
-      m_nPrefixKind(1),
+      m_nPrefixKind(kPrefixFileName),
       m_nSeparatorKind(-1),
       m_nFirstBookmarkLevel(1),
       m_nLastBookmarkLevel(1),
@@ -219,7 +220,7 @@ CDlgSplitSettings::CDlgSplitSettings(CWnd* pParent)
       m_nMaxNameLength(100),
       m_bDeleteNonLocalBookmarks(true),
       m_nNextDocumentNumber(1),
-      m_nSplitMode(kSplitModeEqualPages),
+      m_nSplitMode(kSplitEqualPages),
       m_nBlankImageThreshold(10),
       m_bDocumentHasBookmarks(false),
       m_bLoadedFromCab(false),
@@ -376,17 +377,17 @@ void CDlgSplitSettings::SetSplitModeRadio()
 {
     int radio = IDC_EQUAL_PAGES;
     switch (m_nSplitMode) {
-    case kSplitModeBookmarks:
+    case kSplitBookmarks:
         radio = IDC_BOOKMARKS;
         break;
-    case kSplitModePageRanges:
+    case kSplitPageRanges:
         radio = IDC_PAGE_RANGES;
         break;
-    case kSplitModeSeparators:
+    case kSplitSeparators:
         radio = IDC_SEPARATOR;
         if (!SelectComboItemByData(m_comboSeparator, static_cast<DWORD_PTR>(m_nSeparatorKind))) {
-            m_nSeparatorKind = 0;
-            SelectComboItemByData(m_comboSeparator, 0);
+            m_nSeparatorKind = kSeparatorBlankPage;
+            SelectComboItemByData(m_comboSeparator, kSeparatorBlankPage);
         }
         break;
     default:
@@ -399,12 +400,12 @@ void CDlgSplitSettings::SetSplitModeRadio()
 int CDlgSplitSettings::GetSplitModeFromRadios() const
 {
     if (IsDlgButtonChecked(IDC_PAGE_RANGES) == BST_CHECKED)
-        return kSplitModePageRanges;
+        return kSplitPageRanges;
     if (IsDlgButtonChecked(IDC_BOOKMARKS) == BST_CHECKED)
-        return kSplitModeBookmarks;
+        return kSplitBookmarks;
     if (IsDlgButtonChecked(IDC_SEPARATOR) == BST_CHECKED)
-        return kSplitModeSeparators;
-    return kSplitModeEqualPages;
+        return kSplitSeparators;
+    return kSplitEqualPages;
 }
 
 void CDlgSplitSettings::ReadControls()
@@ -424,7 +425,7 @@ void CDlgSplitSettings::ReadControls()
     m_nLastBookmarkLevel = static_cast<int>(GetDlgItemInt(IDC_LAST_LEVEL, nullptr, TRUE));
     GetDlgItemText(IDC_OUTPUT_FOLDER, m_strOutputFolder);
     GetDlgItemText(IDC_BASE_FILENAME, m_strBaseFilename);
-    m_nPrefixKind = static_cast<int>(GetComboSelectedData(m_comboPrefix, 1));
+    m_nPrefixKind = static_cast<int>(GetComboSelectedData(m_comboPrefix, kPrefixFileName));
 }
 
 void CDlgSplitSettings::WriteControls()
@@ -458,10 +459,10 @@ void CDlgSplitSettings::UpdateControls()
     ReadControls();
     // A stored mode the radio buttons do not offer (split by file size) shows
     // as the first one until a radio button is clicked.
-    const int mode = m_nSplitMode >= kSplitModeEqualPages && m_nSplitMode <= kSplitModeSeparators
+    const int mode = m_nSplitMode >= kSplitEqualPages && m_nSplitMode <= kSplitSeparators
                          ? m_nSplitMode
-                         : kSplitModeEqualPages;
-    const bool ranges = mode == kSplitModePageRanges;
+                         : kSplitEqualPages;
+    const bool ranges = mode == kSplitPageRanges;
     HTREEITEM selected = m_tree.GetSelectedItem();
     const bool hasSelection = selected != nullptr;
     const bool rangeSelected = hasSelection && !IsDocumentNode(selected);
@@ -478,26 +479,26 @@ void CDlgSplitSettings::UpdateControls()
     EnableItem(this, IDC_PREFIX, true);
     EnableItem(this, IDC_SECURITY_SETTINGS, m_bSecureOutputs != 0);
     EnableItem(this, IDC_BROWSE, m_bUseInputFolder == 0);
-    const bool levels = mode == kSplitModeBookmarks && m_bDocumentHasBookmarks;
+    const bool levels = mode == kSplitBookmarks && m_bDocumentHasBookmarks;
     EnableItem(this, IDC_FIRST_LEVEL, levels);
     EnableItem(this, IDC_LAST_LEVEL, levels);
-    EnableItem(this, IDC_SEPARATOR_KIND, mode == kSplitModeSeparators);
+    EnableItem(this, IDC_SEPARATOR_KIND, mode == kSplitSeparators);
     EnableItem(this, IDC_SEPARATOR_OPTIONS, false);
-    if (mode == kSplitModeSeparators) {
-        m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, 0));
-        EnableItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != 0);
+    if (mode == kSplitSeparators) {
+        m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, kSeparatorBlankPage));
+        EnableItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != kSeparatorBlankPage);
     }
 
     bool canFinish = false;
     switch (mode) {
-    case kSplitModeEqualPages:
-    case kSplitModeSeparators:
+    case kSplitEqualPages:
+    case kSplitSeparators:
         canFinish = m_nPagesEach != 0;
         break;
-    case kSplitModeBookmarks:
+    case kSplitBookmarks:
         canFinish = m_nFirstBookmarkLevel > 0 && m_nLastBookmarkLevel > 0 && m_bDocumentHasBookmarks;
         break;
-    case kSplitModePageRanges:
+    case kSplitPageRanges:
         canFinish = m_tree.GetCount() > 1;
         break;
     default:
@@ -505,7 +506,7 @@ void CDlgSplitSettings::UpdateControls()
     }
     EnableItem(this, IDOK, canFinish);
     EnableItem(this, IDC_TREE, ranges);
-    EnableItem(this, IDC_PAGES_EACH, mode == kSplitModeEqualPages);
+    EnableItem(this, IDC_PAGES_EACH, mode == kSplitEqualPages);
 
     const int parts = m_listNameParts.GetCount();
     const int part = m_listNameParts.GetCurSel();
@@ -519,19 +520,19 @@ bool CDlgSplitSettings::ValidateSettings()
 {
     bool valid = true;
     switch (m_nSplitMode) {
-    case kSplitModeEqualPages:
+    case kSplitEqualPages:
         if (m_nPagesEach == 0) {
             AlertLanguageText("IDS_NUM_PAGES_NEED_TO_BE_GREATER_THAN_ZERO", "");
             valid = false;
         }
         break;
-    case kSplitModeBookmarks:
+    case kSplitBookmarks:
         if (m_nFirstBookmarkLevel < 1 || m_nLastBookmarkLevel < 1) {
             AlertLanguageText("IDS_BOOKMARK_LEVELS_ARE_INVALID", "");
             valid = false;
         }
         break;
-    case kSplitModePageRanges:
+    case kSplitPageRanges:
         if (m_tree.GetCount() <= 1) {
             AlertLanguageText("IDS_NO_OUTPUT_DOCUMENTS", "");
             valid = false;
@@ -547,13 +548,13 @@ bool CDlgSplitSettings::ValidateSettings()
                 AlertLanguageText("IDS_WARNING_ONE_OR_MORE_PAGE_RANGE_IS_OUT_OF_BOUNDS", "");
         }
         break;
-    case kSplitModeSeparators:
-        m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, 0));
-        if ((m_nSeparatorKind == 2 && m_SeparatorQuery.m_strPattern.IsEmpty()) ||
-            (m_nSeparatorKind == 4 && m_TextChangeQuery.m_strPattern.IsEmpty())) {
+    case kSplitSeparators:
+        m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, kSeparatorBlankPage));
+        if ((m_nSeparatorKind == kSeparatorMatchingText && m_SeparatorQuery.m_strPattern.IsEmpty()) ||
+            (m_nSeparatorKind == kSeparatorPatternChange && m_TextChangeQuery.m_strPattern.IsEmpty())) {
             AlertLanguageText("IDS_NO_TEXT_PATTERN_SPECIFIED", "");
             valid = false;
-        } else if (m_nSeparatorKind == 3 && IsRectEmpty(m_TextChangeQuery.m_rectArea)) {
+        } else if (m_nSeparatorKind == kSeparatorTextChange && IsRectEmpty(m_TextChangeQuery.m_rectArea)) {
             AlertLanguageText("IDS_SEARCH_AREA_IS_EMPTY", "");
             valid = false;
         }
@@ -618,7 +619,7 @@ void CDlgSplitSettings::OnRefresh()
 
 void CDlgSplitSettings::OnPrefixChanged()
 {
-    m_nPrefixKind = static_cast<int>(GetComboSelectedData(m_comboPrefix, 1));
+    m_nPrefixKind = static_cast<int>(GetComboSelectedData(m_comboPrefix, kPrefixFileName));
 }
 
 void CDlgSplitSettings::OnBaseFilenameChanged()
@@ -752,7 +753,7 @@ void CDlgSplitSettings::OnClearSettings()
                          "splitting options, filenaming settings and etc."))
         return;
     ClearTree();
-    LoadSettings(CSplitSettings(), kSplitModeEqualPages);
+    LoadSettings(CSplitSettings(), kSplitEqualPages);
     GetSplitOutputGroups().RemoveAll();
     m_bLoadedFromCab = true;
     InitFromSettings();

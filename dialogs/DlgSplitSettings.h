@@ -52,12 +52,6 @@ class CFileRenameRule;
 class CGroupOfPageRanges;
 class CSplitCommand;
 
-// Split modes the dialog offers (the four radio buttons).
-const int kSplitModeEqualPages = 0;
-const int kSplitModeBookmarks = 1;
-const int kSplitModePageRanges = 2;
-const int kSplitModeSeparators = 3;
-
 // The dialog's registry profile section.
 #define SPLIT_SETTINGS_SECTION "SplitSettings"
 // The file-dialog filter of split profiles.

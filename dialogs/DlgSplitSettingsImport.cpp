@@ -73,10 +73,8 @@ bool CDlgSplitSettings::ImportPageRangesFromFile(LPCSTR path)
 {
     CStdioFile file;
     if (path == nullptr || *path == '\0' || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText)) {
-        HOST_DURING
-            host::AcroView::AlertNote("Error opening input file.");
-        HOST_HANDLER
-        HOST_END_HANDLER
+        // An alert the host cannot show has no one to tell.
+        host::RunInFrame([] { host::AcroView::AlertNote("Error opening input file."); });
         return false;
     }
     COutputDocumentInfo description;

@@ -10,6 +10,7 @@
 
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 #include "mfc/FileDialog.h"
 #include "mfc/WinApp.h"
 
@@ -29,12 +30,12 @@ bool CDlgSplitSettings::LoadFromCab(host::ASCab cab)
     CSplitCommand command;
     bool loaded = false;
     bool settingsPresent = false;
-    HOST_DURING
+    const host::FrameResult read = host::RunInFrame([&] {
         loaded = command.LoadFromCab(cab);
         settingsPresent = !host::IsNull(host::ASExtra::CabGetCab(cab, "Settings"));
-    HOST_HANDLER
-        loaded = false;
-    HOST_END_HANDLER
+    });
+    if (read.Failed())
+        return false;
     // The record stops at the first group missing from the cabinet; the
     // dialog keeps the groups read before it.
     const bool validMode = command.m_nSplitMode >= kSplitEqualPages && command.m_nSplitMode <= kSplitFileSize;
@@ -53,12 +54,8 @@ bool CDlgSplitSettings::SaveToCab(host::ASCab cab) const
     CSplitCommand command;
     FillSplitCommand(command);
     bool saved = false;
-    HOST_DURING
-        saved = command.SaveToCab(cab);
-    HOST_HANDLER
-        saved = false;
-    HOST_END_HANDLER
-    return saved;
+    const host::FrameResult written = host::RunInFrame([&] { saved = command.SaveToCab(cab); });
+    return written.Succeeded() && saved;
 }
 
 void CDlgSplitSettings::FillSplitCommand(CSplitCommand& command) const
@@ -196,7 +193,7 @@ void CDlgSplitSettings::ReadProfile()
     m_nPagesEach = static_cast<UINT>(readInt("NumEqualPages", 1));
     m_nFirstBookmarkLevel = readInt("StartBookmarkLevel", 1);
     m_nLastBookmarkLevel = readInt("EndBookmarkLevel", 1);
-    m_nSeparatorKind = readInt("SeparatorType", 0);
+    m_nSeparatorKind = readInt("SeparatorType", kSeparatorBlankPage);
     m_nBlankImageThreshold = readInt("BlankPageThreshold", 10);
     m_SeparatorQuery.m_strPattern = app->GetProfileString(SPLIT_SETTINGS_SECTION, "TextSeparatorPattern", "");
     m_SeparatorQuery.m_bUseRegExp = readBool("TextSeparatorUseRegExp", 0);
@@ -209,7 +206,7 @@ void CDlgSplitSettings::ReadProfile()
     m_SeparatorQuery.m_rectArea.right = readInt("TextSeparatorAreaRight", 0);
     m_SeparatorQuery.m_rectArea.top = readInt("TextSeparatorAreaTop", 0);
     m_SeparatorQuery.m_rectArea.bottom = readInt("TextSeparatorAreaBottom", 0);
-    m_nSplitMode = readInt("SplitMode", 2);
+    m_nSplitMode = readInt("SplitMode", kSplitPageRanges);
     m_bLinearize = readFlag("bLinearize", 0);
     m_bRemovePageLabels = readFlag("bRemovePageLabels", 0);
     m_bTransferBookmarks = readFlag("bTransferBookmarks", 0);
@@ -221,7 +218,7 @@ void CDlgSplitSettings::ReadProfile()
     m_strBaseFilename = app->GetProfileString(SPLIT_SETTINGS_SECTION, "OutputBaseFilename", "Doc");
     m_strOutputFolder =
         app->GetProfileString(SPLIT_SETTINGS_SECTION, "OutputFolder", GetDefaultOutputFolder());
-    m_nPrefixKind = readInt("FileNameAutoPrefix", 1);
+    m_nPrefixKind = readInt("FileNameAutoPrefix", kPrefixFileName);
     m_bCreateFolders = readInt("CreateFoldersForBookmarks", 0);
     m_bUseParentBookmarkTitles = readBool("UseBookmarkTitles", 0);
     m_bNameFilesByBookmarkTitles = readBool("UseBookmarkTitlesToNameFiles", 1);
@@ -293,40 +290,27 @@ void CDlgSplitSettings::OnLoadProfile()
     last.Trim();
     if (last.IsEmpty())
         last = GetLanguageText("IDS_DEFAULT", "");
-    host::ASCab cab = LoadCabFromFile(last);
-    if (host::IsNull(cab)) {
+    host::CabHolder cab(LoadCabFromFile(last));
+    if (cab.IsNull()) {
         AlertLanguageText("IDS_ERROR_READING_PROFILE", "");
         return;
     }
     ClearTree();
     // A cabinet that is not a split command leaves the settings as they were.
-    if (LoadFromCab(cab))
+    if (LoadFromCab(cab.Get()))
         InitFromSettings();
     else
         UpdateControls();
-    HOST_DURING
-        host::ASExtra::CabDestroy(cab);
-    HOST_HANDLER
-    HOST_END_HANDLER
 }
 
 void CDlgSplitSettings::OnSaveProfile()
 {
     ReadControls();
     StoreOutputGroups();
-    host::ASCab cab{};
-    HOST_DURING
-        cab = host::ASExtra::CabNew();
-    HOST_HANDLER
-        cab = host::ASCab();
-    HOST_END_HANDLER
-    if (host::IsNull(cab) || !SaveToCab(cab)) {
-        if (!host::IsNull(cab)) {
-            HOST_DURING
-                host::ASExtra::CabDestroy(cab);
-            HOST_HANDLER
-            HOST_END_HANDLER
-        }
+    host::CabHolder cab;
+    // A cabinet the host does not give is reported like one not written.
+    host::RunInFrame([&] { cab.Reset(host::ASExtra::CabNew()); });
+    if (cab.IsNull() || !SaveToCab(cab.Get())) {
         AlertLanguageText("IDS_ERROR_SAVING_PROFILE", "");
         return;
     }
@@ -334,13 +318,9 @@ void CDlgSplitSettings::OnSaveProfile()
     if (initial.IsEmpty())
         initial = GetLanguageText("IDS_DEFAULT", "");
     CFileDialog picker(FALSE, "wvk", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SPLIT_PROFILE_FILTER, this);
-    if (picker.DoModal() == IDOK) {
-        GetLastSplitProfilePath() = picker.GetPathName();
-        if (!SaveCabToFile(GetLastSplitProfilePath(), cab))
-            AlertLanguageText("IDS_ERROR_SAVING_PROFILE", "");
-    }
-    HOST_DURING
-        host::ASExtra::CabDestroy(cab);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    if (picker.DoModal() != IDOK)
+        return;
+    GetLastSplitProfilePath() = picker.GetPathName();
+    if (!SaveCabToFile(GetLastSplitProfilePath(), cab.Get()))
+        AlertLanguageText("IDS_ERROR_SAVING_PROFILE", "");
 }

@@ -143,11 +143,8 @@ void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
 bool AskHostYesNo(LPCSTR question)
 {
     bool yes = false;
-    HOST_DURING
-        yes = host::AcroView::AlertYesNo(question != nullptr ? question : "");
-    HOST_HANDLER
-        yes = false;
-    HOST_END_HANDLER
+    // A question the host cannot ask is not answered yes.
+    host::RunInFrame([&] { yes = host::AcroView::AlertYesNo(question != nullptr ? question : ""); });
     return yes;
 }
 
@@ -155,9 +152,7 @@ bool ReportFeatureUnavailable(LPCSTR feature)
 {
     CString text;
     text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
-    HOST_DURING
-        host::AcroView::AlertNote(text);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
     return false;
 }

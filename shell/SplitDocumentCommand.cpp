@@ -17,6 +17,7 @@
 
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 
 namespace {
 
@@ -34,19 +35,15 @@ void LoadLastSettings(CDlgSplitSettings& dialog)
     CString path = SettingsFilePath();
     if (path.IsEmpty())
         return;
-    host::ASCab settings = LoadCabFromFile(path);
-    if (host::IsNull(settings))
+    host::CabHolder settings(LoadCabFromFile(path));
+    if (settings.IsNull())
         return;
-    HOST_DURING
-        host::ASCab split = host::ASExtra::CabGetCab(settings, kSplitSettingsKey);
+    // Settings that do not read leave the dialog with the registry's.
+    host::RunInFrame([&] {
+        host::ASCab split = host::ASExtra::CabGetCab(settings.Get(), kSplitSettingsKey);
         if (!host::IsNull(split))
             dialog.LoadFromCab(split);
-    HOST_HANDLER
-    HOST_END_HANDLER
-    HOST_DURING
-        host::ASExtra::CabDestroy(settings);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 // The dialog's settings as the settings file's "SplitSettings"; a failure
@@ -56,36 +53,16 @@ void StoreLastSettings(const CDlgSplitSettings& dialog)
     CString path = SettingsFilePath();
     if (path.IsEmpty())
         return;
-    host::ASCab split{};
-    HOST_DURING
-        split = host::ASExtra::CabNew();
-    HOST_HANDLER
-        return;
-    HOST_END_HANDLER
-    if (!dialog.SaveToCab(split)) {
-        HOST_DURING
-            host::ASExtra::CabDestroy(split);
-        HOST_HANDLER
-        HOST_END_HANDLER
-        return;
-    }
-    host::ASCab settings = OpenSettingsForUpdate(path);
-    HOST_DURING
-        if (host::IsNull(settings)) {
-            host::ASExtra::CabDestroy(split);
-        } else {
-            // The entry passes to the settings cabinet.
-            host::ASExtra::CabPutCab(settings, kSplitSettingsKey, split);
-            SaveSettings(path, settings);
-        }
-    HOST_HANDLER
-    HOST_END_HANDLER
-    if (!host::IsNull(settings)) {
-        HOST_DURING
-            host::ASExtra::CabDestroy(settings);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
+    host::RunInFrame([&] {
+        host::CabHolder split(host::ASExtra::CabNew());
+        if (!dialog.SaveToCab(split.Get()))
+            return;
+        host::CabHolder settings(OpenSettingsForUpdate(path));
+        if (settings.IsNull())
+            return;
+        host::ASExtra::CabPutCab(settings.Get(), kSplitSettingsKey, split.Detach());
+        SaveSettings(path, settings.Get());
+    });
 }
 
 void ShowResults(CSplitCommand& command, CAcrobatDoc& document)
@@ -114,19 +91,17 @@ void OnSplitDocument(void*)
 {
     if (!PassCommandGate())
         return;
-    CAcrobatDoc document(true);
-    bool refused = false;
-    HOST_DURING
-        if (document.GetNumPages() < 2) {
+    CAcrobatDoc document = CAcrobatDoc::BorrowFrontDocument();
+    bool refused = true;
+    // A host error while asking counts as a refusal.
+    host::RunInFrame([&] {
+        if (document.GetNumPages() < 2)
             AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
-            refused = true;
-        } else if (document.RequestDocPermission(4) != 0 || document.RequestDocPermission(5) != 0) {
+        else if (document.RequestDocPermission(4) != 0 || document.RequestDocPermission(5) != 0)
             AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
-            refused = true;
-        }
-    HOST_HANDLER
-        refused = true;
-    HOST_END_HANDLER
+        else
+            refused = false;
+    });
     if (refused)
         return;
 
@@ -142,19 +117,12 @@ void OnSplitDocument(void*)
             CSplitCommand command;
             dialog.FillSplitCommand(command);
             bool split = false;
-            HOST_DURING
-                split = command.Run(document);
-            HOST_HANDLER
-                split = false;
-            HOST_END_HANDLER
-            if (split) {
+            const host::FrameResult run = host::RunInFrame([&] { split = command.Run(document); });
+            if (run.Succeeded() && split)
                 ShowResults(command, document);
-            } else {
-                HOST_DURING
-                    AlertHostError();
-                HOST_HANDLER
-                HOST_END_HANDLER
-            }
+            else
+                // The host's current error tells why; an alert that fails too has nothing left to say.
+                host::RunInFrame([] { AlertHostError(); });
         }
     }
     document.SetOwnedDocumentOption();

@@ -19,6 +19,7 @@
 #include "SplitDialogState.h"
 
 #include "host/ASExtra.h"
+#include "host/HostHolders.h"
 #include "win32/Window.h"
 
 class SplitDialogTestFixture : public ShellTestFixture {
@@ -51,28 +52,22 @@ protected:
     }
     std::string CommandText(const CSplitCommand& command)
     {
-        host::ASCab cab = host::ASExtra::CabNew();
-        EXPECT_TRUE(command.SaveToCab(cab));
-        std::string text = CabText(cab);
-        host::ASExtra::CabDestroy(cab);
-        return text;
+        host::CabHolder cab(host::ASExtra::CabNew());
+        EXPECT_TRUE(command.SaveToCab(cab.Get()));
+        return CabText(cab.Get());
     }
     std::string DialogText(const CDlgSplitSettings& dialog)
     {
-        host::ASCab cab = host::ASExtra::CabNew();
-        EXPECT_TRUE(dialog.SaveToCab(cab));
-        std::string text = CabText(cab);
-        host::ASExtra::CabDestroy(cab);
-        return text;
+        host::CabHolder cab(host::ASExtra::CabNew());
+        EXPECT_TRUE(dialog.SaveToCab(cab.Get()));
+        return CabText(cab.Get());
     }
     // Loads the command into the dialog through its cabinet.
     static bool Load(CDlgSplitSettings& dialog, const CSplitCommand& command)
     {
-        host::ASCab cab = host::ASExtra::CabNew();
-        command.SaveToCab(cab);
-        bool loaded = dialog.LoadFromCab(cab);
-        host::ASExtra::CabDestroy(cab);
-        return loaded;
+        host::CabHolder cab(host::ASExtra::CabNew());
+        command.SaveToCab(cab.Get());
+        return dialog.LoadFromCab(cab.Get());
     }
 
     // Runs `inspect` on the live dialog (its window handle), then ends it

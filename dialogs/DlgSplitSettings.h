@@ -175,6 +175,15 @@ public:
     // file cannot be opened.
     bool ImportPageRangesFromFile(LPCSTR path);
 
+    // Appends a document node for the description (selected and shown): with
+    // bForceAutomaticName, or without a name, named "IDS_DOCUMENT_D" with the
+    // next document number and marked as not given.
+    HTREEITEM AddDocumentNode(bool bForceAutomaticName, const COutputDocumentInfo& info);
+    // Appends a copy of the range under the document node (expanded, the new
+    // node selected), with the out-of-bounds image when it lies partly or
+    // wholly outside the document's pages.
+    HTREEITEM AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range);
+
     // The user's documents folder, else the root folder.
     static CString GetDefaultOutputFolder();
     static CString GetRootFolder();
@@ -257,8 +266,6 @@ protected:
     bool EditFileNamePart(CFileNamePart& part);
 
     // Tree of output documents.
-    HTREEITEM AddDocumentNode(bool bForceAutomaticName, const COutputDocumentInfo& info);
-    HTREEITEM AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range);
     HTREEITEM AddGroupNode(const CGroupOfPageRanges& group);
     void FillTreeFromOutputGroups();
     void StoreOutputGroups();

@@ -10,6 +10,7 @@ packages=(
   libqpdf-dev libtiff-dev libssl-dev libgsf-1-dev libpcre3-dev libtinyxml-dev
   libpng-dev libgtest-dev libgmock-dev
   qpdf poppler-utils mupdf-tools libtiff-tools libxml2-utils python3
+  zbar-tools zxing-cpp-tools
   # msgconvert, the message-file oracle; it needs the address parser that
   # its package only recommends.
   libemail-outlook-message-perl libemail-address-perl

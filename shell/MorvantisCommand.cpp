@@ -2,7 +2,7 @@
 
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
-#include "CommandGate.h"
+#include "DlgSplitSettings.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -17,19 +17,19 @@ CString SeparatorLine(const COutputSettings& output)
 {
     CString line;
     switch (output.m_nSeparatorType) {
-    case 0:
+    case kSeparatorBlankPage:
         line = "Split by blank page";
         break;
-    case 1:
+    case kSeparatorBlankImage:
         line = "Split by blank image page";
         break;
-    case 2:
+    case kSeparatorMatchingText:
         line.Format("Split by separator page with matching text: %s", output.m_SeparatorQuery.m_strPattern.GetString());
         break;
-    case 3:
+    case kSeparatorTextChange:
         line = "Split at the page where text changes";
         break;
-    case 4:
+    case kSeparatorPatternChange:
         line.Format("Split where pattern changes: %s", output.m_TextChangeQuery.m_strPattern.GetString());
         break;
     default:
@@ -107,10 +107,18 @@ void CMorvantisCommand::DescribeParams(host::ASCab params, host::ASCab descripti
         PutCabText("3", description, line3);
 }
 
-int CMorvantisCommand::ShowParamsDialog(host::ASCab*)
+int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 {
-    ReportFeatureUnavailable("The split settings dialog");
-    return kParamsDialogCancelled;
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    HWND parent = SaveCaptureAndGetModalParent();
+    CDlgSplitSettings dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+    dialog.LoadFromCab(*params);
+    INT_PTR result = dialog.DoModal();
+    RestoreCapture();
+    if (result == IDOK && !dialog.SaveToCab(*params))
+        result = kParamsDialogCancelled;
+    return static_cast<int>(result);
 }
 
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,

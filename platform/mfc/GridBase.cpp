@@ -382,3 +382,53 @@ bool CGridBase::UiDescribe(win32::UiControl& control) const
     }
     return true;
 }
+
+bool CGridBase::UiAct(const std::string& name, const win32::UiStep& step, std::string&, std::string& error)
+{
+    using Kind = win32::UiStep::Kind;
+    int row = 0;
+    int column = 0;
+    switch (step.kind) {
+    case Kind::Set:
+        error = name + " is a grid: edit its cells";
+        return false;
+    case Kind::Click:
+    case Kind::DoubleClick:
+    case Kind::RightClick:
+    case Kind::Edit:
+    case Kind::Choose:
+        if (step.cells.size() != 1) {
+            error = name + " is a grid: a " + win32::UiStepName(step.kind) + " step names one of its cells";
+            return false;
+        }
+        if (!ModelCellOf(name, step.cells.front(), row, column, error))
+            return false;
+        if (step.kind == Kind::Edit)
+            return UiEditCell(name, row, column, step.value.text, error);
+        if (step.kind == Kind::Choose)
+            return UiChooseInCell(row, column, step.value, error);
+        return UiClickCell(step.kind, row, column, error);
+    case Kind::Header:
+        return UiClickHeading(name, step.column, error);
+    case Kind::Select: {
+        if (step.hasItem || (step.rows.empty() && step.cells.empty())) {
+            error = name + " selects rows or cells by number";
+            return false;
+        }
+        std::vector<std::pair<int, int>> cells;
+        for (const win32::UiCell& cell : step.cells) {
+            if (!ModelCellOf(name, cell, row, column, error))
+                return false;
+            if (Model().IsFixed(row, column)) {
+                error = CellName(row, column) + " is a heading";
+                return false;
+            }
+            cells.emplace_back(row, column);
+        }
+        return UiSelect(name, step.rows, cells, error);
+    }
+    default:
+        error = name + " cannot take a " + std::string(win32::UiStepName(step.kind)) + " step";
+        return false;
+    }
+}

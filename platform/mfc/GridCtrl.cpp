@@ -629,7 +629,7 @@ void CGridCtrl::ClickCell(int nRow, int nCol, bool ctrl)
         SendMessageToParent(nRow, nCol, NM_CLICK);
 }
 
-bool CGridCtrl::EditCell(const std::string& name, int nRow, int nCol, const std::string& text, std::string& error)
+bool CGridCtrl::UiEditCell(const std::string& name, int nRow, int nCol, const std::string& text, std::string& error)
 {
     if (!m_editable) {
         error = name + " is read-only";
@@ -659,108 +659,78 @@ bool CGridCtrl::EditCell(const std::string& name, int nRow, int nCol, const std:
     return true;
 }
 
-bool CGridCtrl::UiAct(const std::string& name, const win32::UiStep& step, std::string&, std::string& error)
+bool CGridCtrl::UiClickCell(win32::UiStep::Kind kind, int nRow, int nCol, std::string&)
 {
     using Kind = win32::UiStep::Kind;
     HWND hWnd = m_hWnd;
-    int row = 0;
-    int col = 0;
-    switch (step.kind) {
-    case Kind::Set:
-        error = name + " is a grid: edit its cells";
-        return false;
-    case Kind::Click:
-    case Kind::DoubleClick:
-    case Kind::RightClick:
-        if (step.cells.size() != 1) {
-            error = name + " is a grid: click one of its cells";
-            return false;
-        }
-        if (!ModelCellOf(name, step.cells.front(), row, col, error))
-            return false;
-        if (step.kind != Kind::RightClick || !Model().IsSelected(row, col))
-            ClickCell(row, col, false);
-        if (!::IsWindow(hWnd))
-            return true;
-        if (step.kind == Kind::DoubleClick) {
-            SendMessageToParent(row, col, NM_DBLCLK);
-        } else if (step.kind == Kind::RightClick && SendMessageToParent(row, col, NM_RCLICK) == 0 &&
-                   ::IsWindow(hWnd)) {
-            CRect cell = CellRect(row, col);
-            POINT at{cell.left + 2, cell.top + 2};
-            ClientToScreen(&at);
-            SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(at.x, at.y));
-        }
+    // A right click on a selected cell keeps the selection.
+    if (kind != Kind::RightClick || !Model().IsSelected(nRow, nCol))
+        ClickCell(nRow, nCol, false);
+    if (!::IsWindow(hWnd))
         return true;
-    case Kind::Header:
-        if (GetFixedRowCount() == 0) {
-            error = name + " shows no column headings";
-            return false;
-        }
-        if (step.column < 0 || step.column >= GetColumnCount()) {
-            error = name + " has no column " + std::to_string(step.column) + " (" +
-                    std::to_string(GetColumnCount()) + " columns)";
-            return false;
-        }
-        ClickCell(GetFixedRowCount() - 1, step.column, false);
-        return true;
-    case Kind::Select: {
-        if (step.hasItem || (step.rows.empty() && step.cells.empty())) {
-            error = name + " selects rows or cells by number";
-            return false;
-        }
-        if (!m_selectable) {
-            error = name + " does not select";
-            return false;
-        }
-        std::vector<std::pair<int, int>> clicks;
-        for (int r : step.rows) {
-            if (r < GetFixedRowCount() || r >= GetRowCount()) {
-                error = name + " has no row " + std::to_string(r) + " to select (rows " +
-                        std::to_string(GetFixedRowCount()) + " to " + std::to_string(GetRowCount() - 1) + ")";
-                return false;
-            }
-            if (!m_listMode && GetFixedColumnCount() == 0) {
-                error = name + " selects cells, not rows";
-                return false;
-            }
-            clicks.emplace_back(r, m_listMode ? GetFixedColumnCount() : 0);
-        }
-        for (const win32::UiCell& cell : step.cells) {
-            if (!ModelCellOf(name, cell, row, col, error))
-                return false;
-            if (Model().IsFixed(row, col)) {
-                error = CellName(row, col) + " is a heading";
-                return false;
-            }
-            clicks.emplace_back(row, col);
-        }
-        if (m_singleRow && m_listMode &&
-            std::any_of(clicks.begin(), clicks.end(), [&](const auto& c) { return c.first != clicks.front().first; })) {
-            error = name + " takes one row";
-            return false;
-        }
-        for (size_t i = 0; i < clicks.size() && ::IsWindow(hWnd); ++i)
-            ClickCell(clicks[i].first, clicks[i].second, i > 0);
-        return true;
+    if (kind == Kind::DoubleClick) {
+        SendMessageToParent(nRow, nCol, NM_DBLCLK);
+    } else if (kind == Kind::RightClick && SendMessageToParent(nRow, nCol, NM_RCLICK) == 0 && ::IsWindow(hWnd)) {
+        CRect cell = CellRect(nRow, nCol);
+        POINT at{cell.left + 2, cell.top + 2};
+        ClientToScreen(&at);
+        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(at.x, at.y));
     }
-    case Kind::Edit:
-        if (step.cells.size() != 1 || !ModelCellOf(name, step.cells.front(), row, col, error)) {
-            error = error.empty() ? name + " edits one cell" : error;
-            return false;
-        }
-        return EditCell(name, row, col, step.value.text, error);
-    case Kind::Choose:
-        if (step.cells.size() != 1 || !ModelCellOf(name, step.cells.front(), row, col, error)) {
-            error = error.empty() ? name + " chooses in one cell" : error;
-            return false;
-        }
-        error = CellName(row, col) + " has no drop list";
-        return false;
-    default:
-        error = name + " cannot take a " + std::string(win32::UiStepName(step.kind)) + " step";
+    return true;
+}
+
+bool CGridCtrl::UiClickHeading(const std::string& name, int column, std::string& error)
+{
+    if (GetFixedRowCount() == 0) {
+        error = name + " shows no column headings";
         return false;
     }
+    if (column < 0 || column >= GetColumnCount()) {
+        error = name + " has no column " + std::to_string(column) + " (" + std::to_string(GetColumnCount()) +
+                " columns)";
+        return false;
+    }
+    ClickCell(GetFixedRowCount() - 1, column, false);
+    return true;
+}
+
+bool CGridCtrl::UiSelect(const std::string& name, const std::vector<int>& rows,
+                         const std::vector<std::pair<int, int>>& cells, std::string& error)
+{
+    if (!m_selectable) {
+        error = name + " does not select";
+        return false;
+    }
+    std::vector<std::pair<int, int>> clicks;
+    for (int r : rows) {
+        if (r < GetFixedRowCount() || r >= GetRowCount()) {
+            error = name + " has no row " + std::to_string(r) + " to select (rows " +
+                    std::to_string(GetFixedRowCount()) + " to " + std::to_string(GetRowCount() - 1) + ")";
+            return false;
+        }
+        // Outside list mode a row is taken by a click on its heading cell.
+        if (!m_listMode && GetFixedColumnCount() == 0) {
+            error = name + " selects cells, not rows";
+            return false;
+        }
+        clicks.emplace_back(r, m_listMode ? GetFixedColumnCount() : 0);
+    }
+    clicks.insert(clicks.end(), cells.begin(), cells.end());
+    if (m_singleRow && m_listMode &&
+        std::any_of(clicks.begin(), clicks.end(), [&](const auto& c) { return c.first != clicks.front().first; })) {
+        error = name + " takes one row";
+        return false;
+    }
+    HWND hWnd = m_hWnd;
+    for (size_t i = 0; i < clicks.size() && ::IsWindow(hWnd); ++i)
+        ClickCell(clicks[i].first, clicks[i].second, i > 0);
+    return true;
+}
+
+bool CGridCtrl::UiChooseInCell(int nRow, int nCol, const win32::UiValue&, std::string& error)
+{
+    error = CellName(nRow, nCol) + " has no drop list";
+    return false;
 }
 
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl& rControl)

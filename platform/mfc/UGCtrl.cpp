@@ -150,13 +150,18 @@ int CUGCtrl::SetCell(int col, long row, CUGCell* cell)
     return cell != nullptr ? StoreCell(col, row, cell->m_cell) : UG_ERROR;
 }
 
-int CUGCtrl::QuickSetText(int col, long row, LPCSTR string)
+int CUGCtrl::ChangeCell(int col, long row, const std::function<void(CUGCell&)>& change)
 {
     CUGCell cell;
     if (GetCell(col, row, &cell) != UG_SUCCESS)
         return UG_ERROR;
-    cell.SetText(string);
+    change(cell);
     return SetCell(col, row, &cell);
+}
+
+int CUGCtrl::QuickSetText(int col, long row, LPCSTR string)
+{
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetText(string); });
 }
 
 CString CUGCtrl::QuickGetText(int col, long row) const
@@ -167,119 +172,84 @@ CString CUGCtrl::QuickGetText(int col, long row) const
 
 int CUGCtrl::QuickSetBackColor(int col, long row, COLORREF color)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetBackColor(color);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetBackColor(color); });
 }
 
 int CUGCtrl::QuickSetTextColor(int col, long row, COLORREF color)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetTextColor(color);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetTextColor(color); });
 }
 
 int CUGCtrl::QuickSetFont(int col, long row, CFont* font)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetFont(font);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetFont(font); });
 }
 
 int CUGCtrl::QuickSetCellType(int col, long row, int type)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetCellType(type);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetCellType(type); });
 }
 
 int CUGCtrl::QuickSetLabelText(int col, long row, LPCSTR string)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetLabelText(string);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetLabelText(string); });
 }
 
 int CUGCtrl::QuickSetMask(int col, long row, LPCSTR mask)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
-        return UG_ERROR;
-    cell.SetMask(mask);
-    return SetCell(col, row, &cell);
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetMask(mask); });
 }
 
 int CUGCtrl::QuickSetReadOnly(int col, long row, BOOL readOnly)
 {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) != UG_SUCCESS)
+    return ChangeCell(col, row, [&](CUGCell& cell) { cell.SetReadOnly(readOnly); });
+}
+
+int CUGCtrl::GetDefault(CUGCell* cell, bool heading) const
+{
+    if (cell == nullptr)
         return UG_ERROR;
-    cell.SetReadOnly(readOnly);
-    return SetCell(col, row, &cell);
+    const GridLook& look = Model().Look();
+    cell->m_cell = CGridCellBase();
+    cell->m_cell.SetBackClr(heading ? look.fixedBack : look.cellBack);
+    cell->m_cell.SetTextClr(heading ? look.fixedText : look.cellText);
+    cell->m_cell.SetFont(heading ? &look.fixedFont : &look.cellFont);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetDefault(CUGCell* cell, bool heading)
+{
+    if (cell == nullptr)
+        return UG_ERROR;
+    GridLook& look = Model().Look();
+    if (cell->GetBackColor() != CLR_DEFAULT)
+        (heading ? look.fixedBack : look.cellBack) = cell->GetBackColor();
+    if (cell->GetTextColor() != CLR_DEFAULT)
+        (heading ? look.fixedText : look.cellText) = cell->GetTextColor();
+    if (const LOGFONT* font = cell->m_cell.GetFont())
+        (heading ? look.fixedFont : look.cellFont) = *font;
+    Invalidate();
+    return UG_SUCCESS;
 }
 
 int CUGCtrl::GetGridDefault(CUGCell* cell) const
 {
-    if (cell == nullptr)
-        return UG_ERROR;
-    const GridLook& look = Model().Look();
-    cell->m_cell = CGridCellBase();
-    cell->m_cell.SetBackClr(look.cellBack);
-    cell->m_cell.SetTextClr(look.cellText);
-    cell->m_cell.SetFont(&look.cellFont);
-    return UG_SUCCESS;
+    return GetDefault(cell, false);
 }
 
 int CUGCtrl::SetGridDefault(CUGCell* cell)
 {
-    if (cell == nullptr)
-        return UG_ERROR;
-    GridLook& look = Model().Look();
-    if (cell->GetBackColor() != CLR_DEFAULT)
-        look.cellBack = cell->GetBackColor();
-    if (cell->GetTextColor() != CLR_DEFAULT)
-        look.cellText = cell->GetTextColor();
-    if (const LOGFONT* font = cell->m_cell.GetFont())
-        look.cellFont = *font;
-    Invalidate();
-    return UG_SUCCESS;
+    return SetDefault(cell, false);
 }
 
 int CUGCtrl::GetHeadingDefault(CUGCell* cell) const
 {
-    if (cell == nullptr)
-        return UG_ERROR;
-    const GridLook& look = Model().Look();
-    cell->m_cell = CGridCellBase();
-    cell->m_cell.SetBackClr(look.fixedBack);
-    cell->m_cell.SetTextClr(look.fixedText);
-    cell->m_cell.SetFont(&look.fixedFont);
-    return UG_SUCCESS;
+    return GetDefault(cell, true);
 }
 
 int CUGCtrl::SetHeadingDefault(CUGCell* cell)
 {
-    if (cell == nullptr)
-        return UG_ERROR;
-    GridLook& look = Model().Look();
-    if (cell->GetBackColor() != CLR_DEFAULT)
-        look.fixedBack = cell->GetBackColor();
-    if (cell->GetTextColor() != CLR_DEFAULT)
-        look.fixedText = cell->GetTextColor();
-    if (const LOGFONT* font = cell->m_cell.GetFont())
-        look.fixedFont = *font;
-    Invalidate();
-    return UG_SUCCESS;
+    return SetDefault(cell, true);
 }
 
 void CUGCtrl::SetOutsideColor(COLORREF color)
@@ -530,32 +500,33 @@ void CUGCtrl::Click(int col, long row, bool ctrl)
         OnCellClick(col, row, TRUE);
 }
 
-bool CUGCtrl::TypeInto(int col, long row, const std::string& text, std::string& error)
+bool CUGCtrl::UiEditCell(const std::string&, int modelRow, int modelColumn, const std::string& text,
+                         std::string& error)
 {
-    int modelRow = ModelRow(static_cast<int>(row));
-    int modelCol = ModelColumn(col);
-    if (Model().IsFixed(modelRow, modelCol)) {
-        error = CellName(modelRow, modelCol) + " is a heading";
+    if (Model().IsFixed(modelRow, modelColumn)) {
+        error = CellName(modelRow, modelColumn) + " is a heading";
         return false;
     }
+    int col = KitColumn(modelColumn);
+    long row = KitRow(modelRow);
     HWND hWnd = m_hWnd;
     Click(col, row, false);
     if (!::IsWindow(hWnd) || !IsCell(col, row))
         return true;
     // A key typed on the current cell starts editing unless the click did.
     bool editingHere = m_editing && GetCurrentCol() == col && GetCurrentRow() == row;
-    if (!CanType(modelRow, modelCol, text, error)) {
+    if (!CanType(modelRow, modelColumn, text, error)) {
         m_editing = false;
         return false;
     }
     if (!editingHere && StartEdit() != UG_SUCCESS) {
-        error = CellName(modelRow, modelCol) + " does not open for editing";
+        error = CellName(modelRow, modelColumn) + " does not open for editing";
         return false;
     }
     m_editing = false;
     if (!OnEditFinish(col, row, text.c_str()) || !::IsWindow(hWnd) || !IsCell(col, row))
         return true;
-    CGridCellBase cell = Model().Cell(modelRow, modelCol);
+    CGridCellBase cell = Model().Cell(modelRow, modelColumn);
     if (text != cell.GetText()) {
         cell.SetText(text.c_str());
         cell.SetState(cell.GetState() | GVIS_MODIFIED);
@@ -564,96 +535,71 @@ bool CUGCtrl::TypeInto(int col, long row, const std::string& text, std::string& 
     return true;
 }
 
-bool CUGCtrl::UiAct(const std::string& name, const win32::UiStep& step, std::string&, std::string& error)
+bool CUGCtrl::UiClickCell(win32::UiStep::Kind kind, int modelRow, int modelColumn, std::string& error)
 {
-    using Kind = win32::UiStep::Kind;
+    if (kind == win32::UiStep::Kind::RightClick) {
+        error = CellName(modelRow, modelColumn) + " takes no right click";
+        return false;
+    }
     HWND hWnd = m_hWnd;
-    int modelRow = 0;
-    int modelCol = 0;
-    auto oneCell = [&](const char* what) {
-        if (step.cells.size() != 1) {
-            error = name + " " + what + " one cell";
-            return false;
-        }
-        return ModelCellOf(name, step.cells.front(), modelRow, modelCol, error);
-    };
-    switch (step.kind) {
-    case Kind::Set:
-        error = name + " is a grid: edit its cells";
-        return false;
-    case Kind::Click:
-    case Kind::DoubleClick:
-        if (!oneCell("is a grid: click"))
-            return false;
-        Click(KitColumn(modelCol), KitRow(modelRow), false);
-        if (step.kind == Kind::DoubleClick && ::IsWindow(hWnd) && modelRow > 0 && modelCol > 0)
-            OnCellDoubleClick(KitColumn(modelCol), KitRow(modelRow));
-        return true;
-    case Kind::Header:
-        if (step.column < 0 || step.column >= GetNumberCols()) {
-            error = name + " has no column " + std::to_string(step.column) + " (" + std::to_string(GetNumberCols()) +
-                    " columns)";
-            return false;
-        }
-        Click(step.column, -1, false);
-        return true;
-    case Kind::Select: {
-        if (step.hasItem || (step.rows.empty() && step.cells.empty())) {
-            error = name + " selects rows or cells by number";
-            return false;
-        }
-        for (int row : step.rows) {
-            if (row < 0 || row >= GetNumberRows()) {
-                error = name + " has no row " + std::to_string(row) + " (" + std::to_string(GetNumberRows()) + " rows)";
-                return false;
-            }
-        }
-        for (const win32::UiCell& cell : step.cells) {
-            if (!ModelCellOf(name, cell, modelRow, modelCol, error))
-                return false;
-            if (Model().IsFixed(modelRow, modelCol)) {
-                error = CellName(modelRow, modelCol) + " is a heading";
-                return false;
-            }
-        }
-        if (step.cells.size() > 1 && !m_multiSelect) {
-            error = name + " selects one cell at a time";
-            return false;
-        }
-        for (int row : step.rows) {
-            if (::IsWindow(hWnd))
-                Click(-1, row, false);
-        }
-        for (size_t i = 0; i < step.cells.size() && ::IsWindow(hWnd); ++i)
-            Click(step.cells[i].column, step.cells[i].row, i > 0);
-        return true;
-    }
-    case Kind::Edit:
-        if (!oneCell("edits"))
-            return false;
-        return TypeInto(KitColumn(modelCol), KitRow(modelRow), step.value.text, error);
-    case Kind::Choose: {
-        if (!oneCell("chooses in"))
-            return false;
-        std::string choice;
-        if (!ChoiceOf(modelRow, modelCol, step.value, choice, error))
-            return false;
-        int col = KitColumn(modelCol);
-        long row = KitRow(modelRow);
-        Click(col, row, false);
-        if (!::IsWindow(hWnd) || !IsCell(col, row))
-            return true;
-        // The click's handlers may have changed the cell.
-        if (!ChoiceOf(modelRow, modelCol, step.value, choice, error))
-            return false;
-        CGridCellBase cell = Model().Cell(modelRow, modelCol);
-        cell.SetText(choice.c_str());
-        cell.SetState(cell.GetState() | GVIS_MODIFIED);
-        StoreCell(col, row, cell);
-        return true;
-    }
-    default:
-        error = name + " cannot take a " + std::string(win32::UiStepName(step.kind)) + " step";
+    int col = KitColumn(modelColumn);
+    long row = KitRow(modelRow);
+    Click(col, row, false);
+    if (kind == win32::UiStep::Kind::DoubleClick && ::IsWindow(hWnd) && row >= 0 && col >= 0)
+        OnCellDoubleClick(col, row);
+    return true;
+}
+
+bool CUGCtrl::UiClickHeading(const std::string& name, int column, std::string& error)
+{
+    if (column < 0 || column >= GetNumberCols()) {
+        error = name + " has no column " + std::to_string(column) + " (" + std::to_string(GetNumberCols()) +
+                " columns)";
         return false;
     }
+    Click(column, -1, false);
+    return true;
+}
+
+bool CUGCtrl::UiSelect(const std::string& name, const std::vector<int>& rows,
+                       const std::vector<std::pair<int, int>>& cells, std::string& error)
+{
+    for (int row : rows) {
+        if (row < 0 || row >= GetNumberRows()) {
+            error = name + " has no row " + std::to_string(row) + " (" + std::to_string(GetNumberRows()) + " rows)";
+            return false;
+        }
+    }
+    if (cells.size() > 1 && !m_multiSelect) {
+        error = name + " selects one cell at a time";
+        return false;
+    }
+    // Rows are taken by their headings, as the program's handler says.
+    HWND hWnd = m_hWnd;
+    for (size_t i = 0; i < rows.size() && ::IsWindow(hWnd); ++i)
+        Click(-1, rows[i], false);
+    for (size_t i = 0; i < cells.size() && ::IsWindow(hWnd); ++i)
+        Click(KitColumn(cells[i].second), KitRow(cells[i].first), i > 0);
+    return true;
+}
+
+bool CUGCtrl::UiChooseInCell(int modelRow, int modelColumn, const win32::UiValue& item, std::string& error)
+{
+    std::string choice;
+    if (!ChoiceOf(modelRow, modelColumn, item, choice, error))
+        return false;
+    int col = KitColumn(modelColumn);
+    long row = KitRow(modelRow);
+    HWND hWnd = m_hWnd;
+    Click(col, row, false);
+    if (!::IsWindow(hWnd) || !IsCell(col, row))
+        return true;
+    // The click's handlers may have changed the cell.
+    if (!ChoiceOf(modelRow, modelColumn, item, choice, error))
+        return false;
+    CGridCellBase cell = Model().Cell(modelRow, modelColumn);
+    cell.SetText(choice.c_str());
+    cell.SetState(cell.GetState() | GVIS_MODIFIED);
+    StoreCell(col, row, cell);
+    return true;
 }

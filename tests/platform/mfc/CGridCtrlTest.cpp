@@ -1,7 +1,6 @@
 #include "mfc/DataExchange.h"
 #include "mfc/Dialog.h"
 #include "mfc/GridCtrl.h"
-#include "win32/PngFile.h"
 
 #include "UiTestFixture.h"
 
@@ -231,7 +230,7 @@ TEST_F(CGridCtrlTest, StepsAPersonCannotDoCancelTheDialog)
         {R"({"select": 1332, "rows": [0]})", "control 1332 has no row 0 to select (rows 1 to 3)"},
         {R"({"header": 1332, "column": 4})", "control 1332 has no column 4 (4 columns)"},
         {R"({"set": 1332, "value": "x"})", "control 1332 is a grid: edit its cells"},
-        {R"({"click": 1332})", "control 1332 is a grid: click one of its cells"},
+        {R"({"click": 1332})", "control 1332 is a grid: a click step names one of its cells"},
     };
     for (const Case& c : cases) {
         win32::Transcript::Instance().Clear();
@@ -387,22 +386,13 @@ TEST_F(CGridCtrlTest, CapturedGridShowsHeadingsColoursAndSelection)
         std::string shown;
         std::string error;
         EXPECT_TRUE(d.UiAct(select, shown, error)) << error;
-        HDC dc = win32::CaptureWindow(grid.m_hWnd);
-        if (dc == nullptr) {
-            ADD_FAILURE() << "no picture of the grid";
-            dlg.EndDialog(IDCANCEL);
-            return true;
-        }
-        EXPECT_EQ(GetPixel(dc, 90, 2), RGB(132, 132, 132));        // the heading row
-        EXPECT_EQ(GetPixel(dc, 90, 20 + 2), RGB(255, 255, 255));   // row 1
-        EXPECT_EQ(GetPixel(dc, 90, 40 + 2), RGB(0, 120, 215));     // row 2, selected
-        EXPECT_EQ(GetPixel(dc, 90, 60 + 2), RGB(255, 50, 50));     // row 3 in red
-        EXPECT_EQ(GetPixel(dc, 395, 100), RGB(255, 255, 255));     // outside the cells
-        if (const char* keep = std::getenv("MORVANTIS_UI_PICTURES"))
-            win32::WriteDcPng(dc, std::string(keep) + "/grid.png", error);
-        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
+        LookAtPicture(grid.m_hWnd, "grid", [&](HDC dc) {
+            EXPECT_EQ(GetPixel(dc, 90, 2), RGB(132, 132, 132));        // the heading row
+            EXPECT_EQ(GetPixel(dc, 90, 20 + 2), RGB(255, 255, 255));   // row 1
+            EXPECT_EQ(GetPixel(dc, 90, 40 + 2), RGB(0, 120, 215));     // row 2, selected
+            EXPECT_EQ(GetPixel(dc, 90, 60 + 2), RGB(255, 50, 50));     // row 3 in red
+            EXPECT_EQ(GetPixel(dc, 395, 100), RGB(255, 255, 255));     // outside the cells
+        });
         dlg.EndDialog(IDCANCEL);
         return true;
     }));

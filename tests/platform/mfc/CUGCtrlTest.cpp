@@ -1,6 +1,5 @@
 #include "mfc/Dialog.h"
 #include "mfc/UGCtrl.h"
-#include "win32/PngFile.h"
 
 #include "UiTestFixture.h"
 
@@ -302,21 +301,12 @@ TEST_F(CUGCtrlTest, CapturedGridShowsHeadingsOutsideAndTheFocusFrame)
         std::string shown;
         std::string error;
         EXPECT_TRUE(d.UiAct(click, shown, error)) << error;
-        HDC dc = win32::CaptureWindow(dlg.m_grid.m_hWnd);
-        if (dc == nullptr) {
-            ADD_FAILURE() << "no picture of the grid";
-            dlg.EndDialog(IDCANCEL);
-            return true;
-        }
-        EXPECT_EQ(GetPixel(dc, 60, 1), RGB(132, 132, 132));     // the heading row
-        EXPECT_EQ(GetPixel(dc, 25, 21), RGB(132, 132, 132));    // a row heading
-        EXPECT_EQ(GetPixel(dc, 200, 110), RGB(162, 163, 162));  // below the rows
-        EXPECT_GT(dlg.m_grid.m_focusFrames, 0);
-        if (const char* keep = std::getenv("MORVANTIS_UI_PICTURES"))
-            win32::WriteDcPng(dc, std::string(keep) + "/ugrid.png", error);
-        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-        DeleteDC(dc);
-        DeleteObject(bitmap);
+        LookAtPicture(dlg.m_grid.m_hWnd, "ugrid", [&](HDC dc) {
+            EXPECT_EQ(GetPixel(dc, 60, 1), RGB(132, 132, 132));     // the heading row
+            EXPECT_EQ(GetPixel(dc, 25, 21), RGB(132, 132, 132));    // a row heading
+            EXPECT_EQ(GetPixel(dc, 200, 110), RGB(162, 163, 162));  // below the rows
+            EXPECT_GT(dlg.m_grid.m_focusFrames, 0);
+        });
         dlg.EndDialog(IDCANCEL);
         return true;
     }));

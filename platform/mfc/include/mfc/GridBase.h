@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGridModel;
 
@@ -66,11 +68,22 @@ protected:
     // The heading that shows the sort arrow (model column, -1: none).
     void SetSortArrow(int modelColumn, bool ascending);
 
-    // For the driver's steps: "cell (r, c)" in the kit's numbers; the model
-    // cell of a step's cell, or false with the reason.
+    // A person's hands on the grid, which the kit gives its own behaviour.
+    // Cells come in model numbers, checked to exist; `name` is how errors
+    // name the grid ("control 1333"). Each returns false with the reason.
+    // kind: Click, DoubleClick or RightClick.
+    virtual bool UiClickCell(win32::UiStep::Kind kind, int modelRow, int modelColumn, std::string& error) = 0;
+    // column: the kit's number, not yet checked.
+    virtual bool UiClickHeading(const std::string& name, int column, std::string& error) = 0;
+    // rows: the kit's numbers, not yet checked; cells: not headings.
+    virtual bool UiSelect(const std::string& name, const std::vector<int>& rows,
+                          const std::vector<std::pair<int, int>>& cells, std::string& error) = 0;
+    virtual bool UiEditCell(const std::string& name, int modelRow, int modelColumn, const std::string& text,
+                            std::string& error) = 0;
+    virtual bool UiChooseInCell(int modelRow, int modelColumn, const win32::UiValue& item, std::string& error) = 0;
+
+    // For the driver's steps: "cell (r, c)" in the kit's numbers.
     std::string CellName(int modelRow, int modelColumn) const;
-    bool ModelCellOf(const std::string& name, const win32::UiCell& cell, int& modelRow, int& modelColumn,
-                     std::string& error) const;
     // Checks that a person could type the text into the cell: not a heading,
     // not read-only, not a drop list, within its mask. False with the reason.
     bool CanType(int modelRow, int modelColumn, const std::string& text, std::string& error) const;
@@ -79,8 +92,12 @@ protected:
     bool ChoiceOf(int modelRow, int modelColumn, const win32::UiValue& item, std::string& choice,
                   std::string& error) const;
     bool UiDescribe(win32::UiControl& control) const override;
+    bool UiAct(const std::string& name, const win32::UiStep& step, std::string& shown, std::string& error) override;
 
 private:
+    // The model cell of a step's cell, or false with the reason.
+    bool ModelCellOf(const std::string& name, const win32::UiCell& cell, int& modelRow, int& modelColumn,
+                     std::string& error) const;
     void Paint(CDC& dc);
     std::string SelectionText() const;
 

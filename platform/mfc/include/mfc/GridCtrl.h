@@ -247,13 +247,17 @@ protected:
     // Sends a notification to the parent; returns its answer.
     LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
 
-    bool UiAct(const std::string& name, const win32::UiStep& step, std::string& shown, std::string& error) override;
+    bool UiClickCell(win32::UiStep::Kind kind, int nRow, int nCol, std::string& error) override;
+    bool UiClickHeading(const std::string& name, int column, std::string& error) override;
+    bool UiSelect(const std::string& name, const std::vector<int>& rows, const std::vector<std::pair<int, int>>& cells,
+                  std::string& error) override;
+    bool UiEditCell(const std::string& name, int nRow, int nCol, const std::string& text, std::string& error) override;
+    bool UiChooseInCell(int nRow, int nCol, const win32::UiValue& item, std::string& error) override;
 
 private:
     void MarkModified(int nRow, int nCol);
     // A person's click on a cell (ctrl: with Ctrl held).
     void ClickCell(int nRow, int nCol, bool ctrl);
-    bool EditCell(const std::string& name, int nRow, int nCol, const std::string& text, std::string& error);
     LRESULT SendEditNotification(int nRow, int nCol, int nMessage, const CString& text) const;
 
     bool m_editable = true;

@@ -5,6 +5,8 @@
 #include "mfc/GdiObject.h"
 #include "mfc/GridBase.h"
 
+#include <functional>
+
 // Results of the kit's calls.
 #define UG_SUCCESS 0
 #define UG_ERROR 1
@@ -158,15 +160,25 @@ protected:
     virtual void OnDrawFocusRect(CDC* pDC, RECT* rect);
 
     void DrawFocusFrame(CDC* pDC, RECT* rect) override;
-    bool UiAct(const std::string& name, const win32::UiStep& step, std::string& shown, std::string& error) override;
+    bool UiClickCell(win32::UiStep::Kind kind, int modelRow, int modelColumn, std::string& error) override;
+    bool UiClickHeading(const std::string& name, int column, std::string& error) override;
+    bool UiSelect(const std::string& name, const std::vector<int>& rows, const std::vector<std::pair<int, int>>& cells,
+                  std::string& error) override;
+    bool UiEditCell(const std::string& name, int modelRow, int modelColumn, const std::string& text,
+                    std::string& error) override;
+    bool UiChooseInCell(int modelRow, int modelColumn, const win32::UiValue& item, std::string& error) override;
 
 private:
     bool IsCell(int col, long row) const;
     // Stores the cell and tells OnCellSet.
     int StoreCell(int col, long row, const CGridCellBase& cell);
+    // The grid default (heading false) or the heading default.
+    int GetDefault(CUGCell* cell, bool heading) const;
+    int SetDefault(CUGCell* cell, bool heading);
+    // Changes a copy of the cell and stores it.
+    int ChangeCell(int col, long row, const std::function<void(CUGCell&)>& change);
     // A person's click on a cell or heading (ctrl: with Ctrl held).
     void Click(int col, long row, bool ctrl);
-    bool TypeInto(int col, long row, const std::string& text, std::string& error);
 
     bool m_multiSelect = false;
     bool m_editing = false;

@@ -117,9 +117,10 @@ typedef void (*PFNGRIDCELLMODIFIED)(CGridCtrl* pGrid, int nRow, int nCol, LPARAM
 //         {"select": 1332, "cells": [[1, 1], [2, 1]]},
 //         {"click": 1332, "cell": [2, 0]}, {"dblclick": 1332, "cell": [2, 0]},
 //         {"rclick": 1332, "cell": [2, 0]}
-// Refused (an ERROR line; the dialog is cancelled): a heading, a read-only
-// cell or a grid that is not editable, a cell or column that does not
-// exist, several rows with single-row selection, a drop-list choice.
+// Refused (an ERROR line; the dialog is cancelled): editing a heading, a
+// read-only cell, a grid that is not editable or a cell whose parent keeps
+// the editor closed; a cell, row or column that does not exist; several
+// rows with single-row selection; a drop-list choice (this kit has none).
 class CGridCtrl : public CGridBase {
 public:
     CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);

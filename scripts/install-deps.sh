@@ -13,6 +13,9 @@ packages=(
   zbar-tools zxing-cpp-tools
   # make fuzz: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  # msgconvert, the message-file oracle; it needs the address parser that
+  # its package only recommends.
+  libemail-outlook-message-perl libemail-address-perl
 )
 
 missing=()

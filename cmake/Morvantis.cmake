@@ -57,6 +57,11 @@ function(morvantis_add_test_executable name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
     morvantis_warnings)
+  # Under GCC's sanitizers std::regex and std::function, which tests use,
+  # draw maybe-uninitialized warnings about values that are set.
+  if(MORVANTIS_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   target_compile_definitions(${name} PRIVATE
     MORVANTIS_FIXTURES_DIR="${MORVANTIS_FIXTURES_DIR}"
     MORVANTIS_OUTPUT_DIR="${MORVANTIS_OUTPUT_DIR}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the seeds of the pdf-split harness into corpus/pdf-split/: small
+# Writes the seeds of the pdf-split and attachments harnesses into
+# corpus/pdf-split/ and corpus/attachments/. The pdf-split seeds are small
 # documents made by the project's own sample writer, varied with qpdf
 # (object streams, encryption with an empty user password, a damaged cross-
 # reference table). The byte after "%%EOF" picks the split (see
@@ -34,3 +35,19 @@ emit encrypted.pdf encrypted.pdf 0e
 emit damaged.pdf damaged.pdf 00
 emit minimal.pdf minimal.pdf 01
 emit parent-loop.pdf parent-loop-separators.pdf 03
+
+# Embedded files: in the name tree (one of them a PDF file with its own
+# attachment, one named to climb out of the folder), in a file attachment
+# annotation, and in a portfolio with a schema.
+att="$here/corpus/attachments"
+mkdir -p "$att"
+printf 'plain text\n' > "$work/note.txt"
+# qpdf keeps a trailer without /Size as it stands: this one has it.
+sed 's|trailer<<|trailer<</Size 4|' "$work/minimal.pdf" > "$work/sized.pdf"
+qpdf --warning-exit-0 "$work/sized.pdf" "$work/base.pdf"
+qpdf "$work/base.pdf" --add-attachment "$work/note.txt" --key=note --mimetype=text/plain \
+  --description="A note" -- "$work/inner.pdf"
+qpdf "$work/base.pdf" --add-attachment "$work/inner.pdf" --key=inner -- \
+  --add-attachment "$work/note.txt" --key=climb --filename=../../climb.txt -- "$att/name-tree.pdf"
+printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Annots[4 0 R]>>endobj\n4 0 obj<</Type/Annot/Subtype/FileAttachment/Rect[10 10 30 30]/Contents(Attached)/FS<</Type/Filespec/F(annot.txt)/UF(annot.txt)/EF<</F 5 0 R>>>>>>endobj\n5 0 obj<</Type/EmbeddedFile/Length 5>>stream\nhello\nendstream\nendobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$att/annotation.pdf"
+printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[(a) 4 0 R]>>>>/Collection<</Schema<</Sort<</Subtype/S/N(Order)/O 1/V true>>/FileName<</Subtype/F/N(Name)/O 0>>>>/View/D>>>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n4 0 obj<</Type/Filespec/F(a.txt)/UF(a.txt)/Desc(First)/CI<</Sort(1)>>/EF<</F 5 0 R>>>>endobj\n5 0 obj<</Type/EmbeddedFile/Length 3/Params<</Size 3/ModDate(D:20100101120000Z)>>>>stream\nabc\nendstream\nendobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$att/portfolio.pdf"

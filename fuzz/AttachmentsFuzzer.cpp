@@ -7,7 +7,6 @@
 
 #include "AcrobatDoc.h"
 #include "EmbeddedFileInfo.h"
-#include "TestSupport.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fs::path work = fuzzsupport::WorkDir();
     const fs::path input = work / "input.pdf";
     const fs::path folder = work / "attachments";
-    testsupport::WriteFile(input.string(), std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteInput(input.string(), data, size);
     fs::remove_all(folder);
     fs::create_directory(folder);
     {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Host();
     const std::string path = fuzzsupport::WorkDir() + "/input.cab";
-    testsupport::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteInput(path, data, size);
 
     std::string json, error;
     if (pdfhost::CabinetFileToJson(path, json, error)) {

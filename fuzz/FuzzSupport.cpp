@@ -1,7 +1,6 @@
 #include "FuzzSupport.h"
 
 #include "PlugInEntry.h"
-#include "TestSupport.h"
 
 #include "win32/Transcript.h"
 
@@ -14,9 +13,8 @@ namespace fuzzsupport {
 
 namespace {
 
-// Lives until exit; the host goes first (see Host), then the folder.
+// Lives until exit; the host goes at exit (see Host).
 struct Process {
-    testsupport::TempDir dir;
     std::unique_ptr<testsupport::InProcessHost> host;
 };
 
@@ -28,17 +26,12 @@ Process& TheProcess()
 
 }  // namespace
 
-const std::string& WorkDir()
-{
-    return TheProcess().dir.Path();
-}
-
 testsupport::InProcessHost& Host()
 {
     Process& process = TheProcess();
     if (!process.host) {
-        const std::string config = process.dir.File("config");
-        const std::string documents = process.dir.File("documents");
+        const std::string config = WorkDir() + "/config";
+        const std::string documents = WorkDir() + "/documents";
         mkdir(config.c_str(), 0700);
         mkdir(documents.c_str(), 0700);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);

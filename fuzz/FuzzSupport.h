@@ -2,9 +2,8 @@
 // process with the plug-in loaded, its files kept in a temporary folder.
 #pragma once
 
+#include "FuzzWork.h"
 #include "InProcessHost.h"
-
-#include <string>
 
 namespace fuzzsupport {
 
@@ -12,8 +11,5 @@ namespace fuzzsupport {
 // process. Application data and documents go to the work folder, so a run
 // never touches the user's own settings.
 testsupport::InProcessHost& Host();
-
-// A temporary folder for the process, removed with its contents at exit.
-const std::string& WorkDir();
 
 }  // namespace fuzzsupport

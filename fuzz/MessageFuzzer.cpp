@@ -3,10 +3,9 @@
 // attachments (embedded messages included) into a folder. Whatever a file
 // holds, every file written lies in that folder and nothing else is written.
 #include "FuzzCheck.h"
-#include "FuzzSupport.h"
+#include "FuzzWork.h"
 
 #include "MSGFile.h"
-#include "TestSupport.h"
 
 #include "win32/CodePage.h"
 
@@ -31,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fs::path work = fuzzsupport::WorkDir();
     const fs::path input = work / "input.msg";
     const fs::path folder = work / "out";
-    testsupport::WriteFile(input.string(), std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteInput(input.string(), data, size);
     fs::remove_all(folder);
     fs::create_directory(folder);
 

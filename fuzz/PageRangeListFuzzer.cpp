@@ -2,11 +2,10 @@
 // file line by line, as the import does, with the document and range lines
 // handed to a sink.
 #include "FuzzCheck.h"
-#include "FuzzSupport.h"
+#include "FuzzWork.h"
 
 #include "GroupOfPageRanges.h"
 #include "PageRangeListReader.h"
-#include "TestSupport.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +32,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzzsupport::WorkDir() + "/list.txt";
-    testsupport::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteInput(path, data, size);
     const bool matchCase = GetPageRangeListDefaultMatchCase();
     const bool wholeWords = GetPageRangeListDefaultMatchWholeWords();
     Sink sink;

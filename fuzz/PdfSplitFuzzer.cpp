@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::Host();
     const std::string input = fuzzsupport::WorkDir() + "/input.pdf";
     const std::string outFolder = fuzzsupport::WorkDir() + "/out/";
-    testsupport::WriteFile(input, std::string(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteInput(input, data, size);
     std::filesystem::remove_all(outFolder);
     std::filesystem::create_directory(outFolder);
 

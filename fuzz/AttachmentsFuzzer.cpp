@@ -35,12 +35,6 @@ size_t CheckWritten(const CArray<CEmbeddedFileInfo>& records, const fs::path& fo
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzsupport::Host();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > kMaxInput)

@@ -14,12 +14,6 @@
 
 using fuzzsupport::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzzsupport::Host();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::Host();

@@ -52,3 +52,11 @@ testsupport::InProcessHost& Host()
 }
 
 }  // namespace fuzzsupport
+
+// The host starts before the first input, so that its start is not taken
+// for the first input's work.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzsupport::Host();
+    return 0;
+}

@@ -7,9 +7,10 @@
 
 namespace fuzzsupport {
 
-// Starts the host with the plug-in on first use and keeps it for the
-// process. Application data and documents go to the work folder, so a run
-// never touches the user's own settings.
+// Starts the host with the plug-in on first use (a harness linked with this
+// library starts it before its first input) and keeps it for the process.
+// Application data and documents go to the work folder, so a run never
+// touches the user's own settings.
 testsupport::InProcessHost& Host();
 
 }  // namespace fuzzsupport

@@ -23,27 +23,6 @@ std::string Bytes(const CByteArray& bytes)
     return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
 }
 
-void PutUInt32(CByteArray& bytes, INT_PTR at, DWORD value)
-{
-    for (int k = 0; k < 4; ++k)
-        bytes[at + k] = static_cast<BYTE>(value >> (8 * k));
-}
-
-// A stream of the header fields and the data, its COMPSIZE and CRC right.
-CByteArray Stream(DWORD rawSize, DWORD type, const std::string& data)
-{
-    CByteArray stream;
-    stream.SetSize(16);
-    for (char ch : data)
-        stream.Add(static_cast<BYTE>(ch));
-    PutUInt32(stream, 0, static_cast<DWORD>(stream.GetSize() - 4));
-    PutUInt32(stream, 4, rawSize);
-    PutUInt32(stream, 8, type);
-    if (type == kCompressedRTFTypeLZFu)
-        PutUInt32(stream, 12, ComputeRTFCRC(stream, 16, stream.GetSize() - 16));
-    return stream;
-}
-
 // Compressed data of the text as literals, eight to a control byte of 0.
 std::string Literals(const std::string& text)
 {
@@ -99,15 +78,15 @@ int main(int argc, char** argv)
     } rtfSeeds[] = {
         {"published.bin", HexBytes("2d0000002b0000004c5a4675f1c5c7a703000a0072637067313235423"
                                    "20af32068656c090020627705b06c647d0a800fa0")},
-        {"literals.bin", Bytes(Stream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeLZFu, Literals(rtfText)))},
-        {"references.bin", Bytes(Stream(28, kCompressedRTFTypeLZFu, repeat))},
-        {"window.bin", Bytes(Stream(4113, kCompressedRTFTypeLZFu, windowData))},
-        {"stored.bin", Bytes(Stream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeMELA, rtfText))},
+        {"literals.bin", Bytes(RTFStream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeLZFu, Literals(rtfText)))},
+        {"references.bin", Bytes(RTFStream(28, kCompressedRTFTypeLZFu, repeat))},
+        {"window.bin", Bytes(RTFStream(4113, kCompressedRTFTypeLZFu, windowData))},
+        {"stored.bin", Bytes(RTFStream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeMELA, rtfText))},
     };
     for (const auto& seed : rtfSeeds)
         testsupport::WriteFile((rtf / seed.name).string(), seed.bytes);
 
-    const std::string compressedBody = Bytes(Stream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeLZFu,
+    const std::string compressedBody = Bytes(RTFStream(static_cast<DWORD>(rtfText.size()), kCompressedRTFTypeLZFu,
                                                     Literals(rtfText)));
     const struct {
         const char* name;

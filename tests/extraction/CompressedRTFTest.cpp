@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "MessageFileBuilder.h"
 #include "mfc/Exception.h"
 
 namespace {
+
+using msgtest::PutUInt32;
+using msgtest::RTFStream;
 
 CByteArray FromHex(const std::string& hex)
 {
@@ -20,12 +24,6 @@ CByteArray FromHex(const std::string& hex)
 std::string Text(const CByteArray& bytes)
 {
     return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::size_t>(bytes.GetSize()));
-}
-
-void PutUInt32(CByteArray& bytes, INT_PTR at, DWORD value)
-{
-    for (int k = 0; k < 4; ++k)
-        bytes[at + k] = static_cast<BYTE>(value >> (8 * k));
 }
 
 // One token: a literal byte, or a reference of offset and length.
@@ -46,38 +44,27 @@ Token Reference(int offset, int length)
 // A compressed stream of the tokens, with a correct COMPSIZE and CRC.
 CByteArray Compress(DWORD rawSize, const std::vector<Token>& tokens, DWORD type = kCompressedRTFTypeLZFu)
 {
-    CByteArray stream;
-    stream.SetSize(16);
+    std::string data;
     for (std::size_t first = 0; first < tokens.size(); first += 8) {
-        INT_PTR control = stream.Add(0);
+        std::size_t control = data.size();
+        data.push_back('\0');
         for (std::size_t i = first; i < tokens.size() && i < first + 8; ++i) {
             const Token& token = tokens[i];
             if (token.literal >= 0) {
-                stream.Add(static_cast<BYTE>(token.literal));
+                data.push_back(static_cast<char>(token.literal));
             } else {
-                stream[control] = static_cast<BYTE>(stream[control] | (1 << (i - first)));
-                stream.Add(static_cast<BYTE>(token.offset >> 4));
-                stream.Add(static_cast<BYTE>(((token.offset & 0x0F) << 4) | (token.length - 2)));
+                data[control] = static_cast<char>(data[control] | (1 << (i - first)));
+                data.push_back(static_cast<char>(token.offset >> 4));
+                data.push_back(static_cast<char>(((token.offset & 0x0F) << 4) | (token.length - 2)));
             }
         }
     }
-    PutUInt32(stream, 0, static_cast<DWORD>(stream.GetSize() - 4));
-    PutUInt32(stream, 4, rawSize);
-    PutUInt32(stream, 8, type);
-    PutUInt32(stream, 12, ComputeRTFCRC(stream, 16, stream.GetSize() - 16));
-    return stream;
+    return RTFStream(rawSize, type, data);
 }
 
 CByteArray Stored(DWORD rawSize, const std::string& data)
 {
-    CByteArray stream;
-    stream.SetSize(16);
-    for (char ch : data)
-        stream.Add(static_cast<BYTE>(ch));
-    PutUInt32(stream, 0, static_cast<DWORD>(stream.GetSize() - 4));
-    PutUInt32(stream, 4, rawSize);
-    PutUInt32(stream, 8, kCompressedRTFTypeMELA);
-    return stream;
+    return RTFStream(rawSize, kCompressedRTFTypeMELA, data);
 }
 
 bool Raises(const CByteArray& stream)

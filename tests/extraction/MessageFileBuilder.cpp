@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "CompressedRTF.h"
 #include "win32/CodePage.h"
 
 namespace msgtest {
@@ -82,6 +83,26 @@ CompoundElement MessageAttachment(int index, Elements message)
 {
     return Attachment(index, {FixedProperties(8, {{0x0003, 0x3705, 5}}),
                               CompoundElement::Storage("__substg1.0_3701000D", std::move(message))});
+}
+
+void PutUInt32(CByteArray& bytes, INT_PTR at, DWORD value)
+{
+    for (int k = 0; k < 4; ++k)
+        bytes[at + k] = static_cast<BYTE>(value >> (8 * k));
+}
+
+CByteArray RTFStream(DWORD rawSize, DWORD type, const std::string& data)
+{
+    CByteArray stream;
+    stream.SetSize(16);
+    for (char ch : data)
+        stream.Add(static_cast<BYTE>(ch));
+    PutUInt32(stream, 0, static_cast<DWORD>(stream.GetSize() - 4));
+    PutUInt32(stream, 4, rawSize);
+    PutUInt32(stream, 8, type);
+    if (type != kCompressedRTFTypeMELA)
+        PutUInt32(stream, 12, ComputeRTFCRC(stream, 16, stream.GetSize() - 16));
+    return stream;
 }
 
 void WriteMessage(const std::string& path, const Elements& elements)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CompoundFileWriter.h"
+#include "mfc/Array.h"
 #include "win32/WinTypes.h"
 
 namespace msgtest {
@@ -39,6 +40,13 @@ CompoundElement Attachment(int index, Elements elements);
 CompoundElement FileAttachment(int index, const std::string& longName, const std::string& data);
 // An attachment holding an embedded message of the elements.
 CompoundElement MessageAttachment(int index, Elements message);
+
+// The value as four little-endian bytes at the position.
+void PutUInt32(CByteArray& bytes, INT_PTR at, DWORD value);
+// A compressed RTF stream: the header (COMPSIZE from the length, RAWSIZE,
+// the type, and the CRC of the data unless the form is stored), then the
+// data.
+CByteArray RTFStream(DWORD rawSize, DWORD type, const std::string& data);
 
 // Writes the message file; fails the test when it cannot.
 void WriteMessage(const std::string& path, const Elements& elements);

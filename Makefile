@@ -11,7 +11,10 @@ LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COM
 # `make sanitize` builds everything with AddressSanitizer, UndefinedBehavior-
 # Sanitizer and the leak checker in its own folder and runs every test there.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
+# Allocation stacks are taken with the slow unwinder, which sees through
+# third-party libraries built without frame pointers (glib, libgsf), so a
+# suppression of cmake/lsan.supp can name the library function it excuses.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # `make fuzz FUZZER=name SECONDS=n` runs one harness of fuzz/ for a while

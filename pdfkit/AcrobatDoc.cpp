@@ -75,6 +75,14 @@ void CAcrobatDoc::Close()
         host::PDModel::DocClose(doc);
 }
 
+host::PDDoc CAcrobatDoc::ReleaseDocument()
+{
+    host::PDDoc doc = m_pdDoc;
+    m_pdDoc = host::PDDoc{};
+    m_bOwned = false;
+    return doc;
+}
+
 bool CAcrobatDoc::Attach(host::PDDoc doc, bool bBorrowed)
 {
     Close();

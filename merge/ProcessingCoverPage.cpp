@@ -14,13 +14,14 @@ namespace {
 
 const char kPageTitle[] = "Processing Summary";
 
-// A link to the file: its target escaped for URLs (then for the attribute),
-// its text for HTML.
+// A link to the file: its target escaped for URLs (which leaves only the
+// ampersand to escape in the attribute), its text for HTML.
 CString FileLink(LPCSTR path)
 {
+    CString target = EscapeURLText(path);
+    target.Replace("&", "&amp;");
     CString link;
-    link.Format("<a href=\"file://%s\">%s</a>", CHTMLReportFile::Escape(EscapeURLText(path)).GetString(),
-                CHTMLReportFile::Escape(path).GetString());
+    link.Format("<a href=\"file://%s\">%s</a>", target.GetString(), CHTMLReportFile::Escape(path).GetString());
     return link;
 }
 

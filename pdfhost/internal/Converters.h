@@ -29,6 +29,11 @@ std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const Cance
 std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const CancelCheck& cancelled,
                                            std::string& error);
 
+// HTML (and XHTML) laid out by the engine on Letter pages with its own
+// margins, in 11-point text where the page sets no size; links and images
+// are resolved beside the file. Each laid-out page becomes a page.
+std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error);
+
 // The document's text, page by page, in UTF-8 with CR LF line ends and a
 // form feed after each page.
 bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& cancelled, std::string& error);

@@ -9,6 +9,7 @@
 #include "host/ExceptionFrame.h"
 
 #include "HostText.h"
+#include "MessagePumps.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ namespace {
 const int kFileNameBufferSize = 64000;
 // The brief pump's cap per kind of message.
 const int kBriefPumpLimit = 11;
-
-void DispatchPending(UINT first, UINT last)
-{
-    MSG message;
-    for (int count = 0; count < kBriefPumpLimit && PeekMessageA(&message, nullptr, first, last, PM_REMOVE); ++count)
-        DispatchMessageA(&message);
-}
 
 }  // namespace
 
@@ -131,12 +125,7 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value)
 
 void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData)
 {
-    if (monitor == nullptr)
-        return;
-    if (monitor->setCurrentValue != nullptr)
-        monitor->setCurrentValue(value, clientData);
-    DispatchPending(WM_PAINT, WM_PAINT);
-    DispatchPending(WM_MOUSEFIRST, WM_MOUSELAST);
+    PumpProgressMessages(monitor, value, clientData, kBriefPumpLimit);
 }
 
 void SetToolButtonLabel(host::AVToolButton button, host::ASText label)

@@ -7,12 +7,14 @@
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
 #include "AcrobatPage.h"
+#include "Barcode.h"
+#include "CancelStatus.h"
 #include "CombineEntry.h"
+#include "DocumentProgress.h"
 #include "HostText.h"
 #include "LinkUpdateScope.h"
 #include "PageInterleave.h"
 #include "PageSizePreset.h"
-#include "internal/MergeProgress.h"
 
 #include "host/Host.h"
 
@@ -93,13 +95,6 @@ void SetActionOnCreatedBookmark(host::PDBookmark bookmark, int nPiece, const CSt
         PD::BookmarkSetAction(bookmark, MakeInputGoTo(target));
 }
 
-// Registers the text and raises it to the innermost frame.
-[[noreturn]] void RaiseText(LPCSTR text)
-{
-    host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
-    throw host::HostError(host::Core::CurrentErrorCode(), text);
-}
-
 // The bookmark the input's bookmark goes under: the root, then up to Indent
 // times its last child while it has children.
 host::PDBookmark FindBookmarkParent(CAcrobatDoc& document, const CCombineEntry& input)
@@ -153,6 +148,12 @@ bool InsertCoverPage(CAcrobatDoc& document, int nAfterPage, const CCombineEntry&
             return false;
     }
     document.DrawCenteredText(false, nAfterPage + 1, input.m_strCoverPageText, kCoverTextSize, 0, 0, 1.0f, false);
+    if (input.m_bAddBarcode) {
+        // A text the symbology cannot encode leaves the cover without it.
+        CAcrobatPage page;
+        if (document.AcquirePage(page, nAfterPage + 1))
+            input.m_Barcode.Draw(page);
+    }
     return true;
 }
 
@@ -174,7 +175,7 @@ int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntr
                                   input.m_nLastPage - input.m_nStartPage + 1)) {
         CString text;
         text.Format("Cannot insert pages from %s", input.m_strInputDocument.GetString());
-        RaiseText(text);
+        RaiseErrorText(text);
     }
     int count = document.GetNumPages() - pagesBefore;
     const int pageOffset = nInsertAfterPage - input.m_nStartPage + 1;
@@ -211,11 +212,11 @@ int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntr
 
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
         if (!document.DeletePages(first + *it, first + *it))
-            RaiseText("A page outside the page subset cannot be removed.");
+            RaiseErrorText("A page outside the page subset cannot be removed.");
     }
     count -= static_cast<int>(dropped.size());
     if (input.m_bReversePageOrder && count > 1 && !document.ReversePageRange(first, first + count - 1))
-        RaiseText("The order of the pages cannot be reversed.");
+        RaiseErrorText("The order of the pages cannot be reversed.");
     return count;
 }
 
@@ -262,15 +263,17 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         return false;
     const int count = static_cast<int>(inputs.GetSize());
     const bool interleave = nMode == 1;
-    mergeengine::CMergeProgress progress(*this);
-    progress.Start(count, "Preparing documents...");
+    CDocumentProgress progress(*this);
+    progress.SetDuration(count);
+    progress.SetText("Preparing documents...");
+    progress.SetValueAndPump(0);
 
     // Pass 1: open every input, test it and normalise its range.
     std::vector<std::unique_ptr<CAcrobatDoc>> slots(count);
     int largestBlockCount = 0;
     for (int i = 0; i < count; ++i) {
         CCombineEntry& input = inputs[i];
-        progress.SetValue(i + 1);
+        progress.SetValueAndPump(i + 1);
         input.m_bSkipped = false;
         auto source = std::make_unique<CAcrobatDoc>();
         if (!source->Open(input.m_strInputDocument)) {
@@ -311,8 +314,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
     // Pass 2: each input's pages go after the insert-after page, as one
     // block. Inputs that add no page take no part in the arrangement.
     std::vector<int> blocks;  // indexes of the inputs that made a block
-    bool result = true;
-    HOST_DURING
+    const host::FrameResult merged = host::RunInFrame([&] {
         progress.SetText("Merging documents...");
         void* cancelClient = nullptr;
         host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
@@ -321,9 +323,9 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             CCombineEntry& input = inputs[i];
             if (input.m_bSkipped)
                 continue;
-            progress.SetValue(i + 1);
+            progress.SetValueAndPump(i + 1);
             if (cancel != nullptr && cancel(cancelClient))
-                RaiseText(mergeengine::kCanceledByUserText);
+                RaiseCanceledByUser();
             if (!HasPageRange(input)) {
                 CString text;
                 text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
@@ -346,16 +348,10 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             const int pagesBefore = GetNumPages();
             int blockAfter = insertAfter;
             int pages = 0;
-            bool failed = false;
-            HOST_DURING
-                pages = MergeOneInput(*this, *source, input, blockAfter, nFitType);
-            HOST_HANDLER
-                failed = true;
-                CString text;
-                GetHostErrorText(text);
-                AddError(text);
-            HOST_END_HANDLER
-            if (failed) {
+            const host::FrameResult turn =
+                host::RunInFrame([&] { pages = MergeOneInput(*this, *source, input, blockAfter, nFitType); });
+            if (turn.Failed()) {
+                AddError(turn.Text());
                 const int added = GetNumPages() - pagesBefore;
                 if (added > 0)
                     DeletePages(insertAfter + 1, insertAfter + added);
@@ -368,10 +364,10 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 CAcrobatPage last;
                 host::ASFixedRect mediaBox;
                 if (!source->AcquirePage(last, input.m_nLastPage) || !last.GetMediaBox(mediaBox))
-                    RaiseText("The size of the last page of an input cannot be read.");
+                    RaiseErrorText("The size of the last page of an input cannot be read.");
                 CAcrobatPage blank;
                 if (!CreateBlankPage(blank, blockAfter + pages, mediaBox))
-                    RaiseText("A blank page cannot be added.");
+                    RaiseErrorText("A blank page cannot be added.");
                 ++pages;
             }
             const int block = BlockSize(input);
@@ -379,7 +375,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 const int extra = block * largestBlockCount - pages;
                 for (int j = 0; j < extra; ++j) {
                     if (!DuplicatePage(blockAfter + pages + j, blockAfter + 1 + j % pages))
-                        RaiseText("A page cannot be duplicated.");
+                        RaiseErrorText("A page cannot be duplicated.");
                 }
                 if (extra > 0)
                     pages += extra;
@@ -396,21 +392,17 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             for (size_t k = 1; k < blocks.size(); ++k) {
                 const CCombineEntry& previous = inputs[blocks[k - 1]];
                 const CCombineEntry& input = inputs[blocks[k]];
-                progress.SetValue(blocks[k] + 1);
+                progress.SetValueAndPump(blocks[k] + 1);
                 if (!InterleavePageBlocks(*this, nInsertAfterPage, step, previous.m_nStopPage + 1, input.m_nStopPage,
                                           BlockSize(input)))
-                    RaiseText("The pages of the inputs cannot be interleaved.");
+                    RaiseErrorText("The pages of the inputs cannot be interleaved.");
                 step += BlockSize(input);
             }
         }
-    HOST_HANDLER
-        CString text;
-        GetHostErrorText(text);
-        AddError(text);
-        result = false;
-    HOST_END_HANDLER
-
+    });
+    if (merged.Failed())
+        AddError(merged.Text());
     slots.clear();
-    return result;
+    return merged.Succeeded();
 }
 

@@ -54,6 +54,7 @@ bool CCombineEntry::SaveToCab(host::ASCab cab) const
     AX::CabPutBool(cab, "UsePDFOnly", m_bUsePDFOnly);
     AX::CabPutBool(cab, "InsertCoverPage", m_bInsertCoverPage);
     AX::CabPutBool(cab, "AddBarcode", m_bAddBarcode);
+    m_Barcode.SaveToCab("Barcode", cab);
     PutCabText("InputDocument", cab, m_strInputDocument);
     PutCabText("BookmarkTitle", cab, m_strBookmarkTitle);
     PutCabString(cab, "CoverPageText", m_strCoverPageText);
@@ -81,6 +82,7 @@ bool CCombineEntry::LoadFromCab(host::ASCab cab)
     m_bUsePDFOnly = AX::CabGetBool(cab, "UsePDFOnly", false);
     m_bInsertCoverPage = AX::CabGetBool(cab, "InsertCoverPage", false);
     m_bAddBarcode = AX::CabGetBool(cab, "AddBarcode", false);
+    m_Barcode.LoadFromCab("Barcode", cab);
     m_strInputDocument = GetCabString("InputDocument", cab, "");
     m_strBookmarkTitle = GetCabString("BookmarkTitle", cab, "");
     m_strCoverPageText = GetCabStringEntry("CoverPageText", cab, "");

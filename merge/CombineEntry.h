@@ -12,6 +12,7 @@
 // m_nStopPage, m_bSkipped) are written by the merge into its working copies.
 #pragma once
 
+#include "Barcode.h"
 #include "DialogHelpers.h"
 
 #include "host/Types.h"
@@ -70,6 +71,8 @@ public:
     CString m_strCoverPageText;
     // Draw the barcode on the cover page.
     bool m_bAddBarcode;
+    // Stored under "Barcode".
+    CBarcode m_Barcode;
     // Folder input options.
     bool m_bSortFilesInFolder;
     // kSortDescending, else ascending (byte-wise over the full paths).

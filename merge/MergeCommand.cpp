@@ -19,13 +19,6 @@ namespace {
 
 std::atomic<int> g_nextResultNumber{1};
 
-CString IndexedKey(const char* prefix, int index)
-{
-    CString key;
-    key.Format("%s%d", prefix, index);
-    return key;
-}
-
 struct PageIndexWalk {
     CAcrobatDoc* pDocument;
     CTextFileWrite* pFile;
@@ -82,16 +75,16 @@ bool MergeCommand::SaveToCab(host::ASCab cab) const
     const int count = static_cast<int>(m_arrInputFiles.GetSize());
     AX::CabPutInt(cab, "NumInputFiles", count);
     for (int i = 0; i < count; ++i) {
-        host::ASCab entry = AX::CabNew();
-        m_arrInputFiles[i].SaveToCab(entry);
-        AX::CabPutCab(cab, IndexedKey("Doc", i), entry);
+        host::CabHolder entry(AX::CabNew());
+        m_arrInputFiles[i].SaveToCab(entry.Get());
+        AX::CabPutCab(cab, NumberedKey("Doc", i), entry.Detach());
     }
-    host::ASCab properties = AX::CabNew();
-    m_Properties.SaveToCab(properties);
-    AX::CabPutCab(cab, "Properties", properties);
-    host::ASCab security = AX::CabNew();
-    m_Security.SaveToCab(security);
-    AX::CabPutCab(cab, "Security", security);
+    host::CabHolder properties(AX::CabNew());
+    m_Properties.SaveToCab(properties.Get());
+    AX::CabPutCab(cab, "Properties", properties.Detach());
+    host::CabHolder security(AX::CabNew());
+    m_Security.SaveToCab(security.Get());
+    AX::CabPutCab(cab, "Security", security.Detach());
     return true;
 }
 
@@ -113,7 +106,7 @@ bool MergeCommand::LoadFromCab(host::ASCab cab)
     m_arrInputFiles.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumInputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        host::ASCab entryCab = AX::CabGetCab(cab, IndexedKey("Doc", i));
+        host::ASCab entryCab = AX::CabGetCab(cab, NumberedKey("Doc", i));
         if (host::IsNull(entryCab))
             return false;
         CCombineEntry entry;
@@ -146,11 +139,8 @@ bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExt
         if (!document.Open(path))
             return false;
         bool permitted = false;
-        HOST_DURING
-            permitted = document.RequestDocPermission(4) == 0;
-        HOST_HANDLER
-            permitted = false;
-        HOST_END_HANDLER
+        // A refusal the host raises is a refusal.
+        (void)host::RunInFrame([&] { permitted = document.RequestDocPermission(4) == 0; });
         return permitted;
     }
     const CString extension = GetFileExtension(path);
@@ -187,16 +177,13 @@ bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
         return false;
     try {
         PageIndexWalk walk{&document, &file};
-        bool walked = true;
-        HOST_DURING
+        const host::FrameResult walked = host::RunInFrame([&] {
             host::PDBookmark root = document.GetRootBookmark();
             if (IsBookmarkNotNull(root))
                 WalkBookmarkTree(root, &WritePageIndexLine, &walk, true);
-        HOST_HANDLER
-            walked = false;
-        HOST_END_HANDLER
+        });
         file.Close();
-        return walked;
+        return walked.Succeeded();
     } catch (const CTextFileException&) {
         return false;
     }

@@ -46,10 +46,8 @@ public:
     {
         if (!m_bShow)
             return;
-        HOST_DURING
-            host::AcroView::AlertNote(text);
-        HOST_HANDLER
-        HOST_END_HANDLER
+        // An alert the host cannot show changes nothing of the run.
+        (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
     }
     bool IsShown() const { return m_bShow; }
 
@@ -179,15 +177,14 @@ bool MergeCommand::Execute(bool showMessages)
             DeleteFileQuietly(converted[i]);
     }
     CDocumentProperties::ApplyToDocument(document, m_Properties);
-    int pageCount = 0;
-    HOST_DURING
+    // Bookmarks left open are a matter of display only.
+    (void)host::RunInFrame([&] {
         host::PDBookmark root = document.GetRootBookmark();
         if (IsBookmarkNotNull(root))
             OpenAllBookmarks(root, false);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
     document.DeletePages(0, 0);
-    pageCount = document.GetNumPages();
+    const int pageCount = document.GetNumPages();
     m_arrErrors.Append(document.GetErrors());
 
     if (!merged || pageCount < 1) {
@@ -216,6 +213,7 @@ bool MergeCommand::Execute(bool showMessages)
         saved = document.Save(m_strOutputFilePath);
         if (!saved) {
             saveFailed = true;
+            // The host's reason, when the save raised one.
             CString reason;
             const host::ASErrorCode error = host::Core::CurrentErrorCode();
             if (error != errorBefore && host::IsErrorCode(error))
@@ -229,18 +227,17 @@ bool MergeCommand::Execute(bool showMessages)
         }
     }
     if (m_bOpenInViewer) {
-        HOST_DURING
+        const host::FrameResult shown = host::RunInFrame([&] {
             if (document.HasBookmarks())
                 host::PDModel::DocSetPageMode(document.GetPDDoc(), kPageModeUseOutlines);
-            host::ASText title{};
+            host::TextHolder title;
             if (!saved)
-                title = HostTextToASText(NextResultTitle());
-            host::AcroView::OpenDocView(document.GetPDDoc(), title, nullptr);
-            if (!host::IsNull(title))
-                host::ASExtra::TextDestroy(title);
-            document.ReleaseDocument();
-        HOST_HANDLER
-        HOST_END_HANDLER
+                title.Reset(HostTextToASText(NextResultTitle()));
+            host::AcroView::OpenDocView(document.GetPDDoc(), title.Get(), nullptr);
+            (void)document.Detach();
+        });
+        if (shown.Failed())
+            m_arrErrors.Add(shown.Text());
     }
 
     const INT_PTR mergeErrors = document.GetErrors().GetSize();

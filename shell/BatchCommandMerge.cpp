@@ -21,18 +21,8 @@ void ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text)
     host::AVCommandReportProc report = host::AcroView::CommandReportProc(command);
     if (report == nullptr)
         return;
-    host::ASText message = HostTextToASText(text);
-    report(kind, host::kNoError, message, nullptr, nullptr, command);
-    host::ASExtra::TextDestroy(message);
-}
-
-// Makes the text the host's current error, so the framework reports it.
-void SetCurrentError(LPCSTR text)
-{
-    HOST_DURING
-        host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
-    HOST_HANDLER
-    HOST_END_HANDLER
+    host::TextHolder message(HostTextToASText(text));
+    report(kind, host::kNoError, message.Get(), nullptr, nullptr, command);
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
 {
     MergeCommand job;
     if (host::IsNull(params) || !job.LoadFromCab(params)) {
-        SetCurrentError("The merge parameters name input documents they do not hold.");
+        SetErrorText("The merge parameters name input documents they do not hold.");
         return false;
     }
     job.m_bOpenInViewer = false;
@@ -82,6 +72,6 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
         ReportToCommand(command, 1, job.m_arrErrors[i]);
     if (!merged)
-        SetCurrentError(count > 0 ? job.m_arrErrors[count - 1].GetString() : "The documents were not merged.");
+        SetErrorText(count > 0 ? job.m_arrErrors[count - 1].GetString() : "The documents were not merged.");
     return merged;
 }

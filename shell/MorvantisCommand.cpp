@@ -17,19 +17,19 @@ CString SeparatorLine(const COutputSettings& output)
 {
     CString line;
     switch (output.m_nSeparatorType) {
-    case 0:
+    case kSeparatorBlankPage:
         line = "Split by blank page";
         break;
-    case 1:
+    case kSeparatorBlankImage:
         line = "Split by blank image page";
         break;
-    case 2:
+    case kSeparatorMatchingText:
         line.Format("Split by separator page with matching text: %s", output.m_SeparatorQuery.m_strPattern.GetString());
         break;
-    case 3:
+    case kSeparatorTextChange:
         line = "Split at the page where text changes";
         break;
-    case 4:
+    case kSeparatorPatternChange:
         line.Format("Split where pattern changes: %s", output.m_TextChangeQuery.m_strPattern.GetString());
         break;
     default:

@@ -1,7 +1,6 @@
 #include "SplitCommand.h"
 
 #include "SettingsCabinet.h"
-#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
@@ -29,7 +28,7 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
             AX::CabDestroy(sub);
             return false;
         }
-        AX::CabPutCab(cab, splitcab::IndexedKey("Doc", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Doc", static_cast<int>(i)), sub);
     }
     AX::CabRemoveEmpty(cab, true);
     return true;
@@ -47,7 +46,7 @@ bool CSplitCommand::LoadFromCab(host::ASCab cab)
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("Doc", i));
+        host::ASCab sub = AX::CabGetCab(cab, NumberedKey("Doc", i));
         if (host::IsNull(sub))
             return false;
         CGroupOfPageRanges group;

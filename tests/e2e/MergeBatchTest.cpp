@@ -407,4 +407,51 @@ TEST_F(MergeBatchTest, RealDocumentsKeepTheirOutlinesAndLinks)
     }
 }
 
+TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
+{
+    struct Case {
+        int type;
+        const char* text;
+        const char* reader;  // the oracle's command before the image
+        host::ASFixedRect location;
+        int cropTop;
+        int cropHeight;
+    };
+    const host::ASFixedRect bottomLeft{10 * host::kFixedOne, 72 * host::kFixedOne, 144 * host::kFixedOne,
+                                       10 * host::kFixedOne};
+    const host::ASFixedRect wide{20 * host::kFixedOne, 600 * host::kFixedOne, 592 * host::kFixedOne,
+                                 20 * host::kFixedOne};
+    const Case cases[] = {
+        {CBarcode::kCode128, "Exhibit 12-A", "zbarimg --raw -q", bottomLeft, 702, 90},
+        {CBarcode::kCode39, "BOX 7", "zbarimg --raw -q", bottomLeft, 702, 90},
+        {CBarcode::kPDF417, "Input a.pdf, 2 pages", "ZXingReader -bytes -format PDF417", wide, 180, 320},
+    };
+    for (const Case& c : cases) {
+        const std::string tool = std::string(c.reader).substr(0, std::string(c.reader).find(' '));
+        if (!testsupport::HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
+        SCOPED_TRACE(c.text);
+        MergeCommand job = NewJob();
+        CCombineEntry entry = Input(Pdf("A", 2), "A");
+        entry.m_bInsertCoverPage = true;
+        entry.m_strCoverPageText = "Cover";
+        entry.m_bAddBarcode = true;
+        entry.m_Barcode.m_nType = c.type;
+        entry.m_Barcode.m_strBarcodeText = c.text;
+        entry.m_Barcode.m_rectLocation = c.location;
+        job.AddInputDocument(entry);
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(Pages(), (Texts{"Cover", "A1", "A2"}));
+        // The cover page, around the symbol, at two pixels a point.
+        const std::string image = m_dir.File("cover");
+        testsupport::RunCommand("pdftoppm -r 144 -gray -singlefile -f 1 -l 1 -x 0 -y " + std::to_string(2 * c.cropTop) +
+                                " -W 1224 -H " + std::to_string(2 * c.cropHeight) + " " + ShellQuote(OutputPath()) +
+                                " " + ShellQuote(image));
+        std::string decoded = testsupport::RunCommand(std::string(c.reader) + " " + ShellQuote(image + ".pgm"));
+        while (!decoded.empty() && (decoded.back() == '\n' || decoded.back() == '\r'))
+            decoded.pop_back();
+        EXPECT_EQ(decoded, c.text);
+    }
+}
+
 }  // namespace

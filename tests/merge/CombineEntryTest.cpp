@@ -19,7 +19,12 @@ TEST_F(CombineEntryTest, ReadingAnEmptyCabinetGivesTheReadingDefaultsNotTheConst
     CCombineEntry read;
     read.m_strInputDocument = "stale.pdf";
     read.m_strBookmarkTitle = "stale";
+    read.m_Barcode.m_nType = CBarcode::kCode39;
+    read.m_Barcode.m_strBarcodeText = "KEPT";
     ASSERT_TRUE(read.LoadFromCab(m_cab));
+    // Without a "Barcode" sub-cabinet the barcode stays as it was.
+    EXPECT_EQ(read.m_Barcode.m_nType, CBarcode::kCode39);
+    EXPECT_EQ(read.m_Barcode.m_strBarcodeText, "KEPT");
     EXPECT_EQ(read.m_nLastPage, -1);
     EXPECT_EQ(read.m_nNumPagesPerInsert, 1);
     EXPECT_FALSE(read.m_bTransferBookmarks);
@@ -45,6 +50,8 @@ TEST_F(CombineEntryTest, RoundTripKeepsTheStoredFieldsOnly)
     entry.m_bInsertCoverPage = true;
     entry.m_strCoverPageText = "Cover\ttext";
     entry.m_bAddBarcode = true;
+    entry.m_Barcode.m_nType = CBarcode::kEAN13;
+    entry.m_Barcode.m_strBarcodeText = "123456789012";
     entry.m_bSortFilesInFolder = true;
     entry.m_nSortOrder = kSortDescending;
     entry.m_bIncludeSubfolders = true;
@@ -75,6 +82,8 @@ TEST_F(CombineEntryTest, RoundTripKeepsTheStoredFieldsOnly)
     EXPECT_TRUE(read.m_bInsertCoverPage);
     EXPECT_EQ(read.m_strCoverPageText, "Cover\ttext");
     EXPECT_TRUE(read.m_bAddBarcode);
+    EXPECT_EQ(read.m_Barcode.m_nType, CBarcode::kEAN13);
+    EXPECT_EQ(read.m_Barcode.m_strBarcodeText, "123456789012");
     EXPECT_TRUE(read.m_bSortFilesInFolder);
     EXPECT_EQ(read.m_nSortOrder, kSortDescending);
     EXPECT_TRUE(read.m_bIncludeSubfolders);

@@ -70,6 +70,11 @@ std::string RunCommand(const std::string& command, int* status)
     return output;
 }
 
+bool HasTool(const std::string& name)
+{
+    return !RunCommand("command -v " + ShellQuote(name) + " 2>/dev/null").empty();
+}
+
 std::string ShellQuote(const std::string& text)
 {
     std::string quoted = "'";

@@ -37,6 +37,10 @@ std::string OutputDir();
 // into *status when given.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+// Whether a program of the name is on the PATH (tests of optional oracles
+// skip without it).
+bool HasTool(const std::string& name);
+
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
 

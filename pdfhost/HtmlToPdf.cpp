@@ -57,35 +57,22 @@ std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const Cancel
     }, failure);
     if (!ok)
         error = path + ": " + failure.message;
-    for (int i = 0; ok && i < count; ++i) {
-        if (cancelled && cancelled()) {
-            error = path + ": cancelled";
-            ok = false;
-            break;
+    pdf_document* pdf = doc->Pdf();
+    ok = ok && AddConvertedPages(path, count, cancelled, "nothing to lay out", error, [&](int i) {
+        fz_page* page = fz_load_page(ctx, html, i);
+        fz_try(ctx)
+        {
+            AddLaidOutPage(ctx, pdf, page);
         }
-        pdf_document* pdf = doc->Pdf();
-        ok = MuTry(ctx, [&] {
-            fz_page* page = fz_load_page(ctx, html, i);
-            fz_try(ctx)
-            {
-                AddLaidOutPage(ctx, pdf, page);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_page(ctx, page);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
-        }, failure);
-        if (!ok)
-            error = path + ": page " + std::to_string(i + 1) + ": " + failure.message;
-    }
-    if (ok && count <= 0) {
-        error = path + ": nothing to lay out";
-        ok = false;
-    }
+        fz_always(ctx)
+        {
+            fz_drop_page(ctx, page);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    });
     fz_drop_document(ctx, html);
     if (!ok)
         return nullptr;

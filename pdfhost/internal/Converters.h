@@ -57,4 +57,31 @@ namespace pdfhost {
 // stream after the last page of the document.
 void AppendEnginePage(fz_context* ctx, pdf_document* pdf, fz_rect box, pdf_obj* resources, fz_buffer* contents);
 
+// Shared by the converters: runs addPage(i) (engine code, inside MuTry) for
+// i = 0 .. count - 1 in turn. False, with the reason, at a cancel, at the
+// first page that fails (named when there are several) or when there is no
+// page at all (emptyReason).
+template <class AddPage>
+bool AddConvertedPages(const std::string& path, int count, const CancelCheck& cancelled, const char* emptyReason,
+                       std::string& error, AddPage&& addPage)
+{
+    if (count <= 0) {
+        error = path + ": " + emptyReason;
+        return false;
+    }
+    fz_context* ctx = MuCtx();
+    MuFailure failure;
+    for (int i = 0; i < count; ++i) {
+        if (cancelled && cancelled()) {
+            error = path + ": cancelled";
+            return false;
+        }
+        if (!MuTry(ctx, [&] { addPage(i); }, failure)) {
+            error = path + (count > 1 ? ": page " + std::to_string(i + 1) : std::string()) + ": " + failure.message;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace pdfhost

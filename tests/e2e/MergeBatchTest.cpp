@@ -78,21 +78,8 @@ protected:
     // Runs the merge batch command (no batch document); the exit status.
     int RunMerge(const MergeCommand& job, const std::string& answers = std::string())
     {
-        const std::string params = WriteParams(job);
-        const std::string bin = testsupport::OutputDir();
-        std::string answerArgs;
-        if (!answers.empty()) {
-            testsupport::WriteFile(m_dir.File("answers.json"), answers);
-            answerArgs = " --answers " + ShellQuote(m_dir.File("answers.json"));
-        }
-        int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(bin + "/pdfhost") + " --timeout 120 --appdata " +
-                                    ShellQuote(m_dir.File("appdata")) + answerArgs +
-                                    " --batch TLVN_Dravenholm_MergeCommand --params " + ShellQuote(params) + " 2>" +
-                                    ShellQuote(m_dir.File("transcript.txt")),
-                                &status);
-        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-        return status;
+        return testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", WriteParams(job), "", m_dir.Path(), answers,
+                                            m_transcript);
     }
 
     Texts Pages() const { return testsupport::PdfPageTexts(OutputPath()); }

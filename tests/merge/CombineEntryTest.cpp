@@ -1,13 +1,13 @@
 #include "CombineEntry.h"
 
-#include "MergeTestSupport.h"
+#include "PlugInHostTest.h"
 #include "SettingsCabinet.h"
 
 namespace {
 
 namespace AX = host::ASExtra;
 
-class CombineEntryTest : public mergetest::HostTest {};
+class CombineEntryTest : public testsupport::PlugInHostTest {};
 
 TEST_F(CombineEntryTest, ReadingAnEmptyCabinetGivesTheReadingDefaultsNotTheConstructors)
 {

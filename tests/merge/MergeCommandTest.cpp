@@ -1,6 +1,6 @@
 #include "MergeCommand.h"
 
-#include "MergeTestSupport.h"
+#include "PlugInHostTest.h"
 #include "PageInterleave.h"
 #include "SettingsCabinet.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 namespace AX = host::ASExtra;
 
-class MergeCommandTest : public mergetest::HostTest {};
+class MergeCommandTest : public testsupport::PlugInHostTest {};
 
 TEST_F(MergeCommandTest, AnEmptyCabinetReadsAsANewJob)
 {

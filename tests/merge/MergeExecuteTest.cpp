@@ -2,7 +2,7 @@
 // a result handed to the viewer.
 #include "MergeCommand.h"
 
-#include "MergeTestSupport.h"
+#include "PlugInHostTest.h"
 #include "PdfFactory.h"
 #include "TestSupport.h"
 
@@ -15,11 +15,11 @@
 
 namespace {
 
-class MergeExecuteTest : public mergetest::HostTest {
+class MergeExecuteTest : public testsupport::PlugInHostTest {
 protected:
     void SetUp() override
     {
-        mergetest::HostTest::SetUp();
+        testsupport::PlugInHostTest::SetUp();
         win32::Transcript::Instance().UseNothing();
         win32::Transcript::Instance().Clear();
     }
@@ -27,7 +27,7 @@ protected:
     {
         win32::UiDriver::Instance().Clear();
         win32::Transcript::Instance().UseStderr();
-        mergetest::HostTest::TearDown();
+        testsupport::PlugInHostTest::TearDown();
     }
 
     static CCombineEntry Input(const std::string& path)

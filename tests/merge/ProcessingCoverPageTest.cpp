@@ -1,13 +1,13 @@
 #include "ProcessingCoverPage.h"
 
-#include "MergeTestSupport.h"
+#include "PlugInHostTest.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
 #include "TestSupport.h"
 
 namespace {
 
-class ProcessingCoverPageTest : public mergetest::HostTest {
+class ProcessingCoverPageTest : public testsupport::PlugInHostTest {
 protected:
     testsupport::TempDir m_dir;
 };

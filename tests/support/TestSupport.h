@@ -44,6 +44,13 @@ bool HasTool(const std::string& name);
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
 
+// Runs pdfhost (the built one) with the batch command over the input (none
+// when empty) and the parameters cabinet file, its application data, scripted
+// answers (when not empty) and transcript in the folder; the transcript's
+// text goes into transcript. The exit status.
+int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
+                    const std::string& folder, const std::string& answers, std::string& transcript);
+
 // Whole contents of a file as bytes (empty when unreadable).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

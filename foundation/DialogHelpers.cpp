@@ -105,6 +105,13 @@ bool IsPageInSubset(int pageIndex, int subset)
     }
 }
 
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value)
+{
+    int index = combo.AddString(text != nullptr ? text : "");
+    if (index >= 0)
+        combo.SetItemData(index, value);
+}
+
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData)
 {
     int selected = combo.GetCurSel();
@@ -131,4 +138,21 @@ void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value
 void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
 {
     host::AcroView::ToolButtonSetLabel(button, label);
+}
+
+bool AskHostYesNo(LPCSTR question)
+{
+    bool yes = false;
+    // A question the host cannot ask is not answered yes.
+    host::RunInFrame([&] { yes = host::AcroView::AlertYesNo(question != nullptr ? question : ""); });
+    return yes;
+}
+
+bool ReportFeatureUnavailable(LPCSTR feature)
+{
+    CString text;
+    text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    return false;
 }

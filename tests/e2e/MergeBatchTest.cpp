@@ -441,4 +441,26 @@ TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
     }
 }
 
+TEST_F(MergeBatchTest, InputsBeyondThoseKeptOpenAreOpenedAgainForTheirTurn)
+{
+    // The first 201 inputs stay open between the two passes, later ones are
+    // opened again; every one keeps its place and its bookmark.
+    const int count = 205;
+    MergeCommand job = NewJob();
+    for (int i = 1; i <= count; ++i) {
+        const std::string path = m_dir.File("in" + std::to_string(i) + ".pdf");
+        testsupport::PdfFactory(0).AddPage("Page " + std::to_string(i)).Write(path);
+        job.AddInputDocument(Input(path, "Input " + std::to_string(i)));
+    }
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    const std::vector<int> numbers = testsupport::PdfPageNumbers(OutputPath());
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+    const Texts outline = testsupport::OutlineLines(OutputPath());
+    ASSERT_EQ(outline.size(), static_cast<size_t>(count));
+    EXPECT_EQ(outline[200], "Input 201 -> 201");
+    EXPECT_EQ(outline[204], "Input 205 -> 205");
+}
+
 }  // namespace

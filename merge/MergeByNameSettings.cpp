@@ -41,6 +41,8 @@ public:
     virtual ~CRunReport() = default;
     virtual void Merged(int number, LPCSTR output, const CStringArray& inputs) = 0;
     virtual void Failed(LPCSTR output, const CStringArray& errors) = 0;
+    // A problem of the run or of a merged output.
+    virtual void Problem(LPCSTR text) = 0;
 };
 
 class CFoldersReport : public CRunReport {
@@ -77,6 +79,7 @@ public:
             text += errors[i] + "\n";
         Write(text);
     }
+    void Problem(LPCSTR text) override { Write(CString(text) + "\n"); }
 
 private:
     bool Write(const CString& text)
@@ -139,6 +142,7 @@ public:
         for (INT_PTR i = 0; i < errors.GetSize(); ++i)
             m_report.WriteError(errors[i]);
     }
+    void Problem(LPCSTR text) override { m_report.WriteError(text); }
 
 private:
     CHTMLReportFile m_report;
@@ -227,7 +231,7 @@ public:
         text.Format("Merging %s", name);
         (void)host::RunInFrame([&] { m_progress.SetText(text); });
         if (m_cancel != nullptr && m_cancel(m_cancelClient)) {
-            m_errors.Add(kCanceled);
+            AddProblem(kCanceled);
             return false;
         }
         return true;
@@ -260,8 +264,12 @@ public:
         if (merged) {
             ++m_settings.m_nNumMergedOutputs;
             m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
-            if (m_report)
+            if (m_report) {
                 m_report->Merged(number, job.m_strOutputFilePath, files);
+                // What the merge left out or could not apply.
+                for (INT_PTR i = 0; i < job.m_arrErrors.GetSize(); ++i)
+                    m_report->Problem(job.m_arrErrors[i]);
+            }
         } else {
             CString text;
             text.Format("Documents did not merge successfully. Output document: %s.",
@@ -272,6 +280,14 @@ public:
             ++m_settings.m_nNumFailedOutputs;
         }
         m_errors.Append(job.m_arrErrors);
+    }
+
+    // The problem goes to the errors and into the report.
+    void AddProblem(LPCSTR text)
+    {
+        m_errors.Add(text);
+        if (m_report)
+            m_report->Problem(text);
     }
 
 private:
@@ -365,6 +381,18 @@ bool CMergeByNameSettings::CopyFrom(const CMergeByNameSettings& other)
     return LoadFromCab(cab.Get());
 }
 
+bool CMergeByNameSettings::SaveToFile(LPCSTR path) const
+{
+    host::CabHolder cab(AX::CabNew());
+    return !cab.IsNull() && SaveToCab(cab.Get()) && SaveCabToFile(path, cab.Get());
+}
+
+bool CMergeByNameSettings::LoadFromFile(LPCSTR path)
+{
+    host::CabHolder cab(LoadCabFromFile(path));
+    return !cab.IsNull() && LoadFromCab(cab.Get());
+}
+
 CString CMergeByNameSettings::GetOutputFolder() const
 {
     return m_FilenameSettings.m_strOutPutFolder;
@@ -385,7 +413,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
     for (INT_PTR f = 0; f < firstFiles.GetSize(); ++f) {
         const CString& first = firstFiles[f];
         if (!lists[0].isFolder) {
-            errors.Add("The first entry in the input list should be a folder.");
+            run.AddProblem("The first entry in the input list should be a folder.");
             return false;
         }
         if (!run.Step(static_cast<int>(f) + 1, GetFileName(first)))
@@ -412,7 +440,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
                 CString text;
                 text.Format("No match for %s from %s.", GetFileName(first).GetString(),
                             m_arrInputFolders[static_cast<INT_PTR>(k)].GetString());
-                errors.Add(text);
+                run.AddProblem(text);
             }
         }
         run.RunJob(static_cast<int>(f) + 1, GetFileNameWithoutExtension(GetFileName(first)), files);

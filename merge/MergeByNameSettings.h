@@ -48,6 +48,10 @@ public:
     bool LoadFromCab(host::ASCab cab);
     // The other's settings through a cabinet; the result fields stay.
     bool CopyFrom(const CMergeByNameSettings& other);
+    // A "*.mfmf" settings file: the cabinet form in a file. False when the
+    // file cannot be written, or does not read as these settings.
+    bool SaveToFile(LPCSTR path) const;
+    bool LoadFromFile(LPCSTR path);
 
     // The output folder of FilenameSettings.
     CString GetOutputFolder() const;

@@ -332,6 +332,9 @@ bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
     if (job.Execute(false)) {
         text.Format("Document has been merged successfully: %s", job.m_strOutputFilePath.GetString());
         report.WriteMessage(text);
+        // What the merge left out or could not apply.
+        if (!job.m_arrErrors.IsEmpty())
+            report.WriteUnorderedList(job.m_arrErrors);
         return true;
     }
     text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());

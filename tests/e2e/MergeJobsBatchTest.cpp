@@ -147,6 +147,7 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
         EXPECT_TRUE(Contains(report, output)) << output;
     EXPECT_TRUE(Contains(report, Escaped("Document doest not exist: " + Path("In/Missing.pdf")))) << report;
     EXPECT_TRUE(Contains(report, Escaped("Document has been merged successfully: " + Path("Out/Both (1).pdf"))));
+    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf"))));
     EXPECT_TRUE(Contains(report, "4 out of 4 file(s) have been merged succesfully.")) << report;
     EXPECT_TRUE(InTranscript("Missing.pdf")) << m_transcript;
 }
@@ -228,6 +229,7 @@ TEST_F(MergeFoldersBatchTest, EachFileOfTheFirstFolderTakesTheClosestNameOfTheOt
     EXPECT_TRUE(Contains(report, "Maximum allowed difference between two filenames: 7\r\n")) << report;
     EXPECT_TRUE(Contains(report, "3. Input folder/file: " + Path("cover.pdf") + "\r\n")) << report;
     EXPECT_TRUE(Contains(report, "\t1.2. Input document: " + Path("B")));
+    EXPECT_TRUE(Contains(report, "No match for Z.pdf from " + Path("B") + ".\r\n")) << report;
     EXPECT_EQ(testsupport::RunCommand("grep -c 'Output file:' " + ShellQuote(Path("Out/ReportFile.txt"))), "4\n");
     EXPECT_EQ(Pages(Path("Out/CoverPage.pdf")).size(), 1u);
     EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.htm")));

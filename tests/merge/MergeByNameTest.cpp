@@ -164,6 +164,16 @@ TEST_F(MergeByNameSettingsTest, CabinetRoundTripAndTheTwoRequiredSubCabinets)
     EXPECT_FALSE(read.m_FilenameSettings.m_bOverwriteExistingFiles);
     EXPECT_EQ(read.m_nNumMergedOutputs, 2) << "result fields are not part of the form";
 
+    // A settings file holds the same form.
+    testsupport::TempDir dir;
+    const std::string file = dir.File("folders.mfmf");
+    ASSERT_TRUE(settings.SaveToFile(file.c_str()));
+    CMergeByNameSettings fromFile;
+    ASSERT_TRUE(fromFile.LoadFromFile(file.c_str()));
+    EXPECT_EQ(fromFile.m_nMinMaxLength, 9);
+    EXPECT_EQ(fromFile.GetOutputFolder(), "/out/");
+    EXPECT_FALSE(fromFile.LoadFromFile(dir.File("none.mfmf").c_str()));
+
     // Without "FilenameSettings" the security is read, then the load fails;
     // without "SecuritySettings" nothing is read.
     AX::CabRemove(m_cab, "FilenameSettings");

@@ -3,7 +3,9 @@
 #include "MergeByNameSettings.h"
 #include "MergeControlFile.h"
 
+#include "PdfFactory.h"
 #include "PlugInHostTest.h"
+#include "ProgressMonitorWrapper.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
@@ -102,6 +104,46 @@ TEST_F(MergeControlFileLoadTest, FilesWithoutJobsDoNotLoad)
         EXPECT_EQ(m_file.GetCount(), 0);
     }
     EXPECT_FALSE(m_file.Load(m_dir.File("none.csv").c_str()));
+}
+
+// Cancels once the work reaches the given unit.
+class CCancellingMonitor : public CProgressMonitorWrapper {
+public:
+    explicit CCancellingMonitor(int cancelAt) : m_cancelAt(cancelAt) {}
+    void Show() override { m_log += "show;"; }
+    void Hide() override { m_log += "hide;"; }
+    void SetStatusText(LPCSTR text) override { m_log += std::string(text) + ";"; }
+    void SetCaptionText(LPCSTR text) override { m_log += std::string(text) + ";"; }
+    void SetTotal(int total) override { m_log += "total " + std::to_string(total) + ";"; }
+    void SetProgress(int done) override { m_done = done; }
+    bool IsCancelled() override { return m_done >= m_cancelAt; }
+
+    std::string m_log;
+
+private:
+    int m_cancelAt;
+    int m_done = 0;
+};
+
+class MergeControlFileRunTest : public testsupport::PlugInHostTest {};
+
+TEST_F(MergeControlFileRunTest, ACancelStopsBeforeTheNextJobAndTheReportCountsWhatRan)
+{
+    testsupport::TempDir dir;
+    testsupport::PdfFactory(2).Write(dir.File("a.pdf"));
+    testsupport::WriteFile(dir.File("control.csv"),
+                           "outputfolder=" + dir.File("out") + "\na,>First.pdf\na,>Second.pdf\n");
+    CMergeControlFile file;
+    ASSERT_TRUE(file.Load(dir.File("control.csv").c_str()));
+    CCancellingMonitor monitor(2);
+    EXPECT_TRUE(file.Run(&monitor));
+    EXPECT_EQ(monitor.m_log, "total 3;Merging documents...;show;Merging to First.pdf;Merging to Second.pdf;hide;");
+    EXPECT_TRUE(testsupport::FileExists(dir.File("out/First.pdf")));
+    EXPECT_FALSE(testsupport::FileExists(dir.File("out/Second.pdf")));
+    EXPECT_EQ(file.m_strReportFilePath, dir.File("out/ReportFile.htm").c_str());
+    const std::string report = testsupport::ReadFile(dir.File("out/ReportFile.htm"));
+    EXPECT_NE(report.find("Processing has been canceled by the user"), std::string::npos);
+    EXPECT_NE(report.find("1 out of 2 file(s) have been merged succesfully."), std::string::npos) << report;
 }
 
 TEST(ParsePageRangeTextTest, Forms)

@@ -133,6 +133,8 @@ bool CMergeControlFile::Load(LPCSTR path)
     CLoadState state;
     state.baseFolder = GetFolderWithBackslash(AbsolutePath(path));
     state.outputFolder = DefaultOutputFolder();
+    if (state.outputFolder.IsEmpty())
+        state.outputFolder = state.baseFolder;
 
     CArray<CStringW> row;
     int rowNumber = 0;

@@ -2,7 +2,6 @@
 // jobs of a control file, files of several folders matched by name, and
 // files grouped by similar names; outputs reopened by qpdf, pdftotext and
 // pdfinfo, reports read back.
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "PdfFactory.h"
 #include "PdfStructure.h"
 #include "PlugInEntry.h"
+#include "ScopedEnv.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
@@ -27,22 +27,6 @@ using Texts = std::vector<std::string>;
 
 class MergeJobsBatchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
-        if (documents != nullptr)
-            m_savedDocuments = documents;
-        m_hadDocuments = documents != nullptr;
-        setenv("XDG_DOCUMENTS_DIR", m_dir.File("documents").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadDocuments)
-            setenv("XDG_DOCUMENTS_DIR", m_savedDocuments.c_str(), 1);
-        else
-            unsetenv("XDG_DOCUMENTS_DIR");
-    }
-
     std::string Path(const std::string& relative) const { return m_dir.File(relative); }
 
     // A document at the relative path whose pages show "<prefix>1" ..
@@ -104,9 +88,9 @@ protected:
     static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     testsupport::TempDir m_dir;
+    // The documents folder pdfhost inherits.
+    ScopedEnv m_documents{"XDG_DOCUMENTS_DIR", m_dir.File("documents")};
     std::string m_transcript;
-    std::string m_savedDocuments;
-    bool m_hadDocuments = false;
 };
 
 // ---- control files ----

@@ -6,12 +6,12 @@
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "ProgressMonitorWrapper.h"
+#include "ScopedEnv.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
 #include "host/ASExtra.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -20,10 +20,6 @@ namespace AX = host::ASExtra;
 
 class MergeControlFileLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_DOCUMENTS_DIR", m_dir.File("documents").c_str(), 1);
-    }
     bool Load(const std::string& text)
     {
         const std::string path = m_dir.File("control.csv");
@@ -37,6 +33,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
+    ScopedEnv m_documents{"XDG_DOCUMENTS_DIR", m_dir.File("documents")};
     CMergeControlFile m_file;
 };
 

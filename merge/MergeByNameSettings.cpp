@@ -219,7 +219,8 @@ public:
         m_progress.SetValue(0);
         // The progress text is a matter of display only.
         (void)host::RunInFrame([&] { m_progress.SetText("Merging documents..."); });
-        m_cancel = host::AcroView::AppCancelProc(&m_cancelClient);
+        // Without the host's cancel procedure the run cannot be cancelled.
+        (void)host::RunInFrame([&] { m_cancel = host::AcroView::AppCancelProc(&m_cancelClient); });
     }
 
     // Shows the output's number and name; false (with the cancel reported)

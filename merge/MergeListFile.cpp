@@ -56,35 +56,41 @@ std::vector<CField> SplitFields(const CString& line)
     std::vector<CField> fields;
     CField field;
     bool inQuotes = false;
-    bool started = false;  // a character other than white space was seen
+    int quotedLength = 0;  // the field's length at its last closing quote
+    // Ends the field: white space outside its quotes is trimmed.
+    auto finish = [&] {
+        CString tail = field.text.Mid(quotedLength);
+        tail.Trim();
+        field.text = field.text.Left(quotedLength) + tail;
+        if (!field.quoted)
+            field.text.TrimLeft();
+        fields.push_back(field);
+        field = CField();
+        quotedLength = 0;
+    };
     for (int i = 0; i < line.GetLength(); ++i) {
         const char ch = line[i];
         if (ch == '"') {
             if (inQuotes && i + 1 < line.GetLength() && line[i + 1] == '"') {
                 field.text += '"';
                 ++i;
-            } else {
-                if (!started)
-                    field.quoted = true;
-                inQuotes = !inQuotes;
+                continue;
             }
-            started = true;
+            CString before = field.text.Mid(quotedLength);
+            if (!inQuotes && before.Trim().IsEmpty() && quotedLength == 0) {
+                field.quoted = true;
+                field.text.Empty();
+            }
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                quotedLength = field.text.GetLength();
         } else if (ch == ',' && !inQuotes) {
-            if (!field.quoted)
-                field.text.Trim();
-            fields.push_back(field);
-            field = CField();
-            started = false;
+            finish();
         } else {
-            if (ch != ' ' && ch != '\t')
-                started = true;
-            if (started || inQuotes)
-                field.text += ch;
+            field.text += ch;
         }
     }
-    if (!field.quoted)
-        field.text.Trim();
-    fields.push_back(field);
+    finish();
     return fields;
 }
 

@@ -128,8 +128,9 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
            "path=/elsewhere/\r\n"                // 14: keys are case-sensitive
            "Path=\r\n"                           // 15: no value: a document
            "../notes.txt,1,1,Notes,BookmarkIndent=99999999999\r\n"  // 16: converted type
-           "Folder=/no/such/folder,Sort=1\r\n"); // 17: taken unchecked
-    ASSERT_EQ(m_entries.GetSize(), 9);
+           "Folder=/no/such/folder,Sort=1\r\n"  // 17: taken unchecked
+           " \"../a.pdf\" , 2 , All ,\" x, \"\"y\"\" \" \r\n");  // 18: quoted, blanks around
+    ASSERT_EQ(m_entries.GetSize(), 10);
     struct Expected {
         int start, last;
         const char* title;
@@ -153,6 +154,10 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
     EXPECT_EQ(m_entries[8].m_strInputDocument, "/no/such/folder");
     EXPECT_TRUE(m_entries[8].m_bSortFilesInFolder);
     EXPECT_TRUE(m_entries[8].m_bHierarchicalFolderBookmarks);
+    EXPECT_EQ(m_entries[9].m_strInputDocument, m_dir.File("sub/../a.pdf").c_str());
+    EXPECT_EQ(m_entries[9].m_nStartPage, 1);
+    EXPECT_EQ(m_entries[9].m_nLastPage, -1);
+    EXPECT_EQ(m_entries[9].m_strBookmarkTitle, " x, \"y\" ");
 
     const std::vector<std::string> rows = {
         "6 warning Start page number (5) is greater than last page number (2).",

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "host/Records.h"
+#include "mfc/Array.h"
 #include "mfc/String.h"
 
 struct CBatchCommandProps {
@@ -129,6 +130,12 @@ protected:
     // For Execute, when the parameters cannot be used: keeps the reason
     // (which names the entry that failed) for Work to report; false.
     bool FailParams(const CString& reason);
+    // Sends the text to the command's report as a warning; nothing when the
+    // command has no report procedure.
+    static void ReportWarning(host::AVCommand command, LPCSTR text);
+    // Each text of the list as a warning, then false with the summary as
+    // the host's current error when failed, else true.
+    static bool ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed, LPCSTR summary);
 
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;

@@ -6,14 +6,16 @@
 #include "CommandProcs.h"
 #include "HostCallback.h"
 #include "LanguageTable.h"
+#include "MergeByNameGlobals.h"
 #include "PluginToolbar.h"
+#include "SettingsCabinet.h"
 #include "SettingsFile.h"
 #include "ZembrolinApp.h"
 
 #include "host/ASExtra.h"
+#include "host/HostHolders.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
-#include "host/HostHolders.h"
 
 namespace {
 
@@ -139,13 +141,32 @@ void RegisterBatchCommands()
     RegisterMergeSimilarCommand();
 }
 
-// Reads the settings file, keeps what it holds and writes it back; a file
-// that cannot be read or written is left as it is.
+// Reads the settings file, adds the merge-by-name settings to what it
+// holds and writes it back; a file that cannot be read or written, or
+// settings that cannot be added, leave it as it is.
 void WriteSettingsBack(const CString& path)
 {
     host::CabHolder settings(OpenSettingsForUpdate(path));
-    if (!settings.IsNull())
+    if (settings.IsNull())
+        return;
+    const host::FrameResult updated = host::RunInFrame([&] { SaveMergeByNameSettings(settings.Get()); });
+    if (updated.Succeeded())
         SaveSettings(path, settings.Get());
+}
+
+// The merge-by-name settings as the settings file holds them; a file that
+// does not load leaves their defaults.
+void LoadGlobalSettings()
+{
+    CZembrolinApp* app = GetZembrolinApp();
+    if (app == nullptr)
+        return;
+    host::ASCab settings = LoadCabFromFile(app->GetSettingsFilePath());
+    if (host::IsNull(settings))
+        return;
+    host::CabHolder held(settings);
+    // Settings that do not read leave the defaults; start goes on.
+    (void)host::RunInFrame([&] { LoadMergeByNameSettings(held.Get()); });
 }
 
 }  // namespace
@@ -154,6 +175,7 @@ bool PluginInit()
 {
     BuildMenus();
     RegisterBatchCommands();
+    LoadGlobalSettings();
     CreatePluginToolbar();
     return true;
 }

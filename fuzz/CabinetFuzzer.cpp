@@ -1,11 +1,17 @@
 // Cabinet files: the host's reader of their JSON form, and the plug-in
-// reading a split command's parameters from one, as the split batch command
-// and the settings do.
+// reading a split command's parameters and a merge job from one, as the
+// batch commands and the settings files do.
 #include "FuzzCheck.h"
 #include "FuzzSupport.h"
 
+#include "MergeCommand.h"
+#include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "TestSupport.h"
+
+#include "host/ASExtra.h"
+#include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 
 #include "pdfhost/CabinetFiles.h"
 
@@ -37,6 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(command.SaveToFile(saved.c_str()), "a loaded split command saves");
         CSplitCommand reloaded;
         Check(reloaded.LoadFromFile(saved.c_str()), "a saved split command loads back");
+    }
+
+    host::CabHolder cab(LoadCabFromFile(path.c_str()));
+    if (!cab.IsNull()) {
+        MergeCommand merge;
+        bool loaded = false;
+        (void)host::RunInFrame([&] { loaded = merge.LoadFromCab(cab.Get()); });
+        if (loaded) {
+            host::CabHolder saved(host::ASExtra::CabNew());
+            MergeCommand reloaded;
+            bool reread = false;
+            Check(host::RunInFrame([&] { reread = merge.SaveToCab(saved.Get()) && reloaded.LoadFromCab(saved.Get()); })
+                      .Succeeded(),
+                  "a loaded merge job saves without a host error");
+            Check(reread && reloaded.m_arrInputFiles.GetSize() == merge.m_arrInputFiles.GetSize(),
+                  "a saved merge job loads back with its inputs");
+        }
     }
     return 0;
 }

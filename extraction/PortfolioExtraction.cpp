@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AcrobatDoc.h"
+#include "BestEffortTextFile.h"
 #include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "ExcelXLSWriter.h"
@@ -25,56 +26,6 @@
 #include "mfc/Mfc.h"
 
 namespace {
-
-// A text file of the run written line by line in text mode (LF as CR LF).
-// A failed write is remembered, never thrown.
-class CRunTextFile {
-public:
-    bool Open(LPCSTR path)
-    {
-        m_bFailed = false;
-        return m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText) != 0;
-    }
-    void Write(LPCSTR text)
-    {
-        if (!IsOpen())
-            return;
-        try {
-            m_file.WriteString(text);
-        } catch (CException* error) {
-            error->Delete();
-            m_bFailed = true;
-        }
-    }
-    void Flush()
-    {
-        if (!IsOpen())
-            return;
-        try {
-            m_file.Flush();
-        } catch (CException* error) {
-            error->Delete();
-            m_bFailed = true;
-        }
-    }
-    void Close()
-    {
-        if (!IsOpen())
-            return;
-        try {
-            m_file.Close();
-        } catch (CException* error) {
-            error->Delete();
-            m_bFailed = true;
-        }
-    }
-    bool IsOpen() const { return m_file.m_pStream != nullptr; }
-    bool Failed() const { return m_bFailed; }
-
-private:
-    CStdioFile m_file;
-    bool m_bFailed = false;
-};
 
 int64_t FileSize(LPCSTR path)
 {
@@ -257,6 +208,7 @@ private:
                            const CString& inputPath, CStringArray& digests);
     void ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
                            const CString& inputPath, CString path, bool isPdf);
+    bool MetadataScriptOn() const { return m_job.m_bRunMetadataScript && !m_job.m_strMetadataScript.IsEmpty(); }
     void WriteRows(bool bAttachment, const CString& inputPath, const CString& parentPath,
                    const CEmbeddedFileInfo& record);
     void Combine();
@@ -266,8 +218,8 @@ private:
     CPortfolioExtractionSettings& m_job;
     CString m_strFolder;
     CString m_strLoadFilePath;
-    CRunTextFile m_report;
-    CRunTextFile m_companion;
+    CBestEffortTextFile m_report;
+    CBestEffortTextFile m_companion;
     MergeCommand m_combine;
     std::unique_ptr<CDocumentProgress> m_progress;
     host::HostCancelProc m_cancel = nullptr;
@@ -278,11 +230,15 @@ private:
     int m_nConverted = 0;
     int m_nNotConverted = 0;
     int m_nCannotInsert = 0;
+    // Merge entries of the current first-level file's attachments.
+    CArray<CCombineEntry> m_attachmentEntries;
     bool m_bResult = true;
 };
 
 bool CPortfolioExtractionSettings::ExtractPortfolios()
 {
+    if (m_bReportPerInput)
+        return ExtractEachInput();
     CRun run(*this);
     return run.Execute();
 }
@@ -316,8 +272,14 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         m_progress->SetText("Extracting packages...");
         for (int k = 0; k < m_job.GetSize(); ++k)
             ProcessInput(k);
+        if (m_job.m_bRemoveLinksFromOutputFiles) {
+            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i)
+                RemoveLinkAnnotationsFromFile(m_job.m_arrOutputFiles[i]);
+        }
         if (m_job.m_bCombineIntoOneDocument)
             Combine();
+        if (m_job.m_bExportForLitigation)
+            m_job.ExportLitigationFiles(m_job.m_arrOutputFiles, m_progress->Monitor(), m_progress->ClientData());
         if (m_job.m_bCreateLoadFile) {
             CStringArray pdfs;
             for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
@@ -425,6 +387,8 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
                                                           m_job[nIndex].m_arrSelectedItems, records);
         if (m_job.m_bExpandContainerItems)
             m_job.RunContainerPass(records);
+        if (m_job.m_SequenceNaming.m_bEnabled)
+            m_job.NumberExtractedFiles(records, m_job.m_SequenceNaming, true, 0);
 
         if (!document.HasEmbeddedFiles() || document.GetNumPages() > 1) {
             // Not a portfolio: the document itself is the first-level file.
@@ -503,16 +467,23 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
     entry.m_strCoverPageText = m_job.GetCoverPageText(record.m_strName);
     entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
     m_combine.AddInputDocument(entry);
+    const INT_PTR outputsOfFile = m_job.m_arrOutputFiles.GetSize();
+    m_attachmentEntries.RemoveAll();
 
-    if (attachments.GetSize() == 0)
-        return;
-    m_report.Write(ExtractionReportNote("LightYellow", "Attachments:"));
-    m_progress->SetDuration(static_cast<int32_t>(attachments.GetSize()));
-    m_progress->SetText("Processing attachments...");
-    for (int j = 0; j < attachments.GetSize(); ++j)
-        ProcessAttachment(attachments[j], j, record, inputPath, digests);
-    m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
-    m_progress->SetText("Extracting packages...");
+    if (attachments.GetSize() > 0) {
+        m_report.Write(ExtractionReportNote("LightYellow", "Attachments:"));
+        m_progress->SetDuration(static_cast<int32_t>(attachments.GetSize()));
+        m_progress->SetText("Processing attachments...");
+        for (int j = 0; j < attachments.GetSize(); ++j)
+            ProcessAttachment(attachments[j], j, record, inputPath, digests);
+        m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
+        m_progress->SetText("Extracting packages...");
+        if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
+            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries))
+            m_job.m_arrOutputFiles.SetSize(outputsOfFile);
+    }
+    if (MetadataScriptOn())
+        m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);
 }
 
 void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,
@@ -549,6 +520,12 @@ void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
     }
     m_job.m_arrOutputFiles.Add(path);
     WriteRows(true, inputPath, parent.m_strName, attachment);
+    if (isPdf && MetadataScriptOn()) {
+        CEmbeddedFileInfo scripted = attachment;
+        scripted.MergeProperties(parent);
+        scripted.SetProperty("Parent Document", parent.m_strName);
+        m_job.ApplyMetadataScript(scripted, m_customKeys, m_job.m_strMetadataScript);
+    }
     if (m_job.m_bConvertAttachments || m_job.m_bCombineAttachments || m_job.m_bMergeAttachmentsIntoParent)
         ConvertAttachment(attachment, nIndex, parent, inputPath, path, isPdf);
 }
@@ -582,6 +559,8 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
                 copy.SetProperty("Sequence ID", id);
                 copy.SetProperty("Parent Document", parent.m_strName);
                 converted.Close();
+                if (MetadataScriptOn())
+                    m_job.ApplyMetadataScript(copy, m_customKeys, m_job.m_strMetadataScript);
                 entry.m_bTransferBookmarks = false;
                 m_job.m_arrOutputFiles.Add(path);
                 isPdf = true;
@@ -597,6 +576,9 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         text.Format("Attachment %s is not converted to PDF format", path.GetString());
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nNotConverted;
+        CString copyPath;
+        if (m_job.m_bCopyUnconvertedAttachments)
+            m_job.CopyUnconvertedAttachment(path, copyPath);
         if (m_job.m_bCombineAttachments) {
             ChangeFileExtension(path, "pdf");
             if (m_job.WriteUnconvertiblePlaceholder(attachment, path)) {
@@ -620,8 +602,11 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
                     original.GetString());
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nCannotInsert;
+        CString copyPath;
+        if (m_job.m_bCopyUnconvertedAttachments)
+            m_job.CopyUnconvertedAttachment(original, copyPath);
     }
-    if (path.IsEmpty() || !m_job.m_bCombineAttachments)
+    if (path.IsEmpty())
         return;
     entry.m_strInputDocument = path;
     entry.m_strBookmarkTitle.Format("%s\tAttachment %d: %s", id.GetString(), nIndex + 1,
@@ -630,7 +615,10 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
     entry.m_bUseLastBookmarkParent = true;
     entry.m_strCoverPageText = m_job.GetCoverPageText(path);
     entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
-    m_combine.AddInputDocument(entry);
+    if (m_job.m_bCombineAttachments)
+        m_combine.AddInputDocument(entry);
+    if (m_job.m_bMergeAttachmentsIntoParent)
+        m_attachmentEntries.Add(entry);
 }
 
 void CPortfolioExtractionSettings::CRun::Combine()
@@ -649,6 +637,8 @@ void CPortfolioExtractionSettings::CRun::Combine()
         PumpWindowMessages(nullptr);
         if (m_job.m_bExportText)
             m_job.ExportCombinedDocumentToText(m_job.m_strCombinedDocumentPath, m_strFolder);
+        if (m_job.m_bExportTIFF)
+            m_job.ExportCombinedDocumentToTIFF(m_job.m_strCombinedDocumentPath, m_strFolder);
     } else {
         if (m_job.m_bShowMessages) {
             CString error;

@@ -30,6 +30,7 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CCombineEntry;
 class CExcelXLSWriter;
 class CStdioFile;
 class MergeCommand;
@@ -120,6 +121,28 @@ public:
     // The cover-page text of a merge entry; empty while cover pages are off.
     CString GetCoverPageText(LPCSTR path);
 
+    // --- The optional behaviours of a run ------------------------------------
+    // Options no entry point sets switch these on; the driver calls each at
+    // its step. This build has none of them: each writes to the log that its
+    // option is not available and leaves the run as it is (ExtractEachInput
+    // runs the job as one run).
+
+    // ReportPerInput: every input in a run of its own with a summary.
+    bool ExtractEachInput();
+    // SequenceNaming: numbers and renames the listed files on disk.
+    bool NumberExtractedFiles(CArray<CEmbeddedFileInfo>& records, const CExtractionNamingSettings& naming,
+                              bool bFirstLevel, int nParentNumber);
+    // RunMetadataScript: the script run on an extracted PDF.
+    bool ApplyMetadataScript(const CEmbeddedFileInfo& record, const CStringArray& customKeys, LPCSTR script);
+    // MergeAttachmentsIntoParent: the attachments appended to their file.
+    bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments);
+    // CopyUnconvertedAttachments: a copy of an unusable attachment; the
+    // copy's path, empty when none was made.
+    bool CopyUnconvertedAttachment(LPCSTR sourcePath, CString& copyPath);
+    // ExportTIFF and ExportForLitigation.
+    bool ExportCombinedDocumentToTIFF(LPCSTR documentPath, LPCSTR outputFolder);
+    bool ExportLitigationFiles(const CStringArray& paths, host::HostProgressMonitor* monitor, void* clientData);
+
     // The report's path after a run.
     const CString& GetReportPath() const { return m_strReportPath; }
 
@@ -193,6 +216,9 @@ private:
 
 // "zip" or "msg" as the path's extension, any letter case.
 bool IsContainerAttachment(LPCSTR path);
+// RemoveLinksFromOutputFiles: the file's link and file-attachment
+// annotations removed (not in this build; see above).
+bool RemoveLinkAnnotationsFromFile(LPCSTR path);
 // The PDF opens and may be modified.
 bool IsUsablePDFAttachment(LPCSTR path);
 // Copies of every descendant of the record, depth first.

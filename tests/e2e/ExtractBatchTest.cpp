@@ -1,6 +1,7 @@
 // The extraction as a batch command: pdfhost --batch
 // TLVN_Morvantis_ExtractPackageCommand --params P.cab FILE, with what it
 // wrote compared with what qpdf reads from the input.
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,6 +188,38 @@ TEST_F(ExtractBatchTest, PlainDocumentWithAttachments)
     EXPECT_EQ(rows, 5) << load;
 }
 
+// An attachment no converter takes and a PDF whose security refuses changes
+// stand in the combined document as one-page placeholders.
+TEST_F(ExtractBatchTest, UnusableAttachmentsGetPlaceholders)
+{
+    testsupport::PdfFactory base;
+    base.AddPage("Base1").AddPage("Base2");
+    base.Write(m_dir.File("src.pdf"));
+    testsupport::PdfFactory locked;
+    locked.AddPage("Locked1");
+    locked.Write(m_dir.File("open.pdf"));
+    int status = -1;
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --modify=none -- " + ShellQuote(m_dir.File("open.pdf")) + " " +
+                                ShellQuote(m_dir.File("locked.pdf")) + " 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    const std::string blob = Text("blob.xyz", std::string(1000, '\x7f'));
+    const std::string input = Attach(m_dir.File("src.pdf"), {{blob, ""}, {m_dir.File("locked.pdf"), ""}}, "in.pdf");
+    ASSERT_EQ(Extract(input), 0) << m_transcript;
+
+    EXPECT_EQ(testsupport::ReadFile(Out() + "blob.xyz"), testsupport::ReadFile(blob));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "locked.pdf"), testsupport::ReadFile(m_dir.File("locked.pdf")));
+    const Texts pages = testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf");
+    ASSERT_EQ(pages.size(), 4u) << m_transcript;
+    EXPECT_TRUE(Contains(pages[2], "Attachment blob.xyz (1000 Bytes) cannot be converted to PDF format.")) << pages[2];
+    EXPECT_TRUE(Contains(pages[3], "do not permit using locked.pdf")) << pages[3];
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "blob.pdf").size(), 1u);
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "locked.stub.pdf").size(), 1u);
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, "not converted into PDF format: 1<br />")) << report;
+    EXPECT_TRUE(Contains(report, "security or format restrictions: 1</strong>")) << report;
+}
+
 // A second run into the same folder keeps the first run's files and names
 // its own apart.
 TEST_F(ExtractBatchTest, SecondRunIntoTheSameFolderReplacesNothing)
@@ -284,7 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"attachments/qpdf__attach-file-output.pdf", "Number of extracted attachments: 2<br />",
                     {"qpdf__attach-file-output.pdf", "potato.png", "potato_1.png"}},
         FixtureCase{"large/tika__testPDF_childAttachments.pdf", "Number of extracted attachments: 2<br />",
-                    {"Unit10.doc", "Press Quality(1).joboptions"}}));
+                    {"Unit10.doc", "Press Quality(1).joboptions"}}),
+    [](const ::testing::TestParamInfo<FixtureCase>& info) {
+        std::string name = info.param.fixture;
+        name = name.substr(name.find("__") + 2);
+        name = name.substr(0, name.rfind('.'));
+        for (char& ch : name) {
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
 
 // A message file attached to a document is expanded into its ".folder": the
 // body and the attachments of the message and of the message inside it.

@@ -51,12 +51,15 @@ bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& i
                 continue;
             }
         } else {
+            // The log writes each line through at once; its flush (which
+            // waits for the disk) comes once, at the end of the pass.
             WriteLogValue("Processing item MD5", items[i].m_strMD5, 0);
-            FlushLog();
-            RunContainerPass(items[i].m_arrChildren);
+            if (items[i].m_arrChildren.GetSize() > 0)
+                RunContainerPass(items[i].m_arrChildren);
         }
         ++i;
     }
+    FlushLog();
     return true;
 }
 

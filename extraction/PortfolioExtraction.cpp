@@ -230,6 +230,7 @@ private:
     int m_nConverted = 0;
     int m_nNotConverted = 0;
     int m_nCannotInsert = 0;
+    int32_t m_nAttachmentCount = 0;
     // Merge entries of the current first-level file's attachments.
     CArray<CCombineEntry> m_attachmentEntries;
     bool m_bResult = true;
@@ -472,7 +473,7 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
 
     if (attachments.GetSize() > 0) {
         m_report.Write(ExtractionReportNote("LightYellow", "Attachments:"));
-        m_progress->SetDuration(static_cast<int32_t>(attachments.GetSize()));
+        m_nAttachmentCount = static_cast<int32_t>(attachments.GetSize());
         m_progress->SetText("Processing attachments...");
         for (int j = 0; j < attachments.GetSize(); ++j)
             ProcessAttachment(attachments[j], j, record, inputPath, digests);
@@ -490,6 +491,9 @@ void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
                                                            CEmbeddedFileInfo& parent, const CString& inputPath,
                                                            CStringArray& digests)
 {
+    // A conversion reports to the same display: the attachments' count comes
+    // back before each value.
+    m_progress->SetDuration(m_nAttachmentCount);
     m_progress->SetValueAndPump(nIndex);
     if (m_cancel != nullptr && m_cancel(m_cancelClient))
         RaiseCanceledByUser();

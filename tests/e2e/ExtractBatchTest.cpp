@@ -57,6 +57,7 @@ protected:
             command += " --add-attachment " + ShellQuote(file.first);
             if (!file.second.empty())
                 command += " --description=" + ShellQuote(file.second);
+            command += " --creationdate=D:20200102030405Z --moddate=D:20210203040506Z";
             command += " --";
         }
         int status = -1;
@@ -159,7 +160,9 @@ TEST_F(ExtractBatchTest, PlainDocumentWithAttachments)
     EXPECT_EQ(Lint(Out() + "PDF Portfolio Extraction Report.htm", true), "");
     EXPECT_EQ(Lint(Out() + "base.pdf.report.xml", false), "");
     const std::string companion = Companion();
-    EXPECT_TRUE(Contains(companion, ",note.txt,note.txt,\"Notes, with comma\",")) << companion;
+    EXPECT_TRUE(Contains(companion, ",note.txt,note.txt,\"Notes, with comma\",Thu Jan  2 03:04:05 2020,"
+                                    "Wed Feb  3 04:05:06 2021,24,"))
+        << companion;
     EXPECT_TRUE(Contains(testsupport::ReadFile(Out() + "base.pdf.report.csv"), "Sequence ID"));
 
     // The combined document: the document, then each attachment in the
@@ -218,6 +221,34 @@ TEST_F(ExtractBatchTest, UnusableAttachmentsGetPlaceholders)
     const std::string report = Report();
     EXPECT_TRUE(Contains(report, "not converted into PDF format: 1<br />")) << report;
     EXPECT_TRUE(Contains(report, "security or format restrictions: 1</strong>")) << report;
+}
+
+// Cancel on the progress display during the attachments: no combined
+// document, an empty load file, a report that is still closed.
+TEST_F(ExtractBatchTest, CancelDuringTheAttachmentsEndsTheRun)
+{
+    testsupport::PdfFactory base(2);
+    base.Write(m_dir.File("src.pdf"));
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back({Text("f" + std::to_string(i) + ".txt", "file " + std::to_string(i)), ""});
+    const std::string input = Attach(m_dir.File("src.pdf"), files, "in.pdf");
+    const std::string params = m_dir.File("params.cab");
+    ASSERT_EQ(Extract(input), 0) << m_transcript;  // writes the parameters
+    testsupport::RunCommand("rm -rf " + ShellQuote(Out()));
+    const int status = testsupport::RunPdfhostBatch(
+        "TLVN_Morvantis_ExtractPackageCommand", params, input, m_dir.Path(),
+        // The first display is the cover page's conversion.
+        "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"OK\"},"
+        " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 8}]",
+        m_transcript);
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "-> cancelled")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Out() + "Converted To PDF.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "LoadFile.txt"), "");
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, "</body>\r\n</html>\r\n")) << report;
+    EXPECT_FALSE(Contains(report, "Number of non-PDF attachments converted")) << report;
 }
 
 // A second run into the same folder keeps the first run's files and names

@@ -101,6 +101,46 @@ TEST_F(PortfolioExtractionTest, DeletedOutputsLeaveRowsWithoutLinks)
     EXPECT_TRUE(Contains(report, "<td class=\"a\">a.txt</td>")) << report;
 }
 
+// An attachment's own attachment gets its row under the first-level file,
+// but only the direct attachment is counted.
+TEST_F(PortfolioExtractionTest, NestedAttachmentsAreListedNotCounted)
+{
+    testsupport::PdfFactory inner(1);
+    inner.Write(m_dir.File("inner-src.pdf"));
+    testsupport::WriteFile(m_dir.File("deep.txt"), "deep");
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("inner-src.pdf")) + " " +
+                                ShellQuote(m_dir.File("inner.pdf")) + " --add-attachment " +
+                                ShellQuote(m_dir.File("deep.txt")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    testsupport::PdfFactory outer(2);
+    outer.Write(m_dir.File("outer-src.pdf"));
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("outer-src.pdf")) + " " +
+                                ShellQuote(m_dir.File("outer.pdf")) + " --add-attachment " +
+                                ShellQuote(m_dir.File("inner.pdf")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(m_dir.File("outer.pdf").c_str());
+    job.m_strOutputFolder = Out().c_str();
+    job.m_bCreateCoverPage = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    ASSERT_TRUE(job.ExtractPortfolios());
+    EXPECT_EQ(job.m_nNumExtractedFiles, 1);
+    EXPECT_EQ(job.m_nNumExtractedAttachments, 1);
+    EXPECT_EQ(testsupport::ReadFile(Out() + "deep.txt"), "deep");
+    CString companionPath = job.GetReportPath();
+    companionPath.Replace(".htm", ".csv");
+    const std::string companion = testsupport::ReadFile(companionPath.GetString());
+    EXPECT_TRUE(Contains(companion, ",inner.pdf,inner.pdf,,")) << companion;
+    EXPECT_TRUE(Contains(companion, ",deep.txt,deep.txt,,")) << companion;
+    EXPECT_TRUE(Contains(companion, ",0," + Out() + "outer.pdf\r\n")) << companion;
+}
+
 TEST_F(PortfolioExtractionTest, LoadFileLinesAndTitle)
 {
     CPortfolioExtractionSettings job;

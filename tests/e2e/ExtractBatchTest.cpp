@@ -31,8 +31,9 @@ class ExtractBatchTest : public ::testing::Test {
 protected:
     std::string Out() const { return m_dir.File("out/"); }
 
-    // Runs the command on the input into Out(); the exit status.
-    int Extract(const std::string& input)
+    // Runs the command on the input into Out() with the scripted answers;
+    // the exit status.
+    int Extract(const std::string& input, const std::string& answers = std::string())
     {
         const std::string params = m_dir.File("params.cab");
         {
@@ -43,8 +44,8 @@ protected:
             EXPECT_TRUE(SaveCabToFile(params.c_str(), cab));
             host::ASExtra::CabDestroy(cab);
         }
-        return testsupport::RunPdfhostBatch("TLVN_Morvantis_ExtractPackageCommand", params, input, m_dir.Path(), "",
-                                            m_transcript);
+        return testsupport::RunPdfhostBatch("TLVN_Morvantis_ExtractPackageCommand", params, input, m_dir.Path(),
+                                            answers, m_transcript);
     }
 
     // A copy of the PDF with the files attached through qpdf (each file, key
@@ -233,15 +234,10 @@ TEST_F(ExtractBatchTest, CancelDuringTheAttachmentsEndsTheRun)
     for (int i = 0; i < 12; ++i)
         files.push_back({Text("f" + std::to_string(i) + ".txt", "file " + std::to_string(i)), ""});
     const std::string input = Attach(m_dir.File("src.pdf"), files, "in.pdf");
-    const std::string params = m_dir.File("params.cab");
-    ASSERT_EQ(Extract(input), 0) << m_transcript;  // writes the parameters
-    testsupport::RunCommand("rm -rf " + ShellQuote(Out()));
-    const int status = testsupport::RunPdfhostBatch(
-        "TLVN_Morvantis_ExtractPackageCommand", params, input, m_dir.Path(),
-        // The first display is the cover page's conversion.
-        "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"OK\"},"
-        " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 8}]",
-        m_transcript);
+    // The first progress display is the cover page's conversion.
+    const int status =
+        Extract(input, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"OK\"},"
+                       " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 8}]");
     EXPECT_EQ(status, 1) << m_transcript;
     EXPECT_TRUE(Contains(m_transcript, "-> cancelled")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(Out() + "Converted To PDF.pdf"));

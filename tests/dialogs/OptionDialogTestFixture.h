@@ -6,6 +6,7 @@
 // with the command a case expects.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,10 +60,13 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             CSplitCommand expected = Unchanged(start);
+            // OK without secure outputs grants everything.
+            if (m_end == "OK" && !expected.m_Settings.m_SecuritySettings.m_bPasswordProtect)
+                expected.m_Settings.m_SecuritySettings.AllowAll();
             c.expect(expected);
             win32::Transcript::Instance().Clear();
             CSplitCommand actual = Through(start, firstRound, c.answers);
-            EXPECT_EQ(CommandText(actual), CommandText(expected));
+            ExpectSameCommand(actual, expected);
             EXPECT_FALSE(Contains(Log(), "DEFAULT")) << Log();
         }
     }
@@ -77,10 +81,13 @@ protected:
         const char* message;  // as the transcript quotes it
     };
     // Each refused round shows its message and the dialog stays open until
-    // a second round cancels it: the command does not change.
+    // a second round cancels it; then the settings dialog is cancelled too
+    // and the command has not changed.
     void CheckRefusals(const CSplitCommand& start, const std::string& firstRound, int templateId,
                        const std::vector<Refusal>& refusals)
     {
+        const std::string end = m_end;
+        m_end = "Cancel";
         const std::string unchanged = CommandText(Unchanged(start));
         for (const Refusal& r : refusals) {
             SCOPED_TRACE(r.name);
@@ -90,12 +97,61 @@ protected:
                                                std::to_string(templateId) + ", \"button\": \"Cancel\"}");
             EXPECT_TRUE(Contains(Log(), r.message)) << Log();
             EXPECT_TRUE(Contains(Log(), "ANSWER dialog " + std::to_string(templateId))) << Log();
-            EXPECT_EQ(CommandText(actual), unchanged);
+            ExpectSameText(CommandText(actual), unchanged);
         }
+        m_end = end;
     }
     void CheckRefusals(const CSplitCommand& start, int button, int templateId, const std::vector<Refusal>& refusals)
     {
         CheckRefusals(start, Click(button), templateId, refusals);
+    }
+
+    // The two commands' cabinets are equal; otherwise the lines that differ.
+    void ExpectSameCommand(const CSplitCommand& actual, const CSplitCommand& expected)
+    {
+        ExpectSameText(CommandText(actual), CommandText(expected));
+    }
+    static void ExpectSameText(const std::string& actual, const std::string& expected)
+    {
+        if (actual == expected)
+            return;
+        ADD_FAILURE() << "the cabinets differ (- expected, + actual):\n" << LineDifference(expected, actual);
+    }
+    // A line difference of two texts (the longest common line sequence
+    // kept out).
+    static std::string LineDifference(const std::string& a, const std::string& b)
+    {
+        auto lines = [](const std::string& text) {
+            std::vector<std::string> out;
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t end = text.find('\n', start);
+                if (end == std::string::npos)
+                    end = text.size();
+                out.push_back(text.substr(start, end - start));
+                start = end + 1;
+            }
+            return out;
+        };
+        const std::vector<std::string> x = lines(a), y = lines(b);
+        std::vector<std::vector<int>> common(x.size() + 1, std::vector<int>(y.size() + 1, 0));
+        for (size_t i = x.size(); i-- > 0;) {
+            for (size_t j = y.size(); j-- > 0;)
+                common[i][j] = x[i] == y[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+        std::string out;
+        size_t i = 0, j = 0;
+        while (i < x.size() || j < y.size()) {
+            if (i < x.size() && j < y.size() && x[i] == y[j]) {
+                ++i;
+                ++j;
+            } else if (j < y.size() && (i == x.size() || common[i][j + 1] >= common[i + 1][j])) {
+                out += "+ " + y[j++] + "\n";
+            } else {
+                out += "- " + x[i++] + "\n";
+            }
+        }
+        return out;
     }
 
     // A JSON string of the text.

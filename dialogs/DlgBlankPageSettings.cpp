@@ -56,8 +56,18 @@ BOOL CDlgBlankPageSettings::OnInitDialog()
     m_preview.SubclassDlgItem(IDC_PREVIEW, this);
     m_preview.m_pdDoc = front.GetPDDoc();
     m_preview.m_nPageIndex = active ? 0 : -1;
+    RefreshFields();
     m_bInitialised = true;
     return TRUE;
+}
+
+void CDlgBlankPageSettings::RefreshFields()
+{
+    if (m_nSamplePage < 1)
+        m_nSamplePage = 1;
+    m_spin.SetPos32(m_nSamplePage);
+    UpdateData(FALSE);
+    m_slider.SetPos(m_nSensitivity);
 }
 
 void CDlgBlankPageSettings::DoDataExchange(CDataExchange* pDX)
@@ -117,7 +127,7 @@ void CDlgBlankPageSettings::OnSetFromPage()
         break;
     }
     m_nSensitivity = sensitivity;
-    m_slider.SetPos(m_nSensitivity);
+    RefreshFields();
 }
 
 void CDlgBlankPageSettings::OnHScroll(UINT, UINT, CScrollBar*)

@@ -45,6 +45,8 @@ protected:
     // The sample page number read, made 1 at least and at most the active
     // document's page count; the preview follows it.
     void ReadSamplePage();
+    // The sample page number, its spin and the slider from the members.
+    void RefreshFields();
     void OnSamplePageChanged();
     void OnSetToDefault();
     void OnSetFromPage();

@@ -9,6 +9,10 @@
 #include "OptionDialogTestFixture.h"
 
 #include "DlgBlankPageSettings.h"
+#include "AcrobatDoc.h"
+
+#include "host/AcroView.h"
+#include "win32/PngFile.h"
 #include "FileNamePart.h"
 #include "FileRenameRule.h"
 
@@ -532,4 +536,67 @@ TEST_F(SplitOptionDialogsTest, SensitivityFromAMeasuredPage)
         EXPECT_EQ(B::SensitivityFromWhiteRatio(c.ratio, sensitivity), c.measure) << c.ratio;
         EXPECT_EQ(sensitivity, c.sensitivity) << c.ratio;
     }
+}
+
+TEST_F(SplitOptionDialogsTest, BlankPageSettingsPreviewAndMeasureTheActiveDocument)
+{
+    using B = CDlgBlankPageSettings;
+    // The preview of a page in the picture: paper white where the page is,
+    // the placeholder text without a document.
+    auto whitePixels = [&](const std::string& name) {
+        const char* keep = std::getenv("MORVANTIS_UI_PICTURES");
+        const std::string png = (keep != nullptr && *keep != '\0' ? std::string(keep) : m_dir.Path()) + "/" + name;
+        RECT preview{};
+        int result = 0;
+        Driver().Push(win32::UiAnswer::Dialog(B::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
+            CDialog* live = CDialog::FromUi(ui);
+            HWND control = GetDlgItem(live->m_hWnd, B::IDC_PREVIEW);
+            GetWindowRect(control, &preview);
+            POINT corners[2] = {{preview.left, preview.top}, {preview.right, preview.bottom}};
+            ScreenToClient(live->m_hWnd, &corners[0]);
+            ScreenToClient(live->m_hWnd, &corners[1]);
+            preview = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+            std::string error;
+            EXPECT_TRUE(win32::WriteWindowPng(live->m_hWnd, png, error)) << error;
+            live->EndDialog(IDCANCEL);
+            return true;
+        }));
+        CDlgBlankPageSettings dialog(nullptr);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        win32::PngImage image;
+        std::string error;
+        EXPECT_TRUE(win32::ReadPng(png, image, error)) << error;
+        for (LONG y = preview.top; y < preview.bottom; ++y) {
+            for (LONG x = preview.left; x < preview.right; ++x)
+                result += image.Pixel(x, y) == RGB(255, 255, 255) ? 1 : 0;
+        }
+        return result;
+    };
+    EXPECT_EQ(whitePixels("blank-page-settings-without-document.png"), 0);
+    // Without an active document the sample page cannot be chosen.
+    win32::Transcript::Instance().Clear();
+    Driver().Push(win32::UiAnswer::Dialog(B::kTemplateId).Click(B::IDC_SET_FROM_PAGE));
+    CDlgBlankPageSettings closed(nullptr);
+    EXPECT_EQ(closed.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Contains(Log(), "control 1906 is disabled")) << Log();
+
+    std::string input = WritePdf(3);
+    CAcrobatDoc document(input.c_str());
+    host::AVDoc view = host::AcroView::OpenDocView(document.GetPDDoc(), host::ASText{}, nullptr);
+    ASSERT_FALSE(host::IsNull(view));
+    EXPECT_GT(whitePixels("blank-page-settings.png"), 1000);
+
+    // "Set From Page" measures the sample page (its text is a few dark
+    // pixels: a low sensitivity, but above the default's 10 or below).
+    win32::Transcript::Instance().Clear();
+    Driver().Push(win32::UiAnswer::Dialog(B::kTemplateId).Set(B::IDC_PAGE_NUMBER, "9").Click(B::IDC_SET_FROM_PAGE)
+                      .Button(IDOK));
+    CDlgBlankPageSettings measured(nullptr);
+    measured.m_nSensitivity = 400;
+    ASSERT_EQ(measured.DoModal(), IDOK);
+    EXPECT_GT(measured.m_nSensitivity, 1);
+    EXPECT_LT(measured.m_nSensitivity, 400);
+    EXPECT_EQ(measured.m_nSamplePage, 3);  // clamped to the document
+    EXPECT_TRUE(Contains(Log(), "  1905 spin 3 of 1..3")) << Log();
+    host::AcroView::CloseDocView(view, true);
 }

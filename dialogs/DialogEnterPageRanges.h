@@ -1,4 +1,4 @@
-// CDialogEnterPageRanges: "Specify Page Ranges " (template 212), a typed list
+// CDialogEnterPageRanges: "Specify Page Ranges " (template 312), a typed list
 // of pages and page ranges ("1, 4-8, 10, 5-1, 1-5E, 1-5D") and of texts in
 // quotes for the pages that hold them, read into a group of ranges; with
 // "Create a separate output document for each page range" (offered when the
@@ -18,7 +18,7 @@
 
 class CDialogEnterPageRanges : public CDialog {
 public:
-    static const UINT kTemplateId = 212;
+    static const UINT kTemplateId = 312;
     enum : int {
         IDC_PAGES = 1741,
         IDC_SEPARATE = 1742,

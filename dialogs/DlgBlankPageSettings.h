@@ -1,4 +1,4 @@
-// CDlgBlankPageSettings: "Blank Image Page Settings" (template 220), how
+// CDlgBlankPageSettings: "Blank Image Page Settings" (template 320), how
 // sensitive the search for blank scanned pages is (0..400 on a slider,
 // stored by the split as its blank-image threshold), with a preview of a
 // sample page of the active document. "Set From Page" measures the sample
@@ -13,7 +13,7 @@
 
 class CDlgBlankPageSettings : public CDialog {
 public:
-    static const UINT kTemplateId = 220;
+    static const UINT kTemplateId = 320;
     enum : int {
         IDC_SENSITIVITY = 1901,
         IDC_DEFAULT = 1903,

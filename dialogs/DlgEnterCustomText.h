@@ -1,4 +1,4 @@
-// CDlgEnterCustomText: "Enter Custom Text" (template 209), the text of a
+// CDlgEnterCustomText: "Enter Custom Text" (template 309), the text of a
 // custom-text part of an output name. "Add Keyword" appends the placeholder
 // of the chosen keyword ("<title>", "<year>", ...), which the split expands
 // when it names an output.
@@ -10,7 +10,7 @@
 
 class CDlgEnterCustomText : public CDialog {
 public:
-    static const UINT kTemplateId = 209;
+    static const UINT kTemplateId = 309;
     enum : int {
         IDC_CUSTOM_TEXT = 1681,
         IDC_KEYWORD = 1682,

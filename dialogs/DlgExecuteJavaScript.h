@@ -1,4 +1,4 @@
-// CDlgExecuteJavaScript: "Document Post Processing" (template 203), the
+// CDlgExecuteJavaScript: "Document Post Processing" (template 303), the
 // split's post-processing: a JavaScript run on each output document and a
 // command-line script written at the end of the processing. Each code field
 // is enabled while its check box is checked.
@@ -11,7 +11,7 @@
 
 class CDlgExecuteJavaScript : public CDialog {
 public:
-    static const UINT kTemplateId = 203;
+    static const UINT kTemplateId = 303;
     enum : int {
         IDC_FRAME_JAVASCRIPT = 1561,
         IDC_RUN_JAVASCRIPT = 1562,

@@ -1,4 +1,4 @@
-// CDlgFileNumberingSettings: "File Numbering" (template 208), the numbering
+// CDlgFileNumberingSettings: "File Numbering" (template 308), the numbering
 // of a number part of an output name: starting number, increment, zero
 // padding to a number of digits and a leading space. A starting number
 // below 0, or padding outside 2..40 digits, is corrected in the dialog with
@@ -9,7 +9,7 @@
 
 class CDlgFileNumberingSettings : public CDialog {
 public:
-    static const UINT kTemplateId = 208;
+    static const UINT kTemplateId = 308;
     enum : int {
         IDC_START = 1661,
         IDC_INCREMENT = 1662,

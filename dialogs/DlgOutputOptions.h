@@ -1,4 +1,4 @@
-// CDlgOutputOptions: "Output Options" (template 201), the split's output and
+// CDlgOutputOptions: "Output Options" (template 301), the split's output and
 // naming options: sub-folders and bookmark-title names, overwriting, the PDF
 // version, padding, first and last page deletion, bookmarks that point
 // outside, a page limit, the file-name case and length, character removal,
@@ -22,7 +22,7 @@
 
 class CDlgOutputOptions : public CDialog {
 public:
-    static const UINT kTemplateId = 201;
+    static const UINT kTemplateId = 301;
     enum : int {
         IDC_FRAME_OUTPUT = 1501,
         IDC_CREATE_FOLDERS = 1502,

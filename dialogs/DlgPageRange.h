@@ -1,4 +1,4 @@
-// CDlgPageRange: "Range of Pages" (template 213), one page range of an
+// CDlgPageRange: "Range of Pages" (template 313), one page range of an
 // output document: first page, last page and their count kept in step, odd
 // and even pages, reverse order, padding to an even count and a text
 // watermark (transparency on a slider, behind or over the content). "<<
@@ -21,7 +21,7 @@ class CAcrobatDoc;
 
 class CDlgPageRange : public CDialog {
 public:
-    static const UINT kTemplateId = 213;
+    static const UINT kTemplateId = 313;
     enum : int {
         IDC_INFO = 1761,
         IDC_FIRST_PAGE = 1762,

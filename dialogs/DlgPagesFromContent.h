@@ -1,12 +1,12 @@
 // The page-selection rules of a range, picked by content:
 //
-// CDlgPagesFromContent: "Extract Pages By Text Search" (template 214): the
+// CDlgPagesFromContent: "Extract Pages By Text Search" (template 314): the
 // single page or the set of pages that match a text, or the page ranges
 // from a page matching one text to a page matching another. A pattern that
 // is empty, or a regular expression that does not compile, is refused in
 // the dialog.
 //
-// CDlgExtractByElements: "Extract Pages By Element Content" (template 215):
+// CDlgExtractByElements: "Extract Pages By Element Content" (template 315):
 // the pages holding every checked kind of page element.
 //
 // Both copy a CPageAttributeQuery in (SetQuery) before the modal run and out
@@ -20,7 +20,7 @@
 
 class CDlgPagesFromContent : public CDialog {
 public:
-    static const UINT kTemplateId = 214;
+    static const UINT kTemplateId = 314;
     enum : int {
         IDC_SINGLE_PAGE = 1781,
         IDC_SET_OF_PAGES = 1782,
@@ -74,7 +74,7 @@ protected:
 
 class CDlgExtractByElements : public CDialog {
 public:
-    static const UINT kTemplateId = 215;
+    static const UINT kTemplateId = 315;
     // The check boxes are 1801 .. 1818 in the order of ElementKindCodes.
     static const int kFirstCheckId = 1801;
     static const int kKindCount = 18;

@@ -1,4 +1,4 @@
-// CDlgSecuritySettings: "Security Settings" (template 202), the passwords and
+// CDlgSecuritySettings: "Security Settings" (template 302), the passwords and
 // permissions of a CSecuritySettings record: an open password, a
 // permissions password, printing, document changes and copying. Each
 // password is typed twice; the fields hide what is typed (the transcript
@@ -17,7 +17,7 @@
 
 class CDlgSecuritySettings : public CDialog {
 public:
-    static const UINT kTemplateId = 202;
+    static const UINT kTemplateId = 302;
     enum : int {
         IDC_REQUIRE_OPEN = 1541,
         IDC_OPEN_PASSWORD = 1542,

@@ -1,4 +1,4 @@
-// CDlgSelectBookmark: "Select Bookmark To Define Page Range" (template 216),
+// CDlgSelectBookmark: "Select Bookmark To Define Page Range" (template 316),
 // the document's bookmark tree; a bookmark that goes to a page of the
 // document (a "GoTo" action) shows the usable picture and can be chosen, the
 // others show why not. Without bookmarks the dialog says so and closes with
@@ -18,7 +18,7 @@ class CAcrobatDoc;
 
 class CDlgSelectBookmark : public CDialog {
 public:
-    static const UINT kTemplateId = 216;
+    static const UINT kTemplateId = 316;
     enum : int {
         IDC_BOOKMARKS = 1821,
         IDC_LEGEND_USABLE = 1822,

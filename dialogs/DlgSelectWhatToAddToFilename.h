@@ -1,6 +1,6 @@
 // The kind choosers of a new file-name part: CDlgSelectWhatToAddToFilename
-// ("Select What To Add To Output Filename ", template 206) for the split,
-// and CDlgSelectWhatToAddToFilenameRename (template 207) for the
+// ("Select What To Add To Output Filename ", template 306) for the split,
+// and CDlgSelectWhatToAddToFilenameRename (template 307) for the
 // auto-rename, which has no page-range kind. A radio button per kind, each
 // with an example beneath it; "Next >>" (the OK button) takes the kind of
 // the checked button into m_nKind.
@@ -12,7 +12,7 @@
 
 class CDlgSelectWhatToAddToFilename : public CDialog {
 public:
-    static const UINT kTemplateId = 206;
+    static const UINT kTemplateId = 306;
     enum : int {
         IDC_KIND_NUMBER = 1621,
         IDC_KIND_PAGE_RANGE = 1622,
@@ -45,7 +45,7 @@ protected:
 
 class CDlgSelectWhatToAddToFilenameRename : public CDlgSelectWhatToAddToFilename {
 public:
-    static const UINT kTemplateId = 207;
+    static const UINT kTemplateId = 307;
     enum : int {
         IDC_KIND_NUMBER = 1641,
         IDC_KIND_INPUT_NAME = 1642,

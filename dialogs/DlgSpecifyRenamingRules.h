@@ -1,10 +1,10 @@
-// CDlgSpecifyRenamingRules: "Renaming Rules" (template 210), the list of
+// CDlgSpecifyRenamingRules: "Renaming Rules" (template 310), the list of
 // renaming rules applied to the split's output names. "Add>>" appends the
 // rule chosen among the available ones (the two search-and-replace rules ask
 // for their texts in CDlgFindAndReplaceText first); OK is enabled while the
 // list holds a rule.
 //
-// CDlgFindAndReplaceText: "Find and Replace" (template 211), the texts of a
+// CDlgFindAndReplaceText: "Find and Replace" (template 311), the texts of a
 // search-and-replace rule; a regular expression that does not compile is
 // refused with its reason.
 #pragma once
@@ -18,7 +18,7 @@
 
 class CDlgSpecifyRenamingRules : public CDialog {
 public:
-    static const UINT kTemplateId = 210;
+    static const UINT kTemplateId = 310;
     enum : int {
         IDC_AVAILABLE = 1701,
         IDC_ADD = 1702,
@@ -48,7 +48,7 @@ protected:
 
 class CDlgFindAndReplaceText : public CDialog {
 public:
-    static const UINT kTemplateId = 211;
+    static const UINT kTemplateId = 311;
     enum : int {
         IDC_FIND = 1721,
         IDC_REPLACE = 1722,

@@ -1,11 +1,11 @@
 // The options of two separator kinds of the split:
 //
-// CDlgSplitByPageSizeOptions: "Split By Page Size Options" (template 221):
+// CDlgSplitByPageSizeOptions: "Split By Page Size Options" (template 321):
 // the tolerance in millimetres within which a page keeps the size of the
 // one before it, and whether pages of the same size make one output. A
 // negative tolerance is refused in the class library's message box.
 //
-// CDlgSplitByStampedPages: "Split By Stamped Pages" (template 222): whether
+// CDlgSplitByStampedPages: "Split By Stamped Pages" (template 322): whether
 // pages with the same rubber stamp make one output.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 class CDlgSplitByPageSizeOptions : public CDialog {
 public:
-    static const UINT kTemplateId = 221;
+    static const UINT kTemplateId = 321;
     enum : int {
         IDC_TOLERANCE = 1921,
         IDC_COMBINE = 1922,
@@ -31,7 +31,7 @@ protected:
 
 class CDlgSplitByStampedPages : public CDialog {
 public:
-    static const UINT kTemplateId = 222;
+    static const UINT kTemplateId = 322;
     enum : int {
         IDC_COMBINE = 1941,
         IDC_HELP_BUTTON = 1942,

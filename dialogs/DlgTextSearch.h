@@ -1,4 +1,4 @@
-// CDlgTextSearch: "Find Text" (template 218), a search expression: the
+// CDlgTextSearch: "Find Text" (template 318), a search expression: the
 // pattern with its flags, an optional search area and, when the caller
 // allows it, combining pages that match the same text. "Add Search Item..."
 // appends a ready-made item from CDlgAddRegExpElement. The split uses it for
@@ -18,7 +18,7 @@
 
 class CDlgTextSearch : public CDialog {
 public:
-    static const UINT kTemplateId = 218;
+    static const UINT kTemplateId = 318;
     enum : int {
         IDC_INFO = 1862,
         IDC_PATTERN = 1863,
@@ -65,14 +65,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// CDlgAddRegExpElement: "Add Item To Search Expression" (template 219), a
+// CDlgAddRegExpElement: "Add Item To Search Expression" (template 319), a
 // tree of ready-made regular-expression items in five groups (numbers,
 // letters, white space, punctuation, special categories); OK, or a double
 // click, takes the chosen item's pattern into m_strPattern. A group row
 // without a pattern of its own is refused.
 class CDlgAddRegExpElement : public CDialog {
 public:
-    static const UINT kTemplateId = 219;
+    static const UINT kTemplateId = 319;
     enum : int {
         IDC_ITEMS = 1881,
     };

@@ -1,4 +1,4 @@
-// CDlgTextSeparatorSettings: "Separator Page by Text Search" (template 217),
+// CDlgTextSeparatorSettings: "Separator Page by Text Search" (template 317),
 // the text that marks a separator page: the pattern with its flags, an
 // optional search area, whether separator pages leave the outputs, whether
 // pages matching the same text make one output, and whether the separator
@@ -16,7 +16,7 @@
 
 class CDlgTextSeparatorSettings : public CDialog {
 public:
-    static const UINT kTemplateId = 217;
+    static const UINT kTemplateId = 317;
     enum : int {
         IDC_PATTERN = 1841,
         IDC_PATTERN_HELP = 1842,

@@ -1,6 +1,6 @@
 // The "Document Properties" sheet of one planned output document of the
-// split: CPropPageFilename ("File Name And Description", template 204) and
-// CPropPageEmail ("Email Options", template 205), both editing the same
+// split: CPropPageFilename ("File Name And Description", template 304) and
+// CPropPageEmail ("Email Options", template 305), both editing the same
 // COutputDocumentInfo through a pointer the owner sets.
 //
 //     COutputDocumentInfo info = ...;
@@ -19,7 +19,7 @@
 
 class CPropPageFilename : public CPropertyPage {
 public:
-    static const UINT kTemplateId = 204;
+    static const UINT kTemplateId = 304;
     enum : int {
         IDC_AUTOMATIC_NAME = 1581,
         IDC_CUSTOM_NAME = 1582,
@@ -51,7 +51,7 @@ protected:
 
 class CPropPageEmail : public CPropertyPage {
 public:
-    static const UINT kTemplateId = 205;
+    static const UINT kTemplateId = 305;
     enum : int {
         IDC_SEND = 1601,
         IDC_TO = 1602,

@@ -387,11 +387,11 @@ TEST_F(DlgSplitSettingsTest, EveryOptionButtonOpensItsDialog)
     // The dialogs are cancelled (no answer matches them); their opening is
     // what counts here, in order.
     const std::vector<std::pair<int, int>> buttons = {
-        {D::IDC_ADD_DOCUMENT, 212},     {D::IDC_TOOL_ADD_DOCUMENT, 212}, {D::IDC_ADD_RANGE, 213},
-        {D::IDC_TOOL_ADD_RANGE, 213},   {D::IDC_EDIT_RANGE, 213},        {D::IDC_TOOL_EDIT, 213},
-        {D::IDC_RANGE_FROM_BOOKMARK, 216}, {D::IDC_PAGES_BY_TEXT, 214},  {D::IDC_PAGES_BY_CONTENT, 215},
-        {D::IDC_PART_ADD, 206},         {D::IDC_OUTPUT_OPTIONS, 201},    {D::IDC_POST_PROCESSING, 203},
-        {D::IDC_SECURITY_SETTINGS, 202},
+        {D::IDC_ADD_DOCUMENT, 312},     {D::IDC_TOOL_ADD_DOCUMENT, 312}, {D::IDC_ADD_RANGE, 313},
+        {D::IDC_TOOL_ADD_RANGE, 313},   {D::IDC_EDIT_RANGE, 313},        {D::IDC_TOOL_EDIT, 313},
+        {D::IDC_RANGE_FROM_BOOKMARK, 316}, {D::IDC_PAGES_BY_TEXT, 314},  {D::IDC_PAGES_BY_CONTENT, 315},
+        {D::IDC_PART_ADD, 306},         {D::IDC_OUTPUT_OPTIONS, 301},    {D::IDC_POST_PROCESSING, 303},
+        {D::IDC_SECURITY_SETTINGS, 302},
     };
     std::string input = m_dir.File("marked.pdf");
     testsupport::PdfFactory(4).AddBookmark("One", 0).Write(input);
@@ -406,7 +406,7 @@ TEST_F(DlgSplitSettingsTest, EveryOptionButtonOpensItsDialog)
     }
     // The document node's menu: its page ranges and its properties.
     clicks.Select(D::IDC_TREE, "Document 1").RightClick(D::IDC_TREE).RightClick(D::IDC_TREE).Button(IDCANCEL);
-    opened.push_back("OPEN dialog 212 ");
+    opened.push_back("OPEN dialog 312 ");
     opened.push_back("OPEN dialog 0 \"Document Properties\"");
     CDlgSplitSettings dialog(nullptr);
     dialog.m_pDocument = &document;
@@ -419,7 +419,7 @@ TEST_F(DlgSplitSettingsTest, EveryOptionButtonOpensItsDialog)
 
     // Separator options, by kind (the combo's entries: matching text,
     // text change, pattern change, stamps, blank, blank image, page size).
-    const std::vector<std::pair<int, int>> kinds = {{0, 217}, {2, 218}, {3, 222}, {5, 220}, {6, 221}};
+    const std::vector<std::pair<int, int>> kinds = {{0, 317}, {2, 318}, {3, 322}, {5, 320}, {6, 321}};
     UiAnswer options = UiAnswer::Dialog(D::kTemplateId).Check(D::IDC_SEPARATOR, true);
     for (const auto& kind : kinds) {
         options.Set(D::IDC_SEPARATOR_KIND, UiValue::Index(kind.first)).Click(D::IDC_SEPARATOR_OPTIONS);

@@ -142,29 +142,29 @@ TEST_F(PageRangeDialogsTest, AddOutputDocument)
     CheckCases(m_start, D::IDC_ADD_DOCUMENT,
                {
                    {"one document of three ranges",
-                    R"J({"kind": "dialog", "template": 212, "values": {"1741": " 1, 4-8, 10 "}, "button": "OK"})J",
+                    R"J({"kind": "dialog", "template": 312, "values": {"1741": " 1, 4-8, 10 "}, "button": "OK"})J",
                     [](CSplitCommand& c) {
                         c.m_arrGroups.Add(Group({Pages(0, 1, 3), Pages(3, 5, 3), Pages(9, 1, 3)}));
                     }},
                    {"a document for each range, empty items dropped",
-                    R"J({"kind": "dialog", "template": 212, "values": {"1741": "2,,'Total'", "1742": true},
+                    R"J({"kind": "dialog", "template": 312, "values": {"1741": "2,,'Total'", "1742": true},
                         "button": "OK"})J",
                     [](CSplitCommand& c) {
                         c.m_arrGroups.Add(Group({Pages(1, 1, 3)}));
                         c.m_arrGroups.Add(Group({Text("Total", kQuerySetOfPages, true)}));
                     }},
                });
-    CheckRefusals(m_start, D::IDC_ADD_DOCUMENT, 212,
+    CheckRefusals(m_start, D::IDC_ADD_DOCUMENT, 312,
                   {
                       {"nothing but commas",
-                       R"J({"kind": "dialog", "template": 212, "values": {"1741": ",,"}, "button": "OK"})J",
+                       R"J({"kind": "dialog", "template": 312, "values": {"1741": ",,"}, "button": "OK"})J",
                        "Please enter at least one valid page number or page range."},
                       {"a bad item names its place",
-                       R"J({"kind": "dialog", "template": 212, "values": {"1741": "1, x7"}, "button": "OK"})J",
+                       R"J({"kind": "dialog", "template": 312, "values": {"1741": "1, x7"}, "button": "OK"})J",
                        "One of the pages (or page ranges) is not correctly specified.\\nPlease check item number 2 "
                        "( x7)."},
                       {"a page beyond the document",
-                       R"J({"kind": "dialog", "template": 212, "values": {"1741": "8-12"}, "button": "OK"})J",
+                       R"J({"kind": "dialog", "template": 312, "values": {"1741": "8-12"}, "button": "OK"})J",
                        "Page number exceeds a total page count for the current document.\\nPlease enter a smaller "
                        "number."},
                   });
@@ -185,12 +185,12 @@ TEST_F(PageRangeDialogsTest, AddPageRangeToTheSelectedDocument)
     CheckCases(m_start, round,
                {
                    {"odd pages 3 to 5 reversed, padded, with a watermark",
-                    R"J({"kind": "dialog", "template": 213,
+                    R"J({"kind": "dialog", "template": 313,
                         "values": {"1762": "3", "1764": "5", "1767": false, "1769": true, "1770": true,
                                    "1771": true, "1772": "DRAFT", "1773": 30, "1775": true}, "button": "OK"})J",
                     added(marked)},
                    {"page 3 alone, odd; a checked watermark without text adds none",
-                    R"J({"kind": "dialog", "template": 213,
+                    R"J({"kind": "dialog", "template": 313,
                         "values": {"1762": "3", "1764": "3", "1767": false, "1771": true, "1772": ""},
                         "button": "OK"})J",
                     added([] {
@@ -199,7 +199,7 @@ TEST_F(PageRangeDialogsTest, AddPageRangeToTheSelectedDocument)
                         return range;
                     }())},
                    {"the number of pages moves the last page",
-                    R"J({"kind": "dialog", "template": 213, "values": {"1762": "4", "1766": "3"}, "button": "OK"})J",
+                    R"J({"kind": "dialog", "template": 313, "values": {"1762": "4", "1766": "3"}, "button": "OK"})J",
                     added([] {
                         CRangeOfPages range = Pages(3, 3, 3);
                         range.m_strWatermark = "";
@@ -207,15 +207,15 @@ TEST_F(PageRangeDialogsTest, AddPageRangeToTheSelectedDocument)
                         return range;
                     }())},
                });
-    CheckRefusals(m_start, round, 213,
+    CheckRefusals(m_start, round, 313,
                   {
-                      {"page 0", R"J({"kind": "dialog", "template": 213, "values": {"1762": "0"}, "button": "OK"})J",
+                      {"page 0", R"J({"kind": "dialog", "template": 313, "values": {"1762": "0"}, "button": "OK"})J",
                        "Invalid page number: page numbers start from 1."},
                       {"beyond the document",
-                       R"J({"kind": "dialog", "template": 213, "values": {"1764": "12"}, "button": "OK"})J",
+                       R"J({"kind": "dialog", "template": 313, "values": {"1764": "12"}, "button": "OK"})J",
                        "The page number is out of bounds: the document has 10 pages."},
                       {"even pages of page 3",
-                       R"J({"kind": "dialog", "template": 213,
+                       R"J({"kind": "dialog", "template": 313,
                            "values": {"1762": "3", "1764": "3", "1768": false}, "button": "OK"})J",
                        "There are no pages in this range."},
                   });
@@ -223,7 +223,7 @@ TEST_F(PageRangeDialogsTest, AddPageRangeToTheSelectedDocument)
     m_end = "Cancel";
     win32::Transcript::Instance().Clear();
     Through(m_start, round,
-            R"J({"kind": "dialog", "template": 213, "values": {"1767": false, "1768": false}, "button": "OK"})J");
+            R"J({"kind": "dialog", "template": 313, "values": {"1767": false, "1768": false}, "button": "OK"})J");
     EXPECT_TRUE(Contains(Log(), "button OK: control 1 is disabled")) << Log();
 }
 
@@ -243,12 +243,12 @@ TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
     };
     CheckCases(m_start, edit(plain),
                {{"a plain range in the range dialog, filled from the range",
-                 R"J({"kind": "dialog", "template": 213, "values": {"1764": "4"}, "button": "OK"})J",
+                 R"J({"kind": "dialog", "template": 313, "values": {"1764": "4"}, "button": "OK"})J",
                  [](CSplitCommand& c) { c.m_arrGroups[0].m_arrRanges[0] = Pages(0, 4, 3); }}});
     EXPECT_TRUE(Contains(Log(), "  1762 edit \"1\"\n  1764 edit \"4\"\n  1766 edit \"4\"")) << Log();
     CheckCases(m_start, edit(ranges),
                {{"a text rule in the text search dialog, opened on its kind",
-                 R"J({"kind": "dialog", "template": 214, "values": {"1788": true, "1795": true},
+                 R"J({"kind": "dialog", "template": 314, "values": {"1788": true, "1795": true},
                      "button": "OK"})J",
                  [](CSplitCommand& c) {
                      CRangeOfPages& r = c.m_arrGroups[0].m_arrRanges[1];
@@ -256,11 +256,11 @@ TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
                      r.m_bPadToEvenNumberOfPages = true;
                  }},
                 {"changed to a single page",
-                 R"J({"kind": "dialog", "template": 214, "values": {"1781": true}, "button": "OK"})J",
+                 R"J({"kind": "dialog", "template": 314, "values": {"1781": true}, "button": "OK"})J",
                  [](CSplitCommand& c) { c.m_arrGroups[0].m_arrRanges[1].m_Query.m_nTarget = kQuerySinglePage; }}});
     CheckCases(m_start, edit(elements),
                {{"an element rule in the element dialog; codes in the dialog's order",
-                 R"J({"kind": "dialog", "template": 215, "values": {"1818": true, "1801": true}, "button": "OK"})J",
+                 R"J({"kind": "dialog", "template": 315, "values": {"1818": true, "1801": true}, "button": "OK"})J",
                  [](CSplitCommand& c) {
                      CDWordArray& codes = c.m_arrGroups[0].m_arrRanges[2].m_Query.m_arrAttributes;
                      codes.RemoveAll();
@@ -286,28 +286,28 @@ TEST_F(PageRangeDialogsTest, PagesByTextSearchAndByContent)
     CheckCases(m_start, byText,
                {
                    {"the set of pages holding a word, padded",
-                    R"J({"kind": "dialog", "template": 214,
+                    R"J({"kind": "dialog", "template": 314,
                         "values": {"1782": true, "1785": "Total", "1787": true, "1795": true}, "button": "OK"})J",
                     added(total)},
                    {"a plain text needs no valid regular expression",
-                    R"J({"kind": "dialog", "template": 214, "values": {"1785": "(continued)"}, "button": "OK"})J",
+                    R"J({"kind": "dialog", "template": 314, "values": {"1785": "(continued)"}, "button": "OK"})J",
                     added(plainText)},
                    {"page ranges from a pattern to a text, the last page left out",
-                    R"J({"kind": "dialog", "template": 214,
+                    R"J({"kind": "dialog", "template": 314,
                         "values": {"1783": true, "1785": "Invoice \\d+", "1786": true, "1790": "Total",
                                    "1794": true}, "button": "OK"})J",
                     added(fromTo)},
                });
-    CheckRefusals(m_start, byText, 214,
+    CheckRefusals(m_start, byText, 314,
                   {
-                      {"no pattern", R"J({"kind": "dialog", "template": 214, "button": "OK"})J",
+                      {"no pattern", R"J({"kind": "dialog", "template": 314, "button": "OK"})J",
                        "The search pattern is empty or not a valid regular expression."},
                       {"a regular expression that does not compile",
-                       R"J({"kind": "dialog", "template": 214, "values": {"1785": "(", "1786": true},
+                       R"J({"kind": "dialog", "template": 314, "values": {"1785": "(", "1786": true},
                            "button": "OK"})J",
                        "not a valid regular expression.\\nmissing )"},
                       {"page ranges need the last page's pattern too",
-                       R"J({"kind": "dialog", "template": 214, "values": {"1783": true, "1785": "Start"},
+                       R"J({"kind": "dialog", "template": 314, "values": {"1783": true, "1785": "Start"},
                            "button": "OK"})J",
                        "The search pattern is empty or not a valid regular expression."},
                   });
@@ -319,9 +319,9 @@ TEST_F(PageRangeDialogsTest, PagesByTextSearchAndByContent)
     CheckCases(m_start, SelectAndClick("\"Document 1\"", D::IDC_PAGES_BY_CONTENT),
                {
                    {"pages with images and stamps",
-                    R"J({"kind": "dialog", "template": 215, "values": {"1808": true, "1818": true}, "button": "OK"})J",
+                    R"J({"kind": "dialog", "template": 315, "values": {"1808": true, "1818": true}, "button": "OK"})J",
                     added(stamped)},
-                   {"no kind checked adds nothing", R"J({"kind": "dialog", "template": 215, "button": "OK"})J",
+                   {"no kind checked adds nothing", R"J({"kind": "dialog", "template": 315, "button": "OK"})J",
                     [](CSplitCommand&) {}},
                });
 }
@@ -347,26 +347,26 @@ TEST_F(PageRangeDialogsTest, RangesFromBookmarks)
     CheckCases(m_start, SelectAndClick("\"Document 1\"", D::IDC_RANGE_FROM_BOOKMARK),
                {
                    {"the section of a bookmark",
-                    R"J({"kind": "dialog", "template": 216, "steps": [{"select": 1821, "item": "Part B"}],
+                    R"J({"kind": "dialog", "template": 316, "steps": [{"select": 1821, "item": "Part B"}],
                         "button": "OK"})J",
                     fromBookmark(4, 3, "From Bookmark \"Part B\", ")},
                    {"a long title is cut, a double click chooses",
-                    R"J({"kind": "dialog", "template": 216,
+                    R"J({"kind": "dialog", "template": 316,
                         "steps": [{"activate": 1821, "item": "A chapter title longer than thirty-five characters"}],
                         "button": null})J",
                     fromBookmark(7, 3, "From Bookmark \"A chapter title longer than thirty-...\", ")},
                });
-    CheckRefusals(m_start, SelectAndClick("\"Document 1\"", D::IDC_RANGE_FROM_BOOKMARK), 216,
-                  {{"nothing chosen", R"J({"kind": "dialog", "template": 216, "button": "OK"})J",
+    CheckRefusals(m_start, SelectAndClick("\"Document 1\"", D::IDC_RANGE_FROM_BOOKMARK), 316,
+                  {{"nothing chosen", R"J({"kind": "dialog", "template": 316, "button": "OK"})J",
                     "No bookmark is selected."}});
     // A bound of a page range taken from a bookmark's page.
     CheckCases(m_start, SelectAndClick("\"Document 1\"", D::IDC_ADD_RANGE),
                {{"the first page from a bookmark, the last follows",
-                 R"J({"kind": "dialog", "template": 213, "values": {"1766": "2"}, "steps": [{"click": 1763}],
+                 R"J({"kind": "dialog", "template": 313, "values": {"1766": "2"}, "steps": [{"click": 1763}],
                      "button": null},
-                    {"kind": "dialog", "template": 216, "steps": [{"select": 1821, "item": "Part B"}],
+                    {"kind": "dialog", "template": 316, "steps": [{"select": 1821, "item": "Part B"}],
                      "button": "OK"},
-                    {"kind": "dialog", "template": 213, "button": "OK"})J",
+                    {"kind": "dialog", "template": 313, "button": "OK"})J",
                  [](CSplitCommand& c) {
                      CRangeOfPages range = Pages(4, 2, 3);
                      range.m_bWatermarkBehindText = false;
@@ -378,7 +378,7 @@ TEST_F(PageRangeDialogsTest, RangesFromBookmarks)
     m_end = "Cancel";
     win32::Transcript::Instance().Clear();
     Through(m_start, SelectAndClick("\"Document 1\"", D::IDC_ADD_RANGE),
-            R"J({"kind": "dialog", "template": 213, "steps": [{"click": 1765}], "button": "Cancel"})J");
+            R"J({"kind": "dialog", "template": 313, "steps": [{"click": 1765}], "button": "Cancel"})J");
     EXPECT_TRUE(Contains(Log(), "note \"pdfhost\" \"The document has no bookmarks.\"")) << Log();
 }
 
@@ -389,8 +389,8 @@ TEST_F(PageRangeDialogsTest, ABookmarkThatLeadsOutsideIsRefused)
     m_pDocument = &document;
     m_nPages = 2;
     m_start.m_arrGroups.Add(Group({Pages(0, 1, 3)}));
-    CheckRefusals(m_start, SelectAndClick("\"Document 1\"", D::IDC_RANGE_FROM_BOOKMARK), 216,
-                  {{"a web link", R"J({"kind": "dialog", "template": 216,
+    CheckRefusals(m_start, SelectAndClick("\"Document 1\"", D::IDC_RANGE_FROM_BOOKMARK), 316,
+                  {{"a web link", R"J({"kind": "dialog", "template": 316,
                                       "steps": [{"select": 1821, "item": "Open Middle"}], "button": "OK"})J",
                     "The bookmark points outside the document."}});
 }
@@ -403,20 +403,20 @@ TEST_F(PageRangeDialogsTest, TheDocumentMenuAddsPageRanges)
                    "steps": [{"select": 1020, "item": "Document 1"}, {"rclick": 1020}], "button": null})J",
                {{"two ranges under the document",
                  R"J({"kind": "menu", "choice": "Add Page Ranges..."},
-                    {"kind": "dialog", "template": 212, "values": {"1741": "3-4, 6"}, "button": "OK"})J",
+                    {"kind": "dialog", "template": 312, "values": {"1741": "3-4, 6"}, "button": "OK"})J",
                  [](CSplitCommand& c) {
                      c.m_arrGroups[0].m_arrRanges.Add(Pages(2, 2, 3));
                      c.m_arrGroups[0].m_arrRanges.Add(Pages(5, 1, 3));
                  }}});
     // The list dialog offers no document per range here.
-    EXPECT_TRUE(Contains(Log(), "OPEN dialog 212")) << Log();
+    EXPECT_TRUE(Contains(Log(), "OPEN dialog 312")) << Log();
     m_end = "Cancel";
     win32::Transcript::Instance().Clear();
     Through(m_start,
             R"J({"kind": "dialog", "template": 104,
                 "steps": [{"select": 1020, "item": "Document 1"}, {"rclick": 1020}], "button": null})J",
             R"J({"kind": "menu", "choice": "Add Page Ranges..."},
-               {"kind": "dialog", "template": 212, "values": {"1742": true}, "button": "Cancel"})J");
+               {"kind": "dialog", "template": 312, "values": {"1742": true}, "button": "Cancel"})J");
     EXPECT_TRUE(Contains(Log(), "control 1742 is disabled")) << Log();
 }
 

@@ -33,7 +33,7 @@ TEST_F(SplitOptionDialogsTest, OutputOptionsGoIntoTheCommand)
     CheckCases(start, D::IDC_OUTPUT_OPTIONS,
                {
                    {"every check box and number",
-                    R"({"kind": "dialog", "template": 201,
+                    R"({"kind": "dialog", "template": 301,
                         "values": {"1502": true, "1503": false, "1505": true, "1506": true, "1507": true,
                                    "1508": true, "1509": true, "1510": false, "1511": true, "1512": "25",
                                    "1513": {"index": 2}, "1514": "64", "1515": true}, "button": "OK"})",
@@ -55,7 +55,7 @@ TEST_F(SplitOptionDialogsTest, OutputOptionsGoIntoTheCommand)
                         n.m_bRemoveNonAlphaNumericChars = true;
                     }},
                    {"a cover and an appended document chosen with Browse, then the append given up",
-                    R"({"kind": "dialog", "template": 201,
+                    R"({"kind": "dialog", "template": 301,
                         "values": {"1519": true, "1522": true},
                         "steps": [{"click": 1520}, {"click": 1523}, {"set": 1522, "value": "0"}], "button": "OK"},
                        {"kind": "open", "path": )" +
@@ -68,16 +68,16 @@ TEST_F(SplitOptionDialogsTest, OutputOptionsGoIntoTheCommand)
                         o.m_strAppendDocumentPath.Empty();
                     }},
                    {"renaming rules: a predefined one and a regular expression",
-                    R"J({"kind": "dialog", "template": 201, "values": {"1516": true}, "steps": [{"click": 1517}],
+                    R"J({"kind": "dialog", "template": 301, "values": {"1516": true}, "steps": [{"click": 1517}],
                         "button": null},
-                       {"kind": "dialog", "template": 210,
+                       {"kind": "dialog", "template": 310,
                         "steps": [{"set": 1701, "value": {"index": 2}}, {"click": 1702},
                                   {"set": 1701, "value": "Search and replace using regular expression"},
                                   {"click": 1702}],
                         "button": "OK"},
-                       {"kind": "dialog", "template": 211, "values": {"1721": "(\\d+)-(\\d+)", "1722": "\\2_\\1"},
+                       {"kind": "dialog", "template": 311, "values": {"1721": "(\\d+)-(\\d+)", "1722": "\\2_\\1"},
                         "button": "OK"},
-                       {"kind": "dialog", "template": 201, "button": "OK"})J",
+                       {"kind": "dialog", "template": 301, "button": "OK"})J",
                     [](CSplitCommand& c) {
                         CFilenameSettings& n = c.m_Settings.m_FilenameSettings;
                         n.m_bUseRenamingRules = true;
@@ -92,12 +92,12 @@ TEST_F(SplitOptionDialogsTest, OutputOptionsGoIntoTheCommand)
                         n.m_arrRenameRules.Add(swap);
                     }},
                    {"lengths 1 and 128 are accepted",
-                    R"({"kind": "dialog", "template": 201, "values": {"1514": "1"}, "button": "OK"})",
+                    R"({"kind": "dialog", "template": 301, "values": {"1514": "1"}, "button": "OK"})",
                     [](CSplitCommand& c) { c.m_Settings.m_FilenameSettings.m_nMaxLength = 1; }},
-                   {"128", R"({"kind": "dialog", "template": 201, "values": {"1514": "128"}, "button": "OK"})",
+                   {"128", R"({"kind": "dialog", "template": 301, "values": {"1514": "128"}, "button": "OK"})",
                     [](CSplitCommand& c) { c.m_Settings.m_FilenameSettings.m_nMaxLength = 128; }},
                    {"Cancel changes nothing",
-                    R"({"kind": "dialog", "template": 201, "values": {"1507": true}, "button": "Cancel"})",
+                    R"({"kind": "dialog", "template": 301, "values": {"1507": true}, "button": "Cancel"})",
                     [](CSplitCommand&) {}},
                });
 }
@@ -109,27 +109,27 @@ TEST_F(SplitOptionDialogsTest, OutputOptionsRefusals)
     CSplitCommand missing = start;
     missing.m_Settings.m_OutputSettings.m_bInsertCoverDocument = true;
     missing.m_Settings.m_OutputSettings.m_strCoverDocumentPath = "/nowhere/cover.pdf";
-    CheckRefusals(start, D::IDC_OUTPUT_OPTIONS, 201,
+    CheckRefusals(start, D::IDC_OUTPUT_OPTIONS, 301,
                   {
                       {"sub-folders with parent titles",
-                       R"({"kind": "dialog", "template": 201, "values": {"1502": true, "1504": true}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 301, "values": {"1502": true, "1504": true}, "button": "OK"})",
                        "Please unselect either \\\"Create sub-folders...\\\" or \\\"Use bookmarks parent titles..\\\" "
                        "option. These two options cannot be used together."},
                       {"insert without a document",
-                       R"({"kind": "dialog", "template": 201, "values": {"1519": true}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 301, "values": {"1519": true}, "button": "OK"})",
                        "Please select a document to insert."},
                       {"append without a document",
-                       R"({"kind": "dialog", "template": 201, "values": {"1522": true}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 301, "values": {"1522": true}, "button": "OK"})",
                        "Please select a document to append."},
-                      {"length 0", R"({"kind": "dialog", "template": 201, "values": {"1514": "0"}, "button": "OK"})",
+                      {"length 0", R"({"kind": "dialog", "template": 301, "values": {"1514": "0"}, "button": "OK"})",
                        "Maximum file name length should be between 1 and 128."},
                       {"length 129",
-                       R"({"kind": "dialog", "template": 201, "values": {"1514": "129"}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 301, "values": {"1514": "129"}, "button": "OK"})",
                        "Maximum file name length should be between 1 and 128."},
                   });
-    CheckRefusals(missing, D::IDC_OUTPUT_OPTIONS, 201,
+    CheckRefusals(missing, D::IDC_OUTPUT_OPTIONS, 301,
                   {
-                      {"a cover that is not there", R"({"kind": "dialog", "template": 201, "button": "OK"})",
+                      {"a cover that is not there", R"({"kind": "dialog", "template": 301, "button": "OK"})",
                        "File path is invalid: /nowhere/cover.pdf.\\nPlease select a different file."},
                   });
 }
@@ -151,7 +151,7 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsGoIntoTheCommand)
     CheckCases(start, D::IDC_SECURITY_SETTINGS,
                {
                    {"both passwords, low-resolution printing, forms only, no copying",
-                    R"J({"kind": "dialog", "template": 202,
+                    R"J({"kind": "dialog", "template": 302,
                         "values": {"1542": "open", "1543": "open", "1545": "perm", "1546": "perm",
                                    "1547": "Low Resolution (150 dpi)", "1548": "Filling Forms and Signing Only",
                                    "1549": false}, "button": "OK"})J",
@@ -166,10 +166,10 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsGoIntoTheCommand)
                         s.m_bCanEdit = s.m_bCanEditNotes = s.m_bCanAssemble = s.m_bCanCreateTemplates = false;
                     }},
                    {"both boxes unchecked: no password, everything granted",
-                    R"({"kind": "dialog", "template": 202, "values": {"1541": false, "1544": false}, "button": "OK"})",
+                    R"({"kind": "dialog", "template": 302, "values": {"1541": false, "1544": false}, "button": "OK"})",
                     reset},
                    {"all changes but no printing restrict the printing",
-                    R"({"kind": "dialog", "template": 202,
+                    R"({"kind": "dialog", "template": 302,
                         "values": {"1541": false, "1547": "None", "1548": "All"}, "button": "OK"})",
                     [&](CSplitCommand& c) {
                         reset(c);
@@ -179,7 +179,7 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsGoIntoTheCommand)
                         s.m_bCanPrint = false;
                     }},
                    {"all changes, high-resolution printing and copying restrict nothing",
-                    R"({"kind": "dialog", "template": 202,
+                    R"({"kind": "dialog", "template": 302,
                         "values": {"1541": false, "1547": "High Resolution", "1548": "All", "1549": true},
                         "button": "OK"})",
                     [&](CSplitCommand& c) {
@@ -187,7 +187,7 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsGoIntoTheCommand)
                         c.m_Settings.m_SecuritySettings.m_strPermPassword = "old-perm";
                     }},
                    {"blanks around a password are dropped before the two are compared",
-                    R"({"kind": "dialog", "template": 202,
+                    R"({"kind": "dialog", "template": 302,
                         "values": {"1542": "  secret ", "1543": "secret", "1544": false}, "button": "OK"})",
                     [&](CSplitCommand& c) {
                         reset(c);
@@ -204,21 +204,21 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsRefusals)
 {
     CSplitCommand start;
     start.m_Settings.m_SecuritySettings.m_bPasswordProtect = true;
-    CheckRefusals(start, D::IDC_SECURITY_SETTINGS, 202,
+    CheckRefusals(start, D::IDC_SECURITY_SETTINGS, 302,
                   {
                       {"open passwords differ",
-                       R"({"kind": "dialog", "template": 202,
+                       R"({"kind": "dialog", "template": 302,
                            "values": {"1541": true, "1542": "one", "1543": "One"}, "button": "OK"})",
                        "Document \\\"open\\\" passwords do not match. Please verify and try again."},
                       {"no open password",
-                       R"({"kind": "dialog", "template": 202, "values": {"1541": true}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 302, "values": {"1541": true}, "button": "OK"})",
                        "Please specify a document \\\"open\\\" password."},
                       {"permissions passwords differ",
-                       R"({"kind": "dialog", "template": 202,
+                       R"({"kind": "dialog", "template": 302,
                            "values": {"1544": true, "1545": "a", "1546": "b"}, "button": "OK"})",
                        "Document \\\"access permissions\\\" passwords do not match. Please verify and try again."},
                       {"blank permissions password",
-                       R"({"kind": "dialog", "template": 202,
+                       R"({"kind": "dialog", "template": 302,
                            "values": {"1544": true, "1545": "  ", "1546": " "}, "button": "OK"})",
                        "Please specify a document \\\"access permissions\\\" password."},
                   });
@@ -230,7 +230,7 @@ TEST_F(SplitOptionDialogsTest, PostProcessingAlwaysSetsTheScriptLanguage)
     CheckCases(start, D::IDC_POST_PROCESSING,
                {
                    {"both codes",
-                    R"({"kind": "dialog", "template": 203,
+                    R"({"kind": "dialog", "template": 303,
                         "values": {"1562": true, "1563": "this.info.Title = 'Split';", "1566": true,
                                    "1567": "echo done"}, "button": "OK"})",
                     [](CSplitCommand& c) {
@@ -241,7 +241,7 @@ TEST_F(SplitOptionDialogsTest, PostProcessingAlwaysSetsTheScriptLanguage)
                         o.m_strWSHCode = "echo done";
                         o.m_strWSHLanguage = "VBScript";
                     }},
-                   {"nothing checked", R"({"kind": "dialog", "template": 203, "button": "OK"})",
+                   {"nothing checked", R"({"kind": "dialog", "template": 303, "button": "OK"})",
                     [](CSplitCommand& c) { c.m_Settings.m_OutputSettings.m_strWSHLanguage = "VBScript"; }},
                });
 }
@@ -259,8 +259,8 @@ TEST_F(SplitOptionDialogsTest, FileNamePartsAddedByKind)
     CheckCases(start, D::IDC_PART_ADD,
                {
                    {"a padded number",
-                    R"({"kind": "dialog", "template": 206, "values": {"1621": true}, "button": "OK"},
-                       {"kind": "dialog", "template": 208,
+                    R"({"kind": "dialog", "template": 306, "values": {"1621": true}, "button": "OK"},
+                       {"kind": "dialog", "template": 308,
                         "values": {"1661": "5", "1662": "2", "1663": true, "1664": "3", "1665": true},
                         "button": "OK"})",
                     added([](CFileNamePart& p) {
@@ -270,19 +270,19 @@ TEST_F(SplitOptionDialogsTest, FileNamePartsAddedByKind)
                         p.m_bAddSpaceInFront = true;
                     })},
                    {"a number without padding keeps no digits",
-                    R"({"kind": "dialog", "template": 206, "button": "OK"},
-                       {"kind": "dialog", "template": 208, "values": {"1663": true, "1664": "7"},
+                    R"({"kind": "dialog", "template": 306, "button": "OK"},
+                       {"kind": "dialog", "template": 308, "values": {"1663": true, "1664": "7"},
                         "steps": [{"set": 1663, "value": "0"}], "button": "OK"})",
                     added([](CFileNamePart&) {})},
                    {"letters ask nothing",
-                    R"({"kind": "dialog", "template": 206, "values": {"1625": true}, "button": "OK"})",
+                    R"({"kind": "dialog", "template": 306, "values": {"1625": true}, "button": "OK"})",
                     added([](CFileNamePart& p) { p.m_nFileConstructionMode = kPartLetters; })},
                    {"the input name asks nothing",
-                    R"({"kind": "dialog", "template": 206, "values": {"1628": true}, "button": "OK"})",
+                    R"({"kind": "dialog", "template": 306, "values": {"1628": true}, "button": "OK"})",
                     added([](CFileNamePart& p) { p.m_nFileConstructionMode = kPartInputName; })},
                    {"a custom text with a keyword twice",
-                    R"({"kind": "dialog", "template": 206, "values": {"1627": true}, "button": "OK"},
-                       {"kind": "dialog", "template": 209,
+                    R"({"kind": "dialog", "template": 306, "values": {"1627": true}, "button": "OK"},
+                       {"kind": "dialog", "template": 309,
                         "values": {"1681": "Invoice ", "1682": "Current Year"},
                         "steps": [{"click": 1683}, {"click": 1683}], "button": "OK"})",
                     added([](CFileNamePart& p) {
@@ -290,8 +290,8 @@ TEST_F(SplitOptionDialogsTest, FileNamePartsAddedByKind)
                         p.m_strCustomText = "Invoice <year><year>";
                     })},
                    {"a text by search is a regular expression",
-                    R"({"kind": "dialog", "template": 206, "values": {"1624": true}, "button": "OK"},
-                       {"kind": "dialog", "template": 218, "values": {"1863": "INV-\\d+", "1868": true},
+                    R"({"kind": "dialog", "template": 306, "values": {"1624": true}, "button": "OK"},
+                       {"kind": "dialog", "template": 318, "values": {"1863": "INV-\\d+", "1868": true},
                         "button": "OK"})",
                     added([](CFileNamePart& p) {
                         p.m_nFileConstructionMode = kPartSearchText;
@@ -300,46 +300,46 @@ TEST_F(SplitOptionDialogsTest, FileNamePartsAddedByKind)
                         p.m_SearchQuery.m_bMatchCase = true;
                     })},
                    {"a text from a page area waits for the page area picker",
-                    R"({"kind": "dialog", "template": 206, "values": {"1623": true}, "button": "OK"},
+                    R"({"kind": "dialog", "template": 306, "values": {"1623": true}, "button": "OK"},
                        {"kind": "note", "text": "The page area picker is not available"})",
                     [](CSplitCommand&) {}},
                    {"Cancel in the kind chooser adds nothing",
-                    R"({"kind": "dialog", "template": 206, "button": "Cancel"})", [](CSplitCommand&) {}},
+                    R"({"kind": "dialog", "template": 306, "button": "Cancel"})", [](CSplitCommand&) {}},
                });
     // The regular-expression box of the search is checked and locked.
     win32::Transcript::Instance().Clear();
     Through(start, D::IDC_PART_ADD,
-            R"({"kind": "dialog", "template": 206, "values": {"1624": true}, "button": "OK"},
-               {"kind": "dialog", "template": 218, "values": {"1866": false}, "button": "OK"})");
+            R"({"kind": "dialog", "template": 306, "values": {"1624": true}, "button": "OK"},
+               {"kind": "dialog", "template": 318, "values": {"1866": false}, "button": "OK"})");
     EXPECT_TRUE(Contains(Log(), "control 1866 is disabled")) << Log();
 }
 
 TEST_F(SplitOptionDialogsTest, FileNumberingCorrectsWhatItRefuses)
 {
     CSplitCommand start;
-    CheckRefusals(start, D::IDC_PART_ADD, 208,
+    CheckRefusals(start, D::IDC_PART_ADD, 308,
                   {
                       {"a negative start becomes 0",
-                       R"({"kind": "dialog", "template": 206, "button": "OK"},
-                          {"kind": "dialog", "template": 208, "values": {"1661": "-5"}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 306, "button": "OK"},
+                          {"kind": "dialog", "template": 308, "values": {"1661": "-5"}, "button": "OK"})",
                        "Starting number should be equal or greater then zero."},
                       {"one digit of padding becomes 2",
-                       R"({"kind": "dialog", "template": 206, "button": "OK"},
-                          {"kind": "dialog", "template": 208, "values": {"1663": true, "1664": "1"},
+                       R"({"kind": "dialog", "template": 306, "button": "OK"},
+                          {"kind": "dialog", "template": 308, "values": {"1663": true, "1664": "1"},
                            "button": "OK"})",
                        "Number of digits should be between 2 and 40."},
                       {"a start that is no number",
-                       R"({"kind": "dialog", "template": 206, "button": "OK"},
-                          {"kind": "dialog", "template": 208, "values": {"1661": "five"}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 306, "button": "OK"},
+                          {"kind": "dialog", "template": 308, "values": {"1661": "five"}, "button": "OK"})",
                        "Please enter an integer."},
                   });
     // The corrected values are shown when the dialog stays open.
     win32::Transcript::Instance().Clear();
     Through(start, D::IDC_PART_ADD,
-            R"({"kind": "dialog", "template": 206, "button": "OK"},
-               {"kind": "dialog", "template": 208, "values": {"1661": "-5"}, "button": "OK"},
-               {"kind": "dialog", "template": 208, "button": "Cancel"})");
-    EXPECT_TRUE(Contains(Log(), "ANSWER dialog 208 \"File Numbering\" -> Cancel\n  1661 edit \"0\"")) << Log();
+            R"({"kind": "dialog", "template": 306, "button": "OK"},
+               {"kind": "dialog", "template": 308, "values": {"1661": "-5"}, "button": "OK"},
+               {"kind": "dialog", "template": 308, "button": "Cancel"})");
+    EXPECT_TRUE(Contains(Log(), "ANSWER dialog 308 \"File Numbering\" -> Cancel\n  1661 edit \"0\"")) << Log();
 
     // A stored padding above 40 opens as 40; editing a part replaces it.
     CFileNamePart part;
@@ -350,7 +350,7 @@ TEST_F(SplitOptionDialogsTest, FileNumberingCorrectsWhatItRefuses)
     win32::Transcript::Instance().Clear();
     std::string script = R"([{"kind": "dialog", "template": 104, "values": {"1045": {"index": 0}},
                                "steps": [{"dblclick": 1045}], "button": null},
-                              {"kind": "dialog", "template": 208, "button": "OK"},
+                              {"kind": "dialog", "template": 308, "button": "OK"},
                               {"kind": "dialog", "template": 104, "button": "Cancel"}])";
     std::string error;
     ASSERT_TRUE(Driver().LoadAnswersText(script, error)) << error;
@@ -368,26 +368,26 @@ TEST_F(SplitOptionDialogsTest, RenamingRulesDialog)
     CSplitCommand start;
     start.m_Settings.m_FilenameSettings.m_bUseRenamingRules = true;
     auto rules = [](const std::string& steps) {
-        return R"J({"kind": "dialog", "template": 201, "steps": [{"click": 1517}], "button": null},
-                   {"kind": "dialog", "template": 210, "steps": )J" +
+        return R"J({"kind": "dialog", "template": 301, "steps": [{"click": 1517}], "button": null},
+                   {"kind": "dialog", "template": 310, "steps": )J" +
                steps + R"J(, "button": "OK"})J";
     };
     // A rule 9 that does not compile is refused with the compiler's reason;
     // the same text as a plain rule 8 is taken.
-    CheckRefusals(start, D::IDC_OUTPUT_OPTIONS, 211,
+    CheckRefusals(start, D::IDC_OUTPUT_OPTIONS, 311,
                   {
                       {"rule 9 with an unbalanced parenthesis",
                        rules(R"([{"set": 1701, "value": {"index": 8}}, {"click": 1702}])") +
-                           R"(, {"kind": "dialog", "template": 211, "values": {"1721": "("}, "button": "OK"})",
+                           R"(, {"kind": "dialog", "template": 311, "values": {"1721": "("}, "button": "OK"})",
                        "The regular expression entered is invalid. Please verify expression syntax.\\nmissing )"},
                   });
     CheckCases(start, D::IDC_OUTPUT_OPTIONS,
                {
                    {"rule 8 takes the text as it is",
                     rules(R"([{"set": 1701, "value": {"index": 7}}, {"click": 1702}])") +
-                        R"(, {"kind": "dialog", "template": 211, "values": {"1721": "(", "1722": "_"},
+                        R"(, {"kind": "dialog", "template": 311, "values": {"1721": "(", "1722": "_"},
                              "button": "OK"},
-                           {"kind": "dialog", "template": 201, "button": "OK"})",
+                           {"kind": "dialog", "template": 301, "button": "OK"})",
                     [](CSplitCommand& c) {
                         CFileRenameRule rule;
                         rule.SetPredefinedRule(kRulePlainReplace);
@@ -399,7 +399,7 @@ TEST_F(SplitOptionDialogsTest, RenamingRulesDialog)
                     rules(R"([{"click": 1702}, {"click": 1702}, {"click": 1702}, {"click": 1704},
                                {"click": 1705}, {"click": 1702}])") +
                         R"(, {"kind": "question", "text": "remove all currently selected rules", "button": "Yes"},
-                           {"kind": "dialog", "template": 201, "button": "OK"})",
+                           {"kind": "dialog", "template": 301, "button": "OK"})",
                     [](CSplitCommand& c) {
                         CFileRenameRule rule;
                         rule.SetPredefinedRule(kRuleRemoveSpaces);
@@ -409,9 +409,9 @@ TEST_F(SplitOptionDialogsTest, RenamingRulesDialog)
     // Without a rule OK is disabled; Cancel always works.
     win32::Transcript::Instance().Clear();
     Through(start, D::IDC_OUTPUT_OPTIONS,
-            R"({"kind": "dialog", "template": 201, "steps": [{"click": 1517}], "button": null},
-               {"kind": "dialog", "template": 210, "button": "OK"},
-               {"kind": "dialog", "template": 201, "button": "Cancel"})");
+            R"({"kind": "dialog", "template": 301, "steps": [{"click": 1517}], "button": null},
+               {"kind": "dialog", "template": 310, "button": "OK"},
+               {"kind": "dialog", "template": 301, "button": "Cancel"})");
     EXPECT_TRUE(Contains(Log(), "control 1 is disabled")) << Log();
 }
 
@@ -426,7 +426,7 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsByKind)
     };
     CheckCases(separator(kSeparatorMatchingText), D::IDC_SEPARATOR_OPTIONS,
                {{"a text separator that ends its range",
-                 R"({"kind": "dialog", "template": 217,
+                 R"({"kind": "dialog", "template": 317,
                      "values": {"1841": "SEPARATOR", "1844": true, "1846": true, "1852": true, "1853": true,
                                 "1855": true}, "button": "OK"})",
                  [](CSplitCommand& c) {
@@ -442,11 +442,11 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsByKind)
     pattern.m_Settings.m_OutputSettings.m_TextChangeQuery.m_bExcludeSeparatorPages = true;
     CheckCases(pattern, D::IDC_SEPARATOR_OPTIONS,
                {{"a pattern change is a regular expression, with an item added from the list",
-                 R"({"kind": "dialog", "template": 218, "values": {"1863": "Invoice ", "1875": true},
+                 R"({"kind": "dialog", "template": 318, "values": {"1863": "Invoice ", "1875": true},
                      "steps": [{"click": 1865}], "button": null},
-                    {"kind": "dialog", "template": 219, "steps": [{"select": 1881, "item": "Numbers"}],
+                    {"kind": "dialog", "template": 319, "steps": [{"select": 1881, "item": "Numbers"}],
                      "button": "OK"},
-                    {"kind": "dialog", "template": 218, "button": "OK"})",
+                    {"kind": "dialog", "template": 318, "button": "OK"})",
                  [](CSplitCommand& c) {
                      CTextSearchQuery& q = c.m_Settings.m_OutputSettings.m_TextChangeQuery;
                      q.m_strPattern = "Invoice \\d+";
@@ -456,20 +456,20 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsByKind)
                  }}});
     CheckCases(separator(kSeparatorStamps), D::IDC_SEPARATOR_OPTIONS,
                {{"stamps combined",
-                 R"({"kind": "dialog", "template": 222, "values": {"1941": true}, "button": "OK"})",
+                 R"({"kind": "dialog", "template": 322, "values": {"1941": true}, "button": "OK"})",
                  [](CSplitCommand& c) {
                      c.m_Settings.m_OutputSettings.m_TextChangeQuery.m_bCombineIntoOneDocumentBasedOnText = true;
                  }}});
     CheckCases(separator(kSeparatorBlankImage), D::IDC_SEPARATOR_OPTIONS,
                {{"a sensitivity on the slider",
-                 R"({"kind": "dialog", "template": 220, "values": {"1901": 37}, "button": "OK"})",
+                 R"({"kind": "dialog", "template": 320, "values": {"1901": 37}, "button": "OK"})",
                  [](CSplitCommand& c) { c.m_Settings.m_OutputSettings.m_nBlankImageThreshold = 37; }},
                 {"back to the default",
-                 R"({"kind": "dialog", "template": 220, "steps": [{"click": 1903}], "button": "OK"})",
+                 R"({"kind": "dialog", "template": 320, "steps": [{"click": 1903}], "button": "OK"})",
                  [](CSplitCommand& c) { c.m_Settings.m_OutputSettings.m_nBlankImageThreshold = 10; }}});
     CheckCases(separator(kSeparatorPageSizeChange), D::IDC_SEPARATOR_OPTIONS,
                {{"a tolerance of 0, sizes combined",
-                 R"({"kind": "dialog", "template": 221, "values": {"1921": "0", "1922": true}, "button": "OK"})",
+                 R"({"kind": "dialog", "template": 321, "values": {"1921": "0", "1922": true}, "button": "OK"})",
                  [](CSplitCommand& c) {
                      c.m_Settings.m_OutputSettings.m_nBlankImageThreshold = 0;
                      c.m_Settings.m_OutputSettings.m_TextChangeQuery.m_bCombineIntoOneDocumentBasedOnText = true;
@@ -488,31 +488,31 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsRefusals)
         return start;
     };
     const char* invalid = "The search pattern is empty or not a valid regular expression.";
-    CheckRefusals(separator(kSeparatorMatchingText), D::IDC_SEPARATOR_OPTIONS, 217,
+    CheckRefusals(separator(kSeparatorMatchingText), D::IDC_SEPARATOR_OPTIONS, 317,
                   {
-                      {"no pattern", R"({"kind": "dialog", "template": 217, "button": "OK"})", invalid},
+                      {"no pattern", R"({"kind": "dialog", "template": 317, "button": "OK"})", invalid},
                       {"a regular expression that does not compile",
-                       R"({"kind": "dialog", "template": 217, "values": {"1841": "Part [", "1843": true},
+                       R"({"kind": "dialog", "template": 317, "values": {"1841": "Part [", "1843": true},
                            "button": "OK"})",
                        "The search pattern is empty or not a valid regular expression.\\nmissing terminating ]"},
                   });
-    CheckRefusals(separator(kSeparatorPatternChange), D::IDC_SEPARATOR_OPTIONS, 218,
+    CheckRefusals(separator(kSeparatorPatternChange), D::IDC_SEPARATOR_OPTIONS, 318,
                   {
                       {"a pattern that does not compile",
-                       R"({"kind": "dialog", "template": 218, "values": {"1863": "(\\d+"}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 318, "values": {"1863": "(\\d+"}, "button": "OK"})",
                        "not a valid regular expression.\\nmissing )"},
                   });
-    CheckRefusals(separator(kSeparatorPageSizeChange), D::IDC_SEPARATOR_OPTIONS, 221,
+    CheckRefusals(separator(kSeparatorPageSizeChange), D::IDC_SEPARATOR_OPTIONS, 321,
                   {
                       {"a negative tolerance",
-                       R"({"kind": "dialog", "template": 221, "values": {"1921": "-1"}, "button": "OK"})",
+                       R"({"kind": "dialog", "template": 321, "values": {"1921": "-1"}, "button": "OK"})",
                        "Tolerance should be greater or equal than zero. Please enter a valid value."},
                   });
-    CheckRefusals(separator(kSeparatorPatternChange), D::IDC_SEPARATOR_OPTIONS, 219,
+    CheckRefusals(separator(kSeparatorPatternChange), D::IDC_SEPARATOR_OPTIONS, 319,
                   {
                       {"a group row without a pattern",
-                       R"({"kind": "dialog", "template": 218, "steps": [{"click": 1865}], "button": null},
-                          {"kind": "dialog", "template": 219, "steps": [{"select": 1881, "item": "Punctuation"}],
+                       R"({"kind": "dialog", "template": 318, "steps": [{"click": 1865}], "button": null},
+                          {"kind": "dialog", "template": 319, "steps": [{"select": 1881, "item": "Punctuation"}],
                            "button": "OK"})",
                        "Please select an item from the list."},
                   });

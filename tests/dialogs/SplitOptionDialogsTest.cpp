@@ -8,13 +8,14 @@
 
 #include "OptionDialogTestFixture.h"
 
-#include "DlgBlankPageSettings.h"
 #include "AcrobatDoc.h"
+#include "DlgBlankPageSettings.h"
+#include "DlgSelectWhatToAddToFilename.h"
+#include "FileNamePart.h"
+#include "FileRenameRule.h"
 
 #include "host/AcroView.h"
 #include "win32/PngFile.h"
-#include "FileNamePart.h"
-#include "FileRenameRule.h"
 
 using D = CDlgSplitSettings;
 
@@ -599,4 +600,34 @@ TEST_F(SplitOptionDialogsTest, BlankPageSettingsPreviewAndMeasureTheActiveDocume
     EXPECT_EQ(measured.m_nSamplePage, 3);  // clamped to the document
     EXPECT_TRUE(Contains(Log(), "  1905 spin 3 of 1..3")) << Log();
     host::AcroView::CloseDocView(view, true);
+}
+
+TEST_F(SplitOptionDialogsTest, KindChoosersCheckTheButtonOfTheirKind)
+{
+    // The kind a chooser opens with comes back from "Next >>" unchanged when
+    // it has a button; any other kind (for the auto-rename also the page
+    // range) checks "Auto-Incrementing Number".
+    struct Case {
+        bool rename;
+        int kind;
+        int returned;
+    };
+    const Case cases[] = {
+        {false, kPartCustomText, kPartCustomText}, {false, kPartPageRange, kPartPageRange},
+        {false, kPartInputName, kPartInputName},   {false, 9, kPartNumber},
+        {true, kPartPageRange, kPartNumber},       {true, kPartInputName, kPartInputName},
+        {true, kPartPageLabel, kPartPageLabel},    {true, -1, kPartNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rename) + " " + std::to_string(c.kind));
+        const UINT id = c.rename ? CDlgSelectWhatToAddToFilenameRename::kTemplateId
+                                 : CDlgSelectWhatToAddToFilename::kTemplateId;
+        Driver().Push(win32::UiAnswer::Dialog(id).Button(IDOK));
+        CDlgSelectWhatToAddToFilenameRename renameChooser(nullptr);
+        CDlgSelectWhatToAddToFilename splitChooser(nullptr);
+        CDlgSelectWhatToAddToFilename& chooser = c.rename ? renameChooser : splitChooser;
+        chooser.m_nKind = c.kind;
+        ASSERT_EQ(chooser.DoModal(), IDOK);
+        EXPECT_EQ(chooser.m_nKind, c.returned);
+    }
 }

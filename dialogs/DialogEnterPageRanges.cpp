@@ -37,16 +37,7 @@ bool CDialogEnterPageRanges::ParseRangeItem(const CString& itemText)
             text = text.Left(end);
         if (text.IsEmpty())
             return false;
-        CRangeOfPages range;
-        range.m_Query.m_bEnable = true;
-        range.m_Query.m_nTarget = kQuerySetOfPages;
-        CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
-        query.m_strPattern = text;
-        query.m_bWholeWords = true;
-        query.m_bMatchCase = false;
-        query.m_bUseRegExp = false;
-        query.m_bUseAreaFilter = false;
-        m_Group.m_arrRanges.Add(range);
+        AddTextItemRange(m_Group, text, false, true, false);
         return true;
     }
     CPageItem page;

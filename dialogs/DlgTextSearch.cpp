@@ -1,9 +1,6 @@
 #include "DlgTextSearch.h"
 
-#include "mfc/DataExchange.h"
-
 #include "internal/DialogControls.h"
-#include "internal/SearchArea.h"
 
 namespace {
 
@@ -70,55 +67,26 @@ const RegExpItem* FindRegExpItem(const CString& text)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgTextSearch, CDialog)
-    ON_BN_CLICKED(IDC_USE_AREA, &CDlgTextSearch::OnUseArea)
-    ON_BN_CLICKED(IDC_EDIT_AREA, &CDlgTextSearch::OnEditArea)
+BEGIN_MESSAGE_MAP(CDlgTextSearch, CTextQueryDialog)
     ON_BN_CLICKED(IDC_ADD_ITEM, &CDlgTextSearch::OnAddItem)
-    ON_BN_CLICKED(IDC_PATTERN_HELP, &CDlgTextSearch::OnPatternHelp)
     ON_BN_CLICKED(IDC_HELP_BUTTON, &CDlgTextSearch::OnHelpButton)
 END_MESSAGE_MAP()
 
-CDlgTextSearch::CDlgTextSearch(CWnd* pParent) : CDialog(kTemplateId, pParent) {}
+CDlgTextSearch::CDlgTextSearch(CWnd* pParent) : CTextQueryDialog(kTemplateId, pParent) {}
 
 BOOL CDlgTextSearch::OnInitDialog()
 {
-    m_strPattern = m_Query.m_strPattern;
-    m_bRegex = m_Query.m_bUseRegExp || m_bRegExpRequired ? 1 : 0;
-    m_bWholeWords = m_Query.m_bWholeWords ? 1 : 0;
-    m_bMatchCase = m_Query.m_bMatchCase ? 1 : 0;
-    m_bUseArea = m_Query.m_bUseAreaFilter ? 1 : 0;
-    m_bCombine = m_Query.m_bCombineIntoOneDocumentBasedOnText ? 1 : 0;
-    CDialog::OnInitDialog();
+    LoadWorkingCopies();
+    if (m_bRegExpRequired)
+        m_bRegex = 1;
+    CTextQueryDialog::OnInitDialog();
     EnableItem(this, IDC_REGEX, !m_bRegExpRequired);
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);
     SetDlgItemText(IDC_INFO, m_strInfo);
     EnableItem(this, IDC_COMBINE, m_bCombineEnabled);
-    OnUseArea();
-    ShowSearchArea(this, IDC_AREA_LEFT, m_Query.m_rectArea);
+    ShowAreaControls();
     return TRUE;
-}
-
-void CDlgTextSearch::DoDataExchange(CDataExchange* pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_PATTERN, m_strPattern);
-    DDX_Check(pDX, IDC_REGEX, m_bRegex);
-    DDX_Check(pDX, IDC_WHOLE_WORDS, m_bWholeWords);
-    DDX_Check(pDX, IDC_MATCH_CASE, m_bMatchCase);
-    DDX_Check(pDX, IDC_USE_AREA, m_bUseArea);
-    DDX_Check(pDX, IDC_COMBINE, m_bCombine);
-}
-
-void CDlgTextSearch::OnUseArea()
-{
-    EnableItem(this, IDC_EDIT_AREA, CheckValue(this, IDC_USE_AREA) != 0);
-}
-
-void CDlgTextSearch::OnEditArea()
-{
-    if (EditSearchArea(this, m_Query))
-        ShowSearchArea(this, IDC_AREA_LEFT, m_Query.m_rectArea);
 }
 
 void CDlgTextSearch::OnAddItem()
@@ -128,11 +96,6 @@ void CDlgTextSearch::OnAddItem()
         return;
     m_strPattern += items.m_strPattern;
     UpdateData(FALSE);
-}
-
-void CDlgTextSearch::OnPatternHelp()
-{
-    OpenHelpTopic("UsingPatterns.htm");
 }
 
 void CDlgTextSearch::OnHelpButton()
@@ -146,13 +109,8 @@ void CDlgTextSearch::OnOK()
         return;
     if (!CheckSearchPattern(m_strPattern, m_bRegex != 0, true))
         return;
-    m_Query.m_strPattern = m_strPattern;
+    StoreWorkingCopies();
     m_Query.m_bExcludeSeparatorPages = false;
-    m_Query.m_bUseRegExp = m_bRegex != 0;
-    m_Query.m_bWholeWords = m_bWholeWords != 0;
-    m_Query.m_bMatchCase = m_bMatchCase != 0;
-    m_Query.m_bUseAreaFilter = m_bUseArea != 0;
-    m_Query.m_bCombineIntoOneDocumentBasedOnText = m_bCombine != 0;
     EndDialog(IDOK);
 }
 

@@ -10,36 +10,22 @@
 // regular expression that does not compile is refused in the host's alert.
 #pragma once
 
-#include "TextSearchQuery.h"
-
 #include "mfc/Dialog.h"
 #include "mfc/String.h"
 #include "mfc/TreeCtrl.h"
 
-class CDlgTextSearch : public CDialog {
+#include "internal/TextQueryDialog.h"
+
+class CDlgTextSearch : public CTextQueryDialog {
 public:
     static const UINT kTemplateId = 318;
     enum : int {
         IDC_INFO = 1862,
-        IDC_PATTERN = 1863,
-        IDC_PATTERN_HELP = 1864,
         IDC_ADD_ITEM = 1865,
-        IDC_REGEX = 1866,
-        IDC_WHOLE_WORDS = 1867,
-        IDC_MATCH_CASE = 1868,
-        IDC_USE_AREA = 1869,
-        IDC_EDIT_AREA = 1870,
-        IDC_AREA_LEFT = 1871,  // then right, top, bottom
-        IDC_AREA_RIGHT = 1872,
-        IDC_AREA_TOP = 1873,
-        IDC_AREA_BOTTOM = 1874,
-        IDC_COMBINE = 1875,
-        IDC_HELP_BUTTON = 1876,
     };
 
     explicit CDlgTextSearch(CWnd* pParent = nullptr);
 
-    CTextSearchQuery m_Query;
     bool m_bRegExpRequired = false;
     CString m_strCaption;  // replaces the title when not empty
     CString m_strInfo;
@@ -47,20 +33,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    void OnUseArea();
-    void OnEditArea();
     void OnAddItem();
-    void OnPatternHelp();
     void OnHelpButton();
-
-    CString m_strPattern;
-    int m_bRegex = 0;
-    int m_bWholeWords = 0;
-    int m_bMatchCase = 0;
-    int m_bUseArea = 0;
-    int m_bCombine = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -159,6 +159,11 @@ enum class PageItemStatus {
 };
 PageItemStatus ParsePageItem(LPCSTR itemText, CPageItem& item);
 
+// A text item of a page-range list: appends a range whose enabled rule
+// selects the set of pages holding the pattern, without a search area.
+void AddTextItemRange(CGroupOfPageRanges& group, LPCSTR pattern, bool regularExpression, bool wholeWords,
+                      bool matchCase);
+
 // The two process-wide defaults of quoted text items in page-range lists
 // (both false at load). The page-range import of the split dialog sets them
 // from its "DefaultMatchCase=" and "DefaultMatchWholeWords=" lines; they keep

@@ -14,20 +14,10 @@ namespace {
 bool g_bDefaultMatchCase = false;
 bool g_bDefaultMatchWholeWords = false;
 
-// A text item becomes a range whose enabled rule selects the set of pages
-// matching the text.
+// A text item of a list file takes the process-wide defaults.
 void AddTextRule(CGroupOfPageRanges& group, const CString& pattern, bool regularExpression)
 {
-    CRangeOfPages range;
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQuerySetOfPages;
-    CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
-    query.m_strPattern = pattern;
-    query.m_bUseRegExp = regularExpression;
-    query.m_bWholeWords = g_bDefaultMatchWholeWords;
-    query.m_bMatchCase = g_bDefaultMatchCase;
-    query.m_bUseAreaFilter = false;
-    group.m_arrRanges.Add(range);
+    AddTextItemRange(group, pattern, regularExpression, g_bDefaultMatchWholeWords, g_bDefaultMatchCase);
 }
 
 // Decimal digits at the cursor as a page number; false without a digit or
@@ -138,6 +128,21 @@ bool CGroupOfPageRanges::ParseRangeItem(LPCSTR itemText, CStringArray& errors)
     const int high = std::max(page.nFirst, page.nLast);
     AddRange(low - 1, high - low + 1, page.nOptions);
     return true;
+}
+
+void AddTextItemRange(CGroupOfPageRanges& group, LPCSTR pattern, bool regularExpression, bool wholeWords,
+                      bool matchCase)
+{
+    CRangeOfPages range;
+    range.m_Query.m_bEnable = true;
+    range.m_Query.m_nTarget = kQuerySetOfPages;
+    CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
+    query.m_strPattern = pattern;
+    query.m_bUseRegExp = regularExpression;
+    query.m_bWholeWords = wholeWords;
+    query.m_bMatchCase = matchCase;
+    query.m_bUseAreaFilter = false;
+    group.m_arrRanges.Add(range);
 }
 
 PageItemStatus ParsePageItem(LPCSTR itemText, CPageItem& item)

@@ -428,7 +428,7 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsByKind)
     CheckCases(separator(kSeparatorMatchingText), D::IDC_SEPARATOR_OPTIONS,
                {{"a text separator that ends its range",
                  R"({"kind": "dialog", "template": 317,
-                     "values": {"1841": "SEPARATOR", "1844": true, "1846": true, "1852": true, "1853": true,
+                     "values": {"1863": "SEPARATOR", "1867": true, "1869": true, "1852": true, "1875": true,
                                 "1855": true}, "button": "OK"})",
                  [](CSplitCommand& c) {
                      CTextSearchQuery& q = c.m_Settings.m_OutputSettings.m_SeparatorQuery;
@@ -493,7 +493,7 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsRefusals)
                   {
                       {"no pattern", R"({"kind": "dialog", "template": 317, "button": "OK"})", invalid},
                       {"a regular expression that does not compile",
-                       R"({"kind": "dialog", "template": 317, "values": {"1841": "Part [", "1843": true},
+                       R"({"kind": "dialog", "template": 317, "values": {"1863": "Part [", "1866": true},
                            "button": "OK"})",
                        "The search pattern is empty or not a valid regular expression.\\nmissing terminating ]"},
                   });

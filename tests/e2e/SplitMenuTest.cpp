@@ -238,7 +238,7 @@ TEST_F(SplitMenuTest, OptionDialogsSetUpASplitOfARealDocument)
               "steps": [{"click": 1046}, {"click": 1048}, {"click": 1009}, {"click": 1053}, {"click": 1046}],
               "button": null},
              {"kind": "dialog", "template": 306, "values": {"1625": true}, "button": "OK"},
-             {"kind": "dialog", "template": 317, "values": {"1841": "cd\\s+\\w+", "1843": true}, "button": "OK"},
+             {"kind": "dialog", "template": 317, "values": {"1863": "cd\\s+\\w+", "1866": true}, "button": "OK"},
              {"kind": "dialog", "template": 301, "steps": [{"click": 1517}], "button": null},
              {"kind": "dialog", "template": 310,
               "steps": [{"click": 1705}, {"set": 1701, "value": "Search and replace characters"}, {"click": 1702}],

@@ -5,9 +5,7 @@
 
 #include "DialogHelpers.h"
 #include "DlgBlankPageSettings.h"
-#include "DlgEnterCustomText.h"
 #include "DlgExecuteJavaScript.h"
-#include "DlgFileNumberingSettings.h"
 #include "DlgOutputOptions.h"
 #include "DlgSecuritySettings.h"
 #include "DlgSelectWhatToAddToFilename.h"
@@ -15,6 +13,7 @@
 #include "DlgTextSearch.h"
 #include "DlgTextSeparatorSettings.h"
 #include "FileNamePart.h"
+#include "FileNamePartDialogs.h"
 
 namespace {
 
@@ -178,21 +177,15 @@ void CDlgSplitSettings::OnPartAdd()
 
 bool CDlgSplitSettings::EditFileNamePart(CFileNamePart& part)
 {
-    switch (part.m_nFileConstructionMode) {
-    case kPartNumber: {
-        CDlgFileNumberingSettings dialog(this);
-        dialog.m_nStartingNumber = part.m_nStartingNumber;
-        dialog.m_nIncrement = part.m_nIncrementBy;
-        dialog.m_nDigits = part.m_nNumPadWithZeroes;
-        dialog.m_bLeadingSpace = ToFlag(part.m_bAddSpaceInFront);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        part.m_nStartingNumber = dialog.m_nStartingNumber;
-        part.m_nIncrementBy = dialog.m_nIncrement;
-        part.m_nNumPadWithZeroes = dialog.m_nDigits;
-        part.m_bAddSpaceInFront = dialog.m_bLeadingSpace != 0;
+    switch (EditFileNamePartSettings(this, part)) {
+    case PartDialogResult::Accepted:
         return true;
+    case PartDialogResult::Cancelled:
+        return false;
+    case PartDialogResult::NoDialog:
+        break;
     }
+    switch (part.m_nFileConstructionMode) {
     case kPartLetters:
     case kPartPageRange:
     case kPartPageLabel:
@@ -200,25 +193,6 @@ bool CDlgSplitSettings::EditFileNamePart(CFileNamePart& part)
         return true;
     case kPartAreaText:
         return ReportPageAreaPickerUnavailable();
-    case kPartSearchText: {
-        CDlgTextSearch dialog(this);
-        dialog.m_strInfo = "Enter a search expression to use for finding text to add to the output filename.";
-        dialog.m_Query = part.m_SearchQuery;
-        dialog.m_Query.m_bUseRegExp = true;
-        dialog.m_bRegExpRequired = true;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        part.m_SearchQuery = dialog.m_Query;
-        return true;
-    }
-    case kPartCustomText: {
-        CDlgEnterCustomText dialog(this);
-        dialog.m_strCustomText = part.m_strCustomText;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        part.m_strCustomText = dialog.m_strCustomText;
-        return true;
-    }
     default:
         return false;
     }

@@ -1,5 +1,5 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, portfolio extraction,
+// lacks (merges, page labels, portfolio extraction,
 // auto-rename). Each runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
@@ -33,11 +33,6 @@ void OnMergeSimilarNames(void*)
 void OnMergeUsingControlFile(void*)
 {
     RunFeature("Merging documents using a control file");
-}
-
-void OnUpdateDocuments(void*)
-{
-    RunFeature("Updating documents by inserting and replacing pages");
 }
 
 void OnAssignPageLabels(void*)

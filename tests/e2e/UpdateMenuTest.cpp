@@ -128,6 +128,30 @@ TEST_F(UpdateMenuTest, AJobThatFailsItsChecksIsShownAndRunsNothing)
     EXPECT_EQ(testsupport::ReadFile(dest), before);
 }
 
+TEST_F(UpdateMenuTest, RowsWithoutAnOperationAreRefusedOnOk)
+{
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string refused = "{\"kind\": \"note\", \"text\": \"Please select document processing operation.\"},"
+                                " {\"kind\": \"dialog\", \"template\": 196, \"button\": \"Cancel\"}";
+    // A row added and left at "Click to Select".
+    RunMenu("{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+            " {\"kind\": \"open\", \"paths\": [\"" + dest + "\", \"" + source + "\"]},"
+            " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250}], \"button\": \"OK\"}, " +
+            refused);
+    EXPECT_NE(m_transcript.find("ANSWER note \"pdfhost\" \"Please select document processing operation.\""),
+              std::string::npos)
+        << m_transcript;
+    // A deletion loaded from a file shows no operation in the grid.
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(kUpdateOperationDelete, dest, "1", 1, source, "1", 0));
+    RunMenu(LoadAndAccept(WriteJob(job)) + ", " + refused);
+    EXPECT_NE(m_transcript.find("ANSWER note \"pdfhost\" \"Please select document processing operation.\""),
+              std::string::npos)
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "D2"}));
+}
+
 TEST_F(UpdateMenuTest, ErrorsOfTheRunAreAskedAboutAndTheDocumentIsKept)
 {
     const std::string dest = Named("dest.pdf", "D", 2);

@@ -4,8 +4,6 @@
 #include "DialogHelpers.h"
 #include "LanguageTable.h"
 
-#include "host/AcroView.h"
-#include "host/ExceptionFrame.h"
 #include "mfc/DataExchange.h"
 #include "mfc/FileDialog.h"
 #include "mfc/MessageBox.h"
@@ -36,12 +34,6 @@ const struct {
     int width;
 } kInstructionColumns[] = {{"Operation", 110}, {"Destination Document", 250}, {"First Page", 75}, {"Page Count", 75},
                            {"Source Document", 250}, {"First Page", 75}, {"Page Count", 75}};
-
-void HostAlert(LPCSTR text)
-{
-    // An alert the host cannot show leaves nothing to report it with.
-    (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
-}
 
 CString Number(int value)
 {
@@ -320,7 +312,7 @@ void CDlgUpdateDocuments::OnAddFiles()
     if (m_FileMap.GetCount() >= kMaxDocuments) {
         CString text;
         text.Format("Cannot add more files. The maximum allowed number of files is %d.", kMaxDocuments);
-        HostAlert(text);
+        AlertHostNote(text);
         return;
     }
     CStringArray paths;
@@ -368,7 +360,7 @@ void CDlgUpdateDocuments::OnAddInstruction()
         CString text;
         text.Format("Cannot add more instructions. The maximum allowed number of instructions is %d.",
                     kMaxInstructions);
-        HostAlert(text);
+        AlertHostNote(text);
         return;
     }
     AddInstructionRow(kClickToSelect, kClickToSelect, "", "0", kClickToSelect, "", "0");
@@ -403,7 +395,7 @@ void CDlgUpdateDocuments::OnSaveSettings()
     if (picker.DoModal() != IDOK)
         return;
     if (!SaveInstructionFile(picker.GetPathName()))
-        HostAlert("An error occured while trying to save the settings file.");
+        AlertHostNote("An error occured while trying to save the settings file.");
 }
 
 void CDlgUpdateDocuments::OnLoadSettings()
@@ -412,7 +404,7 @@ void CDlgUpdateDocuments::OnLoadSettings()
     if (picker.DoModal() != IDOK)
         return;
     if (!LoadInstructionFile(picker.GetPathName()))
-        HostAlert("An error occured while trying to load the settings file.");
+        AlertHostNote("An error occured while trying to load the settings file.");
     FillInstructionGrid();
 }
 
@@ -431,7 +423,7 @@ void CDlgUpdateDocuments::OnOK()
     GatherInstructions();
     CString message;
     if (!ValidateInstructions(message)) {
-        HostAlert(message);
+        AlertHostNote(message);
         return;
     }
     EndDialog(IDOK);

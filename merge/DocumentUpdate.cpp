@@ -271,14 +271,7 @@ bool CDocumentUpdateJob::LoadInstructionFile(LPCSTR path)
     // A file whose entries do not read leaves the job as it was.
     if (result.Failed())
         return false;
-    m_FileMap.RemoveAll();
-    POSITION position = files.GetStartPosition();
-    while (position != nullptr) {
-        CString name;
-        CString file;
-        files.GetNextAssoc(position, name, file);
-        m_FileMap.SetAt(name, file);
-    }
+    m_FileMap = files;
     m_arrInstructions.Copy(instructions);
     return true;
 }

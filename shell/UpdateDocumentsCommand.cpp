@@ -9,16 +9,8 @@
 #include "ShellHelpers.h"
 #include "UniqueNames.h"
 
-#include "host/AcroView.h"
-#include "host/ExceptionFrame.h"
 
 namespace {
-
-void Alert(LPCSTR text)
-{
-    // An alert the host cannot show leaves nothing to report it with.
-    (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
-}
 
 bool HasActiveDocument()
 {
@@ -32,7 +24,7 @@ void OnUpdateDocuments(void*)
     if (!PassCommandGate())
         return;
     if (HasActiveDocument())
-        Alert("It is recommended to close all open documents before running a document update operation.");
+        AlertHostNote("It is recommended to close all open documents before running a document update operation.");
     CDlgUpdateDocuments job;
     if (job.DoModal() != IDOK || !AskHostYesNo("Do you want to start updating document(s)?"))
         return;

@@ -151,7 +151,7 @@ bool AskHostYesNo(LPCSTR question)
 void AlertHostNote(LPCSTR text)
 {
     // An alert the host cannot show has no one to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
+    (void)host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
 }
 
 bool ReportFeatureUnavailable(LPCSTR feature)

@@ -44,6 +44,9 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value);
 // and at most 11 pending mouse messages; nothing else is dispatched.
 void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData);
 
+// The host's alert with one OK button; an alert the host cannot show is
+// dropped.
+void AlertHostNote(LPCSTR text);
 // The host's Yes/No question; true for Yes, false for No or a host error.
 bool AskHostYesNo(LPCSTR question);
 // The host's note alert with the text; an alert the host cannot show is

@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, auto-rename). Each runs
-// the command gate, then tells the user so.
+// lacks (merges, page labels, auto-rename). Each runs the command gate,
+// then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -33,11 +33,6 @@ void OnMergeSimilarNames(void*)
 void OnMergeUsingControlFile(void*)
 {
     RunFeature("Merging documents using a control file");
-}
-
-void OnUpdateDocuments(void*)
-{
-    RunFeature("Updating documents by inserting and replacing pages");
 }
 
 void OnAssignPageLabels(void*)

@@ -79,7 +79,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnMergeFromFolders, "Merging documents from multiple folders"},
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
-        {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
         {&OnAssignPageLabels, "Assigning page labels by text search"},
         {&OnAutoRenameFiles, "Auto-renaming PDF files"},
     };

@@ -1,6 +1,5 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, portfolio extraction,
-// auto-rename). Each runs the command gate, then tells the user so.
+// lacks (merges, document update, portfolio extraction, auto-rename). Each runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -38,11 +37,6 @@ void OnMergeUsingControlFile(void*)
 void OnUpdateDocuments(void*)
 {
     RunFeature("Updating documents by inserting and replacing pages");
-}
-
-void OnAssignPageLabels(void*)
-{
-    RunFeature("Assigning page labels by text search");
 }
 
 void OnExtractPortfolios(void*)

@@ -80,7 +80,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
         {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
-        {&OnAssignPageLabels, "Assigning page labels by text search"},
         {&OnExtractPortfolios, "Extracting PDF portfolios"},
         {&OnExportContentMetadata, "Exporting content metadata"},
         {&OnAutoRenameFiles, "Auto-renaming PDF files"},

@@ -1,5 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, portfolio extraction, auto-rename). Each runs the command gate, then tells the user so.
+// lacks (merges, document update, portfolio extraction, content metadata).
+// Each runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -47,9 +48,4 @@ void OnExtractPortfolios(void*)
 void OnExportContentMetadata(void*)
 {
     RunFeature("Exporting content metadata");
-}
-
-void OnAutoRenameFiles(void*)
-{
-    RunFeature("Auto-renaming PDF files");
 }

@@ -85,6 +85,8 @@ bool BuildFileNameFromParts(int n, LPCSTR inputPath, const CArray<CFileNamePart>
     newPath += '.';
     newPath += GetFileExtension(input);
     CollapseDoubleSeparators(newPath);
-    MakeNameUniqueOnDisk(newPath);
+    // The file's own name is not taken by another file: it keeps it.
+    if (newPath != input)
+        MakeNameUniqueOnDisk(newPath);
     return true;
 }

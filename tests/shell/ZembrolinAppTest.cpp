@@ -82,7 +82,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
         {&OnExtractPortfolios, "Extracting PDF portfolios"},
         {&OnExportContentMetadata, "Exporting content metadata"},
-        {&OnAutoRenameFiles, "Auto-renaming PDF files"},
     };
     for (const Case& c : cases) {
         c.proc(nullptr);

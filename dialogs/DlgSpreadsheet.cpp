@@ -149,7 +149,9 @@ void CDlgSpreadsheet::FillRows()
         CString status;
         status.Format("Processing file %d out of %d...", i, m_nRowCount);
         monitor.SetStatusText(status);
-        monitor.SetProgress(i + 1);
+        // The row being filled counts as processed: the last one shows the
+        // total, never one past it.
+        monitor.SetProgress(i);
         if (monitor.IsCancelled())
             break;
         CSpreadsheetRow row;

@@ -106,16 +106,11 @@ bool AutoRenameApplyProc(int, const CSpreadsheetRow& row, void* data)
     MakeValidFileName(base);
     CString newPath = folder + base + "." + extension;
     CollapseDoubleSeparators(newPath);
-    // A file that already bears the name stays as it is; any other file of
-    // that name keeps its own, and this one takes the next free name.
-    if (newPath == input) {
-        line.Format("%s has been renamed to %s", input.GetString(), newPath.GetString());
-        job.m_arrRenamed.Add(line);
-        return true;
-    }
-    MakeNameUniqueOnDisk(newPath);
+    // Another file of that name keeps it and this one takes the next free
+    // name; a file that already bears its new name stays as it is.
+    MakeNameUniqueOnDiskFor(newPath, input);
     DWORD error = 0;
-    if (MoveFileLongPath(input, newPath, error)) {
+    if (newPath == input || MoveFileLongPath(input, newPath, error)) {
         line.Format("%s has been renamed to %s", input.GetString(), newPath.GetString());
         job.m_arrRenamed.Add(line);
     } else {

@@ -85,8 +85,6 @@ bool BuildFileNameFromParts(int n, LPCSTR inputPath, const CArray<CFileNamePart>
     newPath += '.';
     newPath += GetFileExtension(input);
     CollapseDoubleSeparators(newPath);
-    // The file's own name is not taken by another file: it keeps it.
-    if (newPath != input)
-        MakeNameUniqueOnDisk(newPath);
+    MakeNameUniqueOnDiskFor(newPath, input);
     return true;
 }

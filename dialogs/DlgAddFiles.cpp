@@ -3,19 +3,6 @@
 #include "DialogHelpers.h"
 #include "DialogIcons.h"
 
-namespace {
-
-void SetUpIconButton(CIconButton& button, int id, CWnd* dialog, WORD icon)
-{
-    button.SubclassDlgItem(id, dialog);
-    button.m_nIconID = icon;
-    button.m_nIconWidth = button.m_nIconHeight = 16;
-    button.m_strFaceName = "Tahoma";
-    button.CreateButtonFont();
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CDlgAddFiles, CAcrobatDialog)
     ON_BN_CLICKED(IDC_ADD_FILES, &CDlgAddFiles::OnAddFiles)
     ON_BN_CLICKED(IDC_REMOVE_FILES, &CDlgAddFiles::OnRemoveFiles)
@@ -38,8 +25,8 @@ BOOL CDlgAddFiles::OnInitDialog()
     m_list.SubclassDlgItem(IDC_FILES, this);
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     m_list.InsertColumn(0, "File", LVCFMT_LEFT, 600);
-    SetUpIconButton(m_buttonAdd, IDC_ADD_FILES, this, kIconAddFiles);
-    SetUpIconButton(m_buttonRemove, IDC_REMOVE_FILES, this, kIconRemove);
+    SubclassIconButton(m_buttonAdd, this, IDC_ADD_FILES, kIconAddFiles);
+    SubclassIconButton(m_buttonRemove, this, IDC_REMOVE_FILES, kIconRemove);
     if (!m_strInformation.IsEmpty())
         SetDlgItemText(IDC_INFORMATION, m_strInformation);
     RefreshFileList();
@@ -104,8 +91,6 @@ void CDlgAddFiles::RefreshFileList()
 
 void CDlgAddFiles::RefreshButtons()
 {
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(m_SelectedFiles.GetSize() > 0 ? TRUE : FALSE);
-    if (CWnd* remove = GetDlgItem(IDC_REMOVE_FILES))
-        remove->EnableWindow(m_list.GetSelectedCount() > 0 ? TRUE : FALSE);
+    EnableDialogItem(this, IDOK, m_SelectedFiles.GetSize() > 0);
+    EnableDialogItem(this, IDC_REMOVE_FILES, m_list.GetSelectedCount() > 0);
 }

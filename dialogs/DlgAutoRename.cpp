@@ -23,18 +23,6 @@ const char kAreaMessage[] =
     "This dialog provides a way to define location of the text that will be used as part of the output file name."
     " Quellbrix automatically extracts text located in the specified area and appends it to the output file name.";
 
-void AlertHost(LPCSTR text)
-{
-    // An alert the host cannot show has nobody left to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
-}
-
-void EnableItem(CWnd* dialog, int id, bool enable)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(enable ? TRUE : FALSE);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgAutoRename, CAcrobatDialog)
@@ -102,13 +90,13 @@ bool CDlgAutoRename::EditNamePart(CFileNamePart& part)
     case kPartInputName:
         return true;
     case kPartAreaText: {
-        AlertHost("Press OK button to select a sample PDF file for defining an area where to extract text.");
+        AlertHostNote("Press OK button to select a sample PDF file for defining an area where to extract text.");
         CStringArray files;
         if (!ChoosePDFFilesDialog(files) || files.GetSize() == 0)
             return false;
         CAcrobatDoc sample;
         if (!sample.Open(files[0])) {
-            AlertHost("Cannot open selected PDF document.");
+            AlertHostNote("Cannot open selected PDF document.");
             return false;
         }
         CDlgTextFromPage picker(this);
@@ -136,16 +124,8 @@ BOOL CDlgAutoRename::OnInitDialog()
     CAcrobatDialog::OnInitDialog();
     m_hPicture = LoadIconImage(kIconRename);
     SendDlgItemMessage(IDC_INFO_PICTURE, STM_SETICON, reinterpret_cast<WPARAM>(m_hPicture));
-    struct {
-        CIconButton& button;
-        int id;
-        WORD icon;
-    } arrows[] = {{m_buttonUp, IDC_MOVE_UP, kIconArrowUp}, {m_buttonDown, IDC_MOVE_DOWN, kIconArrowDown}};
-    for (auto& arrow : arrows) {
-        arrow.button.SubclassDlgItem(arrow.id, this);
-        arrow.button.m_nIconID = arrow.icon;
-        arrow.button.m_nIconWidth = arrow.button.m_nIconHeight = 16;
-    }
+    SubclassIconButton(m_buttonUp, this, IDC_MOVE_UP, kIconArrowUp);
+    SubclassIconButton(m_buttonDown, this, IDC_MOVE_DOWN, kIconArrowDown);
     m_listParts.SubclassDlgItem(IDC_PARTS, this);
     WriteControls();
     FillList(-1);
@@ -179,14 +159,14 @@ void CDlgAutoRename::RefreshButtons()
     const int count = static_cast<int>(m_NameParts.GetSize());
     const int selected = m_listParts.GetCurSel();
     const bool hasSelection = selected >= 0 && selected < count;
-    EnableItem(this, IDC_MOVE_UP, count >= 2 && hasSelection && selected > 0);
-    EnableItem(this, IDC_MOVE_DOWN, count >= 2 && hasSelection && selected < count - 1);
-    EnableItem(this, IDC_EDIT, hasSelection);
-    EnableItem(this, IDC_REMOVE, hasSelection);
-    EnableItem(this, IDC_REMOVE_ALL, count > 0);
-    EnableItem(this, IDC_SAVE_SETTINGS, count > 0);
-    EnableItem(this, IDOK, count > 0);
-    EnableItem(this, IDC_SELECT_FOLDER, IsDlgButtonChecked(IDC_MOVE_ON_SUCCESS) == BST_CHECKED);
+    EnableDialogItem(this, IDC_MOVE_UP, count >= 2 && hasSelection && selected > 0);
+    EnableDialogItem(this, IDC_MOVE_DOWN, count >= 2 && hasSelection && selected < count - 1);
+    EnableDialogItem(this, IDC_EDIT, hasSelection);
+    EnableDialogItem(this, IDC_REMOVE, hasSelection);
+    EnableDialogItem(this, IDC_REMOVE_ALL, count > 0);
+    EnableDialogItem(this, IDC_SAVE_SETTINGS, count > 0);
+    EnableDialogItem(this, IDOK, count > 0);
+    EnableDialogItem(this, IDC_SELECT_FOLDER, IsDlgButtonChecked(IDC_MOVE_ON_SUCCESS) == BST_CHECKED);
 }
 
 void CDlgAutoRename::OnStateChanged()
@@ -281,7 +261,7 @@ void CDlgAutoRename::OnLoadSettings()
     if (picker.DoModal() == IDOK) {
         host::CabHolder cab(LoadCabFromFile(picker.GetPathName()));
         if (cab.IsNull()) {
-            AlertHost("An error occured while trying to read settings from selected file.");
+            AlertHostNote("An error occured while trying to read settings from selected file.");
         } else {
             m_NameParts.RemoveAll();
             host::RunInFrame([&] { LoadSettings(cab.Get()); });

@@ -1,5 +1,6 @@
 #include "DlgCreatePageLabels.h"
 
+#include "DialogHelpers.h"
 #include "DialogIcons.h"
 #include "DlgTextFromPage.h"
 #include "RegularExpression.h"
@@ -33,22 +34,10 @@ const CheckBinding kChecks[] = {
     {CDlgCreatePageLabels::IDC_REMOVE_SPACES, &CPageLabelOptions::m_bRemoveSpaces},
 };
 
-void AlertHost(LPCSTR text)
-{
-    // An alert the host cannot show has nobody left to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
-}
-
 void ShowHelpTopic(LPCSTR topic)
 {
     if (CWinApp* app = AfxGetApp())
         app->HtmlHelp(reinterpret_cast<DWORD_PTR>(topic), HH_DISPLAY_TOPIC);
-}
-
-void EnableItem(CWnd* dialog, int id, bool enable)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(enable ? TRUE : FALSE);
 }
 
 }  // namespace
@@ -133,10 +122,10 @@ void CDlgCreatePageLabels::FillAreaList(int nSelect)
 void CDlgCreatePageLabels::RefreshEnabling()
 {
     const bool selected = m_listAreas.GetCurSel() >= 0;
-    EnableItem(this, IDC_PATTERN, IsDlgButtonChecked(IDC_FIND_CUSTOM) == BST_CHECKED);
-    EnableItem(this, IDC_EDIT_AREA, selected);
-    EnableItem(this, IDC_REMOVE_AREA, selected);
-    EnableItem(this, IDC_REMOVE_ALL, m_Settings.m_arrAreas.GetSize() > 0);
+    EnableDialogItem(this, IDC_PATTERN, IsDlgButtonChecked(IDC_FIND_CUSTOM) == BST_CHECKED);
+    EnableDialogItem(this, IDC_EDIT_AREA, selected);
+    EnableDialogItem(this, IDC_REMOVE_AREA, selected);
+    EnableDialogItem(this, IDC_REMOVE_ALL, m_Settings.m_arrAreas.GetSize() > 0);
 }
 
 void CDlgCreatePageLabels::OnRefreshEnabling()
@@ -212,7 +201,7 @@ void CDlgCreatePageLabels::OnLoadSettings()
             loaded.LoadFromCab(cab.Get());
     });
     if (cab.IsNull() || read.Failed()) {
-        AlertHost("Error reading settings file.");
+        AlertHostNote("Error reading settings file.");
         return;
     }
     m_Settings = loaded;
@@ -235,7 +224,7 @@ void CDlgCreatePageLabels::OnSaveSettings()
         saved = SaveCabToFile(picker.GetPathName(), cab.Get());
     });
     if (!saved)
-        AlertHost("An error occured while saving settings into a file");
+        AlertHostNote("An error occured while saving settings into a file");
 }
 
 void CDlgCreatePageLabels::OnPatternHelp()
@@ -248,11 +237,11 @@ void CDlgCreatePageLabels::OnOK()
     ReadControls();
     CRegularExpression pattern;
     if (!pattern.CompileQuery(m_Settings.m_strCustomPattern, true, false, false)) {
-        AlertHost("Invalid custom search pattern. Please check text pattern syntax and try again.");
+        AlertHostNote("Invalid custom search pattern. Please check text pattern syntax and try again.");
         return;
     }
     if (m_Settings.m_arrAreas.GetSize() == 0) {
-        AlertHost("Please define at least one search area.\nPress \"Add Search Area...\" button to specify an area on "
+        AlertHostNote("Please define at least one search area.\nPress \"Add Search Area...\" button to specify an area on "
                   "the page where to search for labels.");
         return;
     }

@@ -39,15 +39,6 @@ void EnableItem(CWnd* dialog, int id, bool enable)
         item->EnableWindow(enable ? TRUE : FALSE);
 }
 
-void SetUpToolButton(CIconButton& button, int id, CWnd* dialog, WORD icon)
-{
-    button.SubclassDlgItem(id, dialog);
-    button.m_nIconID = icon;
-    button.m_nIconWidth = button.m_nIconHeight = 16;
-    button.m_strFaceName = "Tahoma";
-    button.CreateButtonFont();
-}
-
 // The text as a number; false for an empty text or trailing characters
 // other than blanks.
 bool ParseDistance(const CString& text, double& value)
@@ -98,9 +89,9 @@ BOOL CDlgTextFromPage::OnInitDialog()
     }
 
     RegisterDialogIcons();
-    SetUpToolButton(m_toolZoom, IDC_TOOL_ZOOM, this, kIconZoomTool);
-    SetUpToolButton(m_toolWholePage, IDC_TOOL_WHOLE_PAGE, this, kIconWholePage);
-    SetUpToolButton(m_toolArea, IDC_TOOL_AREA, this, kIconAreaTool);
+    SubclassIconButton(m_toolZoom, this, IDC_TOOL_ZOOM, kIconZoomTool);
+    SubclassIconButton(m_toolWholePage, this, IDC_TOOL_WHOLE_PAGE, kIconWholePage);
+    SubclassIconButton(m_toolArea, this, IDC_TOOL_AREA, kIconAreaTool);
     m_hDialogIcon = LoadIconImage(kIconPageArea);
     SendDlgItemMessage(IDC_DIALOG_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hDialogIcon));
     m_hWarningIcon = LoadIconImage(kIconWarning);
@@ -114,14 +105,7 @@ BOOL CDlgTextFromPage::OnInitDialog()
     const int unit = AfxGetApp() != nullptr ? AfxGetApp()->GetProfileInt(kProfileSection, kProfileUnits, 0) : 0;
     if (!SelectComboItemByData(m_comboUnits, static_cast<DWORD_PTR>(unit)))
         m_comboUnits.SetCurSel(-1);
-    const double x1 = distance::ConvertPointsToUnits(m_rectArea.left / 65536.0, unit);
-    const double x2 = distance::ConvertPointsToUnits(m_rectArea.right / 65536.0, unit);
-    const double y1 = distance::ConvertPointsToUnits(m_rectArea.top / 65536.0, unit);
-    const double y2 = distance::ConvertPointsToUnits(m_rectArea.bottom / 65536.0, unit);
-    m_dLeft = std::min(x1, x2);
-    m_dRight = std::max(x1, x2);
-    m_dTop = std::min(y1, y2);
-    m_dBottom = std::max(y1, y2);
+    DistancesFromArea(unit);
 
     m_spin.SubclassDlgItem(IDC_PAGE_SPIN, this);
     m_spin.SetBuddy(GetDlgItem(IDC_PAGE_NUMBER));
@@ -220,9 +204,8 @@ void CDlgTextFromPage::StoreAreaFromFields()
     m_rectArea.bottom = DoubleToASFixed(distance::ConvertUnitsToPoints(std::max(m_dTop, m_dBottom), unit));
 }
 
-void CDlgTextFromPage::AreaToFields()
+void CDlgTextFromPage::DistancesFromArea(int unit)
 {
-    const int unit = CurrentUnit();
     const double x1 = distance::ConvertPointsToUnits(m_rectArea.left / 65536.0, unit);
     const double x2 = distance::ConvertPointsToUnits(m_rectArea.right / 65536.0, unit);
     const double y1 = distance::ConvertPointsToUnits(m_rectArea.top / 65536.0, unit);
@@ -231,6 +214,11 @@ void CDlgTextFromPage::AreaToFields()
     m_dRight = std::max(x1, x2);
     m_dTop = std::min(y1, y2);
     m_dBottom = std::max(y1, y2);
+}
+
+void CDlgTextFromPage::AreaToFields()
+{
+    DistancesFromArea(CurrentUnit());
     WriteDistances();
 }
 

@@ -93,6 +93,8 @@ protected:
 
     // The four fields, read in the combo's unit, as the area.
     void StoreAreaFromFields();
+    // The area in the unit as the four distances (not yet shown).
+    void DistancesFromArea(int unit);
     // The area in the combo's unit into the four fields.
     void AreaToFields();
     // The area through the preview page's geometry as the preview's

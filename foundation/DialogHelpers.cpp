@@ -152,7 +152,18 @@ bool ReportFeatureUnavailable(LPCSTR feature)
 {
     CString text;
     text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
-    // An alert the host cannot show has no one to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    AlertHostNote(text);
     return false;
+}
+
+void AlertHostNote(LPCSTR text)
+{
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
+}
+
+void EnableDialogItem(CWnd* dialog, int id, bool enable)
+{
+    if (CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr)
+        item->EnableWindow(enable ? TRUE : FALSE);
 }

@@ -7,6 +7,7 @@
 #include "AcrobatDoc.h"
 #include "CommandGate.h"
 #include "CommandProcs.h"
+#include "DialogHelpers.h"
 #include "DlgCreatePageLabels.h"
 #include "HTMLReportFile.h"
 #include "LanguageTable.h"
@@ -33,12 +34,6 @@ CPageLabelOptions InitialSettings()
     CPageLabelOptions settings;
     settings.m_bFindRegularNumbers = true;
     return settings;
-}
-
-void Alert(LPCSTR text)
-{
-    // An alert the host cannot show has nobody left to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
 }
 
 void SetViewState(host::AVDoc view, int32_t state)
@@ -171,7 +166,7 @@ void OnAssignPageLabels(void*)
     SetViewState(view, 1);
     CStringArray notFound;
     if (!document.CollectTextInSearchAreas(search, notFound)) {
-        Alert("Operation did not complete successfully.");
+        AlertHostNote("Operation did not complete successfully.");
         return;
     }
     const int pages = document.GetNumPages();
@@ -179,7 +174,7 @@ void OnAssignPageLabels(void*)
     CString message;
     message.Format("%d page(s) have been assigned new page label(s).\nPages label(s) were not detected in %d page(s).",
                    pages - missing, missing);
-    Alert(message);
+    AlertHostNote(message);
     if (missing == 0 || !AskHostYesNo("Do you want to display a processing report?"))
         return;
     CString path;

@@ -1,7 +1,6 @@
 #include "PageViewControl.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
@@ -138,16 +137,7 @@ void CPageViewControl::DrawPage(HDC target)
     if (m_hBackDC == nullptr) {
         m_nBufferWidth = std::max<LONG>(1, client.right);
         m_nBufferHeight = std::max<LONG>(1, client.bottom);
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_nBufferWidth;
-        info.bmiHeader.biHeight = -m_nBufferHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_hBackBuffer = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_hBackBuffer = win32::CreateBitmap32(m_nBufferWidth, m_nBufferHeight, true, nullptr);
         m_hBackDC = CreateCompatibleDC(target);
         if (m_hBackDC == nullptr || m_hBackBuffer == nullptr)
             return;

@@ -12,6 +12,7 @@
 //                            that page of FILE (1-based; points, page space)
 //       --save-as OUT        and FILE saved as OUT afterwards
 //     --batch NAME [--params CABINET]  runs that batch command over the FILEs
+//                            (once, on a new empty document, when none is given)
 //   With none of --list, --menu, --batch: when MORVANTIS is set, the host runs
 //   its idle procedures until the plug-in executes "Quit"; otherwise it loads,
 //   initialises and unloads the plug-in.

@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, portfolio extraction, content metadata).
-// Each runs the command gate, then tells the user so.
+// lacks (merges, document update). Each runs the command gate, then tells
+// the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -40,12 +40,3 @@ void OnUpdateDocuments(void*)
     RunFeature("Updating documents by inserting and replacing pages");
 }
 
-void OnExtractPortfolios(void*)
-{
-    RunFeature("Extracting PDF portfolios");
-}
-
-void OnExportContentMetadata(void*)
-{
-    RunFeature("Exporting content metadata");
-}

@@ -80,8 +80,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
         {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
-        {&OnExtractPortfolios, "Extracting PDF portfolios"},
-        {&OnExportContentMetadata, "Exporting content metadata"},
     };
     for (const Case& c : cases) {
         c.proc(nullptr);

@@ -247,9 +247,9 @@ BOOL CDlgSplitSettings::OnInitDialog()
 
     RegisterDialogIcons();
     for (size_t i = 0; i < sizeof kToolButtonIds / sizeof kToolButtonIds[0]; ++i)
-        SetUpIconButton(m_toolButtons[i], kToolButtonIds[i], kToolButtonIcons[i]);
-    SetUpIconButton(m_arrowUp, IDC_PART_UP, kIconArrowUp);
-    SetUpIconButton(m_arrowDown, IDC_PART_DOWN, kIconArrowDown);
+        SubclassIconButton(m_toolButtons[i], this, kToolButtonIds[i], kToolButtonIcons[i]);
+    SubclassIconButton(m_arrowUp, this, IDC_PART_UP, kIconArrowUp);
+    SubclassIconButton(m_arrowDown, this, IDC_PART_DOWN, kIconArrowDown);
 
     m_hBoldFont = CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
     for (int id : {IDC_GROUP_METHOD, IDC_GROUP_PROCESSING, IDC_GROUP_DOCUMENTS, IDC_GROUP_NAMING}) {
@@ -281,15 +281,6 @@ BOOL CDlgSplitSettings::OnInitDialog()
     InitFromSettings();
     EnableToolTips(TRUE);
     return TRUE;
-}
-
-void CDlgSplitSettings::SetUpIconButton(CIconButton& button, int id, WORD icon)
-{
-    button.SubclassDlgItem(id, this);
-    button.m_nIconID = icon;
-    button.m_nIconWidth = button.m_nIconHeight = 16;
-    button.m_strFaceName = "Tahoma";
-    button.CreateButtonFont();
 }
 
 void CDlgSplitSettings::FillPrefixCombo()
@@ -437,25 +428,25 @@ void CDlgSplitSettings::UpdateControls()
     const bool rangeSelected = hasSelection && !IsDocumentNode(selected);
 
     for (int id : {IDC_ADD_DOCUMENT, IDC_TOOL_ADD_DOCUMENT, IDC_TOOL_REMOVE_ALL, IDC_TOOL_IMPORT, IDC_IMPORT})
-        EnableItem(this, id, ranges);
-    EnableItem(this, IDC_EDIT_RANGE, ranges && rangeSelected);
+        EnableDialogItem(this, id, ranges);
+    EnableDialogItem(this, IDC_EDIT_RANGE, ranges && rangeSelected);
     for (int id : {IDC_ADD_RANGE, IDC_TOOL_ADD_RANGE, IDC_TOOL_EDIT, IDC_PAGES_BY_TEXT, IDC_PAGES_BY_CONTENT,
                    IDC_TOOL_REMOVE})
-        EnableItem(this, id, ranges && hasSelection);
-    EnableItem(this, IDC_RANGE_FROM_BOOKMARK, ranges && hasSelection && m_pDocument != nullptr);
+        EnableDialogItem(this, id, ranges && hasSelection);
+    EnableDialogItem(this, IDC_RANGE_FROM_BOOKMARK, ranges && hasSelection && m_pDocument != nullptr);
 
-    EnableItem(this, IDC_BASE_FILENAME, true);
-    EnableItem(this, IDC_PREFIX, true);
-    EnableItem(this, IDC_SECURITY_SETTINGS, m_bSecureOutputs != 0);
-    EnableItem(this, IDC_BROWSE, m_bUseInputFolder == 0);
+    EnableDialogItem(this, IDC_BASE_FILENAME, true);
+    EnableDialogItem(this, IDC_PREFIX, true);
+    EnableDialogItem(this, IDC_SECURITY_SETTINGS, m_bSecureOutputs != 0);
+    EnableDialogItem(this, IDC_BROWSE, m_bUseInputFolder == 0);
     const bool levels = mode == kSplitBookmarks && m_bDocumentHasBookmarks;
-    EnableItem(this, IDC_FIRST_LEVEL, levels);
-    EnableItem(this, IDC_LAST_LEVEL, levels);
-    EnableItem(this, IDC_SEPARATOR_KIND, mode == kSplitSeparators);
-    EnableItem(this, IDC_SEPARATOR_OPTIONS, false);
+    EnableDialogItem(this, IDC_FIRST_LEVEL, levels);
+    EnableDialogItem(this, IDC_LAST_LEVEL, levels);
+    EnableDialogItem(this, IDC_SEPARATOR_KIND, mode == kSplitSeparators);
+    EnableDialogItem(this, IDC_SEPARATOR_OPTIONS, false);
     if (mode == kSplitSeparators) {
         m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, kSeparatorBlankPage));
-        EnableItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != kSeparatorBlankPage);
+        EnableDialogItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != kSeparatorBlankPage);
     }
 
     bool canFinish = false;
@@ -473,16 +464,16 @@ void CDlgSplitSettings::UpdateControls()
     default:
         break;
     }
-    EnableItem(this, IDOK, canFinish);
-    EnableItem(this, IDC_TREE, ranges);
-    EnableItem(this, IDC_PAGES_EACH, mode == kSplitEqualPages);
+    EnableDialogItem(this, IDOK, canFinish);
+    EnableDialogItem(this, IDC_TREE, ranges);
+    EnableDialogItem(this, IDC_PAGES_EACH, mode == kSplitEqualPages);
 
     const int parts = m_listNameParts.GetCount();
     const int part = m_listNameParts.GetCurSel();
-    EnableItem(this, IDC_PART_CLEAR, parts > 0);
-    EnableItem(this, IDC_PART_DELETE, part >= 0);
-    EnableItem(this, IDC_PART_UP, parts >= 2 && part > 0);
-    EnableItem(this, IDC_PART_DOWN, parts >= 2 && part >= 0 && part < parts - 1);
+    EnableDialogItem(this, IDC_PART_CLEAR, parts > 0);
+    EnableDialogItem(this, IDC_PART_DELETE, part >= 0);
+    EnableDialogItem(this, IDC_PART_UP, parts >= 2 && part > 0);
+    EnableDialogItem(this, IDC_PART_DOWN, parts >= 2 && part >= 0 && part < parts - 1);
 }
 
 bool CDlgSplitSettings::ValidateSettings()

@@ -261,7 +261,6 @@ protected:
     void FillPrefixCombo();
     void FillSeparatorCombo();
     void FillNamePartList(int nSelect);
-    void SetUpIconButton(CIconButton& button, int id, WORD icon);
     // Asks what the part's kind needs; false when nothing was confirmed.
     bool EditFileNamePart(CFileNamePart& part);
 

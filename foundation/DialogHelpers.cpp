@@ -161,3 +161,9 @@ bool ReportFeatureUnavailable(LPCSTR feature)
     AlertHostNote(text);
     return false;
 }
+
+void EnableDialogItem(CWnd* dialog, int id, bool enable)
+{
+    if (CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr)
+        item->EnableWindow(enable ? TRUE : FALSE);
+}

@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, page labels, auto-rename). Each runs the command gate,
-// then tells the user so.
+// lacks (the merges from the menu). Each runs the command gate, then tells
+// the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"

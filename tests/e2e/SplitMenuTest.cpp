@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "PlugInEntry.h"
 #include "RegularExpression.h"
@@ -36,16 +37,7 @@ protected:
                 const std::string& options = "")
     {
         testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
-        testsupport::WriteFile(m_dir.File("answers.json"), answers);
-        int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(m_dir.File("documents")) + " " +
-                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
-                                    ShellQuote(m_dir.File("appdata")) + " --answers " +
-                                    ShellQuote(m_dir.File("answers.json")) + " " + options + " --menu " + item + " " +
-                                    ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
-                                &status);
-        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-        return status;
+        return RunPdfhostMenu(m_dir, answers, item, ShellQuote(input), options, m_transcript);
     }
 
     // The answers that confirm the settings dialog with the values (a JSON

@@ -1,5 +1,5 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, portfolio extraction,
+// lacks (the merges from folders, similar names and control files, document update, page labels, portfolio extraction,
 // auto-rename). Each runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
@@ -14,11 +14,6 @@ void RunFeature(LPCSTR feature)
 }
 
 }  // namespace
-
-void OnMergeIntoSingleDocument(void*)
-{
-    RunFeature("Merging documents into a single document");
-}
 
 void OnMergeFromFolders(void*)
 {

@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (the merges from the menu). Each runs the command gate, then tells
-// the user so.
+// lacks (the merges from folders, similar names and control files). Each
+// runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -14,11 +14,6 @@ void RunFeature(LPCSTR feature)
 }
 
 }  // namespace
-
-void OnMergeIntoSingleDocument(void*)
-{
-    RunFeature("Merging documents into a single document");
-}
 
 void OnMergeFromFolders(void*)
 {

@@ -75,7 +75,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         const char* text;
     };
     const Case cases[] = {
-        {&OnMergeIntoSingleDocument, "Merging documents into a single document"},
         {&OnMergeFromFolders, "Merging documents from multiple folders"},
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
@@ -86,6 +85,10 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         c.proc(nullptr);
         EXPECT_TRUE(Contains(Log(), std::string(c.text) + " is not available in this build of Morvantis.")) << c.text;
     }
+    // The merge into one document is there: its dialog opens (and, with no
+    // answer, is cancelled).
+    OnMergeIntoSingleDocument(nullptr);
+    EXPECT_TRUE(Contains(Log(), "OPEN dialog 143")) << Log();
     // The split is there: without a front document it has no pages to split.
     OnSplitDocument(nullptr);
     EXPECT_TRUE(Contains(Log(), "The document has fewer than 2 pages and cannot be split.")) << Log();

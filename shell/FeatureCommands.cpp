@@ -29,14 +29,3 @@ void OnMergeUsingControlFile(void*)
 {
     RunFeature("Merging documents using a control file");
 }
-
-void OnAssignPageLabels(void*)
-{
-    RunFeature("Assigning page labels by text search");
-}
-
-
-void OnAutoRenameFiles(void*)
-{
-    RunFeature("Auto-renaming PDF files");
-}

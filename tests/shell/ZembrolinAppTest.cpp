@@ -78,8 +78,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnMergeFromFolders, "Merging documents from multiple folders"},
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
-        {&OnAssignPageLabels, "Assigning page labels by text search"},
-        {&OnAutoRenameFiles, "Auto-renaming PDF files"},
     };
     for (const Case& c : cases) {
         c.proc(nullptr);

@@ -248,6 +248,7 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     HOST_END_HANDLER
 
     host::ASErrorCode errorBefore = host::kNoError;
+    m_strFailure.Empty();
     bool succeeded = false;
     bool raised = false;
     host::ASErrorCode raisedCode = host::kNoError;
@@ -279,8 +280,9 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
                     if (code != errorBefore && host::IsErrorCode(code)) {
                         report(2, code, host::ASText(), nullptr, nullptr, command);
                     } else {
-                        CString text;
-                        text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());
+                        CString text = m_strFailure;
+                        if (text.IsEmpty())
+                            text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());
                         host::ASText message = HostTextToASText(text);
                         report(2, host::kNoError, message, nullptr, nullptr, command);
                         host::ASExtra::TextDestroy(message);
@@ -292,6 +294,18 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
         status = host::kCommandInError;
     HOST_END_HANDLER
     return status;
+}
+
+void CBatchCommand::ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text)
+{
+    HOST_DURING
+        if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
+            host::ASText message = HostTextToASText(text);
+            report(kind, host::kNoError, message, nullptr, nullptr, command);
+            host::ASExtra::TextDestroy(message);
+        }
+    HOST_HANDLER
+    HOST_END_HANDLER
 }
 
 uint16_t CBatchCommand::CancelOrReset(host::AVCommand command, uint16_t status)

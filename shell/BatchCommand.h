@@ -124,8 +124,17 @@ public:
     host::ASCab GetDefaultParams() const { return m_defaultParams; }
 
 protected:
+    // Execute tells why it fails when no host error says so: Work reports
+    // this text (emptied before each Execute) in place of "<title> did not
+    // complete successfully.".
+    void SetFailureText(LPCSTR text) { m_strFailure = text; }
+    // Hands a text to the command's report procedure (when it has one):
+    // kind 0 a note, 1 a warning, 2 an error. Host errors stay inside.
+    static void ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text);
+
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;
     host::AVCommandHandlerRecord* m_pHandler;
     host::ASCab m_defaultParams;
+    CString m_strFailure;
 };

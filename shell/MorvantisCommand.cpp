@@ -3,6 +3,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -12,6 +13,9 @@
 namespace {
 
 CMorvantisCommand g_splitCommand;
+
+// The report procedure's kind of a warning.
+const int32_t kReportWarning = 1;
 
 CString SeparatorLine(const COutputSettings& output)
 {
@@ -116,10 +120,25 @@ int CMorvantisCommand::ShowParamsDialog(host::ASCab*)
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                                 host::HostProgressMonitor* monitor)
 {
-    if (host::IsNull(params))
+    if (host::IsNull(params)) {
+        SetFailureText("The split has no parameters.");
         return false;
+    }
     CSplitCommand split;
-    if (!split.LoadFromCab(params))
+    CString problem;
+    if (!split.LoadFromCab(params, &problem)) {
+        SetFailureText("The split parameters cannot be read: " + problem);
         return false;
-    return RunSplitCommandOnDocument(split, doc, command, monitor);
+    }
+    // The menu's split refuses such a document too; a document opened with
+    // its owner password is permitted everything.
+    if (!IsSplitPermitted(doc)) {
+        SetFailureText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
+                                       "The security settings of this document do not permit this operation."));
+        return false;
+    }
+    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor);
+    if (succeeded && split.m_arrOutputFiles.IsEmpty())
+        ReportToCommand(command, kReportWarning, "no output documents: " + split.m_strNoOutputReason);
+    return succeeded;
 }

@@ -5,6 +5,15 @@
 #include "AcrobatDoc.h"
 #include "SplitCommand.h"
 
+namespace {
+
+// Permission operations asked before a split: change the document, copy
+// from it.
+const int kPermissionModify = 4;
+const int kPermissionCopy = 5;
+
+}  // namespace
+
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
                                host::HostProgressMonitor* monitor)
 {
@@ -13,4 +22,11 @@ bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCo
     CAcrobatDoc document(doc, false);
     document.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     return split.Run(document);
+}
+
+bool IsSplitPermitted(host::PDDoc doc)
+{
+    CAcrobatDoc document(doc, false);
+    return document.RequestDocPermission(kPermissionModify) == 0 &&
+           document.RequestDocPermission(kPermissionCopy) == 0;
 }

@@ -11,3 +11,8 @@ class CSplitCommand;
 // the split succeeded.
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
                                host::HostProgressMonitor* monitor);
+
+// Whether the document's security lets it be split: the permission requests
+// to change it (4) and to copy from it (5) are both granted, as they are for
+// a document that is not encrypted or was opened with its owner password.
+bool IsSplitPermitted(host::PDDoc doc);

@@ -256,7 +256,7 @@ std::string CommandJson(int mode, const std::string& output, const std::string& 
                         const std::vector<std::string>& groups)
 {
     std::string json = "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {";
-    json += "\"SecuritySettings\": {" + security + "}, ";
+    json += "\"SecuritySettings\": {" + (security.empty() ? std::string(kNoSecurityJson) : security) + "}, ";
     json += "\"FilenameSettings\": {" + naming + "}, ";
     json += "\"OutputSettings\": {" + output + "}}";
     json += ", \"NumOutputFiles\": " + std::to_string(groups.size());

@@ -49,9 +49,15 @@ protected:
 // "=<SearchText>" when it has one and by ":<file name>" when it has one.
 std::string DescribeGroups(const CGroupOfPageRangesArray& groups);
 
+// The body of a complete security cabinet that secures nothing.
+constexpr const char* kNoSecurityJson =
+    "\"CanExtractPages\": true, \"PasswordProtect\": false, \"CanCopy\": true, \"CanEdit\": true, "
+    "\"CanEditNotes\": true, \"CanPrint\": true, \"HiResPrinting\": true, \"CanFillForms\": true, "
+    "\"CanAssemble\": true, \"CanCreateTemplates\": true, \"AllowAll\": false";
+
 // The JSON cabinet of a split command: mode, then the three settings
-// sub-cabinets given as JSON object bodies (without braces; may be empty),
-// then the groups as JSON objects.
+// sub-cabinets given as JSON object bodies (without braces; may be empty,
+// security then being kNoSecurityJson), then the groups as JSON objects.
 std::string CommandJson(int mode, const std::string& output, const std::string& naming = std::string(),
                         const std::string& security = std::string(),
                         const std::vector<std::string>& groups = std::vector<std::string>());

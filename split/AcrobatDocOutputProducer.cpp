@@ -149,9 +149,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
             if (cancel != nullptr && cancel(cancelClient))
                 splitengine::RaiseErrorText(splitengine::kCanceledByUserText);
             bool bSaved = false;
-            // The display counts outputs: the page copies inside one output
-            // report to no monitor.
-            if (!ExtractOutputDocument(i, groups, settings, text, nullptr, bSaved)) {
+            if (!ExtractOutputDocument(i, groups, settings, text, monitor, bSaved)) {
                 CString reason;
                 GetHostErrorText(reason);
                 splitengine::RaiseErrorText(CString(splitengine::kSplitFailedText) + reason);

@@ -1,0 +1,26 @@
+// Readers of PDF files through qpdf's JSON form, for tests that check what
+// a file holds: its outline, its links, its page labels, its encryption.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The outline of the file as lines "<indent><title> -> <page>" (two blanks
+// of indent per level, page 1-based, "?" when the item leads to no page of
+// the file).
+std::vector<std::string> OutlineLines(const std::string& path, const std::string& password = std::string());
+// The links of the file as lines "p<page>: <what>", page 1-based, what being
+// "page <n>" (explicit or named destination of this file), "file <name>
+// page <n>" for a remote go-to (n 1-based, "?" for a named destination
+// there), "uri <address>" or "other".
+std::vector<std::string> LinkLines(const std::string& path);
+// The page-label ranges as qpdf lists them, one line each: "<first page
+// index>:", then the style name, the prefix in double quotes and the first
+// number when present ("0: r 1", "4: D \"A-\" 1").
+std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password = std::string());
+// Whether qpdf reports the file as encrypted (opened with the password).
+bool IsEncrypted(const std::string& path, const std::string& password = std::string());
+
+}  // namespace testsupport

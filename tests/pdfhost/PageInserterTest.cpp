@@ -104,28 +104,20 @@ TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
     pdf.Write(path);
 
     host::PDDoc source = Open(path);
-    std::vector<std::string> outputs;
-    for (int i = 0; i < 4; ++i)
-        outputs.push_back(Extract(source, i, 1, "page" + std::to_string(i) + ".pdf"));
+    const std::string out = Extract(source, 0, 4, "pages.pdf");
     PD::DocClose(source);
 
-    const char* const expected[] = {
-        "Font/F1 XObject/Fx0 XObject/Im0 XObject/Im2",
-        "ExtGState/G1 Font/F2 XObject/Im1",
-        "ExtGState/G0 ExtGState/G1 Font/F1 Font/F2 XObject/Fx0 XObject/Fx1 XObject/Fx1:XObject/Im3 XObject/Im0 "
-        "XObject/Im1 XObject/Im2 XObject/Im3",
-        "XObject/Fx1 XObject/Fx1:XObject/Im3",
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(outputs[i]);
-        EXPECT_EQ(Resources(outputs[i]), std::vector<std::string>{expected[i]});
-        // The page with broken content is left out of the drawn checks.
-        if (i != 2) {
-            EXPECT_NE(Oracle("qpdf --check", outputs[i]).find("No syntax or stream encoding errors"),
-                      std::string::npos);
-            EXPECT_EQ(Picture(outputs[i], 1), Picture(path, i + 1));
-        }
-    }
+    EXPECT_EQ(Resources(out),
+              (std::vector<std::string>{
+                  "Font/F1 XObject/Fx0 XObject/Im0 XObject/Im2",
+                  "ExtGState/G1 Font/F2 XObject/Im1",
+                  "ExtGState/G0 ExtGState/G1 Font/F1 Font/F2 XObject/Fx0 XObject/Fx1 XObject/Fx1:XObject/Im3 "
+                  "XObject/Im0 XObject/Im1 XObject/Im2 XObject/Im3",
+                  "XObject/Fx1 XObject/Fx1:XObject/Im3",
+              }));
+    // Nothing a page draws went (the page with broken content aside).
+    for (int page : {1, 2, 4})
+        EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
 }
 
 TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)

@@ -9,6 +9,7 @@
 #include "host/ExceptionFrame.h"
 
 #include "HostText.h"
+#include "MessagePumps.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ namespace {
 const int kFileNameBufferSize = 64000;
 // The brief pump's cap per kind of message.
 const int kBriefPumpLimit = 11;
-
-void DispatchPending(UINT first, UINT last)
-{
-    MSG message;
-    for (int count = 0; count < kBriefPumpLimit && PeekMessageA(&message, nullptr, first, last, PM_REMOVE); ++count)
-        DispatchMessageA(&message);
-}
 
 }  // namespace
 
@@ -111,6 +105,13 @@ bool IsPageInSubset(int pageIndex, int subset)
     }
 }
 
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value)
+{
+    int index = combo.AddString(text != nullptr ? text : "");
+    if (index >= 0)
+        combo.SetItemData(index, value);
+}
+
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData)
 {
     int selected = combo.GetCurSel();
@@ -131,15 +132,27 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value)
 
 void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData)
 {
-    if (monitor == nullptr)
-        return;
-    if (monitor->setCurrentValue != nullptr)
-        monitor->setCurrentValue(value, clientData);
-    DispatchPending(WM_PAINT, WM_PAINT);
-    DispatchPending(WM_MOUSEFIRST, WM_MOUSELAST);
+    PumpProgressMessages(monitor, value, clientData, kBriefPumpLimit);
 }
 
 void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
 {
     host::AcroView::ToolButtonSetLabel(button, label);
+}
+
+bool AskHostYesNo(LPCSTR question)
+{
+    bool yes = false;
+    // A question the host cannot ask is not answered yes.
+    host::RunInFrame([&] { yes = host::AcroView::AlertYesNo(question != nullptr ? question : ""); });
+    return yes;
+}
+
+bool ReportFeatureUnavailable(LPCSTR feature)
+{
+    CString text;
+    text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    return false;
 }

@@ -31,6 +31,8 @@ void FillPageSubsetCombo(CComboBox& combo);
 // Subset 1: the page number (index + 1) is odd; 2: it is even; any other
 // subset: true.
 bool IsPageInSubset(int pageIndex, int subset);
+// Appends the text with the value as the new entry's item data.
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value);
 // The selected entry's item data, or the default when nothing is selected.
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData);
 // Selects the first entry holding the value and returns true; otherwise
@@ -41,6 +43,13 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value);
 // it has the procedure), then dispatches at most 11 pending paint messages
 // and at most 11 pending mouse messages; nothing else is dispatched.
 void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData);
+
+// The host's Yes/No question; true for Yes, false for No or a host error.
+bool AskHostYesNo(LPCSTR question);
+// The host's alert "<feature> is not available in this build of Morvantis."
+// (the feature's name as people read it, e.g. "Merging documents"). Always
+// false, so callers can return its result as their failure.
+bool ReportFeatureUnavailable(LPCSTR feature);
 
 // The host's label of a toolbar button. Host errors go to the caller's
 // frame.

@@ -1,21 +1,35 @@
 #include "MessagePumps.h"
 
+#include "host/Records.h"
 #include "win32/Messages.h"
 
-int PumpPendingMessages()
+int PumpMessages(HWND hWnd, UINT first, UINT last, int limit)
 {
     MSG message;
     int dispatched = 0;
-    while (dispatched < kPendingMessagePumpLimit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while ((limit == kNoPumpLimit || dispatched < limit) && PeekMessageA(&message, hWnd, first, last, PM_REMOVE)) {
         DispatchMessageA(&message);
         ++dispatched;
     }
     return dispatched;
 }
 
+int PumpPendingMessages()
+{
+    return PumpMessages(nullptr, 0, 0, kPendingMessagePumpLimit);
+}
+
 void PumpWindowMessages(HWND hWnd)
 {
-    MSG message;
-    while (PeekMessageA(&message, hWnd, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
+    PumpMessages(hWnd, 0, 0, kNoPumpLimit);
+}
+
+void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData, int limitPerKind)
+{
+    if (monitor == nullptr)
+        return;
+    if (monitor->setCurrentValue != nullptr)
+        monitor->setCurrentValue(value, clientData);
+    PumpMessages(nullptr, WM_PAINT, WM_PAINT, limitPerKind);
+    PumpMessages(nullptr, WM_MOUSEFIRST, WM_MOUSELAST, limitPerKind);
 }

@@ -16,43 +16,9 @@ namespace AS = host::AcroSupport;
 
 const char* const kNumItems = "NumItems";
 
-CString IndexKey(int index)
-{
-    CString key;
-    key.Format("%d", index);
-    return key;
-}
-
-// The highest index whose "%d" key holds a text, or -1: readers stop there
-// instead of walking up to a "NumItems" that a damaged file may set to
-// billions.
-int HighestTextIndex(host::ASCab sub)
-{
-    struct Walk {
-        host::ASCab cab;
-        int highest;
-    } walk{sub, -1};
-    AX::CabEnum(sub, [](host::ASCab cab, const char* key, void* client) {
-        Walk& w = *static_cast<Walk*>(client);
-        size_t length = std::strlen(key);
-        if (length == 0 || length > 10 || (key[0] == '0' && length > 1))
-            return true;
-        long long index = 0;
-        for (size_t i = 0; i < length; ++i) {
-            if (key[i] < '0' || key[i] > '9')
-                return true;
-            index = index * 10 + (key[i] - '0');
-        }
-        if (index <= INT32_MAX && index > w.highest && AX::CabValueType(cab, key) == host::kCabText)
-            w.highest = static_cast<int>(index);
-        return true;
-    }, &walk);
-    return walk.highest;
-}
-
 CString TextAt(host::ASCab sub, int index)
 {
-    host::ASText text = AX::CabGetText(sub, IndexKey(index));
+    host::ASText text = AX::CabGetText(sub, NumberedKey("", index));
     const char* chars = ASTextToHostText(text);
     return CString(chars != nullptr ? chars : "");
 }
@@ -108,6 +74,43 @@ bool WriteSubCabinet(const char* key, host::ASCab cab, Fill fill)
 
 }  // namespace
 
+CString NumberedKey(const char* prefix, int index)
+{
+    CString key;
+    key.Format("%s%d", prefix, index);
+    return key;
+}
+
+int HighestNumberedKey(host::ASCab cab, const char* prefix, int32_t valueType)
+{
+    struct Walk {
+        const char* prefix;
+        size_t prefixLength;
+        int32_t valueType;
+        long long highest;
+    } walk{prefix, std::strlen(prefix), valueType, -1};
+    AX::CabEnum(cab, [](host::ASCab parent, const char* key, void* client) {
+        Walk& w = *static_cast<Walk*>(client);
+        if (std::strncmp(key, w.prefix, w.prefixLength) != 0)
+            return true;
+        const char* digits = key + w.prefixLength;
+        size_t length = std::strlen(digits);
+        // "%d" never writes a leading zero or more than ten digits.
+        if (length == 0 || length > 10 || (digits[0] == '0' && length > 1))
+            return true;
+        long long index = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (digits[i] < '0' || digits[i] > '9')
+                return true;
+            index = index * 10 + (digits[i] - '0');
+        }
+        if (index <= INT32_MAX && index > w.highest && AX::CabValueType(parent, key) == w.valueType)
+            w.highest = index;
+        return true;
+    }, &walk);
+    return static_cast<int>(walk.highest);
+}
+
 bool ReadRectFromCab(const char* key, host::ASCab cab, host::ASFixedRect& rect)
 {
     host::ASCab sub = AX::CabGetCab(cab, key);
@@ -127,7 +130,7 @@ bool ReadStringMapFromCab(const char* key, host::ASCab cab, CMapStringToString& 
     if (host::IsNull(sub))
         return false;
     int count = AX::CabGetInt(sub, kNumItems, 0);
-    int end = std::min(count, HighestTextIndex(sub) + 1);
+    int end = std::min(count, HighestNumberedKey(sub, "", host::kCabText) + 1);
     int i = 0;
     for (; i < end; i += 2)
         map.SetAt(TextAt(sub, i), TextAt(sub, i + 1));
@@ -144,9 +147,9 @@ bool ReadStringArrayFromCab(const char* key, host::ASCab cab, CStringArray& arra
     host::ASCab sub = AX::CabGetCab(cab, key);
     if (host::IsNull(sub))
         return false;
-    int end = std::min(AX::CabGetInt(sub, kNumItems, 0), HighestTextIndex(sub) + 1);
+    int end = std::min(AX::CabGetInt(sub, kNumItems, 0), HighestNumberedKey(sub, "", host::kCabText) + 1);
     for (int i = 0; i < end; ++i) {
-        const char* chars = ASTextToHostText(AX::CabGetText(sub, IndexKey(i)));
+        const char* chars = ASTextToHostText(AX::CabGetText(sub, NumberedKey("", i)));
         if (chars != nullptr)
             array.Add(CString(chars));
     }
@@ -180,8 +183,8 @@ bool WriteStringMapToCab(const char* key, host::ASCab cab, const CMapStringToStr
         while (position != nullptr) {
             CString mapKey, value;
             map.GetNextAssoc(position, mapKey, value);
-            AX::CabPutText(sub, IndexKey(index++), HostTextToASText(mapKey));
-            AX::CabPutText(sub, IndexKey(index++), HostTextToASText(value));
+            AX::CabPutText(sub, NumberedKey("", index++), HostTextToASText(mapKey));
+            AX::CabPutText(sub, NumberedKey("", index++), HostTextToASText(value));
         }
     });
 }
@@ -191,7 +194,7 @@ bool WriteStringArrayToCab(const char* key, host::ASCab cab, const CStringArray&
     return WriteSubCabinet(key, cab, [&](host::ASCab sub) {
         AX::CabPutInt(sub, kNumItems, static_cast<int32_t>(array.GetSize()));
         for (INT_PTR i = 0; i < array.GetSize(); ++i)
-            AX::CabPutText(sub, IndexKey(static_cast<int>(i)), HostTextToASText(array[i]));
+            AX::CabPutText(sub, NumberedKey("", static_cast<int>(i)), HostTextToASText(array[i]));
     });
 }
 

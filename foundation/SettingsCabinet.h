@@ -46,6 +46,14 @@ bool PutCabText(const char* key, host::ASCab cab, const char* text);
 // string as an empty one); true.
 bool PutCabString(host::ASCab cab, const char* key, const char* string);
 
+// "<prefix><index>", the index written as "%d" (the prefix may be empty).
+CString NumberedKey(const char* prefix, int index);
+// The highest index whose key "<prefix><index>" (as NumberedKey writes it)
+// holds an entry of the value type (host::kCabText, host::kCabCabinet...),
+// or -1. Readers of numbered entries stop there instead of walking up to a
+// stored count that a damaged or crafted file may set to billions.
+int HighestNumberedKey(host::ASCab cab, const char* prefix, int32_t valueType);
+
 // Reads a whole cabinet from the file; null when the file is missing,
 // unreadable or holds no cabinet. The caller destroys the result
 // (ASExtra CabDestroy).

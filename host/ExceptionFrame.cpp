@@ -1,5 +1,6 @@
 #include "host/ExceptionFrame.h"
 
+#include "host/AcroSupport.h"
 #include "host/Core.h"
 
 namespace host {
@@ -34,6 +35,22 @@ void ExceptionFrame::Pop()
         return;
     m_pushed = false;
     Core::PopFrame();
+}
+
+FrameResult FrameResult::Raised(const HostError& error)
+{
+    const ASErrorCode code = error.Code();
+    std::string text;
+    try {
+        char buffer[256] = {};
+        const char* hostText = AcroSupport::ErrorText(code, buffer, sizeof buffer);
+        if (hostText != nullptr)
+            text = hostText;
+    } catch (const HostError&) {  // no host to ask (tables gone): the exception's own text follows
+    }
+    if (text.empty())
+        text = error.what();
+    return FrameResult(code, std::move(text));
 }
 
 ExceptionFrame::~ExceptionFrame()

@@ -103,7 +103,7 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     if (repaired && !allowRepair)
         Raise(host::kErrPDFBadFile, path + ": the file is damaged");
     if (linearized && !repaired)
-        doc->AddFlags(0x400);
+        doc->AddFlags(host::kDocLinearized);
     return doc;
 }
 

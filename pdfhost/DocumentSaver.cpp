@@ -13,9 +13,6 @@ namespace pdfhost {
 
 namespace {
 
-constexpr uint32_t kFlagNeedsSave = 0x1;
-constexpr uint32_t kFlagLinearized = 0x400;
-
 // The whole document as PDF bytes.
 std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
 {
@@ -146,8 +143,8 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         doc.CloseFile();
         doc.SetPath(request.path);
     }
-    uint32_t flags = doc.Flags() & ~(kFlagNeedsSave | kFlagLinearized);
-    doc.SetFlags(linearize ? flags | kFlagLinearized : flags);
+    uint32_t flags = doc.Flags() & ~(host::kDocNeedsSave | host::kDocLinearized);
+    doc.SetFlags(linearize ? flags | host::kDocLinearized : flags);
     doc.MarkSaved();
 }
 

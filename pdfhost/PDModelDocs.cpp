@@ -18,10 +18,6 @@ namespace pdfhost {
 
 namespace {
 
-// Document flags (DocFlags / DocSetFlags).
-constexpr uint32_t kFlagNeedsSave = 0x1;
-constexpr uint32_t kFlagDeleteOnClose = 0x8;
-
 // Page modes (DocPageMode): the catalog's /PageMode names by number.
 const char* const kPageModes[] = {nullptr, "UseNone", "UseThumbs", "UseOutlines", "FullScreen", "UseOC",
                                   "UseAttachments"};
@@ -58,7 +54,7 @@ void DocClose(host::PDDoc handle)
 {
     DocumentStore& docs = Documents();
     Document& doc = docs.Get(handle);
-    std::string removeAfter = (doc.Flags() & kFlagDeleteOnClose) != 0 ? doc.Path() : std::string();
+    std::string removeAfter = (doc.Flags() & host::kDocDeleteOnClose) != 0 ? doc.Path() : std::string();
     docs.Close(handle);
     if (!removeAfter.empty())
         ::unlink(removeAfter.c_str());
@@ -71,7 +67,7 @@ uint32_t DocFlags(host::PDDoc handle)
     bool changed = false;
     if (!doc.WasSaved())
         Mu(ctx, "reading the document flags", [&] { changed = pdf_has_unsaved_changes(ctx, doc.Pdf()) != 0; });
-    return doc.Flags() | (changed ? kFlagNeedsSave : 0);
+    return doc.Flags() | (changed ? host::kDocNeedsSave : 0);
 }
 
 void DocSetFlags(host::PDDoc handle, uint32_t flags)

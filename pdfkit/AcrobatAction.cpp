@@ -9,7 +9,7 @@
 #include "NamedDestinations.h"
 #include "PathText.h"
 #include "host/Host.h"
-#include "internal/HostPathHolder.h"
+#include "internal/DocumentFilePath.h"
 
 namespace {
 
@@ -154,12 +154,12 @@ bool CAcrobatAction::GetFileTarget(CString& path, CString& error) const
         error = "Destination file is not specified.";
         return false;
     }
-    CHostPathHolder base(NewDocumentFilePath(m_pdDoc));
+    host::PathHolder base(NewDocumentFilePath(m_pdDoc));
     // The whole text, however long (a fixed buffer would cut long paths).
     const int32_t length = PD::FileSpecDIPath(fileSpec, nullptr, 0);
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 520, '\0');
     PD::FileSpecDIPath(fileSpec, text.data(), static_cast<int32_t>(text.size()));
-    CHostPathHolder rebuilt(host::AcroSupport::PathFromDIText(host::ASFileSys{}, text.data(), base.Get()));
+    host::PathHolder rebuilt(host::AcroSupport::PathFromDIText(host::ASFileSys{}, text.data(), base.Get()));
     if (!rebuilt.IsNull()) {
         char* display = host::AcroSupport::PathDisplayText(host::ASFileSys{}, rebuilt.Get());
         if (display != nullptr) {
@@ -255,7 +255,7 @@ bool CAcrobatAction::SetFileTarget(LPCSTR path)
         return false;
     CString collapsed = path;
     CollapseDoubleSeparators(collapsed);
-    CHostPathHolder base(NewDocumentFilePath(m_pdDoc));
+    host::PathHolder base(NewDocumentFilePath(m_pdDoc));
     CString relative;
     if (!base.IsNull() && MakeRelativePathText(collapsed, base.Get(), relative))
         return SetFileSpecText(relative);
@@ -345,7 +345,7 @@ bool MakeRelativePathText(LPCSTR target, host::ASPath base, CString& out)
         return false;
     HOST_DURING
         const host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
-        CHostPathHolder targetPath(host::AcroSupport::PathFromDIText(fileSys, target, base));
+        host::PathHolder targetPath(host::AcroSupport::PathFromDIText(fileSys, target, base));
         if (targetPath.IsNull() || host::IsNull(base))
             return false;
         CString targetText;

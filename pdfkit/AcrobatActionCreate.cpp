@@ -3,7 +3,7 @@
 
 #include "PathText.h"
 #include "host/Host.h"
-#include "internal/HostPathHolder.h"
+#include "internal/DocumentFilePath.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ CString Collapsed(LPCSTR text)
 // form with doubled separators collapsed, relative to the base.
 host::PDFileSpec RelativeFileSpec(host::PDDoc doc, LPCSTR target, LPCSTR base)
 {
-    CHostPathHolder basePath(
+    host::PathHolder basePath(
         host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), Collapsed(base), host::ASPath{}));
-    CHostPathHolder targetPath(
+    host::PathHolder targetPath(
         host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), Collapsed(target), basePath.Get()));
     return PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
 }
@@ -151,7 +151,7 @@ bool CAcrobatAction::CreateGoToRNamed(LPCSTR path, host::PDDoc doc, LPCSTR name)
 {
     m_pdDoc = doc;
     const CString pathText = Collapsed(path);
-    CHostPathHolder filePath(
+    host::PathHolder filePath(
         host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), pathText, host::ASPath{}));
     host::PDFileSpec fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, filePath.Get(), host::ASPath{});
     if (!PD::FileSpecIsValid(fileSpec))
@@ -170,8 +170,8 @@ bool CAcrobatAction::CreateGoToRNamedRelative(host::PDDoc doc, LPCSTR target, LP
     host::PDFileSpec fileSpec;
     {
         // A document without a file of its own names the target as given.
-        CHostPathHolder basePath(NewDocumentFilePath(doc));
-        CHostPathHolder targetPath(
+        host::PathHolder basePath(NewDocumentFilePath(doc));
+        host::PathHolder targetPath(
             host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), targetText, basePath.Get()));
         fileSpec = PD::FileSpecFromPath(doc, host::ASFileSys{}, targetPath.Get(), basePath.Get());
     }

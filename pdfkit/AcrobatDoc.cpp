@@ -9,40 +9,21 @@
 #include "PathText.h"
 #include "host/Host.h"
 #include "mfc/File.h"
-#include "win32/Messages.h"
 
 namespace {
 
 const char kPdfSignature[] = "%PDF-1.";
 const int kPdfSignatureLength = 7;
-// Dispatched per kind of message and per pump.
-const int kMaxPumpedMessages = 1001;
-
-void PumpMessageRange(UINT first, UINT last)
-{
-    MSG message;
-    int count = 0;
-    while (PeekMessageA(&message, nullptr, first, last, PM_REMOVE)) {
-        DispatchMessageA(&message);
-        if (++count >= kMaxPumpedMessages)
-            break;
-    }
-}
 
 }  // namespace
 
-CAcrobatDoc::CAcrobatDoc(bool bFrontDocument)
+CAcrobatDoc CAcrobatDoc::BorrowFrontDocument()
 {
-    if (!bFrontDocument)
-        return;
     host::AVDoc view = host::AcroView::ActiveDocView();
-    if (host::IsNull(view))
-        return;
-    host::PDDoc doc = host::AcroView::ViewDoc(view);
-    if (!host::IsNull(doc)) {
-        m_pdDoc = doc;
-        m_bBorrowed = true;
-    }
+    host::PDDoc doc = host::IsNull(view) ? host::PDDoc{} : host::AcroView::ViewDoc(view);
+    if (host::IsNull(doc))
+        return CAcrobatDoc();
+    return CAcrobatDoc(doc, DocOwnership::Borrow);
 }
 
 CAcrobatDoc::CAcrobatDoc(LPCSTR path)
@@ -50,8 +31,9 @@ CAcrobatDoc::CAcrobatDoc(LPCSTR path)
     OpenPath(path);
 }
 
-CAcrobatDoc::CAcrobatDoc(host::PDDoc doc, bool bBorrowed) : m_pdDoc(doc), m_bBorrowed(bBorrowed)
+CAcrobatDoc::CAcrobatDoc(host::PDDoc doc, DocOwnership ownership)
 {
+    Attach(doc, ownership);
 }
 
 CAcrobatDoc::~CAcrobatDoc()
@@ -75,12 +57,12 @@ void CAcrobatDoc::Close()
         host::PDModel::DocClose(doc);
 }
 
-bool CAcrobatDoc::Attach(host::PDDoc doc, bool bBorrowed)
+bool CAcrobatDoc::Attach(host::PDDoc doc, DocOwnership ownership)
 {
     Close();
     m_pdDoc = doc;
-    m_bBorrowed = bBorrowed;
-    m_bOwned = !bBorrowed;
+    m_bBorrowed = ownership == DocOwnership::Borrow;
+    m_bOwned = ownership == DocOwnership::Adopt;
     return true;
 }
 
@@ -107,33 +89,21 @@ bool CAcrobatDoc::OpenPath(LPCSTR path)
 {
     Close();
     m_bOwned = false;
-    if (path == nullptr || !FileExists(path) || !IsPdfFile(path)) {
-        m_bBorrowed = false;
-        return false;
-    }
-    host::ASPath hostPath{};
-    HOST_DURING
-        hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path,
-                                                   host::ASPath{});
-        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::AcroSupport::DefaultFileSystem(), nullptr, true);
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        hostPath = host::ASPath{};
-        if (!host::IsNull(doc)) {
-            m_pdDoc = doc;
-            m_bOwned = true;
-        }
-    HOST_HANDLER
-        host::Core::CurrentErrorCode();
-        m_bOwned = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(hostPath)) {
-        HOST_DURING
-            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
     m_bBorrowed = false;
-    return m_bOwned;
+    if (path == nullptr || !FileExists(path) || !IsPdfFile(path))
+        return false;
+    host::PDDoc doc{};
+    const host::FrameResult opened = host::RunInFrame([&] {
+        host::PathHolder hostPath(host::AcroSupport::PathFromText(
+            host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path, host::ASPath{}));
+        doc = host::PDModel::DocOpen(hostPath.Get(), host::AcroSupport::DefaultFileSystem(), nullptr, true);
+    });
+    // A file the host cannot open is just not opened: the host's reason stays its current error.
+    if (opened.Failed() || host::IsNull(doc))
+        return false;
+    m_pdDoc = doc;
+    m_bOwned = true;
+    return true;
 }
 
 int CAcrobatDoc::GetNumPages()
@@ -178,21 +148,14 @@ CString CAcrobatDoc::GetFilePath()
     host::ASFile file = host::PDModel::DocFile(m_pdDoc);
     if (host::IsNull(file))
         return result;
-    host::ASPath path = host::AcroSupport::PathOfFile(file);
-    if (host::IsNull(path))
+    host::PathHolder path(host::AcroSupport::PathOfFile(file));
+    if (path.IsNull())
         return result;
-    char* text = nullptr;
-    try {
-        text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, path);
-    } catch (const host::HostError&) {
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
-        throw;
-    }
+    char* text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get());
     if (text != nullptr) {
         result = text;
         host::AcroSupport::MemFree(text);
     }
-    host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
     return result;
 }
 
@@ -311,16 +274,6 @@ bool IsPdfFile(LPCSTR path)
     }
     file.Close();
     return read == kPdfSignatureLength && std::memcmp(buffer, kPdfSignature, kPdfSignatureLength) == 0;
-}
-
-void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData)
-{
-    if (monitor == nullptr)
-        return;
-    if (monitor->setCurrentValue != nullptr)
-        monitor->setCurrentValue(value, clientData);
-    PumpMessageRange(WM_PAINT, WM_PAINT);
-    PumpMessageRange(WM_MOUSEFIRST, WM_MOUSELAST);
 }
 
 host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key)

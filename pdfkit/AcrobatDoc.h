@@ -3,15 +3,15 @@
 // export, opening and converting other files, page instructions, scripts and
 // form fields.
 //
-// Ownership. The wrapper holds at most one host document handle:
-// - owned: the wrapper opened or created it (OpenPath, CreateNew, a
-//   conversion) or was handed it with Attach(doc, false); Close and the
-//   destructor close it;
-// - borrowed: the viewer's front document (CAcrobatDoc(true)) or a document
-//   handed over with Attach(doc, true); the wrapper never closes it and the
-//   destructor does not even call Close;
-// - neither: a handle given to CAcrobatDoc(doc, false); the wrapper uses it
-//   and forgets it, never closing it.
+// Ownership. The wrapper holds at most one host document handle, and says
+// how with a DocOwnership wherever it is handed one:
+// - Adopt (owned): the wrapper opened or created it (OpenPath, CreateNew, a
+//   conversion) or was handed it to own; Close and the destructor close it;
+// - Borrow: the viewer's front document (BorrowFrontDocument) or a document
+//   lent to the wrapper; it never closes it and the destructor does not even
+//   call Close; IsBorrowed stays true after Close;
+// - Wrap: a handle the wrapper uses and forgets, never closing it (a
+//   document the host hands a command, say).
 // Every opening operation closes what the wrapper held before.
 //
 // Failures. Operations that call the host more than trivially run inside a
@@ -63,19 +63,28 @@ typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
 
 class CPageLabelSearchSettings;
 
+// How a CAcrobatDoc holds a handle it is given (see the class comment).
+enum class DocOwnership {
+    Borrow,
+    Adopt,
+    Wrap,
+};
+
 // The save flags every wrapper starts with: a full save with garbage
 // collection.
-const uint16_t kDefaultSaveFlags = 33;
+const uint16_t kDefaultSaveFlags = host::kSaveFullCollectingGarbage;
 
 class CAcrobatDoc {
 public:
-    // With true, wraps the viewer's front document as borrowed (an empty
-    // wrapper when the viewer shows none); with false, an empty wrapper.
-    explicit CAcrobatDoc(bool bFrontDocument = false);
+    // An empty wrapper.
+    CAcrobatDoc() = default;
     // Opens the file (OpenPath); test HasDocument for the result.
     explicit CAcrobatDoc(LPCSTR path);
-    // Keeps the handle with the borrowed flag; never closes it either way.
-    CAcrobatDoc(host::PDDoc doc, bool bBorrowed);
+    // Holds the handle as the ownership says.
+    CAcrobatDoc(host::PDDoc doc, DocOwnership ownership);
+    // The viewer's front document, borrowed; an empty wrapper when the viewer
+    // shows none.
+    static CAcrobatDoc BorrowFrontDocument();
     // Closes the document unless it is borrowed.
     virtual ~CAcrobatDoc();
     CAcrobatDoc(const CAcrobatDoc&) = delete;
@@ -86,9 +95,8 @@ public:
     // Closes an owned document (the host's close), then forgets the handle
     // and clears the owned flag; the borrowed flag stays as it is.
     void Close();
-    // Close, then keeps the handle: borrowed as given, owned its negation.
-    // True.
-    bool Attach(host::PDDoc doc, bool bBorrowed);
+    // Close, then holds the handle as the ownership says. True.
+    bool Attach(host::PDDoc doc, DocOwnership ownership);
     // Close, then a new empty document of the host, owned. True even when the
     // host gave none (test HasDocument).
     bool CreateNew();
@@ -124,7 +132,8 @@ public:
     CString GetFileName(bool bWithExtension);
     // Size of the document's file in bytes; 0 without a document or file.
     int64_t GetFileSize();
-    // The host's document flags (0x400: linearized); 0 without a document.
+    // The host's document flags (host::kDocLinearized...); 0 without a
+    // document.
     int GetDocFlags();
     // Both 0 first; false without a document.
     bool GetPDFVersion(int16_t& major, int16_t& minor);
@@ -536,12 +545,6 @@ bool IsPdfFile(LPCSTR path);
 // Opens the PDF file in a viewer window; false when the file does not exist
 // or the viewer cannot open it.
 bool OpenFileInViewer(LPCSTR path);
-
-// Calls the monitor's set-current-value procedure with the value, then
-// dispatches pending paint messages and then mouse messages (at most 1,001
-// of each kind), so a progress dialog repaints and its Cancel button can be
-// pressed. Nothing for a null monitor.
-void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData);
 
 // The entry under the key of the action's dictionary; the Cos null object
 // for a null key, an action without a dictionary, or a missing entry.

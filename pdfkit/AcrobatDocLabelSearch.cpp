@@ -2,6 +2,8 @@
 #include "AcrobatDoc.h"
 
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
+#include "DocumentProgress.h"
 #include "HostText.h"
 #include "PageLabelSearchSettings.h"
 #include "RegularExpression.h"
@@ -12,40 +14,7 @@ namespace {
 
 const uint16_t kLabelWordFinderFlags = 8;
 const char kSearchingText[] = "Searching document text...";
-const char kCanceledText[] = "Processing has been canceled by user.";
 const char kBlankAreaSuffix[] = " (search area is blank)";
-
-// Begins and ends the monitor's operation.
-class CProgressOperation {
-public:
-    CProgressOperation(host::HostProgressMonitor* monitor, void* client, int duration)
-        : m_monitor(monitor), m_client(client)
-    {
-        if (m_monitor == nullptr)
-            return;
-        if (m_monitor->beginOperation != nullptr)
-            m_monitor->beginOperation(m_client);
-        if (m_monitor->setDuration != nullptr)
-            m_monitor->setDuration(duration, m_client);
-        PumpProgressMessages(m_monitor, 0, m_client);
-        if (m_monitor->setText != nullptr) {
-            host::ASText text = HostTextToASText(kSearchingText);
-            m_monitor->setText(text, m_client);
-            host::ASExtra::TextDestroy(text);
-        }
-    }
-    ~CProgressOperation()
-    {
-        if (m_monitor != nullptr && m_monitor->endOperation != nullptr)
-            m_monitor->endOperation(m_client);
-    }
-    CProgressOperation(const CProgressOperation&) = delete;
-    CProgressOperation& operator=(const CProgressOperation&) = delete;
-
-private:
-    host::HostProgressMonitor* m_monitor;
-    void* m_client;
-};
 
 }  // namespace
 
@@ -62,11 +31,12 @@ bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& setti
     if (!expression.CompileQuery(settings.m_strPattern, true, settings.m_bMatchCase, settings.m_bWholeWord))
         return false;
 
-    host::HostProgressMonitor* monitor = GetProgressMonitor();
-    void* monitorClient = GetProgressClientData();
     bool completed = false;
     HOST_DURING
-        CProgressOperation operation(monitor, monitorClient, pageCount);
+        CDocumentProgress progress(*this);
+        progress.SetDuration(pageCount);
+        progress.SetValueAndPump(0);
+        progress.SetText(kSearchingText);
         void* cancelClient = nullptr;
         host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
 
@@ -77,9 +47,9 @@ bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& setti
                 GetPageLabel(c, existing[c]);
         }
         for (int c = 0; c < pageCount; ++c) {
-            PumpProgressMessages(monitor, c + 1, monitorClient);
+            progress.SetValueAndPump(c + 1);
             if (cancel != nullptr && cancel(cancelClient))
-                host::Core::RaiseError(host::AcroSupport::RegisterErrorText(1, kCanceledText));
+                RaiseCanceledByUser();
 
             CAcrobatPage page;
             if (!AcquirePage(page, c))

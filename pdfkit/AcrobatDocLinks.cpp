@@ -7,8 +7,8 @@
 #include "AcrobatAction.h"
 #include "AcrobatPage.h"
 #include "DialogHelpers.h"
+#include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
-#include "HostText.h"
 #include "LinkOperations.h"
 #include "LinkUpdateScope.h"
 #include "NamedDestinations.h"
@@ -35,16 +35,6 @@ bool IsLinkOrWidget(host::PDAnnot annot)
     return subtype == Atom("Link") || subtype == Atom("Widget");
 }
 
-// Gives the monitor's set-text procedure the text as a host text.
-void SetMonitorText(host::HostProgressMonitor* monitor, void* clientData, const char* text)
-{
-    if (monitor == nullptr || monitor->setText == nullptr)
-        return;
-    host::ASText hostText = HostTextToASText(text);
-    monitor->setText(hostText, clientData);
-    host::ASExtra::TextDestroy(hostText);
-}
-
 // The rectangle lies inside the outer one (edges included); rectangles are
 // normalised first.
 bool RectLiesInside(const host::ASFixedRect& outer, const host::ASFixedRect& inner)
@@ -64,8 +54,6 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
 {
     if (!HasDocument())
         return false;
-    host::HostProgressMonitor* monitor = GetProgressMonitor();
-    void* clientData = GetProgressClientData();
     const int pageCount = GetNumPages();
     int first = std::max(scope.m_nFirstPage, 0);
     int last = scope.m_nLastPage;
@@ -90,20 +78,16 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
         if (last >= pageCount || last < 0)
             last = pageCount - 1;
         const int count = std::max(last - first + 1, 1);
-        if (monitor != nullptr) {
-            if (monitor->beginOperation != nullptr)
-                monitor->beginOperation(clientData);
-            if (monitor->setDuration != nullptr)
-                monitor->setDuration(count, clientData);
-            SetMonitorText(monitor, clientData, "Processing links...");
-        }
+        CDocumentProgress progress(*this);
+        progress.SetDuration(count);
+        progress.SetText("Processing links...");
         bool stopped = false;
         for (int i = first; i <= last && !stopped; ++i) {
             if (i % 4 == 0) {
                 CString text;
                 text.Format("Processing page: %d out of %d", i - first + 1, count);
-                SetMonitorText(monitor, clientData, text);
-                PumpProgressMessages(monitor, i - first + 1, clientData);
+                progress.SetText(text);
+                progress.SetValueAndPump(i - first + 1);
             }
             if (!IsPageInSubset(i, scope.m_nPageSubset) || (predicate != nullptr && !predicate(i, client)))
                 continue;
@@ -123,8 +107,6 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
     HOST_HANDLER
         ok = false;
     HOST_END_HANDLER
-    if (monitor != nullptr && monitor->endOperation != nullptr)
-        monitor->endOperation(clientData);
     return ok;
 }
 
@@ -299,7 +281,7 @@ bool ReadTextUnderLink(host::PDDoc doc, host::PDWordFinder wordFinder, int nPage
     text.Empty();
     if (host::IsNull(wordFinder))
         return false;
-    CAcrobatDoc document(doc, true);
+    CAcrobatDoc document(doc, DocOwnership::Borrow);
     CAcrobatPage page;
     if (!document.AcquirePage(page, nPageIndex))
         return false;
@@ -361,7 +343,7 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
         host::PDAnnot copy = PD::AnnotFromCosObj(object);
         PD::LinkSetAction(copy, moved.m_action);
 
-        CAcrobatDoc target(context.target, true);
+        CAcrobatDoc target(context.target, DocOwnership::Borrow);
         CAcrobatPage targetPageWrapper;
         if (!target.AcquirePage(targetPageWrapper, linkPage))
             return true;

@@ -28,6 +28,17 @@ bool HandlerMatches(const host::AVConversionHandlerRecord* handler, const CConve
     return false;
 }
 
+// The request when the handler is the one it asks for (with m_bDone
+// cleared), else null: the walk goes on to the next handler.
+CConversionRequest* RequestMatching(const host::AVConversionHandlerRecord* handler, void* client)
+{
+    CConversionRequest* request = static_cast<CConversionRequest*>(client);
+    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
+        return nullptr;
+    request->m_bDone = false;
+    return HandlerMatches(handler, *request) ? request : nullptr;
+}
+
 bool ConverterExtensionsEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
     CStringArray* list = static_cast<CStringArray*>(client);
@@ -63,91 +74,55 @@ bool CollectConverterExtensions(const host::AVConversionHandlerRecord* handler, 
 bool CollectConvertibleExtensions(CStringArray& list)
 {
     list.RemoveAll();
-    HOST_DURING
-        host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConverterExtensionsEnumProc), &list);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // A failing handler ends the walk; the extensions gathered so far are the answer.
+    host::RunInFrame(
+        [&] { host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConverterExtensionsEnumProc), &list); });
     return true;
 }
 
 bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = static_cast<CConversionRequest*>(client);
-    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
+    CConversionRequest* request = RequestMatching(handler, client);
+    if (request == nullptr)
         return true;
-    request->m_bDone = false;
-    bool goOn = true;
-    host::ASPath path{};
-    host::PDDoc doc{};
-    HOST_DURING
-        if (HandlerMatches(handler, *request)) {
-            goOn = false;
-            path = PathOfRequest(*request);
-            if (!host::IsNull(path)) {
-                host::AVConversionStatus status;
-                status.size = sizeof status;
-                const int32_t result =
-                    host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path, host::ASFileSys{}, &doc, &status);
-                host::ASPath released = path;
-                path = host::ASPath{};
-                host::AcroSupport::ReleasePath(host::ASFileSys{}, released);
-                if (result == host::kConversionSuccess) {
-                    request->m_pDocument->Attach(doc, false);
-                    doc = host::PDDoc{};
-                    request->m_bDone = request->m_pDocument->HasDocument();
-                } else if (!host::IsNull(doc)) {
-                    host::PDDoc failed = doc;
-                    doc = host::PDDoc{};
-                    host::PDModel::DocClose(failed);
-                }
-            }
+    const host::FrameResult converted = host::RunInFrame([&] {
+        host::PathHolder path(PathOfRequest(*request));
+        if (path.IsNull())
+            return;
+        host::DocHolder doc;
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
+                                                            doc.Receive(), &status);
+        if (result == host::kConversionSuccess) {
+            request->m_pDocument->Attach(doc.Detach(), DocOwnership::Adopt);
+            request->m_bDone = request->m_pDocument->HasDocument();
         }
-    HOST_HANDLER
-        goOn = false;
+    });
+    // A conversion that raised is not done; the walk ends at this handler either way.
+    if (converted.Failed())
         request->m_bDone = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(path) || !host::IsNull(doc)) {
-        HOST_DURING
-            if (!host::IsNull(path))
-                host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
-            if (!host::IsNull(doc))
-                host::PDModel::DocClose(doc);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return goOn;
+    return false;
 }
 
 bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = static_cast<CConversionRequest*>(client);
-    if (handler == nullptr || handler->canConvert == 0 || request == nullptr)
+    CConversionRequest* request = RequestMatching(handler, client);
+    if (request == nullptr)
         return true;
-    request->m_bDone = false;
-    bool goOn = true;
-    host::ASPath path{};
-    HOST_DURING
-        if (HandlerMatches(handler, *request)) {
-            goOn = false;
-            path = PathOfRequest(*request);
-            if (!host::IsNull(path)) {
-                host::AVConversionStatus status;
-                status.size = sizeof status;
-                const int32_t result = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
-                                                                      request->m_pDocument->GetPDDoc(), path,
-                                                                      host::ASFileSys{}, &status);
-                request->m_bDone = result == host::kConversionSuccess;
-            }
-        }
-    HOST_HANDLER
-        goOn = false;
+    const host::FrameResult converted = host::RunInFrame([&] {
+        host::PathHolder path(PathOfRequest(*request));
+        if (path.IsNull())
+            return;
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        const int32_t result = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
+                                                              request->m_pDocument->GetPDDoc(), path.Get(),
+                                                              host::ASFileSys{}, &status);
+        request->m_bDone = result == host::kConversionSuccess;
+    });
+    // A conversion that raised is not done; the walk ends at this handler either way.
+    if (converted.Failed())
         request->m_bDone = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(path)) {
-        HOST_DURING
-            host::AcroSupport::ReleasePath(host::ASFileSys{}, path);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return goOn;
+    return false;
 }

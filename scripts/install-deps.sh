@@ -10,6 +10,7 @@ packages=(
   libqpdf-dev libtiff-dev libssl-dev libgsf-1-dev libpcre3-dev libtinyxml-dev
   libpng-dev libgtest-dev libgmock-dev
   qpdf poppler-utils mupdf-tools libtiff-tools libxml2-utils python3
+  zbar-tools zxing-cpp-tools
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "DocumentProgress.h"
 #include "HostText.h"
 
 #include "host/ASExtra.h"
@@ -10,12 +11,10 @@
 #include "host/AcroView.h"
 #include "host/Core.h"
 #include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 
 namespace {
 
-// Merge modes of ASExtra CabMergeKeys: replace the target's keys, or keep them.
-const int32_t kMergeReplacing = 4;
-const int32_t kMergeKeeping = 6;
 // The host's busy cursor.
 const int32_t kBusyCursorNumber = 1112;
 
@@ -60,19 +59,12 @@ CBatchCommand::~CBatchCommand()
 
 void CBatchCommand::Release()
 {
-    host::ASCab defaults = m_defaultParams;
-    host::AVCommandHandlerRecord* handler = m_pHandler;
+    // Released quietly by the holders, the defaults first: a host that is
+    // gone leaves them to the process.
+    host::MemHolder handler(reinterpret_cast<char*>(m_pHandler));
+    host::CabHolder defaults(m_defaultParams);
     m_defaultParams = host::ASCab();
     m_pHandler = nullptr;
-    if (host::IsNull(defaults) && handler == nullptr)
-        return;
-    HOST_DURING
-        if (!host::IsNull(defaults))
-            host::ASExtra::CabDestroy(defaults);
-        if (handler != nullptr)
-            host::AcroSupport::MemFree(handler);
-    HOST_HANDLER
-    HOST_END_HANDLER
 }
 
 bool CBatchCommand::Terminate()
@@ -84,56 +76,42 @@ bool CBatchCommand::Terminate()
 void CBatchCommand::CopyDefaultParams(host::ASCab cab)
 {
     if (!host::IsNull(m_defaultParams))
-        host::ASExtra::CabMergeKeys(cab, m_defaultParams, kMergeKeeping);
+        host::ASExtra::CabMergeKeys(cab, m_defaultParams, host::kCabMergeKeepingExisting);
 }
 
 void CBatchCommand::GetParams(host::AVCommand command, host::ASCab cab)
 {
-    HOST_DURING
+    const host::FrameResult read = host::RunInFrame([&] {
         host::ASExtra::CabMakeEmpty(cab);
         host::ASCab params = host::AcroView::CommandGetCab(command, "Params", true);
-        host::ASExtra::CabMergeKeys(cab, params, kMergeReplacing);
-    HOST_HANDLER
-        HOST_DURING
-            host::ASExtra::CabMakeEmpty(cab);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    HOST_END_HANDLER
+        host::ASExtra::CabMergeKeys(cab, params, host::kCabMergeReplacing);
+    });
+    // Parameters that cannot be read give none; when even emptying fails the
+    // host keeps what it gave.
+    if (read.Failed())
+        host::RunInFrame([&] { host::ASExtra::CabMakeEmpty(cab); });
 }
 
 uint16_t CBatchCommand::SetParams(host::AVCommand command, host::ASCab cab)
 {
     uint16_t status = host::kCommandInError;
-    host::ASCab copy{};
-    HOST_DURING
-        copy = host::ASExtra::CabDuplicate(cab);
-        if (!ValidateParams(copy)) {
-            host::ASExtra::CabDestroy(copy);
-            return host::kCommandInError;
-        }
-        CopyDefaultParams(copy);
-        host::ASCab given = copy;
-        copy = host::ASCab();
-        host::AcroView::CommandPutCab(command, "Params", given);
+    // A host error leaves the command error status, which the host reports.
+    host::RunInFrame([&] {
+        host::CabHolder copy(host::ASExtra::CabDuplicate(cab));
+        if (!ValidateParams(copy.Get()))
+            return;
+        CopyDefaultParams(copy.Get());
+        host::AcroView::CommandPutCab(command, "Params", copy.Detach());
         host::AcroView::CommandPutCab(command, "ParamsDesc", host::ASCab());
         status = host::kCommandReady;
-    HOST_HANDLER
-        if (!host::IsNull(copy)) {
-            HOST_DURING
-                host::ASExtra::CabDestroy(copy);
-            HOST_HANDLER
-            HOST_END_HANDLER
-        }
-        status = host::kCommandInError;
-    HOST_END_HANDLER
+    });
     return status;
 }
 
 void CBatchCommand::GetProps(host::AVCommand command, host::ASCab props)
 {
-    host::ASCab params{};
-    host::ASCab description{};
-    HOST_DURING
+    // The properties put before a host error stay; the rest are left out.
+    host::RunInFrame([&] {
         bool all = host::ASExtra::CabKeyCount(props) == 0;
         auto wanted = [&](const char* key) { return all || host::ASExtra::CabKnown(props, key); };
         if (wanted("GroupTitle"))
@@ -153,74 +131,52 @@ void CBatchCommand::GetProps(host::AVCommand command, host::ASCab props)
             if (!host::IsNull(cached)) {
                 host::ASExtra::CabPutCab(props, "ParamsDesc", host::ASExtra::CabDuplicate(cached));
             } else {
-                params = host::ASExtra::CabNew();
-                host::AcroView::CommandGetParams(command, params);
-                description = host::ASExtra::CabNew();
-                DescribeParams(params, description);
-                host::AcroView::CommandPutCab(command, "ParamsDesc", host::ASExtra::CabDuplicate(description));
-                host::ASCab given = description;
-                description = host::ASCab();
-                host::ASExtra::CabPutCab(props, "ParamsDesc", given);
+                host::CabHolder params(host::ASExtra::CabNew());
+                host::AcroView::CommandGetParams(command, params.Get());
+                host::CabHolder description(host::ASExtra::CabNew());
+                DescribeParams(params.Get(), description.Get());
+                host::AcroView::CommandPutCab(command, "ParamsDesc", host::ASExtra::CabDuplicate(description.Get()));
+                host::ASExtra::CabPutCab(props, "ParamsDesc", description.Detach());
             }
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
-    HOST_DURING
-        if (!host::IsNull(params))
-            host::ASExtra::CabDestroy(params);
-        if (!host::IsNull(description))
-            host::ASExtra::CabDestroy(description);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 void CBatchCommand::Destroy(host::AVCommand command)
 {
-    HOST_DURING
-        host::ASCab empty = host::ASExtra::CabNew();
-        HOST_DURING
-            host::AcroView::CommandSetParams(command, empty);
-        HOST_HANDLER
-        HOST_END_HANDLER
-        host::ASExtra::CabDestroy(empty);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // The command goes whether or not its parameters could be emptied.
+    host::RunInFrame([&] {
+        host::CabHolder empty(host::ASExtra::CabNew());
+        host::AcroView::CommandSetParams(command, empty.Get());
+    });
 }
 
 void CBatchCommand::Created(host::AVCommand)
 {
-    HOST_DURING
+    // A global command the host refuses is asked for again at the next creation.
+    host::RunInFrame([&] {
         if (host::IsNull(host::AcroView::GlobalCommandOf(m_handlerName))) {
             host::AVCommand global = host::AcroView::CommandNew(m_handlerName);
             if (!host::IsNull(global))
                 host::AcroView::RegisterGlobalCommand(global);
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 uint16_t CBatchCommand::ShowDialog(host::AVCommand command)
 {
     uint16_t status = host::kCommandInError;
-    host::ASCab params{};
-    HOST_DURING
-        params = host::ASExtra::CabNew();
-        host::AcroView::CommandGetParams(command, params);
-        if (ShowParamsDialog(&params) == kParamsDialogAccepted) {
-            host::AcroView::CommandSetParams(command, params);
+    // A host error leaves the command error status, which the host reports.
+    host::RunInFrame([&] {
+        host::CabHolder params(host::ASExtra::CabNew());
+        host::AcroView::CommandGetParams(command, params.Get());
+        if (ShowParamsDialog(params.Address()) == kParamsDialogAccepted) {
+            host::AcroView::CommandSetParams(command, params.Get());
             status = host::kCommandReady;
         } else {
             status = host::kCommandCancelled;
         }
-    HOST_HANDLER
-        status = host::kCommandInError;
-    HOST_END_HANDLER
-    if (!host::IsNull(params)) {
-        HOST_DURING
-            host::ASExtra::CabDestroy(params);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
+    });
     return status;
 }
 
@@ -230,43 +186,39 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     host::PDDoc doc{};
     host::HostProgressMonitor* monitor = nullptr;
     host::ASCab state{};
-    HOST_DURING
+    const host::FrameResult prepared = host::RunInFrame([&] {
         params = host::AcroView::CommandGetCab(command, "Params", false);
         doc = host::AcroView::CommandDoc(command);
         monitor = host::AcroView::CommandProgressMonitor(command);
         state = host::AcroView::CommandGetCab(command, "CommandState", true);
         if (host::IsNull(doc))
-            return host::kCommandInError;
+            return;
         if (host::AcroView::CommandRunQueryA(command) == 0 && host::AcroView::CommandRunQueryB(command) != 0) {
             host::AVCursor current = host::AcroView::CursorCurrent();
             host::ASExtra::CabPutPointer(state, "AVCursor", "AVCursor",
                                          reinterpret_cast<void*>(static_cast<uintptr_t>(current)), nullptr);
             host::AcroView::CursorSet(host::AcroView::CursorByNumber(kBusyCursorNumber));
         }
-    HOST_HANDLER
+    });
+    if (prepared.Failed() || host::IsNull(doc))
         return host::kCommandInError;
-    HOST_END_HANDLER
 
     host::ASErrorCode errorBefore = host::kNoError;
     m_strFailure.Empty();
     bool succeeded = false;
-    bool raised = false;
-    host::ASErrorCode raisedCode = host::kNoError;
-    HOST_DURING
+    const host::FrameResult executed = host::RunInFrame([&] {
         errorBefore = host::Core::CurrentErrorCode();
         succeeded = Execute(command, doc, params, monitor);
-    HOST_HANDLER
-        raised = true;
-        raisedCode = hostErrorCode;
-    HOST_END_HANDLER
+    });
 
     uint16_t status = host::kCommandDone;
-    HOST_DURING
-        if (raised) {
+    const host::FrameResult reported = host::RunInFrame([&] {
+        if (executed.Failed()) {
             // The cursor stays for the cancel or reset that follows.
             if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command))
-                report(2, raisedCode, host::ASText(), nullptr, nullptr, command);
-            return host::kCommandInError;
+                report(2, executed.Code(), host::ASText(), nullptr, nullptr, command);
+            status = host::kCommandInError;
+            return;
         }
         RestoreCursor(state);
         if (!succeeded) {
@@ -283,46 +235,40 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
                         CString text = m_strFailure;
                         if (text.IsEmpty())
                             text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());
-                        host::ASText message = HostTextToASText(text);
-                        report(2, host::kNoError, message, nullptr, nullptr, command);
-                        host::ASExtra::TextDestroy(message);
+                        host::TextHolder message(HostTextToASText(text));
+                        report(2, host::kNoError, message.Get(), nullptr, nullptr, command);
                     }
                 }
             }
         }
-    HOST_HANDLER
-        status = host::kCommandInError;
-    HOST_END_HANDLER
-    return status;
+    });
+    return reported.Succeeded() ? status : host::kCommandInError;
 }
 
 void CBatchCommand::ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text)
 {
-    HOST_DURING
+    // A report that cannot be handed over is dropped: the command's outcome
+    // stands without it.
+    host::RunInFrame([&] {
         if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
-            host::ASText message = HostTextToASText(text);
-            report(kind, host::kNoError, message, nullptr, nullptr, command);
-            host::ASExtra::TextDestroy(message);
+            host::TextHolder message(HostTextToASText(text));
+            report(kind, host::kNoError, message.Get(), nullptr, nullptr, command);
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 uint16_t CBatchCommand::CancelOrReset(host::AVCommand command, uint16_t status)
 {
-    HOST_DURING
+    const host::FrameResult ended = host::RunInFrame([&] {
         host::ASCab state = host::AcroView::CommandGetCab(command, "CommandState", false);
         if (!host::IsNull(state)) {
-            host::HostProgressMonitor* monitor = host::AcroView::CommandProgressMonitor(command);
-            if (monitor != nullptr && monitor->endOperation != nullptr)
-                monitor->endOperation(reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+            CDocumentProgress::EndOperation(host::AcroView::CommandProgressMonitor(command),
+                                            reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
             RestoreCursor(state);
         }
         host::AcroView::CommandPutCab(command, "CommandState", host::ASCab());
-    HOST_HANDLER
-        return host::kCommandInError;
-    HOST_END_HANDLER
-    return status;
+    });
+    return ended.Succeeded() ? status : host::kCommandInError;
 }
 
 bool CBatchCommand::ValidateParams(host::ASCab)
@@ -349,10 +295,11 @@ void CBatchCommand::SetHandlerName(LPCSTR name)
 
 bool CBatchCommand::RegisterHandler(LPCSTR handlerName, LPCSTR title, const CBatchCommandProcSet& procs)
 {
-    HOST_DURING
+    // A handler the host refuses stays unregistered; the record tells the caller whether one exists.
+    host::RunInFrame([&] {
         ResetHandler();
         if (m_pHandler == nullptr)
-            return false;
+            return;
         SetHandlerName(handlerName);
         m_props.m_strGenericTitle = title;
         m_props.m_strTitle = title;
@@ -368,8 +315,7 @@ bool CBatchCommand::RegisterHandler(LPCSTR handlerName, LPCSTR title, const CBat
         m_pHandler->cancel = Wrapped(procs.cancel);
         m_pHandler->reset = Wrapped(procs.reset);
         host::AcroView::RegisterCommandHandler(m_handlerName, m_pHandler);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
     return m_pHandler != nullptr;
 }
 

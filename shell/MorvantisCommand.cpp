@@ -1,8 +1,9 @@
 #include "MorvantisCommand.h"
 
 #include "BatchCommandProcs.h"
+#include "AcrobatDoc.h"
 #include "BatchCommands.h"
-#include "CommandGate.h"
+#include "DlgSplitSettings.h"
 #include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
@@ -21,19 +22,19 @@ CString SeparatorLine(const COutputSettings& output)
 {
     CString line;
     switch (output.m_nSeparatorType) {
-    case 0:
+    case kSeparatorBlankPage:
         line = "Split by blank page";
         break;
-    case 1:
+    case kSeparatorBlankImage:
         line = "Split by blank image page";
         break;
-    case 2:
+    case kSeparatorMatchingText:
         line.Format("Split by separator page with matching text: %s", output.m_SeparatorQuery.m_strPattern.GetString());
         break;
-    case 3:
+    case kSeparatorTextChange:
         line = "Split at the page where text changes";
         break;
-    case 4:
+    case kSeparatorPatternChange:
         line.Format("Split where pattern changes: %s", output.m_TextChangeQuery.m_strPattern.GetString());
         break;
     default:
@@ -111,10 +112,18 @@ void CMorvantisCommand::DescribeParams(host::ASCab params, host::ASCab descripti
         PutCabText("3", description, line3);
 }
 
-int CMorvantisCommand::ShowParamsDialog(host::ASCab*)
+int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 {
-    ReportFeatureUnavailable("The split settings dialog");
-    return kParamsDialogCancelled;
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    HWND parent = SaveCaptureAndGetModalParent();
+    CDlgSplitSettings dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+    dialog.LoadFromCab(*params);
+    INT_PTR result = dialog.DoModal();
+    RestoreCapture();
+    if (result == IDOK && !dialog.SaveToCab(*params))
+        result = kParamsDialogCancelled;
+    return static_cast<int>(result);
 }
 
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
@@ -132,7 +141,12 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     }
     // The menu's split refuses such a document too; a document opened with
     // its owner password is permitted everything.
-    if (!IsSplitPermitted(doc)) {
+    bool permitted = false;
+    {
+        CAcrobatDoc document(doc, DocOwnership::Wrap);
+        permitted = IsSplitPermitted(document);
+    }
+    if (!permitted) {
         SetFailureText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
                                        "The security settings of this document do not permit this operation."));
         return false;

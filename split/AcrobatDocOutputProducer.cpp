@@ -13,6 +13,8 @@
 #include "HostCommands.h"
 #include "TextStamp.h"
 #include "GroupPageIndex.h"
+#include "CancelStatus.h"
+#include "DocumentProgress.h"
 #include "internal/SplitErrors.h"
 
 #include "host/Host.h"
@@ -26,8 +28,6 @@ const int kPageSelectionBits = 7;
 // Watermarks: rotation in degrees and colour index (red).
 const int kWatermarkRotation = 45;
 const int kWatermarkColour = 1;
-// Save flags added for a linearized output.
-const uint16_t kLinearizeSaveFlags = 0x25;
 
 // "%d" in the language text replaced by the numbers in order; other text,
 // "%%" excepted, is kept as it stands (the text comes from a file).
@@ -50,20 +50,6 @@ CString FormatNumbers(const char* format, int a, int b, int c)
         }
     }
     return text;
-}
-
-// Runs a host call that may raise inside a frame of its own; false when it
-// raised.
-template <class Body>
-bool Guarded(Body body)
-{
-    bool ok = true;
-    HOST_DURING
-        body();
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
 }
 
 // Why security that the settings ask for cannot be applied: restrictions
@@ -113,12 +99,9 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
         for (INT_PTR i = 0; i < groups.GetSize(); ++i)
             (*pCreated)[i] = FALSE;
     }
-    host::HostProgressMonitor* monitor = GetProgressMonitor();
-    void* monitorClient = GetProgressClientData();
+    CDocumentProgress progress(*this);
     void* cancelClient = nullptr;
     host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
-    if (monitor != nullptr && monitor->beginOperation != nullptr)
-        monitor->beginOperation(monitorClient);
 
     // Adjacent ranges are joined before anything else (joining keeps every
     // page at its place), so the page index below stays true for the whole
@@ -130,42 +113,30 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     const int previousMarks = m_nOutputMarks;
     m_nOutputMarks = -2;
 
-    bool result = true;
-    HOST_DURING
+    // The cancel or failure stays the host's current error for the caller.
+    const host::FrameResult produced = host::RunInFrame([&] {
         const int count = static_cast<int>(groups.GetSize());
         for (int i = 0; i < count; ++i) {
             const CString text = FormatNumbers(GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", ""),
                                                groups[i].GetRequestedPageCount(), i + 1, count);
-            if (monitor != nullptr) {
-                if (monitor->setDuration != nullptr)
-                    monitor->setDuration(count, monitorClient);
-                if (monitor->setText != nullptr) {
-                    host::ASText hostText = HostTextToASText(text);
-                    monitor->setText(hostText, monitorClient);
-                    host::ASExtra::TextDestroy(hostText);
-                }
-                PumpProgressMessages(monitor, i, monitorClient);
-            }
+            progress.SetDuration(count);
+            progress.SetText(text);
+            progress.SetValueAndPump(i);
             if (cancel != nullptr && cancel(cancelClient))
-                splitengine::RaiseErrorText(splitengine::kCanceledByUserText);
+                RaiseCanceledByUser();
             bool bSaved = false;
-            if (!ExtractOutputDocument(i, groups, settings, text, monitor, bSaved)) {
+            if (!ExtractOutputDocument(i, groups, settings, text, progress.Monitor(), bSaved)) {
                 CString reason;
                 GetHostErrorText(reason);
                 splitengine::RaiseErrorText(CString(splitengine::kSplitFailedText) + reason);
             }
             if (pCreated != nullptr)
                 (*pCreated)[i] = bSaved ? TRUE : FALSE;
-            PumpProgressMessages(monitor, i + 1, monitorClient);
+            progress.SetValueAndPump(i + 1);
         }
-    HOST_HANDLER
-        result = false;
-    HOST_END_HANDLER
-
+    });
     m_nOutputMarks = previousMarks;
-    if (monitor != nullptr && monitor->endOperation != nullptr)
-        monitor->endOperation(monitorClient);
-    return result;
+    return produced.Succeeded();
 }
 
 bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
@@ -239,25 +210,27 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         bool bRead = false;
         {
             CAcrobatPage first;
+            // A first page whose box cannot be read gets no cover.
             if (output.AcquirePage(first, 0))
-                Guarded([&] { bRead = first.GetMediaBox(mediaBox); });
+                host::RunInFrame([&] { bRead = first.GetMediaBox(mediaBox); });
         }
         bool bMade = false;
         if (bRead) {
             CAcrobatPage cover;
             bMade = output.CreateBlankPage(cover, -1, mediaBox);
         }
+        // A title that cannot be drawn leaves the cover blank.
         if (bMade && !group.m_strTitle.IsEmpty())
-            Guarded([&] {
+            host::RunInFrame([&] {
                 CTextStamp stamp;
                 stamp.SetDefaults(10);
                 stamp.m_firstOpacity = 1.0;
                 stamp.m_secondOpacity = 1.0;
                 stamp.m_nRenderMode = 0;
                 stamp.m_nRotation = 0;
-                host::ASText title = HostTextToASText(group.m_strTitle);
-                stamp.SetText(title);
-                host::ASExtra::TextDestroy(title);
+                host::TextHolder title(HostTextToASText(group.m_strTitle));
+                stamp.SetText(title.Get());
+                title.Release();
                 stamp.DrawOnPages(output.GetPDDoc(), 0, false);
             });
     }
@@ -286,11 +259,13 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
             output.SetInfo(key[0], value);
         }
     }
-    Guarded([&] { PD::DocSetPageMode(output.GetPDDoc(), PD::DocPageMode(GetPDDoc())); });
+    // An output whose page mode cannot be set keeps the new document's.
+    host::RunInFrame([&] { PD::DocSetPageMode(output.GetPDDoc(), PD::DocPageMode(GetPDDoc())); });
 
+    // A label that cannot be removed stays; the others still go.
     if (options.m_bRemovePageLabels)
         for (int page = 0; page < pageCount; ++page)
-            Guarded([&] { PD::DocRemovePageLabel(output.GetPDDoc(), page); });
+            host::RunInFrame([&] { PD::DocRemovePageLabel(output.GetPDDoc(), page); });
 
     if (options.m_bDeletFirstPage && pageCount > 1) {
         output.DeletePages(0, 0);
@@ -338,7 +313,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         return splitengine::SetErrorText(reason);
     }
     if (options.m_bLinearize)
-        output.m_nSaveFlags |= kLinearizeSaveFlags;
+        output.m_nSaveFlags |= host::kSaveFullLinearized;
 
     watch.Reset();
     bool bWritten = false;

@@ -8,6 +8,7 @@
 
 #include "AcrobatPage.h"
 #include "BookmarkRecords.h"
+#include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LinkConversionCounts.h"
 #include "LinkOperations.h"
@@ -16,7 +17,6 @@
 #include "RegularExpression.h"
 #include "TextInAreaRequest.h"
 #include "WordFinder.h"
-#include "internal/DocumentProgress.h"
 #include "internal/RuleText.h"
 
 #include "host/Host.h"
@@ -122,7 +122,7 @@ void AddFoundRanges(const CRangeOfPages& range, CGroupOfPageRanges& group)
 bool ReadLinkText(host::PDDoc doc, host::PDWordFinder finder, int nPageIndex, const host::ASFixedRect& rect,
                   CString& text, void*)
 {
-    CAcrobatDoc wrapper(doc, false);
+    CAcrobatDoc wrapper(doc, DocOwnership::Wrap);
     CAcrobatPage page;
     host::ASFixedRect view;
     if (!wrapper.AcquirePage(page, nPageIndex) || !page.PageToViewRect(rect, view))
@@ -257,7 +257,7 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
     {
         // Errors raised inside reach the caller's frame; the finder and the
         // progress operation end on the way out.
-        splitengine::CDocumentProgress progress(*this);
+        CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
         progress.SetTextFromLanguage("IDS_SEARCHING_PAGES_");
         CWordFinder finder(GetPDDoc(), kSplitWordFinderFlags);

@@ -6,15 +6,16 @@
 #include <cstdlib>
 
 #include "AcrobatPage.h"
+#include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LengthUnits.h"
 #include "NumericHelpers.h"
+#include "OutputSettings.h"
 #include "RegularExpression.h"
 #include "SeparatorGroups.h"
 #include "TextInAreaRequest.h"
 #include "TextSearchQuery.h"
 #include "WordFinder.h"
-#include "internal/DocumentProgress.h"
 #include "internal/RuleText.h"
 
 #include "host/Host.h"
@@ -24,8 +25,6 @@ namespace {
 using splitengine::kAllPagesOptions;
 using splitengine::kSplitWordFinderFlags;
 using splitengine::RuleText;
-
-const int kMaxSeparatorType = 6;
 
 // The first whole match of the rule in the text, trimmed; empty without one.
 CString FirstMatch(const CRegularExpression& expression, const CString& text)
@@ -72,10 +71,10 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
     // The size tolerance must be positive: the size text counts the page in
     // tolerances. A blank-image tolerance of 0 (or less) finds no page blank.
     const double tolerance = ConvertMillimetersToUnits(threshold * 10000.0, kUnitPoints);
-    if (nType == 5 && !(tolerance > 0))
+    if (nType == kSeparatorPageSizeChange && !(tolerance > 0))
         return false;
     CRegularExpression expression;
-    if ((nType == 2 || nType == 4) &&
+    if ((nType == kSeparatorMatchingText || nType == kSeparatorPatternChange) &&
         !expression.CompileQuerySpaceDelimited(rule.m_strPattern, rule.m_bUseRegExp, rule.m_bWholeWords,
                                                rule.m_bMatchCase))
         return false;
@@ -83,11 +82,11 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
     const int pageCount = GetNumPages();
     bool ok = true;
     HOST_DURING
-        splitengine::CDocumentProgress progress(*this);
+        CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
         progress.SetTextFromLanguage("IDS_SEARCHING_PAGES_");
         CWordFinder finder;
-        if (nType >= 2 && nType <= 4)
+        if (nType >= kSeparatorMatchingText && nType <= kSeparatorPatternChange)
             finder.Create(GetPDDoc(), kSplitWordFinderFlags);
         CArray<host::ASAtom, host::ASAtom> stampSubtypes;
         stampSubtypes.Add(host::Core::AtomFromText("Stamp"));
@@ -103,20 +102,20 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
             bool bSeparator = false;
             CString text;
             switch (nType) {
-            case 0:
+            case kSeparatorBlankPage:
                 bSeparator = page.IsBlankPage();
                 break;
-            case 1:
+            case kSeparatorBlankImage:
                 bSeparator = page.IsBlankImagePage(threshold);
                 break;
-            case 2:
+            case kSeparatorMatchingText:
                 text = FirstMatch(expression, RuleText(page, finder.Get(), rule, false));
                 bSeparator = !text.IsEmpty();
                 break;
-            case 3:
-            case 4: {
-                text = RuleText(page, finder.Get(), rule, nType == 3);
-                if (nType == 3)
+            case kSeparatorTextChange:
+            case kSeparatorPatternChange: {
+                text = RuleText(page, finder.Get(), rule, nType == kSeparatorTextChange);
+                if (nType == kSeparatorTextChange)
                     text.Trim();
                 else
                     text = FirstMatch(expression, text);
@@ -126,7 +125,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
                 lastText = text;
                 break;
             }
-            case 5: {
+            case kSeparatorPageSizeChange: {
                 // The page as displayed: its crop box, turned by its rotation.
                 host::ASFixedRect box;
                 if (!page.GetCropBox(box))
@@ -145,7 +144,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
                 lastHeight = height;
                 break;
             }
-            case 6:
+            case kSeparatorStamps:
                 page.GetAnnotationTextInArea(text, rule.m_rectArea, false, stampSubtypes);
                 bSeparator = !text.IsEmpty();
                 break;
@@ -175,7 +174,7 @@ bool CAcrobatDoc::BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, 
     const int pageCount = GetNumPages();
     const int k = static_cast<int>(separators.GetSize());
 
-    if (nType == 0 || nType == 1) {
+    if (nType == kSeparatorBlankPage || nType == kSeparatorBlankImage) {
         // The runs of pages between separators, the separators left out.
         int start = 0;
         for (int i = 0; i < k; ++i) {

@@ -3,7 +3,6 @@
 #include "LengthUnits.h"
 #include "NumericHelpers.h"
 #include "SettingsCabinet.h"
-#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 

@@ -71,7 +71,7 @@ bool CFilenameSettings::SaveToCab(host::ASCab cab) const
         if (host::IsNull(sub))
             continue;
         m_arrFileNameParts[i].SaveToCab(sub);
-        AX::CabPutCab(cab, splitcab::IndexedKey("FileSuffix", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("FileSuffix", static_cast<int>(i)), sub);
     }
     AX::CabPutInt(cab, "NumRenameRules", static_cast<int32_t>(m_arrRenameRules.GetSize()));
     for (INT_PTR i = 0; i < m_arrRenameRules.GetSize(); ++i) {
@@ -79,7 +79,7 @@ bool CFilenameSettings::SaveToCab(host::ASCab cab) const
         if (host::IsNull(sub))
             continue;
         m_arrRenameRules[i].SaveToCab(sub);
-        AX::CabPutCab(cab, splitcab::IndexedKey("Rule", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Rule", static_cast<int>(i)), sub);
     }
     return true;
 }
@@ -111,7 +111,7 @@ bool CFilenameSettings::LoadFromCab(host::ASCab cab)
     } else {
         parts = splitcab::CapCountBySubCabinets(cab, "FileSuffix", parts);
         for (int i = 0; i < parts; ++i) {
-            host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("FileSuffix", i));
+            host::ASCab sub = AX::CabGetCab(cab, NumberedKey("FileSuffix", i));
             if (host::IsNull(sub))
                 continue;
             CFileNamePart part;
@@ -123,7 +123,7 @@ bool CFilenameSettings::LoadFromCab(host::ASCab cab)
     m_arrRenameRules.RemoveAll();
     int rules = splitcab::CapCountBySubCabinets(cab, "Rule", AX::CabGetInt(cab, "NumRenameRules", 0));
     for (int i = 0; i < rules; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("Rule", i));
+        host::ASCab sub = AX::CabGetCab(cab, NumberedKey("Rule", i));
         if (host::IsNull(sub))
             continue;
         CFileRenameRule rule;

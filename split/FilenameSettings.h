@@ -11,8 +11,26 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+// Kinds of the automatic prefix put in front of output names, as stored
+// ("FileAutoPrefix").
+enum FileAutoPrefix : int {
+    kPrefixNone = 0,
+    kPrefixFileName = 1,       // the input's file name without extension
+    kPrefixMonthDayYear = 2,   // "January-31-2024"
+    kPrefixTitle = 3,          // the input's "Title"
+    kPrefixAuthor = 4,         // the input's "Author"
+    kPrefixCreationDate = 5,   // "2024-01-31"
+    kPrefixDayMonthYear = 6,   // "31-January-2024"
+    kPrefixMonthYear = 7,      // "January-2024"
+    kPrefixYear = 8,
+    kPrefixUserName = 9,
+    kPrefixComputerName = 10,
+    kPrefixDateTime = 11,      // "31-January-2024-12h-30m-59s"
+    kPrefixPageCount = 12,     // each output's page count, "%04d"
+    kPrefixCounter = 13,       // a counter per output
+};
 // The highest automatic prefix kind.
-const int kMaxFileAutoPrefix = 13;
+const int kMaxFileAutoPrefix = kPrefixCounter;
 
 class CFilenameSettings {
 public:
@@ -49,7 +67,7 @@ public:
     bool m_bOverwriteExistingFiles;
     CString m_strOutPutFolder;
     CString m_strBaseFilename;
-    int m_nFileAutoPrefix;  // prefix kind 0..13
+    int m_nFileAutoPrefix;  // a FileAutoPrefix
     bool m_bCreateFolders;
     bool m_bUseParentBookmarkTitles;
     bool m_bUseBookmarkTitlesToNameFiles;

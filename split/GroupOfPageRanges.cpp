@@ -2,7 +2,6 @@
 
 #include "GroupPageIndex.h"
 #include "SettingsCabinet.h"
-#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
@@ -161,7 +160,7 @@ bool CGroupOfPageRanges::SaveToCab(host::ASCab cab) const
         if (host::IsNull(sub))
             return false;
         m_arrRanges[i].SaveToCab(sub);
-        AX::CabPutCab(cab, splitcab::IndexedKey("Range", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Range", static_cast<int>(i)), sub);
     }
     WriteStringMapToCab("Properties", cab, m_mapProperties);
     return true;
@@ -177,7 +176,7 @@ bool CGroupOfPageRanges::LoadFromCab(host::ASCab cab)
     if (count > kMaxStoredRanges)
         return false;
     for (int i = 0; i < count; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, splitcab::IndexedKey("Range", i));
+        host::ASCab sub = AX::CabGetCab(cab, NumberedKey("Range", i));
         if (host::IsNull(sub))
             return false;
         CRangeOfPages range;

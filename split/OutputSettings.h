@@ -8,6 +8,20 @@
 #include "host/Types.h"
 #include "mfc/String.h"
 
+// Kinds of separator page of the split at separators, as stored
+// ("SeparatorType").
+enum SeparatorType : int {
+    kSeparatorBlankPage = 0,
+    kSeparatorBlankImage = 1,       // blank within the image threshold
+    kSeparatorMatchingText = 2,     // the separator query matches
+    kSeparatorTextChange = 3,       // the text of the change query's area changes
+    kSeparatorPatternChange = 4,    // the change query's match changes
+    kSeparatorPageSizeChange = 5,   // the page size changes beyond the tolerance
+    kSeparatorStamps = 6,           // stamps in the change query's area
+};
+// The highest separator type.
+const int kMaxSeparatorType = kSeparatorStamps;
+
 class COutputSettings {
 public:
     COutputSettings() = default;
@@ -34,7 +48,7 @@ public:
     int m_nEqualPagesNumber = 1;  // split mode 0
     int m_nStartBookmarkLevel = 1;  // split mode 1
     int m_nEndBookmarkLevel = 1;
-    int m_nSeparatorType = 0;  // split mode 3, 0..6
+    int m_nSeparatorType = kSeparatorBlankPage;  // split mode 3, a SeparatorType
     CTextSearchQuery m_SeparatorQuery;
     CTextSearchQuery m_TextChangeQuery;
     // Blank-image tolerance in ten-thousandths; also the page-size tolerance

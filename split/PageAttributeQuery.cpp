@@ -1,7 +1,7 @@
 #include "PageAttributeQuery.h"
 
 #include "LanguageTable.h"
-#include "internal/CabinetValues.h"
+#include "SettingsCabinet.h"
 
 #include "host/Host.h"
 
@@ -91,7 +91,7 @@ bool CPageAttributeQuery::SaveToCab(host::ASCab cab) const
         host::ASCab kinds = AX::CabNew();
         if (!host::IsNull(kinds)) {
             for (INT_PTR i = 0; i < m_arrAttributes.GetSize(); ++i)
-                AX::CabPutInt(kinds, splitcab::IndexedKey("", static_cast<int>(i)),
+                AX::CabPutInt(kinds, NumberedKey("", static_cast<int>(i)),
                               static_cast<int32_t>(m_arrAttributes[i]));
             AX::CabPutCab(cab, "PageAttributeArray", kinds);
         }
@@ -115,7 +115,7 @@ bool CPageAttributeQuery::LoadFromCab(host::ASCab cab)
         if (host::IsNull(kinds))
             return false;
         for (int i = 0; i < count; ++i)
-            m_arrAttributes.Add(static_cast<DWORD>(AX::CabGetInt(kinds, splitcab::IndexedKey("", i), 0)));
+            m_arrAttributes.Add(static_cast<DWORD>(AX::CabGetInt(kinds, NumberedKey("", i), 0)));
     }
     host::ASCab first = AX::CabGetCab(cab, "FirstPageQuery");
     host::ASCab last = AX::CabGetCab(cab, "LastPageQuery");

@@ -1,7 +1,6 @@
 #include "SplitCommand.h"
 
 #include "SettingsCabinet.h"
-#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 
@@ -29,7 +28,7 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
             AX::CabDestroy(sub);
             return false;
         }
-        AX::CabPutCab(cab, splitcab::IndexedKey("Doc", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Doc", static_cast<int>(i)), sub);
     }
     AX::CabRemoveEmpty(cab, true);
     return true;
@@ -60,7 +59,7 @@ bool CSplitCommand::ReadCab(host::ASCab cab, CString& problem)
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        const CString key = splitcab::IndexedKey("Doc", i);
+        const CString key = NumberedKey("Doc", i);
         host::ASCab sub = AX::CabGetCab(cab, key);
         if (host::IsNull(sub)) {
             problem.Format("the sub-cabinet \"%s\" is missing (\"NumOutputFiles\" is %d).", key.GetString(), count);

@@ -6,6 +6,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatNamingDocument.h"
+#include "CancelStatus.h"
 #include "FileOperations.h"
 #include "Filename.h"
 #include "HostFileSystem.h"
@@ -28,8 +29,6 @@ namespace {
 
 using namespace splitengine;
 
-// The input document is linearized (host document flag).
-const int kLinearizedDocFlag = 0x400;
 // Outputs opened in the viewer after a split.
 const int kMaxOutputsOpened = 25;
 // Simple MAPI flags for the logon dialog, a new logon and the send dialog.
@@ -39,23 +38,23 @@ CString PrefixText(int kind, CAcrobatDoc& document, const CTime& now)
 {
     CString text;
     switch (kind) {
-    case 1:
+    case kPrefixFileName:
         text = document.GetFileName(false);
         if (text.IsEmpty())
             text = "NoName";
         break;
-    case 2:
+    case kPrefixMonthDayYear:
         text.Format("%s-%d-%d", GetMonthName(now.GetMonth()).GetString(), now.GetDay(), now.GetYear());
         break;
-    case 3:
+    case kPrefixTitle:
         if (!document.GetInfo("Title", text) || text.IsEmpty())
             text = "No Title";
         break;
-    case 4:
+    case kPrefixAuthor:
         if (!document.GetInfo("Author", text) || text.IsEmpty())
             text = "No Author";
         break;
-    case 5: {
+    case kPrefixCreationDate: {
         CString date;
         if (document.GetInfo("CreationDate", date)) {
             text = date.Mid(2, 8);
@@ -74,22 +73,22 @@ CString PrefixText(int kind, CAcrobatDoc& document, const CTime& now)
         }
         break;
     }
-    case 6:
+    case kPrefixDayMonthYear:
         text.Format("%d-%s-%d", now.GetDay(), GetMonthName(now.GetMonth()).GetString(), now.GetYear());
         break;
-    case 7:
+    case kPrefixMonthYear:
         text.Format("%s-%d", GetMonthName(now.GetMonth()).GetString(), now.GetYear());
         break;
-    case 8:
+    case kPrefixYear:
         text.Format("%d", now.GetYear());
         break;
-    case 9:
+    case kPrefixUserName:
         text = GetUserNameText();
         break;
-    case 10:
+    case kPrefixComputerName:
         text = GetComputerNameText();
         break;
-    case 11:
+    case kPrefixDateTime:
         text.Format("%d-%s-%d-%2dh-%2dm-%2ds", now.GetDay(), GetMonthName(now.GetMonth()).GetString(),
                     now.GetYear(), now.GetHour(), now.GetMinute(), now.GetSecond());
         break;
@@ -170,9 +169,9 @@ public:
     void Name(int i, CIndexFileRecordInfo& record)
     {
         CGroupOfPageRanges& group = m_command.m_arrGroups[i];
-        if (m_naming.m_nFileAutoPrefix == 12)
+        if (m_naming.m_nFileAutoPrefix == kPrefixPageCount)
             m_prefix.Format("%04d", group.GetRequestedPageCount());
-        else if (m_naming.m_nFileAutoPrefix == 13)
+        else if (m_naming.m_nFileAutoPrefix == kPrefixCounter)
             m_prefix.Format("%d ", m_counter++);
         if (group.m_strFilename.IsEmpty())
             NameFromParts(i, group, record);
@@ -352,12 +351,13 @@ CString BuilderFailure(const CSplitCommand& command)
         break;
     case kSplitSeparators: {
         const int type = output.m_nSeparatorType;
-        const CTextSearchQuery& rule = type >= 3 ? output.m_TextChangeQuery : output.m_SeparatorQuery;
-        if (type < 0 || type > 6)
+        const CTextSearchQuery& rule =
+            type >= kSeparatorTextChange ? output.m_TextChangeQuery : output.m_SeparatorQuery;
+        if (type < 0 || type > kMaxSeparatorType)
             reason.Format("Unknown separator type %d.", type);
-        else if (type == 5 && output.m_nBlankImageThreshold <= 0)
+        else if (type == kSeparatorPageSizeChange && output.m_nBlankImageThreshold <= 0)
             reason.Format("The page-size tolerance must be above 0 (it is %d).", output.m_nBlankImageThreshold);
-        else if (type == 2 || type == 4)
+        else if (type == kSeparatorMatchingText || type == kSeparatorPatternChange)
             reason.Format("The separator search \"%s\" is not a valid search, or the pages cannot be searched.",
                           rule.m_strPattern.GetString());
         else
@@ -410,7 +410,8 @@ bool BuildGroups(CSplitCommand& command, CAcrobatDoc& document)
         groups.RemoveAll();
         const int type = output.m_nSeparatorType;
         const double threshold = output.m_nBlankImageThreshold / 10000.0;
-        const CTextSearchQuery& rule = type >= 3 && type <= 6 ? output.m_TextChangeQuery : output.m_SeparatorQuery;
+        const bool changeRule = type >= kSeparatorTextChange && type <= kMaxSeparatorType;
+        const CTextSearchQuery& rule = changeRule ? output.m_TextChangeQuery : output.m_SeparatorQuery;
         built = document.BuildRangesFromSeparators(groups, type, threshold, rule);
         break;
     }
@@ -503,7 +504,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 
     ResolveOutputFolder(naming, inputPath);
     naming.m_strBaseFilename.TrimRight();
-    if ((document.GetDocFlags() & kLinearizedDocFlag) != 0)
+    if ((document.GetDocFlags() & host::kDocLinearized) != 0)
         output.m_bLinearize = true;
     if (output.m_bUpdateLinks) {
         CLinkConversionCounts counts;
@@ -583,7 +584,7 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
     HOST_HANDLER
         CString reason;
         GetHostErrorText(reason);
-        if (reason.Find(kSplitFailedText) != 0 && reason != kCanceledByUserText)
+        if (reason.Find(kSplitFailedText) != 0 && !IsCanceledByUser(hostErrorCode))
             SetErrorText(CString(kSplitFailedText) + reason);
         result = false;
     HOST_END_HANDLER

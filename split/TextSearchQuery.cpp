@@ -2,7 +2,6 @@
 
 #include "NumericHelpers.h"
 #include "SettingsCabinet.h"
-#include "internal/CabinetValues.h"
 
 #include "host/Host.h"
 

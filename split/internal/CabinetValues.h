@@ -1,14 +1,9 @@
-// Small cabinet helpers the split records share: indexed keys and the bound
-// on counts read from a cabinet.
+// The bound on counts of numbered sub-cabinets the split records read.
 #pragma once
 
 #include "host/Types.h"
-#include "mfc/String.h"
 
 namespace splitcab {
-
-// "<prefix><index>" written with "%d".
-CString IndexedKey(const char* prefix, int index);
 
 // The count a reader walks for items stored under "<prefix>0",
 // "<prefix>1", ... as sub-cabinets: the stored count, but no further than

@@ -6,7 +6,6 @@
 
 namespace splitengine {
 
-const char* const kCanceledByUserText = "Processing has been canceled by user.";
 const char* const kSplitFailedText = "An error occured while splitting a document.\n";
 
 void RaiseErrorText(LPCSTR text)

@@ -8,7 +8,6 @@
 
 namespace splitengine {
 
-extern const char* const kCanceledByUserText;
 // Followed by the reason.
 extern const char* const kSplitFailedText;
 

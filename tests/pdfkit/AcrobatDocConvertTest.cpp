@@ -229,7 +229,7 @@ TEST_F(AcrobatDocConvertTest, OpenFileInViewerShowsTheFile)
     std::string path = MakePdf("guide.pdf", 2);
     EXPECT_FALSE(OpenFileInViewer(m_dir.File("missing.pdf").c_str()));
     ASSERT_TRUE(OpenFileInViewer(path.c_str()));
-    CAcrobatDoc front(true);
+    CAcrobatDoc front = CAcrobatDoc::BorrowFrontDocument();
     EXPECT_EQ(front.GetNumPages(), 2);
     EXPECT_STREQ(front.GetFilePath(), path.c_str());
     host::AcroView::CloseDocView(host::AcroView::ActiveDocView(), true);

@@ -144,7 +144,7 @@ TEST_F(AcrobatDocSavingTest, OwnedDocumentOptionIsSetOnlyOnOwnedDocuments)
     calls = 0;
     CAcrobatDoc owned;
     ASSERT_TRUE(owned.CreateNew());
-    CAcrobatDoc borrowed(owned.GetPDDoc(), true);
+    CAcrobatDoc borrowed(owned.GetPDDoc(), DocOwnership::Borrow);
     foundationtest::HostTableOverride pdModel(host::TableId::PDModel);
     pdModel.Set(host::PDModel::DocSetOption, +[](host::PDDoc, int32_t option) {
         EXPECT_EQ(option, 1);

@@ -2,6 +2,7 @@
 
 #include "AcrobatPage.h"
 #include "HostTableOverride.h"
+#include "MessagePumps.h"
 #include "PdfKitTestBase.h"
 
 #include "win32/Messages.h"
@@ -40,7 +41,7 @@ TEST_F(AcrobatDocTest, FrontDocumentSurvivesItsWrapper)
     ASSERT_FALSE(host::IsNull(view));
     host::PDDoc front = host::AcroView::ViewDoc(view);
     {
-        CAcrobatDoc doc(true);
+        CAcrobatDoc doc = CAcrobatDoc::BorrowFrontDocument();
         EXPECT_EQ(doc.GetPDDoc(), front);
         EXPECT_TRUE(doc.IsBorrowed());
         EXPECT_FALSE(doc.IsOwned());
@@ -49,7 +50,7 @@ TEST_F(AcrobatDocTest, FrontDocumentSurvivesItsWrapper)
         EXPECT_FALSE(doc.HasDocument());
     }
     {
-        CAcrobatDoc doc(true);
+        CAcrobatDoc doc = CAcrobatDoc::BorrowFrontDocument();
         EXPECT_EQ(doc.GetNumPages(), 3);
     }
     EXPECT_TRUE(IsOpen(front));
@@ -59,7 +60,7 @@ TEST_F(AcrobatDocTest, FrontDocumentSurvivesItsWrapper)
 
 TEST_F(AcrobatDocTest, FrontDocumentWrapperIsEmptyWithoutAView)
 {
-    CAcrobatDoc doc(true);
+    CAcrobatDoc doc = CAcrobatDoc::BorrowFrontDocument();
     EXPECT_FALSE(doc.HasDocument());
     EXPECT_FALSE(doc.IsBorrowed());
 }
@@ -82,13 +83,14 @@ TEST_F(AcrobatDocTest, HandleWrapperNeverClosesTheHandle)
 {
     CAcrobatDoc owner;
     ASSERT_TRUE(owner.OpenPath(MakePdf("in.pdf", 2).c_str()));
-    for (bool borrowed : {false, true}) {
+    for (DocOwnership ownership : {DocOwnership::Wrap, DocOwnership::Borrow}) {
         {
-            CAcrobatDoc doc(owner.GetPDDoc(), borrowed);
+            CAcrobatDoc doc(owner.GetPDDoc(), ownership);
             EXPECT_FALSE(doc.IsOwned());
+            EXPECT_EQ(doc.IsBorrowed(), ownership == DocOwnership::Borrow);
             EXPECT_EQ(doc.GetNumPages(), 2);
         }
-        EXPECT_TRUE(IsOpen(owner.GetPDDoc())) << "borrowed " << borrowed;
+        EXPECT_TRUE(IsOpen(owner.GetPDDoc())) << "borrowed " << (ownership == DocOwnership::Borrow);
     }
 }
 
@@ -108,7 +110,7 @@ TEST_F(AcrobatDocTest, AttachSetsOwnershipAndOpeningClosesThePrevious)
     ASSERT_TRUE(other.CreateNew());
     host::PDDoc kept = other.GetPDDoc();
     host::PDDoc second = doc.GetPDDoc();
-    doc.Attach(kept, true);
+    doc.Attach(kept, DocOwnership::Borrow);
     EXPECT_FALSE(IsOpen(second));
     EXPECT_TRUE(doc.IsBorrowed());
     EXPECT_FALSE(doc.IsOwned());
@@ -118,7 +120,7 @@ TEST_F(AcrobatDocTest, AttachSetsOwnershipAndOpeningClosesThePrevious)
     host::PDDoc handedOver = host::PDModel::DocCreate();
     {
         CAcrobatDoc owner;
-        owner.Attach(handedOver, false);
+        owner.Attach(handedOver, DocOwnership::Adopt);
         EXPECT_TRUE(owner.IsOwned());
     }
     EXPECT_FALSE(IsOpen(handedOver));

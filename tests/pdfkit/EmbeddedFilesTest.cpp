@@ -198,7 +198,7 @@ TEST_F(EmbeddedFilesTest, PortfolioFieldsBecomePropertiesNamedByTheSchema)
     EXPECT_EQ(schema.GetCount(), 0);
 
     // A borrowed document (the viewer's) is listed without the renaming.
-    CAcrobatDoc borrowed(doc.GetPDDoc(), true);
+    CAcrobatDoc borrowed(doc.GetPDDoc(), DocOwnership::Borrow);
     ASSERT_TRUE(borrowed.CollectEmbeddedFiles(records));
     EXPECT_EQ(records[0].GetProperty("Price"), "2.500000");
     EXPECT_FALSE(borrowed.GetPortfolioSchema(schema));

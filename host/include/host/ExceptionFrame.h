@@ -27,10 +27,16 @@
 // may raise again (Core RaiseError(hostErrorCode)) to reach the enclosing
 // frame. Host errors never leave a procedure the host calls: each such
 // procedure catches them in a frame of its own.
+//
+// New code runs a block in a frame with RunInFrame (below), which gives the
+// raised error back as a value instead of a handler block.
 #pragma once
 
 #include "host/HostError.h"
 #include "host/Records.h"
+
+#include <string>
+#include <utility>
 
 namespace host {
 
@@ -57,6 +63,59 @@ private:
     HostExceptionFrame m_record;
     bool m_pushed = false;
 };
+
+// What a block run by RunInFrame came to: success, or the host error it
+// raised with the error's code and text.
+class FrameResult {
+public:
+    // Success.
+    FrameResult() = default;
+    // The raised error; its text is the host's text of the code (AcroSupport
+    // ErrorText), else the exception's own.
+    static FrameResult Raised(const HostError& error);
+
+    bool Succeeded() const { return !m_raised; }
+    bool Failed() const { return m_raised; }
+    explicit operator bool() const { return Succeeded(); }
+    // The raised code; kNoError on success.
+    ASErrorCode Code() const { return m_code; }
+    // Empty on success.
+    const char* Text() const { return m_text.c_str(); }
+
+private:
+    FrameResult(ASErrorCode code, std::string text) : m_raised(true), m_code(code), m_text(std::move(text)) {}
+
+    bool m_raised = false;
+    ASErrorCode m_code = kNoError;
+    std::string m_text;
+};
+
+// Runs the body inside a host exception frame of its own. A host error
+// raised in the body ends the body (destructors run, so holders release)
+// and comes back in the result; the frame is popped either way. A `return`
+// in the body leaves the body only. Exceptions other than host errors pass
+// through.
+//
+//     host::FrameResult result = host::RunInFrame([&] {
+//         host::PathHolder path(host::AcroSupport::PathFromText(...));
+//         doc = host::PDModel::DocOpen(path.Get(), ...);
+//     });
+//     if (!result)
+//         errors.Add(result.Text());
+template <class Body>
+FrameResult RunInFrame(Body&& body)
+{
+    ExceptionFrame frame;
+    try {
+        frame.Push();
+        std::forward<Body>(body)();
+        frame.Pop();
+    } catch (const HostError& error) {  // the frame's own handler
+        frame.Pop();
+        return FrameResult::Raised(error);
+    }
+    return FrameResult();
+}
 
 }  // namespace host
 

@@ -1,5 +1,5 @@
 // Everything the plug-in uses of the host: types, records, tables, typed
-// calls and exception frames.
+// calls, exception frames and the holders of host objects.
 #pragma once
 
 #include "host/ASExtra.h"
@@ -10,6 +10,7 @@
 #include "host/ExceptionFrame.h"
 #include "host/Forms.h"
 #include "host/HostError.h"
+#include "host/HostHolders.h"
 #include "host/PDFEditRead.h"
 #include "host/PDFEditWrite.h"
 #include "host/PDModel.h"

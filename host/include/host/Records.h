@@ -166,10 +166,26 @@ struct PDDocSaveParams {
 // that lead into the inserted pages.
 inline constexpr uint16_t kInsertBookmarks = 0x01;
 
-// Save flags.
+// Save flags (PDModel DocSave, PDDocSaveParams saveFlags).
 inline constexpr uint16_t kSaveFull = 0x01;
 inline constexpr uint16_t kSaveLinearized = 0x04;
 inline constexpr uint16_t kSaveCollectGarbage = 0x20;
+// A full save with garbage collection (33).
+inline constexpr uint16_t kSaveFullCollectingGarbage = kSaveFull | kSaveCollectGarbage;
+// The same, linearized (0x25).
+inline constexpr uint16_t kSaveFullLinearized = kSaveFullCollectingGarbage | kSaveLinearized;
+
+// Document flags (PDModel DocFlags, DocSetFlags).
+inline constexpr uint32_t kDocNeedsSave = 0x001;
+inline constexpr uint32_t kDocRequiresFullSave = 0x002;
+inline constexpr uint32_t kDocDeleteOnClose = 0x008;
+inline constexpr uint32_t kDocLinearized = 0x400;
+inline constexpr uint32_t kDocOptimized = 0x800;
+
+// Modes of ASExtra CabMergeKeys: the source's keys replace the target's, or
+// the target's existing keys are kept (the 0x2 bit).
+inline constexpr int32_t kCabMergeReplacing = 4;
+inline constexpr int32_t kCabMergeKeepingExisting = 6;
 
 // Write-to-path parameters (PDModel DocWriteToPath).
 struct PDDocWriteParams {
@@ -237,6 +253,9 @@ inline constexpr uint32_t kStdCipherAES = 2;
 inline constexpr int32_t kPermObjDoc = 1;
 inline constexpr int32_t kPermObjPage = 2;
 inline constexpr int32_t kPermObjForm = 7;
+// Operations asked about: change the document, copy from it.
+inline constexpr int32_t kPermOpModify = 4;
+inline constexpr int32_t kPermOpCopy = 5;
 
 // --- Page content (PDFEditRead, PDFEditWrite) ----------------------------
 

@@ -1,25 +1,39 @@
-#include "internal/DocumentProgress.h"
+#include "DocumentProgress.h"
 
 #include "AcrobatDoc.h"
 #include "HostText.h"
 #include "LanguageTable.h"
+#include "MessagePumps.h"
 
 #include "host/Host.h"
 
-namespace splitengine {
-
 CDocumentProgress::CDocumentProgress(CAcrobatDoc& document)
+    : m_monitor(document.GetProgressMonitor()), m_client(document.GetProgressClientData())
 {
-    m_monitor = document.GetProgressMonitor();
-    m_client = document.GetProgressClientData();
-    if (m_monitor != nullptr && m_monitor->beginOperation != nullptr)
-        m_monitor->beginOperation(m_client);
+    Begin();
+}
+
+CDocumentProgress::CDocumentProgress(host::HostProgressMonitor* monitor, void* clientData)
+    : m_monitor(monitor), m_client(clientData)
+{
+    Begin();
 }
 
 CDocumentProgress::~CDocumentProgress()
 {
-    if (m_monitor != nullptr && m_monitor->endOperation != nullptr)
-        m_monitor->endOperation(m_client);
+    EndOperation(m_monitor, m_client);
+}
+
+void CDocumentProgress::Begin()
+{
+    if (m_monitor != nullptr && m_monitor->beginOperation != nullptr)
+        m_monitor->beginOperation(m_client);
+}
+
+void CDocumentProgress::EndOperation(host::HostProgressMonitor* monitor, void* clientData)
+{
+    if (monitor != nullptr && monitor->endOperation != nullptr)
+        monitor->endOperation(clientData);
 }
 
 void CDocumentProgress::SetDuration(int32_t duration)
@@ -34,6 +48,11 @@ void CDocumentProgress::SetValue(int32_t value)
         m_monitor->setCurrentValue(value, m_client);
 }
 
+void CDocumentProgress::SetValueAndPump(int32_t value)
+{
+    PumpProgressMessages(m_monitor, value, m_client);
+}
+
 void CDocumentProgress::SetTextFromLanguage(const char* key)
 {
     SetText(GetLanguageText(key, ""));
@@ -43,9 +62,6 @@ void CDocumentProgress::SetText(const char* text)
 {
     if (m_monitor == nullptr || m_monitor->setText == nullptr)
         return;
-    host::ASText hostText = HostTextToASText(text);
-    m_monitor->setText(hostText, m_client);
-    host::ASExtra::TextDestroy(hostText);
+    host::TextHolder hostText(HostTextToASText(text));
+    m_monitor->setText(hostText.Get(), m_client);
 }
-
-}  // namespace splitengine

@@ -410,22 +410,19 @@ bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
 {
     if (!HasDocument() || !source.HasDocument() || nGroupIndex < 0 || nGroupIndex >= groups.GetSize())
         return false;
-    bool ok = false;
-    HOST_DURING
-        host::PDBookmark targetRoot = GetRootBookmark();
-        host::PDBookmark sourceRoot = source.GetRootBookmark();
-        PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
-        // A split that found no mark in the source skips the walk for
-        // every output.
-        if (source.m_nOutputMarks == -2)
-            source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
-        if (source.m_nOutputMarks != 0)
-            CMarkedCopy(*this, source, nGroupIndex, groups).Run(sourceRoot, targetRoot);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    // A host error ends the copy; it stays the host's current error.
+    return host::RunInFrame([&] {
+               host::PDBookmark targetRoot = GetRootBookmark();
+               host::PDBookmark sourceRoot = source.GetRootBookmark();
+               PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
+               // A split that found no mark in the source skips the walk for
+               // every output.
+               if (source.m_nOutputMarks == -2)
+                   source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
+               if (source.m_nOutputMarks != 0)
+                   CMarkedCopy(*this, source, nGroupIndex, groups).Run(sourceRoot, targetRoot);
+           })
+        .Succeeded();
 }
 
 bool CAcrobatDoc::HasOutputMarkBookmarks()
@@ -433,17 +430,16 @@ bool CAcrobatDoc::HasOutputMarkBookmarks()
     if (!HasDocument())
         return false;
     bool found = false;
-    HOST_DURING
+    const host::FrameResult walked = host::RunInFrame([&] {
         CBookmarkWalk walk;
         found = !walk.Below(GetRootBookmark(), [](const CBookmarkWalk::Node& node, int) {
             return MayBeOutputMark(CAcrobatBookmark(node.bookmark).GetTitle(true)) ? WalkStep::Stop
                                                                                     : WalkStep::Descend;
         });
         walk.ReportTo(*this);
-    HOST_HANDLER
-        found = true;  // unsure: let every output look for itself
-    HOST_END_HANDLER
-    return found;
+    });
+    // Unsure after a host error: every output looks for itself.
+    return found || walked.Failed();
 }
 
 bool CAcrobatDoc::CopyBookmarksFrom(CAcrobatDoc& source, host::PDBookmark parent, int nPageOffset,
@@ -464,16 +460,13 @@ bool CAcrobatDoc::RemoveInvalidBookmarks()
 {
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
-        host::PDBookmark root = GetRootBookmark();
-        if (PD::BookmarkIsValid(root))
-            WalkBookmarkTreePostOrder(root, &RemoveInvalidProc, nullptr, true, this);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    // A host error ends the clean-up; it stays the host's current error.
+    return host::RunInFrame([&] {
+               host::PDBookmark root = GetRootBookmark();
+               if (PD::BookmarkIsValid(root))
+                   WalkBookmarkTreePostOrder(root, &RemoveInvalidProc, nullptr, true, this);
+           })
+        .Succeeded();
 }
 
 bool CAcrobatDoc::MovePageReferences(int nNewPage, int nOldPage)

@@ -97,19 +97,18 @@ bool BuildBookmarkPathTitles(CAcrobatDoc& doc, LPCSTR parentPath, host::PDBookma
     // One state a node, in the walk's order.
     std::vector<PathTitleState> states;
     CBookmarkWalk walk;
-    bool ok = true;
-    HOST_DURING
+    // A host error ends the walk; the caller reads it as the host's current
+    // error.
+    const host::FrameResult walked = host::RunInFrame([&] {
         walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
             const PathTitleState& parent = node.nParent < 0 ? top : states[static_cast<size_t>(node.nParent)];
             states.push_back(AddPathTitle(doc, parent.path, node.bookmark, list, parent.nLevel + 1, parent.bMarked));
             const PathTitleState& state = states.back();
             return state.nLevel < nMaxLevel && state.bGoOn ? WalkStep::Descend : WalkStep::Skip;
         });
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
+    });
     walk.ReportTo(doc);
-    return ok;
+    return walked.Succeeded();
 }
 
 void ResetBookmarkWalkCounters()
@@ -134,8 +133,9 @@ bool CollectBookmarksBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, 
         return true;
     collect(bookmark, nLevel);
     CBookmarkWalk walk;
-    bool ok = true;
-    HOST_DURING
+    // A host error ends the walk; the caller reads it as the host's current
+    // error.
+    const host::FrameResult walked = host::RunInFrame([&] {
         walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
             const int level = nLevel + node.nDepth;
             if (level > nHighLevel)
@@ -143,11 +143,9 @@ bool CollectBookmarksBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, 
             collect(node.bookmark, level);
             return WalkStep::Descend;
         });
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
+    });
     walk.ReportTo(doc);
-    return ok;
+    return walked.Succeeded();
 }
 
 bool FillBookmarkLastPages(CBookmarkMapRecord& record, int nPageLimit)

@@ -1,54 +1,11 @@
 #include "internal/ResourceUse.h"
 
 #include "internal/MuContext.h"
+#include "internal/PdfSyntax.h"
 
 namespace pdfhost {
 
 namespace {
-
-bool IsSpace(unsigned char c)
-{
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-bool IsDelimiter(unsigned char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-
-bool IsRegular(unsigned char c)
-{
-    return !IsSpace(c) && !IsDelimiter(c);
-}
-
-int HexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The end of an inline image's data that starts at `from` (after "ID"): just
-// past an "EI" that stands alone; npos when there is none.
-size_t InlineImageEnd(std::string_view s, size_t from)
-{
-    size_t start = from < s.size() && IsSpace(static_cast<unsigned char>(s[from])) ? from + 1 : from;
-    for (size_t p = start; p + 1 < s.size(); ++p) {
-        if (s[p] != 'E' || s[p + 1] != 'I')
-            continue;
-        bool before = p == start || IsSpace(static_cast<unsigned char>(s[p - 1]));
-        bool after = p + 2 == s.size() || IsSpace(static_cast<unsigned char>(s[p + 2])) ||
-                     IsDelimiter(static_cast<unsigned char>(s[p + 2]));
-        if (before && after)
-            return p + 2;
-    }
-    return std::string_view::npos;
-}
 
 pdf_obj* const kNamedCategories[] = {PDF_NAME(Font),    PDF_NAME(XObject), PDF_NAME(ExtGState),
                                      PDF_NAME(ColorSpace), PDF_NAME(Pattern), PDF_NAME(Shading),
@@ -63,7 +20,7 @@ bool CollectContentNames(std::string_view s, std::unordered_set<std::string>& na
     std::string name;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (IsSpace(c)) {
+        if (IsPdfSpace(c)) {
             ++i;
         } else if (c == '%') {
             while (i < n && s[i] != '\n' && s[i] != '\r')
@@ -84,20 +41,20 @@ bool CollectContentNames(std::string_view s, std::unordered_set<std::string>& na
             ++i;
         } else if (c == '/') {
             name.clear();
-            for (++i; i < n && IsRegular(static_cast<unsigned char>(s[i]));) {
-                if (s[i] == '#' && i + 2 < n && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-                    name.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+            for (++i; i < n && IsPdfRegular(static_cast<unsigned char>(s[i]));) {
+                if (s[i] == '#' && i + 2 < n && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+                    name.push_back(static_cast<char>(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2])));
                     i += 3;
                 } else {
                     name.push_back(s[i++]);
                 }
             }
             names.insert(name);
-        } else if (IsDelimiter(c)) {
+        } else if (IsPdfDelimiter(c)) {
             ++i;
         } else {
             const size_t start = i;
-            while (i < n && IsRegular(static_cast<unsigned char>(s[i])))
+            while (i < n && IsPdfRegular(static_cast<unsigned char>(s[i])))
                 ++i;
             if (i - start == 2 && s[start] == 'I' && s[start + 1] == 'D') {
                 i = InlineImageEnd(s, i);

@@ -1,8 +1,8 @@
 // Pages inserted from another document: what comes along with them besides
 // the page (resources cut to what the page uses, page labels, named
 // destinations).
-#include "PdfDocTestBase.h"
 #include "SmallPdf.h"
+#include "StructureTestBase.h"
 
 #include <sstream>
 
@@ -10,7 +10,7 @@ namespace {
 
 namespace PD = host::PDModel;
 
-class PageInserterTest : public PdfDocTestBase {
+class PageInserterTest : public StructureTestBase {
 protected:
     // Source pages start .. start + count - 1 in a new document, saved.
     std::string Extract(host::PDDoc source, int start, int count, const std::string& name)
@@ -48,21 +48,6 @@ protected:
     static std::string Show(const std::string& path, const std::string& object)
     {
         return testsupport::RunCommand("mutool show " + testsupport::ShellQuote(path) + " " + object + " 2>&1");
-    }
-
-    static std::string LabelText(host::PDDoc doc, int32_t page)
-    {
-        char buffer[256] = {};
-        PD::DocPageLabelText(doc, page, buffer, sizeof buffer);
-        return buffer;
-    }
-
-    static std::string Labels(host::PDDoc doc)
-    {
-        std::string labels;
-        for (int32_t i = 0; i < PD::DocPageCount(doc); ++i)
-            labels += (i ? "|" : "") + LabelText(doc, i);
-        return labels;
     }
 };
 
@@ -137,7 +122,7 @@ TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
     PD::PageRelease(PD::DocCreatePage(output, -1, &box));
     PD::DocInsertPages(output, 0, source, 2, 3, 0, nullptr, nullptr, nullptr, nullptr);
     PD::DocDeletePages(output, 0, 0, nullptr, nullptr);
-    EXPECT_EQ(Labels(output), "iii|1|2");
+    EXPECT_EQ(AllLabels(output), "iii|1|2");
     std::string saved = m_dir.File("output.pdf");
     Save(output, saved);
     PD::DocClose(output);
@@ -150,11 +135,11 @@ TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
         PD::PageRelease(PD::DocCreatePage(target, -2, &box));
     PD::DocSetPageLabel(target, 0, PD::PageLabelNew(target, Atom("D"), "A-", -1, 1));
     PD::DocInsertPages(target, 0, source, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Labels(target), "A-1|i|ii|A-2|A-3");
+    EXPECT_EQ(AllLabels(target), "A-1|i|ii|A-2|A-3");
     PD::DocDeletePages(target, 1, 1, nullptr, nullptr);
-    EXPECT_EQ(Labels(target), "A-1|ii|A-2|A-3");
+    EXPECT_EQ(AllLabels(target), "A-1|ii|A-2|A-3");
     PD::PageRelease(PD::DocCreatePage(target, -1, &box));
-    EXPECT_EQ(Labels(target), "1|A-1|ii|A-2|A-3");
+    EXPECT_EQ(AllLabels(target), "1|A-1|ii|A-2|A-3");
     PD::DocClose(target);
 
     // Unlabelled pages into an unlabelled document: still no labels.
@@ -164,7 +149,7 @@ TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
     PD::DocInsertPages(plain, -2, other, 0, 1, 0, nullptr, nullptr, nullptr, nullptr);
     PD::DocInsertPages(plain, -1, other, 0, 1, 0, nullptr, nullptr, nullptr, nullptr);
     PD::DocDeletePages(plain, 0, 0, nullptr, nullptr);
-    EXPECT_EQ(Labels(plain), "");
+    EXPECT_EQ(AllLabels(plain), "");
     std::string unlabelled = m_dir.File("unlabelled.pdf");
     Save(plain, unlabelled);
     EXPECT_EQ(Show(unlabelled, "trailer/Root/PageLabels").find("<<"), std::string::npos);

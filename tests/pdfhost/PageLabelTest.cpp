@@ -5,16 +5,7 @@ namespace {
 namespace C = host::Cos;
 namespace PD = host::PDModel;
 
-class PageLabelTest : public StructureTestBase {
-protected:
-    static std::string AllLabels(host::PDDoc doc)
-    {
-        std::string labels;
-        for (int32_t i = 0; i < PD::DocPageCount(doc); ++i)
-            labels += (i ? "|" : "") + LabelText(doc, i);
-        return labels;
-    }
-};
+class PageLabelTest : public StructureTestBase {};
 
 TEST_F(PageLabelTest, FixtureLabelsReadAsTheirRangesSay)
 {

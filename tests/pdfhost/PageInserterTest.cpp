@@ -26,13 +26,9 @@ protected:
     // One line a page: its resources (tests/data/pdfhost/resources.py).
     static std::vector<std::string> Resources(const std::string& path)
     {
-        std::string out = testsupport::RunCommand(
-            "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfhost/resources.py") +
-            " " + testsupport::ShellQuote(path));
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line.substr(line.find(' ') + 1));
+        std::vector<std::string> lines = testsupport::ScriptLines("pdfhost/resources.py", path);
+        for (std::string& line : lines)
+            line = line.substr(line.find(' ') + 1);
         return lines;
     }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -39,6 +40,10 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
+
+// The lines a reader script of tests/data prints for a file
+// ("pdfhost/annotations.py", run as python3 SCRIPT PATH).
+std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
 
 // Whole contents of a file as bytes (empty when unreadable).
 std::string ReadFile(const std::string& path);

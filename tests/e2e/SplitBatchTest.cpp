@@ -38,6 +38,15 @@ protected:
         return command;
     }
 
+    // A split at the bookmarks of levels start to end.
+    CSplitCommand BookmarkCommand(int start, int end) const
+    {
+        CSplitCommand command = NewCommand(kSplitBookmarks);
+        command.m_Settings.m_OutputSettings.m_nStartBookmarkLevel = start;
+        command.m_Settings.m_OutputSettings.m_nEndBookmarkLevel = end;
+        return command;
+    }
+
     // Writes the command's cabinet file (through an in-process host).
     std::string WriteParams(const CSplitCommand& command)
     {
@@ -130,9 +139,7 @@ TEST_F(SplitBatchTest, BookmarksSplitAtEveryFirstLevelItem)
     testsupport::PdfFactory pdf(9);
     pdf.AddBookmark("Part A", 0).AddBookmark("A.1", 1, 1).AddBookmark("Part B", 4).AddBookmark("Part C", 6);
     pdf.Write(input);
-    CSplitCommand command = NewCommand(kSplitBookmarks);
-    command.m_Settings.m_OutputSettings.m_nStartBookmarkLevel = 1;
-    command.m_Settings.m_OutputSettings.m_nEndBookmarkLevel = 1;
+    CSplitCommand command = BookmarkCommand(1, 1);
     command.m_Settings.m_OutputSettings.m_bTransferBookmarks = true;
     EXPECT_EQ(RunSplit(command, input), 0) << m_transcript;
     EXPECT_EQ(OutputPages(), (Pages{{1, 2, 3, 4}, {5, 6}, {7, 8, 9}})) << m_transcript;
@@ -149,9 +156,7 @@ TEST_F(SplitBatchTest, BookmarksSplitAtEveryFirstLevelItem)
 TEST_F(SplitBatchTest, BookmarksOfARealDocumentWithMixedDestinations)
 {
     MORVANTIS_REQUIRE_FIXTURE(input, "outlines/qpdf__outlines-with-actions.pdf");
-    CSplitCommand command = NewCommand(kSplitBookmarks);
-    command.m_Settings.m_OutputSettings.m_nStartBookmarkLevel = 1;
-    command.m_Settings.m_OutputSettings.m_nEndBookmarkLevel = 1;
+    CSplitCommand command = BookmarkCommand(1, 1);
     EXPECT_EQ(RunSplit(command, input), 0) << m_transcript;
     std::vector<Output> outputs = Outputs();
     ASSERT_GE(outputs.size(), 2u) << m_transcript;
@@ -385,9 +390,7 @@ TEST_F(SplitBatchTest, TheTranscriptTellsWhatHappened)
     std::string input = m_dir.File("input.pdf");
     testsupport::PdfFactory(5).AddBookmark("Only", 0).Write(input);
     // No bookmarks at the levels asked: success, and the reason.
-    CSplitCommand bookmarks = NewCommand(kSplitBookmarks);
-    bookmarks.m_Settings.m_OutputSettings.m_nStartBookmarkLevel = 2;
-    bookmarks.m_Settings.m_OutputSettings.m_nEndBookmarkLevel = 3;
+    CSplitCommand bookmarks = BookmarkCommand(2, 3);
     EXPECT_EQ(RunSplit(bookmarks, input), 0) << m_transcript;
     EXPECT_TRUE(InTranscript("no output documents: the document has no bookmarks at levels 2 to 3.")) << m_transcript;
     EXPECT_TRUE(Outputs().empty());
@@ -477,9 +480,7 @@ TEST_F(SplitBatchTest, IndexFilesEscapeTitlesAndNestTheirLists)
     testsupport::PdfFactory pdf(4);
     pdf.AddBookmark("Part \"A\"", 0).AddBookmark("Inner", 1, 1).AddBookmark("Part B", 2);
     pdf.Write(input);
-    CSplitCommand bookmarks = NewCommand(kSplitBookmarks);
-    bookmarks.m_Settings.m_OutputSettings.m_nStartBookmarkLevel = 1;
-    bookmarks.m_Settings.m_OutputSettings.m_nEndBookmarkLevel = 2;
+    CSplitCommand bookmarks = BookmarkCommand(1, 2);
     bookmarks.m_Settings.m_OutputSettings.m_bCreateHTMLIndex = true;
     EXPECT_EQ(RunSplit(bookmarks, input), 0) << m_transcript;
     const std::string tree = testsupport::ReadFile(OutFolder() + "/input_treeindex.htm");

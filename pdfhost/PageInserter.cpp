@@ -86,13 +86,8 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
     }
 
     const int oldCount = m_target.PageCount();
-    for (size_t i = 0; i < copies.size(); ++i) {
-        int where = at + static_cast<int>(i) >= m_target.PageCount() ? -1 : at + static_cast<int>(i);
-        pdf_obj* page = m_target.IndirectRef(copies[i]);
-        pdf_document* pdf = m_target.Pdf();
-        Mu(ctx, "inserting a page", [&] { pdf_insert_page(ctx, pdf, where, page); });
-    }
-    m_target.PageTreeChanged();
+    for (size_t i = 0; i < copies.size(); ++i)
+        m_target.InsertPage(at + static_cast<int>(i), m_target.IndirectRef(copies[i]));
     CarryPageLabels(at, start, count, oldCount);
 
     if (!m_sameDocument)

@@ -8,23 +8,6 @@ namespace splitengine {
 
 const char* const kSplitFailedText = "An error occured while splitting a document.\n";
 
-void RaiseErrorText(LPCSTR text)
-{
-    host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
-    // The host never returns from a raise; should it, the error still ends
-    // the body.
-    throw host::HostError(host::Core::CurrentErrorCode(), text);
-}
-
-bool SetErrorText(LPCSTR text)
-{
-    HOST_DURING
-        RaiseErrorText(text);
-    HOST_HANDLER
-    HOST_END_HANDLER
-    return false;
-}
-
 void CErrorWatch::Reset()
 {
     m_code = host::Core::CurrentErrorCode();

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
-#include <map>
 #include <sys/stat.h>
 
 namespace splittest {
@@ -107,30 +105,6 @@ std::string CommandJson(int mode, const std::string& output, const std::string& 
     for (size_t i = 0; i < groups.size(); ++i)
         json += ", \"Doc" + std::to_string(i) + "\": " + groups[i];
     return json + "}";
-}
-
-std::vector<std::string> FileNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return names;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string PageNumbersText(const std::string& path, const std::string& password)
-{
-    std::string text;
-    for (int number : testsupport::PdfPageNumbers(path, password))
-        text += (text.empty() ? "" : " ") + std::to_string(number);
-    return text;
 }
 
 }  // namespace splittest

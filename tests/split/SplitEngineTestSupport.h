@@ -7,7 +7,7 @@
 #include "AcrobatDoc.h"
 #include "InProcessHost.h"
 #include "PdfFactory.h"
-#include "PdfOracles.h"
+#include "PdfStructure.h"
 #include "SplitCabinets.h"
 #include "PlugInEntry.h"
 #include "SplitCommand.h"
@@ -60,14 +60,11 @@ std::string CommandJson(int mode, const std::string& output, const std::string& 
                         const std::string& security = std::string(),
                         const std::vector<std::string>& groups = std::vector<std::string>());
 
-// Readers of the outputs (PdfOracles.h).
+// Readers of the outputs (PdfStructure.h).
+using testsupport::FileNames;
 using testsupport::IsEncrypted;
 using testsupport::LinkLines;
 using testsupport::OutlineLines;
-
-// The names of the files in the folder, sorted.
-std::vector<std::string> FileNames(const std::string& folder);
-// The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".
-std::string PageNumbersText(const std::string& path, const std::string& password = std::string());
+using testsupport::PageNumbersText;
 
 }  // namespace splittest

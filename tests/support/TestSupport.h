@@ -38,12 +38,23 @@ std::string OutputDir();
 // into *status when given.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+// Whether a program of the name is on the PATH (tests of optional oracles
+// skip without it).
+bool HasTool(const std::string& name);
+
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
 
 // The lines a reader script of tests/data prints for a file
 // ("pdfhost/annotations.py", run as python3 SCRIPT PATH).
 std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
+
+// Runs pdfhost (the built one) with the batch command over the input (none
+// when empty) and the parameters cabinet file, its application data, scripted
+// answers (when not empty) and transcript in the folder; the transcript's
+// text goes into transcript. The exit status.
+int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
+                    const std::string& folder, const std::string& answers, std::string& transcript);
 
 // Whole contents of a file as bytes (empty when unreadable).
 std::string ReadFile(const std::string& path);

@@ -1,5 +1,6 @@
-// Readers of PDF files through qpdf's JSON form, for tests that check what
-// a file holds: its outline, its links, its page labels, its encryption.
+// Readers of a PDF file's structure through qpdf --json: its outline and
+// links with the pages they lead to, its page labels, its encryption, and
+// small helpers for result folders and page numbers.
 #pragma once
 
 #include <string>
@@ -22,5 +23,9 @@ std::vector<std::string> LinkLines(const std::string& path);
 std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password = std::string());
 // Whether qpdf reports the file as encrypted (opened with the password).
 bool IsEncrypted(const std::string& path, const std::string& password = std::string());
+// The names of the files in the folder, sorted.
+std::vector<std::string> FileNames(const std::string& folder);
+// The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".
+std::string PageNumbersText(const std::string& path, const std::string& password = std::string());
 
 }  // namespace testsupport

@@ -1,10 +1,12 @@
-#include "PdfOracles.h"
+#include "PdfStructure.h"
 
+#include "PdfFactory.h"
 #include "TestSupport.h"
 
 #include "win32/JsonValue.h"
 
 #include <algorithm>
+#include <dirent.h>
 #include <map>
 
 namespace testsupport {
@@ -244,6 +246,30 @@ std::vector<std::string> PageLabelLines(const std::string& path, const std::stri
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> FileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string PageNumbersText(const std::string& path, const std::string& password)
+{
+    std::string text;
+    for (int number : PdfPageNumbers(path, password))
+        text += (text.empty() ? "" : " ") + std::to_string(number);
+    return text;
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "host/AcroSupport.h"
 #include "host/AcroView.h"
 #include "host/Core.h"
+#include "host/HostHolders.h"
 #include "host/ExceptionFrame.h"
 #include "host/HostHolders.h"
 
@@ -204,7 +205,6 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
         return host::kCommandInError;
 
     host::ASErrorCode errorBefore = host::kNoError;
-    m_strFailure.Empty();
     bool succeeded = false;
     const host::FrameResult executed = host::RunInFrame([&] {
         errorBefore = host::Core::CurrentErrorCode();
@@ -232,9 +232,8 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
                     if (code != errorBefore && host::IsErrorCode(code)) {
                         report(2, code, host::ASText(), nullptr, nullptr, command);
                     } else {
-                        CString text = m_strFailure;
-                        if (text.IsEmpty())
-                            text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());
+                        CString text;
+                        text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());
                         host::TextHolder message(HostTextToASText(text));
                         report(2, host::kNoError, message.Get(), nullptr, nullptr, command);
                     }
@@ -245,16 +244,21 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     return reported.Succeeded() ? status : host::kCommandInError;
 }
 
-void CBatchCommand::ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text)
+void CBatchCommand::ReportWarning(host::AVCommand command, LPCSTR text)
 {
-    // A report that cannot be handed over is dropped: the command's outcome
-    // stands without it.
-    host::RunInFrame([&] {
-        if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
-            host::TextHolder message(HostTextToASText(text));
-            report(kind, host::kNoError, message.Get(), nullptr, nullptr, command);
-        }
-    });
+    host::AVCommandReportProc report = host::AcroView::CommandReportProc(command);
+    if (report == nullptr)
+        return;
+    host::TextHolder message(HostTextToASText(text));
+    report(1, host::kNoError, message.Get(), nullptr, nullptr, command);
+}
+
+bool CBatchCommand::ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed,
+                                  LPCSTR summary)
+{
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i)
+        ReportWarning(command, problems[i]);
+    return failed ? SetErrorText(summary) : true;
 }
 
 uint16_t CBatchCommand::CancelOrReset(host::AVCommand command, uint16_t status)

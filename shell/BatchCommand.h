@@ -22,6 +22,7 @@
 #pragma once
 
 #include "host/Records.h"
+#include "mfc/Array.h"
 #include "mfc/String.h"
 
 struct CBatchCommandProps {
@@ -124,17 +125,15 @@ public:
     host::ASCab GetDefaultParams() const { return m_defaultParams; }
 
 protected:
-    // Execute tells why it fails when no host error says so: Work reports
-    // this text (emptied before each Execute) in place of "<title> did not
-    // complete successfully.".
-    void SetFailureText(LPCSTR text) { m_strFailure = text; }
-    // Hands a text to the command's report procedure (when it has one):
-    // kind 0 a note, 1 a warning, 2 an error. Host errors stay inside.
-    static void ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text);
+    // Sends the text to the command's report as a warning; nothing when the
+    // command has no report procedure.
+    static void ReportWarning(host::AVCommand command, LPCSTR text);
+    // Each text of the list as a warning, then false with the summary as
+    // the host's current error when failed, else true.
+    static bool ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed, LPCSTR summary);
 
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;
     host::AVCommandHandlerRecord* m_pHandler;
     host::ASCab m_defaultParams;
-    CString m_strFailure;
 };

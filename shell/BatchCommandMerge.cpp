@@ -15,16 +15,6 @@ namespace {
 CBatchCommandMerge g_command;
 MergeCommand g_lastMergeJob;
 
-// Sends the text to the command's report with the kind (1 warning).
-void ReportToCommand(host::AVCommand command, int32_t kind, LPCSTR text)
-{
-    host::AVCommandReportProc report = host::AcroView::CommandReportProc(command);
-    if (report == nullptr)
-        return;
-    host::TextHolder message(HostTextToASText(text));
-    report(kind, host::kNoError, message.Get(), nullptr, nullptr, command);
-}
-
 }  // namespace
 
 CBatchCommand& TheMergeDocumentsCommand()
@@ -70,7 +60,7 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     const bool merged = job.Execute(false);
     const INT_PTR count = job.m_arrErrors.GetSize();
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
-        ReportToCommand(command, 1, job.m_arrErrors[i]);
+        ReportWarning(command, job.m_arrErrors[i]);
     if (!merged)
         SetErrorText(count > 0 ? job.m_arrErrors[count - 1].GetString() : "The documents were not merged.");
     return merged;

@@ -4,6 +4,7 @@
 #include "AcrobatDoc.h"
 #include "BatchCommands.h"
 #include "DlgSplitSettings.h"
+#include "HostText.h"
 #include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
@@ -14,9 +15,6 @@
 namespace {
 
 CMorvantisCommand g_splitCommand;
-
-// The report procedure's kind of a warning.
-const int32_t kReportWarning = 1;
 
 CString SeparatorLine(const COutputSettings& output)
 {
@@ -129,16 +127,12 @@ int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                                 host::HostProgressMonitor* monitor)
 {
-    if (host::IsNull(params)) {
-        SetFailureText("The split has no parameters.");
-        return false;
-    }
+    if (host::IsNull(params))
+        return SetErrorText("The split has no parameters.");
     CSplitCommand split;
     CString problem;
-    if (!split.LoadFromCab(params, &problem)) {
-        SetFailureText("The split parameters cannot be read: " + problem);
-        return false;
-    }
+    if (!split.LoadFromCab(params, &problem))
+        return SetErrorText("The split parameters cannot be read: " + problem);
     // The menu's split refuses such a document too; a document opened with
     // its owner password is permitted everything.
     bool permitted = false;
@@ -146,13 +140,11 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
         CAcrobatDoc document(doc, DocOwnership::Wrap);
         permitted = IsSplitPermitted(document);
     }
-    if (!permitted) {
-        SetFailureText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
-                                       "The security settings of this document do not permit this operation."));
-        return false;
-    }
+    if (!permitted)
+        return SetErrorText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
+                                            "The security settings of this document do not permit this operation."));
     const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor);
     if (succeeded && split.m_arrOutputFiles.IsEmpty())
-        ReportToCommand(command, kReportWarning, "no output documents: " + split.m_strNoOutputReason);
+        ReportWarning(command, "no output documents: " + split.m_strNoOutputReason);
     return succeeded;
 }

@@ -117,7 +117,3 @@ CString GetComputerNameText()
     return CString(name);
 }
 
-bool ExpandZipArchive(LPCSTR, LPCSTR)
-{
-    return true;
-}

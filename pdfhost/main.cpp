@@ -32,6 +32,7 @@
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -287,6 +288,12 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Saving compresses stream after stream, and each compressor's state is
+    // freed at the top of the heap; with the default trim threshold the heap
+    // hands those pages back to the system and takes them again for the next
+    // stream, a system call and a flush of every core's page cache each time
+    // (most of a split's time on a busy machine). Free heap up to 64 MB stays.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     if (argc >= 2 && std::strcmp(argv[1], "--cab-to-json") == 0) {
         if (argc != 3)
             return Usage();

@@ -36,14 +36,8 @@ protected:
     // The annotation lines of a saved file (see tests/data/pdfhost/annotations.py).
     static std::multiset<std::string> Annotations(const std::string& path)
     {
-        std::string out = testsupport::RunCommand(
-            "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfhost/annotations.py") +
-            " " + testsupport::ShellQuote(path));
-        std::multiset<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.insert(line);
-        return lines;
+        std::vector<std::string> lines = testsupport::ScriptLines("pdfhost/annotations.py", path);
+        return std::multiset<std::string>(lines.begin(), lines.end());
     }
 
     // depth, title and 1-based destination page of every bookmark.

@@ -4,6 +4,7 @@
 #include "CommandProcs.h"
 #include "LanguageTable.h"
 #include "ProgramLog.h"
+#include "ShellHelpers.h"
 #include "PluginToolbar.h"
 
 #include "win32/Gdi.h"
@@ -32,7 +33,7 @@ TEST_F(ZembrolinAppTest, StartFixesThePathsLoadsTheLanguagesAndOpensTheLog)
     // The module here is the test program itself.
     std::string module = m_app->GetModulePath().GetString();
     EXPECT_EQ(module.substr(module.rfind('/') + 1), "shell_tests");
-    EXPECT_STREQ(m_app->GetPluginFolder(), module.substr(0, module.rfind('/') + 1).c_str());
+    EXPECT_STREQ(GetPluginFolder(), module.substr(0, module.rfind('/') + 1).c_str());
     EXPECT_STREQ(m_app->m_pszHelpFilePath, (module + ".chm").c_str());
     EXPECT_STREQ(m_app->m_pszRegistryKey, "Tolvane");
     EXPECT_STRNE(GetLanguageText("IDS_SPLIT_DOCUMENT_MENU_ENTRY", ""), "");

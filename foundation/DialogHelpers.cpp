@@ -148,11 +148,22 @@ bool AskHostYesNo(LPCSTR question)
     return yes;
 }
 
+void AlertHostNote(LPCSTR text)
+{
+    // An alert the host cannot show has no one to tell.
+    (void)host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
+}
+
 bool ReportFeatureUnavailable(LPCSTR feature)
 {
     CString text;
     text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
-    // An alert the host cannot show has no one to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    AlertHostNote(text);
     return false;
+}
+
+void EnableDialogItem(CWnd* dialog, int id, bool enable)
+{
+    if (CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr)
+        item->EnableWindow(enable ? TRUE : FALSE);
 }

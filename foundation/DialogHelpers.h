@@ -44,8 +44,13 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value);
 // and at most 11 pending mouse messages; nothing else is dispatched.
 void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData);
 
+// The host's alert with one OK button; an alert the host cannot show is
+// dropped.
+void AlertHostNote(LPCSTR text);
 // The host's Yes/No question; true for Yes, false for No or a host error.
 bool AskHostYesNo(LPCSTR question);
+// Enables or disables the dialog's item, when it has one of that id.
+void EnableDialogItem(CWnd* dialog, int id, bool enable);
 // The host's alert "<feature> is not available in this build of Morvantis."
 // (the feature's name as people read it, e.g. "Merging documents"). Always
 // false, so callers can return its result as their failure.

@@ -1,6 +1,6 @@
 // Thin operations over the shell and the system: opening files and folders,
 // the user's special folders, the plug-in's own folder, the user and
-// computer names, and the archive-expansion entry. They keep no state and
+// computer names. They keep no state and
 // show nothing: failures are reported by the result only.
 #pragma once
 
@@ -20,8 +20,11 @@ bool ShellExecuteWithVerb(LPCSTR path, LPCSTR verb, LPCSTR parameters);
 bool GetAppDataFolder(CString& folder);
 bool GetMyDocumentsFolder(CString& folder);
 
-// The folder of the plug-in's own module file, ending with '/'; empty when
-// the module's path cannot be read.
+// The full path of the plug-in's own module file, of any length; empty when
+// it cannot be read.
+CString GetPluginModulePath();
+// The folder of that file, ending with '/'; empty when the module's path
+// cannot be read.
 CString GetPluginFolder();
 
 // The user's login name and the computer's name, each as read into a
@@ -29,6 +32,3 @@ CString GetPluginFolder();
 // cannot be read.
 CString GetUserNameText();
 CString GetComputerNameText();
-
-// Expands nothing: true, and the destination is left as it is.
-bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder);

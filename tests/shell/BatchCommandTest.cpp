@@ -182,8 +182,9 @@ TEST_F(BatchCommandTest, FailedExecutionReportsAnErrorNotFinished)
     host::AcroView::CommandPutCab(command, "Params", params);
     SetDocument(command, doc);
     EXPECT_EQ(host::AcroView::CommandWork(command), host::kCommandInError);
-    EXPECT_TRUE(Contains(Log(), "REPORT error \"TLVN_MorvantisCommand\" 0x40000002 \"Split Document: the parameters "
-                                "cannot be read: the entry \\\"SplitMode\\\" is missing or out of range.\""))
+    // The report is the host's bad-parameter error naming what did not read.
+    EXPECT_TRUE(Contains(Log(), "REPORT error \"TLVN_MorvantisCommand\" 0x40000002 \"The split parameters cannot be "
+                                "read: \\\"SplitMode\\\" is 5; the split modes are 0 to 4.\""))
         << Log();
     host::AcroView::CommandRelease(command);
     host::PDModel::DocClose(doc);

@@ -112,9 +112,10 @@ TEST_F(SplitCommandTest, AFailedLoadNamesTheEntryThatFailed)
         ASSERT_TRUE(command.SaveToCab(m_cab));
         c.damage(m_cab);
         CSplitCommand back;
-        CString key;
-        EXPECT_FALSE(back.LoadFromCab(m_cab, &key)) << c.key;
-        EXPECT_EQ(std::string(key), c.key);
+        CString problem;
+        EXPECT_FALSE(back.LoadFromCab(m_cab, &problem)) << c.key;
+        EXPECT_NE(std::string(problem).find("\"" + std::string(c.key) + "\""), std::string::npos)
+            << c.key << ": " << problem.GetString();
     }
 }
 

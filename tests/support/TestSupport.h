@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -43,6 +44,10 @@ bool HasTool(const std::string& name);
 
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
+
+// The lines a reader script of tests/data prints for a file
+// ("pdfhost/annotations.py", run as python3 SCRIPT PATH).
+std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
 
 // Runs pdfhost (the built one) with the batch command over the input (none
 // when empty) and the parameters cabinet file, its application data, scripted

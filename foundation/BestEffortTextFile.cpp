@@ -1,17 +1,15 @@
-#include "internal/SplitTextFile.h"
+#include "BestEffortTextFile.h"
 
 #include "mfc/Exception.h"
 #include "mfc/FileException.h"
 #include "win32/FileApi.h"
 
-namespace splitengine {
-
-CSplitTextFile::~CSplitTextFile()
+CBestEffortTextFile::~CBestEffortTextFile()
 {
     Close();
 }
 
-bool CSplitTextFile::Open(LPCSTR path)
+bool CBestEffortTextFile::Open(LPCSTR path)
 {
     Close();
     m_strPath = path;
@@ -24,7 +22,7 @@ bool CSplitTextFile::Open(LPCSTR path)
     return m_bOpen;
 }
 
-void CSplitTextFile::Write(LPCSTR text)
+void CBestEffortTextFile::Write(LPCSTR text)
 {
     if (!m_bOpen || !m_strFailure.IsEmpty())
         return;
@@ -36,7 +34,19 @@ void CSplitTextFile::Write(LPCSTR text)
     }
 }
 
-bool CSplitTextFile::Close()
+void CBestEffortTextFile::Flush()
+{
+    if (!m_bOpen || !m_strFailure.IsEmpty())
+        return;
+    try {
+        m_file.Flush();
+    } catch (CException* error) {
+        Fail(error);
+        error->Delete();
+    }
+}
+
+bool CBestEffortTextFile::Close()
 {
     if (!m_bOpen)
         return false;
@@ -56,7 +66,7 @@ bool CSplitTextFile::Close()
     return false;
 }
 
-void CSplitTextFile::Fail(CException* error)
+void CBestEffortTextFile::Fail(CException* error)
 {
     if (!m_strFailure.IsEmpty())
         return;
@@ -66,5 +76,3 @@ void CSplitTextFile::Fail(CException* error)
     else
         m_strFailure = reason;
 }
-
-}  // namespace splitengine

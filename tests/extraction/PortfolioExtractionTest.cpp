@@ -10,6 +10,7 @@
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "TestSupport.h"
+#include "TextEscapes.h"
 
 namespace {
 
@@ -186,6 +187,53 @@ TEST_F(PortfolioExtractionTest, CustomKeysAndRows)
     EXPECT_TRUE(Contains(row.GetString(), "<td class=\"a\">5000000000</td>")) << row;
     EXPECT_TRUE(Contains(csv.GetString(), "/in/a.pdf,x&y.txt,x&y.txt,\"one, \"\"two\"\" three <b>\",")) << csv;
     EXPECT_TRUE(Contains(csv.GetString(), ",5000000000,,0,/out/a.pdf\n")) << csv;
+}
+
+}  // namespace
+
+namespace {
+
+// Each input runs into a folder of its own named after it; the summary links
+// every run and the job's counters add them up. A failed input fails the job
+// even when a later input succeeds.
+TEST_F(PortfolioExtractionTest, EachInputRunsIntoItsOwnFolderWithASummary)
+{
+    const std::string input = DocumentWithAttachment();
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("other")) + " && cp " + ShellQuote(input) + " " +
+                            ShellQuote(m_dir.File("other/in.pdf")));
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(input.c_str());
+    job.AddInputDocument(m_dir.File("other/in.pdf").c_str());
+    job.m_strOutputFolder = m_dir.File("out").c_str();  // no trailing separator
+    job.m_bReportPerInput = true;
+    job.m_bCreateCoverPage = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    job.m_SequenceNaming.m_bEnabled = true;
+    ASSERT_TRUE(job.ExtractPortfolios());
+    EXPECT_EQ(job.GetReportPath().GetString(), Out() + "Processing Report.htm");
+    EXPECT_EQ(job.m_nNumExtractedFiles, 2);
+    EXPECT_EQ(job.m_nNumExtractedAttachments, 2);
+    // Numbering starts again for every input.
+    EXPECT_EQ(testsupport::ReadFile(Out() + "in/1__a.txt"), "alpha");
+    EXPECT_EQ(testsupport::ReadFile(Out() + "in_1/1__a.txt"), "alpha");
+    const std::string summary = testsupport::ReadFile(job.GetReportPath().GetString());
+    EXPECT_TRUE(Contains(summary, "Total Number of PDF Portfolios Processed: 2<br/>")) << summary;
+    const auto html = [](const std::string& text) { return std::string(EscapeHTMLText(text.c_str()).GetString()); };
+    EXPECT_TRUE(Contains(summary, "2. Input file: " + html(m_dir.File("other/in.pdf")))) << summary;
+    EXPECT_TRUE(Contains(summary, "Output folder: " + html(Out() + "in_1/") + "</a>")) << summary;
+    EXPECT_TRUE(Contains(summary, "<dd>Total number of extracted attachments: 1</dd>")) << summary;
+    EXPECT_TRUE(Contains(summary, "</dl></body>\r\n</html>\r\n")) << summary;
+    EXPECT_TRUE(Contains(summary, "Processing report: " + html(Out() + "in/"))) << summary;
+
+    testsupport::WriteFile(m_dir.File("broken.pdf"), "not a PDF");
+    CPortfolioExtractionSettings failing(job);
+    failing.RemoveAll();
+    failing.AddInputDocument(m_dir.File("broken.pdf").c_str());
+    failing.AddInputDocument(input.c_str());
+    EXPECT_FALSE(failing.ExtractPortfolios());
+    EXPECT_EQ(failing.m_nNumExtractedAttachments, 1);
 }
 
 }  // namespace

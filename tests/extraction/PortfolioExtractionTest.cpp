@@ -237,3 +237,59 @@ TEST_F(PortfolioExtractionTest, EachInputRunsIntoItsOwnFolderWithASummary)
 }
 
 }  // namespace
+
+namespace {
+
+// Unconverted attachments are copied aside under a name made unique, and the
+// report says where; without the folder the report says the copy failed.
+// Output files lose their link and file-attachment annotations only.
+TEST_F(PortfolioExtractionTest, CopiesUnusedAttachmentsAndCleansLinks)
+{
+    testsupport::PdfFactory pdf(2);
+    pdf.AddLink(0, 1).AddUriLink(0, "https://example.com/");
+    pdf.AddAnnotation(1, "/Subtype /FileAttachment /Rect [10 10 30 30] /FS (x.txt)");
+    pdf.AddAnnotation(1, "/Subtype /Text /Rect [40 40 60 60] /Contents (note)");
+    pdf.Write(m_dir.File("src.pdf"));
+    testsupport::WriteFile(m_dir.File("a.xyz"), "alpha");
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src.pdf")) + " " + ShellQuote(m_dir.File("in.pdf")) +
+                                " --add-attachment " + ShellQuote(m_dir.File("a.xyz")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("keep")));
+    testsupport::WriteFile(m_dir.File("keep/a.xyz"), "older");
+
+    const auto run = [&](const std::string& copyFolder, const std::string& out) {
+        CPortfolioExtractionSettings job;
+        job.AddInputDocument(m_dir.File("in.pdf").c_str());
+        job.m_strOutputFolder = out.c_str();
+        job.m_bCreateCoverPage = false;
+        job.m_bDeleteExtractedFiles = false;
+        job.m_bConvertAttachments = true;
+        job.m_bConvertUnknownTypesAsText = false;
+        job.m_bCombineAttachments = false;
+        job.m_bCopyUnconvertedAttachments = true;
+        job.m_strUnconvertedCopyFolder = copyFolder.c_str();
+        job.m_bRemoveLinksFromOutputFiles = true;
+        EXPECT_TRUE(job.ExtractPortfolios());
+        return testsupport::ReadFile(job.GetReportPath().GetString());
+    };
+    const std::string report = run(m_dir.File("keep"), Out());
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("keep/a_1.xyz")), "alpha");
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("keep/a.xyz")), "older");
+    EXPECT_TRUE(Contains(report, "GreenYellow")) << report;
+    EXPECT_TRUE(Contains(report, "has been copied to")) << report;
+
+    const std::string dump = testsupport::RunCommand("qpdf --qdf --object-streams=disable " +
+                                                     ShellQuote(Out() + "in.pdf") + " - 2>&1");
+    EXPECT_FALSE(Contains(dump, "/Subtype /Link")) << dump;
+    EXPECT_FALSE(Contains(dump, "/Subtype /FileAttachment")) << dump;
+    EXPECT_TRUE(Contains(dump, "/Subtype /Text")) << dump;
+    EXPECT_TRUE(Contains(testsupport::RunCommand("qpdf --list-attachments " + ShellQuote(Out() + "in.pdf")), "a.xyz"));
+
+    const std::string missing = run(m_dir.File("absent"), m_dir.File("out2/"));
+    EXPECT_TRUE(Contains(missing, "Tomato")) << missing;
+    EXPECT_TRUE(Contains(missing, "Could not copy")) << missing;
+}
+
+}  // namespace

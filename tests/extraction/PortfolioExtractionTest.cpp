@@ -31,12 +31,18 @@ protected:
         testsupport::PdfFactory pdf(2);
         pdf.Write(m_dir.File("src.pdf"));
         testsupport::WriteFile(m_dir.File("a.txt"), "alpha");
-        int status = -1;
-        testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src.pdf")) + " " + ShellQuote(m_dir.File("in.pdf")) +
-                                    " --add-attachment " + ShellQuote(m_dir.File("a.txt")) + " -- 2>&1",
-                                &status);
-        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(AttachTo("src.pdf", "a.txt", "in.pdf"));
         return m_dir.File("in.pdf");
+    }
+
+    // qpdf writes the document with the file attached; names in m_dir.
+    bool AttachTo(const std::string& source, const std::string& attachment, const std::string& target)
+    {
+        int status = -1;
+        testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File(source)) + " " + ShellQuote(m_dir.File(target)) +
+                                    " --add-attachment " + ShellQuote(m_dir.File(attachment)) + " -- 2>&1",
+                                &status);
+        return status == 0;
     }
 
     testsupport::TempDir m_dir;
@@ -251,11 +257,7 @@ TEST_F(PortfolioExtractionTest, CopiesUnusedAttachmentsAndCleansLinks)
     pdf.AddAnnotation(1, "/Subtype /Text /Rect [40 40 60 60] /Contents (note)");
     pdf.Write(m_dir.File("src.pdf"));
     testsupport::WriteFile(m_dir.File("a.xyz"), "alpha");
-    int status = -1;
-    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src.pdf")) + " " + ShellQuote(m_dir.File("in.pdf")) +
-                                " --add-attachment " + ShellQuote(m_dir.File("a.xyz")) + " -- 2>&1",
-                            &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(AttachTo("src.pdf", "a.xyz", "in.pdf"));
     testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("keep")));
     testsupport::WriteFile(m_dir.File("keep/a.xyz"), "older");
 
@@ -290,6 +292,48 @@ TEST_F(PortfolioExtractionTest, CopiesUnusedAttachmentsAndCleansLinks)
     const std::string missing = run(m_dir.File("absent"), m_dir.File("out2/"));
     EXPECT_TRUE(Contains(missing, "Tomato")) << missing;
     EXPECT_TRUE(Contains(missing, "Could not copy")) << missing;
+}
+
+}  // namespace
+
+namespace {
+
+// Real portfolios and attachment documents, each input in a run of its own
+// with numbered files and links removed: every file a run reports exists,
+// every first-level file is numbered from 1 again, and no output PDF keeps a
+// link or file-attachment annotation.
+TEST_F(PortfolioExtractionTest, RealPortfoliosPerInputNumberedWithoutLinks)
+{
+    if (testsupport::FixturesDir().empty())
+        GTEST_SKIP() << "fixtures folder absent";
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(testsupport::Fixture("portfolios/tika__testPDFPackage.pdf").c_str());
+    job.AddInputDocument(testsupport::Fixture("attachments/tika__testPDFFileEmbInAnnotation.pdf").c_str());
+    job.AddInputDocument(testsupport::Fixture("links/qpdf__link-annots.pdf").c_str());
+    job.m_strOutputFolder = Out().c_str();
+    job.m_bReportPerInput = true;
+    job.m_bCreateCoverPage = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    job.m_bRemoveLinksFromOutputFiles = true;
+    job.m_SequenceNaming.m_bEnabled = true;
+    job.m_SequenceNaming.m_bNumberAttachments = true;
+    EXPECT_TRUE(job.ExtractPortfolios());
+    EXPECT_GT(job.m_nNumExtractedFiles, 3);
+    const std::string listing = testsupport::RunCommand("cd " + ShellQuote(Out()) + " && find . -type f | sort");
+    for (const char* folder : {"./tika__testPDFPackage/1__", "./tika__testPDFFileEmbInAnnotation/1__",
+                               "./qpdf__link-annots/qpdf__link-annots.pdf"})
+        EXPECT_TRUE(Contains(listing, folder)) << listing;
+    const std::string pdfs = testsupport::RunCommand("cd " + ShellQuote(Out()) + " && find . -name '*.pdf'");
+    size_t start = 0;
+    for (size_t end; (end = pdfs.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string pdf = Out() + pdfs.substr(start, end - start);
+        const std::string dump =
+            testsupport::RunCommand("qpdf --qdf --object-streams=disable " + ShellQuote(pdf) + " - 2>/dev/null");
+        EXPECT_FALSE(Contains(dump, "/Subtype /Link")) << pdf;
+        EXPECT_FALSE(Contains(dump, "/Subtype /FileAttachment")) << pdf;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "SplitCommand.h"
 #include "SplitDialogState.h"
 
+#include "internal/DialogControls.h"
+
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
 #include "win32/HtmlHelp.h"
@@ -103,45 +105,6 @@ const ToolTipEntry kToolTips[] = {
     {CDlgSplitSettings::IDC_NAME_PARTS, nullptr, "List of name components to add to output filename"},
 };
 
-// What each button that opens an option dialog of its own names when that
-// dialog is not part of this build.
-struct UnavailableEntry {
-    int id;
-    const char* dialog;
-};
-
-const UnavailableEntry kUnavailable[] = {
-    {CDlgSplitSettings::IDC_SEPARATOR_OPTIONS, "The separator options dialog"},
-    {CDlgSplitSettings::IDC_ADD_DOCUMENT, "The page ranges dialog"},
-    {CDlgSplitSettings::IDC_TOOL_ADD_DOCUMENT, "The page ranges dialog"},
-    {CDlgSplitSettings::ID_DOCUMENT_ADD_RANGES, "The page ranges dialog"},
-    {CDlgSplitSettings::IDC_ADD_RANGE, "The page range dialog"},
-    {CDlgSplitSettings::IDC_TOOL_ADD_RANGE, "The page range dialog"},
-    {CDlgSplitSettings::IDC_RANGE_FROM_BOOKMARK, "The bookmark selection dialog"},
-    {CDlgSplitSettings::IDC_PAGES_BY_TEXT, "The pages by text search dialog"},
-    {CDlgSplitSettings::IDC_PAGES_BY_CONTENT, "The pages by content dialog"},
-    {CDlgSplitSettings::IDC_PART_ADD, "The file name component dialog"},
-    {CDlgSplitSettings::IDC_SECURITY_SETTINGS, "The security settings dialog"},
-    {CDlgSplitSettings::IDC_OUTPUT_OPTIONS, "The output options dialog"},
-    {CDlgSplitSettings::IDC_POST_PROCESSING, "The post-processing dialog"},
-};
-
-void EnableItem(CWnd* dialog, int id, bool enable)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(enable ? TRUE : FALSE);
-}
-
-int CheckValue(const CWnd* dialog, int id)
-{
-    return dialog->IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
-}
-
-void SetCheck(CWnd* dialog, int id, int value)
-{
-    dialog->CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSplitSettings, CAcrobatDialog)
@@ -160,13 +123,19 @@ BEGIN_MESSAGE_MAP(CDlgSplitSettings, CAcrobatDialog)
     ON_CBN_SELCHANGE(IDC_PREFIX, &CDlgSplitSettings::OnPrefixChanged)
     ON_EN_CHANGE(IDC_BASE_FILENAME, &CDlgSplitSettings::OnBaseFilenameChanged)
     ON_BN_CLICKED(IDC_BROWSE, &CDlgSplitSettings::OnBrowse)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_SEPARATOR_OPTIONS, IDC_SEPARATOR_OPTIONS, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_ADD_DOCUMENT, IDC_ADD_RANGE, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_TOOL_ADD_DOCUMENT, IDC_TOOL_ADD_RANGE, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_RANGE_FROM_BOOKMARK, IDC_PAGES_BY_CONTENT, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_PART_ADD, IDC_PART_ADD, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_SECURITY_SETTINGS, IDC_POST_PROCESSING, &CDlgSplitSettings::OnUnavailable)
-    ON_COMMAND_RANGE(ID_DOCUMENT_ADD_RANGES, ID_DOCUMENT_ADD_RANGES, &CDlgSplitSettings::OnUnavailable)
+    ON_BN_CLICKED(IDC_SEPARATOR_OPTIONS, &CDlgSplitSettings::OnSeparatorOptions)
+    ON_BN_CLICKED(IDC_ADD_DOCUMENT, &CDlgSplitSettings::OnAddDocument)
+    ON_BN_CLICKED(IDC_TOOL_ADD_DOCUMENT, &CDlgSplitSettings::OnAddDocument)
+    ON_COMMAND(ID_DOCUMENT_ADD_RANGES, &CDlgSplitSettings::OnAddPageRanges)
+    ON_BN_CLICKED(IDC_ADD_RANGE, &CDlgSplitSettings::OnAddRange)
+    ON_BN_CLICKED(IDC_TOOL_ADD_RANGE, &CDlgSplitSettings::OnAddRange)
+    ON_BN_CLICKED(IDC_RANGE_FROM_BOOKMARK, &CDlgSplitSettings::OnRangeFromBookmark)
+    ON_BN_CLICKED(IDC_PAGES_BY_TEXT, &CDlgSplitSettings::OnPagesByText)
+    ON_BN_CLICKED(IDC_PAGES_BY_CONTENT, &CDlgSplitSettings::OnPagesByContent)
+    ON_BN_CLICKED(IDC_PART_ADD, &CDlgSplitSettings::OnPartAdd)
+    ON_BN_CLICKED(IDC_SECURITY_SETTINGS, &CDlgSplitSettings::OnSecuritySettings)
+    ON_BN_CLICKED(IDC_OUTPUT_OPTIONS, &CDlgSplitSettings::OnOutputOptions)
+    ON_BN_CLICKED(IDC_POST_PROCESSING, &CDlgSplitSettings::OnPostProcessing)
     ON_BN_CLICKED(IDC_TOOL_HELP, &CDlgSplitSettings::OnToolHelp)
     ON_BN_CLICKED(IDC_HELP_BUTTON, &CDlgSplitSettings::OnHelpButton)
     ON_BN_CLICKED(IDC_IMPORT, &CDlgSplitSettings::OnImport)
@@ -640,20 +609,9 @@ void CDlgSplitSettings::OnBrowse()
     }
 }
 
-void CDlgSplitSettings::OnUnavailable(UINT nID)
-{
-    for (const UnavailableEntry& entry : kUnavailable) {
-        if (entry.id == static_cast<int>(nID)) {
-            ReportFeatureUnavailable(entry.dialog);
-            return;
-        }
-    }
-}
-
 void CDlgSplitSettings::OnToolHelp()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>("ToolbarDescription.htm"), HH_DISPLAY_TOPIC);
+    OpenHelpTopic("ToolbarDescription.htm");
 }
 
 void CDlgSplitSettings::OnHelpButton()
@@ -678,31 +636,6 @@ void CDlgSplitSettings::OnPartEdit()
     m_arrFileNameParts.SetAt(index, part);
     FillNamePartList(index);
     UpdateControls();
-}
-
-bool CDlgSplitSettings::EditFileNamePart(CFileNamePart& part)
-{
-    switch (part.m_nFileConstructionMode) {
-    case kPartLetters:
-    case kPartPageRange:
-    case kPartPageLabel:
-    case kPartInputName:
-        return true;
-    case kPartNumber:
-        ReportFeatureUnavailable("The file numbering dialog");
-        return false;
-    case kPartAreaText:
-        ReportFeatureUnavailable("The page area dialog");
-        return false;
-    case kPartSearchText:
-        ReportFeatureUnavailable("The text search dialog");
-        return false;
-    case kPartCustomText:
-        ReportFeatureUnavailable("The custom text dialog");
-        return false;
-    default:
-        return false;
-    }
 }
 
 void CDlgSplitSettings::OnPartDelete()

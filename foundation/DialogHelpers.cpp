@@ -148,11 +148,16 @@ bool AskHostYesNo(LPCSTR question)
     return yes;
 }
 
+void AlertHostNote(LPCSTR text)
+{
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
+}
+
 bool ReportFeatureUnavailable(LPCSTR feature)
 {
     CString text;
     text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
-    // An alert the host cannot show has no one to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    AlertHostNote(text);
     return false;
 }

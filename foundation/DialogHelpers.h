@@ -46,6 +46,9 @@ void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value
 
 // The host's Yes/No question; true for Yes, false for No or a host error.
 bool AskHostYesNo(LPCSTR question);
+// The host's note alert with the text; an alert the host cannot show is
+// dropped (there is no one to tell).
+void AlertHostNote(LPCSTR text);
 // The host's alert "<feature> is not available in this build of Morvantis."
 // (the feature's name as people read it, e.g. "Merging documents"). Always
 // false, so callers can return its result as their failure.

@@ -272,6 +272,30 @@ bool IsValidRegex(LPCSTR pattern)
     return expression.Compile(pattern, 0);
 }
 
+bool IsValidRegex(LPCSTR pattern, CString& error)
+{
+    error.Empty();
+    if (IsValidRegex(pattern))
+        return true;
+    if (pattern == nullptr) {
+        error = "no pattern";
+        return false;
+    }
+    // The reason of the byte-mode compile, which fails only for the
+    // pattern's syntax.
+    const char* body = pattern[0] == '!' ? pattern + 1 : pattern;
+    const char* reason = nullptr;
+    int offset = 0;
+    real_pcre* compiled = pcre_compile(body, PCRE_MULTILINE, &reason, &offset, nullptr);
+    if (compiled != nullptr) {
+        pcre_free(compiled);
+        error = "the pattern cannot be compiled";
+        return false;
+    }
+    error.Format("%s at offset %d", reason != nullptr ? reason : "syntax error", offset);
+    return false;
+}
+
 CString EscapeRegexText(LPCSTR text)
 {
     static const char kSpecial[] = "[]\\^$.|?*+(){}:";

@@ -103,6 +103,9 @@ private:
 bool MatchRegexGroup(LPCSTR pattern, LPCSTR text, int group, CString& groupText);
 // The pattern compiles with options 0.
 bool IsValidRegex(LPCSTR pattern);
+// The same, with PCRE's reason when it does not compile ("missing ) at
+// offset 3"); the reason is empty when the pattern compiles.
+bool IsValidRegex(LPCSTR pattern, CString& error);
 // A backslash before every character of "[]\^$.|?*+(){}:"; others copied.
 CString EscapeRegexText(LPCSTR text);
 // Reads "m/d/y h:m:s" anywhere in the text (day first when the first number

@@ -122,6 +122,20 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     C::ArrayInsert(kids, 2, first);
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
 
+    // Two kids swapped in place, with an edit beside the tree in between.
+    auto swapFirstTwo = [&] {
+        host::CosObj a = C::ArrayGet(kids, 0);
+        host::CosObj b = C::ArrayGet(kids, 1);
+        C::ArrayPut(kids, 0, b);
+        C::DictPut(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("PageMode"),
+                   C::NewName(PD::DocCosDoc(doc), false, Atom("UseNone")));
+        C::ArrayPut(kids, 1, a);
+    };
+    swapFirstTwo();
+    EXPECT_EQ(widths(), (std::vector<int>{300, 200, 100}));
+    swapFirstTwo();
+    EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+
     // A page without /Type is still found, in its place.
     C::DictRemove(C::ArrayGet(kids, 1), Atom("Type"));
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));

@@ -150,6 +150,7 @@ BOOL RestoreDC(HDC hdc, int nSavedDC);
 #define FW_NORMAL 400
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
+#define FW_EXTRABOLD 800
 #define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1

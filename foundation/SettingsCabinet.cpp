@@ -25,37 +25,33 @@ CString TextAt(host::ASCab sub, int index)
 
 // The path, file and stream a load or save holds.
 struct CabinetFile {
-    host::ASPath path{};
-    host::ASFile file{};
+    host::PathHolder path;
+    host::FileHolder file;
     host::ASStream stream{};
 
     // Makes the path and opens the file; false when the file does not open.
     // Raises a host error.
     bool Open(const char* text, uint16_t mode)
     {
-        path = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{});
-        return AS::OpenFile(host::ASFileSys{}, path, mode, &file) == host::kNoError;
+        path.Reset(AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{}));
+        return AS::OpenFile(host::ASFileSys{}, path.Get(), mode, file.Receive()) == host::kNoError;
     }
 
-    // Closes the stream and the file and releases the path, whichever are
-    // open, in a frame of its own; true when the file closed cleanly.
+    // Closes the stream and then the file, in a frame of its own; true when
+    // the file closed cleanly. The path goes with the object.
     bool CloseAll()
     {
-        bool closed = host::IsNull(file);
-        HOST_DURING
+        bool closed = file.IsNull();
+        const host::FrameResult result = host::RunInFrame([&] {
+            // A stream has no holder: it is opened and closed only here, before its file.
             if (!host::IsNull(stream))
                 AS::CloseStream(stream);
             stream = host::ASStream{};
-            if (!host::IsNull(file))
-                closed = AS::CloseFile(file) == host::kNoError;
-            file = host::ASFile{};
-            if (!host::IsNull(path))
-                AS::ReleasePath(host::ASFileSys{}, path);
-            path = host::ASPath{};
-        HOST_HANDLER
-            closed = false;
-        HOST_END_HANDLER
-        return closed;
+            // Closed by hand: the close's result tells whether a written file is whole.
+            if (!file.IsNull())
+                closed = AS::CloseFile(file.Detach()) == host::kNoError;
+        });
+        return result.Succeeded() && closed;
     }
 };
 
@@ -64,11 +60,11 @@ struct CabinetFile {
 template <class Fill>
 bool WriteSubCabinet(const char* key, host::ASCab cab, Fill fill)
 {
-    host::ASCab sub = AX::CabNew();
-    if (host::IsNull(sub))
+    host::CabHolder sub(AX::CabNew());
+    if (sub.IsNull())
         return false;
-    fill(sub);
-    AX::CabPutCab(cab, key, sub);
+    fill(sub.Get());
+    AX::CabPutCab(cab, key, sub.Detach());
     return true;
 }
 
@@ -223,34 +219,32 @@ host::ASCab LoadCabFromFile(const char* path)
 {
     CabinetFile open;
     host::ASCab cab{};
-    HOST_DURING
+    const host::FrameResult read = host::RunInFrame([&] {
         if (open.Open(path, host::kFileRead)) {
-            open.stream = AS::OpenReadStream(open.file);
+            open.stream = AS::OpenReadStream(open.file.Get());
             if (!host::IsNull(open.stream))
                 cab = AX::CabRead(open.stream);
         }
-    HOST_HANDLER
-        cab = host::ASCab{};
-    HOST_END_HANDLER
+    });
+    // A file that cannot be read loads as no cabinet: the caller keeps its defaults.
     open.CloseAll();
-    return cab;
+    return read.Succeeded() ? cab : host::ASCab{};
 }
 
 bool SaveCabToFile(const char* path, host::ASCab cab)
 {
     CabinetFile open;
     bool written = false;
-    HOST_DURING
+    const host::FrameResult wrote = host::RunInFrame([&] {
         if (open.Open(path, host::kFileWrite | host::kFileCreate)) {
-            open.stream = AS::OpenWriteStream(open.file, 0);
+            open.stream = AS::OpenWriteStream(open.file.Get(), 0);
             if (!host::IsNull(open.stream)) {
                 AX::CabWrite(cab, open.stream);
                 written = true;
             }
         }
-    HOST_HANDLER
-        written = false;
-    HOST_END_HANDLER
+    });
     // The new file replaces the old one only when it is closed cleanly.
-    return open.CloseAll() && written;
+    const bool closed = open.CloseAll();
+    return wrote.Succeeded() && closed && written;
 }

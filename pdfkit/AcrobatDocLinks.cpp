@@ -6,7 +6,7 @@
 
 #include "AcrobatAction.h"
 #include "AcrobatPage.h"
-#include "DialogHelpers.h"
+#include "PageSubset.h"
 #include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LinkOperations.h"

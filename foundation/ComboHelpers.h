@@ -1,0 +1,14 @@
+// Combo-box helpers the dialogs share: item data, and the page-subset choice
+// (PageSubset.h). They keep no state.
+#pragma once
+
+#include "mfc/Mfc.h"
+
+// Adds "All Pages" (kPageSubsetAll), "Odd Pages Only" (kPageSubsetOdd),
+// "Even Pages Only" (kPageSubsetEven).
+void FillPageSubsetCombo(CComboBox& combo);
+// The selected entry's item data, or the default when nothing is selected.
+DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData);
+// Selects the first entry holding the value and returns true; otherwise
+// selects the first entry and returns false.
+bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value);

@@ -112,6 +112,12 @@ char* HostTextToPDFText(const char* text, bool unicode, int32_t& length)
     return held.Detach();
 }
 
+CString TakeHostMemoryText(char* memory)
+{
+    host::MemHolder held(memory);
+    return CString(held.IsNull() ? "" : held.Get());
+}
+
 void GetHostErrorText(CString& text)
 {
     char buffer[kErrorTextSize] = {};

@@ -27,7 +27,7 @@ CString TextAt(host::ASCab sub, int index)
 struct CabinetFile {
     host::PathHolder path;
     host::FileHolder file;
-    host::ASStream stream{};
+    host::StreamHolder stream;
 
     // Makes the path and opens the file; false when the file does not open.
     // Raises a host error.
@@ -43,11 +43,10 @@ struct CabinetFile {
     {
         bool closed = file.IsNull();
         const host::FrameResult result = host::RunInFrame([&] {
-            // A stream has no holder: it is opened and closed only here, before its file.
-            if (!host::IsNull(stream))
-                AS::CloseStream(stream);
-            stream = host::ASStream{};
-            // Closed by hand: the close's result tells whether a written file is whole.
+            // Closed by hand: a write stream's close flushes it, and a file's close result tells whether a
+            // written file is whole.
+            if (!stream.IsNull())
+                AS::CloseStream(stream.Detach());
             if (!file.IsNull())
                 closed = AS::CloseFile(file.Detach()) == host::kNoError;
         });
@@ -221,9 +220,9 @@ host::ASCab LoadCabFromFile(const char* path)
     host::ASCab cab{};
     const host::FrameResult read = host::RunInFrame([&] {
         if (open.Open(path, host::kFileRead)) {
-            open.stream = AS::OpenReadStream(open.file.Get());
-            if (!host::IsNull(open.stream))
-                cab = AX::CabRead(open.stream);
+            open.stream.Reset(AS::OpenReadStream(open.file.Get()));
+            if (!open.stream.IsNull())
+                cab = AX::CabRead(open.stream.Get());
         }
     });
     // A file that cannot be read loads as no cabinet: the caller keeps its defaults.
@@ -237,9 +236,9 @@ bool SaveCabToFile(const char* path, host::ASCab cab)
     bool written = false;
     const host::FrameResult wrote = host::RunInFrame([&] {
         if (open.Open(path, host::kFileWrite | host::kFileCreate)) {
-            open.stream = AS::OpenWriteStream(open.file.Get(), 0);
-            if (!host::IsNull(open.stream)) {
-                AX::CabWrite(cab, open.stream);
+            open.stream.Reset(AS::OpenWriteStream(open.file.Get(), 0));
+            if (!open.stream.IsNull()) {
+                AX::CabWrite(cab, open.stream.Get());
                 written = true;
             }
         }

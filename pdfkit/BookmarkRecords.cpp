@@ -75,7 +75,7 @@ bool BuildPathTitles(CAcrobatDoc& doc, const CString& parentPath, host::PDBookma
 
     if (nLevel < nMaxLevel && (added || !bMarked)) {
         bool ok = true;
-        HOST_DURING
+        const host::FrameResult result = host::RunInFrame([&] {
             for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
                  IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1);
                  child = PD::BookmarkNextSibling(child)) {
@@ -84,10 +84,8 @@ bool BuildPathTitles(CAcrobatDoc& doc, const CString& parentPath, host::PDBookma
                     break;
                 }
             }
-        HOST_HANDLER
-            ok = false;
-        HOST_END_HANDLER
-        if (!ok)
+        });
+        if (result.Failed() || !ok)
             return false;
     }
     return true;
@@ -106,7 +104,7 @@ bool CollectBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, int nLeve
         record.m_mapBookmarks.SetAt(bookmark, info);
     }
     bool ok = true;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
              IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1); child = PD::BookmarkNextSibling(child)) {
             if (!CollectBetweenLevels(doc, child, nLevel + 1, record, nLowLevel, nHighLevel, guard, nDepth + 1)) {
@@ -114,28 +112,8 @@ bool CollectBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, int nLeve
                 break;
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
-}
-
-bool AddBookmarkRanges(host::PDBookmark bookmark, const CBookmarkMapRecord& record,
-                       CGroupOfPageRanges& group, CWalkGuard& guard, int nDepth)
-{
-    CBookmarkInfo info;
-    if (!LookupBookmarkInfo(record, bookmark, info))
-        return false;
-    group.AddRange(info.m_nFirstPage, info.m_nLastPage - info.m_nFirstPage + 1, 0);
-    CString name = CAcrobatBookmark(bookmark).GetTitle(true);
-    MakeValidPathText(name);
-    // Folders are kept, but a title must not name a place outside the
-    // output folder.
-    group.m_strFilename = MakeSafeRelativePath(name, '/');
-    for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-         IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1); child = PD::BookmarkNextSibling(child))
-        AddBookmarkRanges(child, record, group, guard, nDepth + 1);
-    return true;
+    });
+    return result.Succeeded() && ok;
 }
 
 }  // namespace
@@ -196,29 +174,4 @@ bool FillBookmarkLastPages(CBookmarkMapRecord& record, int nPageLimit)
 bool LookupBookmarkInfo(const CBookmarkMapRecord& record, host::PDBookmark bookmark, CBookmarkInfo& info)
 {
     return record.m_mapBookmarks.Lookup(bookmark, info) != FALSE;
-}
-
-bool CAcrobatDoc::CollectBookmarkPagesByLevel(CBookmarkMapRecord& record, int nLevelA, int nLevelB)
-{
-    const int pages = GetNumPages();
-    if (pages <= 0)
-        return false;
-    int low = std::max(nLevelA, 1);
-    int high = std::max(nLevelB, 1);
-    if (low > high)
-        std::swap(low, high);
-    if (!CollectBookmarksBetweenLevels(*this, GetRootBookmark(), 0, record, low, high))
-        return false;
-    return FillBookmarkLastPages(record, pages);
-}
-
-bool CAcrobatDoc::BuildOutputSpecFromBookmark(host::PDBookmark bookmark, CBookmarkMapRecord& record,
-                                              CGroupOfPageRanges& group)
-{
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    if (!AddBookmarkRanges(bookmark, record, group, guard, 0))
-        return false;
-    group.SortRangesAndRemoveDuplicates();
-    return true;
 }

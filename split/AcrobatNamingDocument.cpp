@@ -27,12 +27,9 @@ CAcrobatNamingDocument::~CAcrobatNamingDocument()
 int CAcrobatNamingDocument::GetPageCount()
 {
     int count = 0;
-    HOST_DURING
-        count = m_pDoc != nullptr ? m_pDoc->GetNumPages() : 0;
-    HOST_HANDLER
-        count = 0;
-    HOST_END_HANDLER
-    return count;
+    // Names are made from what the document gives: one the host cannot read gives nothing.
+    const host::FrameResult result = host::RunInFrame([&] { count = m_pDoc != nullptr ? m_pDoc->GetNumPages() : 0; });
+    return result.Succeeded() ? count : 0;
 }
 
 bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFixedRect* area,
@@ -42,7 +39,7 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
     if (!HasDocument() || nPageIndex < 0 || nPageIndex >= GetPageCount())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         if (!m_finder.IsValid())
             m_finder.Create(m_pDoc->GetPDDoc(), kNamingWordFinderFlags);
         CAcrobatPage page;
@@ -56,11 +53,10 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
             ok = page.GetTextInArea(request);
             text = request.text;
         }
-    HOST_HANDLER
+    });
+    if (result.Failed())
         text.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatNamingDocument::HasDocument()
@@ -73,12 +69,8 @@ CString CAcrobatNamingDocument::GetFilePath()
     CString path;
     if (!HasDocument())
         return path;
-    HOST_DURING
-        path = m_pDoc->GetFilePath();
-    HOST_HANDLER
-        path.Empty();
-    HOST_END_HANDLER
-    return path;
+    const host::FrameResult result = host::RunInFrame([&] { path = m_pDoc->GetFilePath(); });
+    return result.Succeeded() ? path : CString();
 }
 
 bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
@@ -87,13 +79,10 @@ bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
     if (!HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
-        ok = m_pDoc->GetInfo(key, value);
-    HOST_HANDLER
+    const host::FrameResult result = host::RunInFrame([&] { ok = m_pDoc->GetInfo(key, value); });
+    if (result.Failed())
         value.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
@@ -102,13 +91,10 @@ bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
     if (!HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
-        ok = m_pDoc->GetPageLabel(nPageIndex, label);
-    HOST_HANDLER
+    const host::FrameResult result = host::RunInFrame([&] { ok = m_pDoc->GetPageLabel(nPageIndex, label); });
+    if (result.Failed())
         label.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return result.Succeeded() && ok;
 }
 
 std::unique_ptr<INamingDocument> CAcrobatNamingDocumentOpener::OpenNamingDocument(LPCSTR path)

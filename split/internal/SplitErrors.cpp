@@ -18,10 +18,8 @@ void RaiseErrorText(LPCSTR text)
 
 bool SetErrorText(LPCSTR text)
 {
-    HOST_DURING
-        RaiseErrorText(text);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // Raised only to make the text the host's current error, which the caller reports.
+    host::RunInFrame([&] { RaiseErrorText(text); });
     return false;
 }
 

@@ -15,6 +15,13 @@ void FillPageSubsetCombo(CComboBox& combo)
     }
 }
 
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value)
+{
+    int index = combo.AddString(text != nullptr ? text : "");
+    if (index >= 0)
+        combo.SetItemData(index, value);
+}
+
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData)
 {
     int selected = combo.GetCurSel();

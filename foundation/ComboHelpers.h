@@ -7,6 +7,8 @@
 // Adds "All Pages" (kPageSubsetAll), "Odd Pages Only" (kPageSubsetOdd),
 // "Even Pages Only" (kPageSubsetEven).
 void FillPageSubsetCombo(CComboBox& combo);
+// Appends the text with the value as the new entry's item data.
+void AddComboStringWithData(CComboBox& combo, LPCSTR text, DWORD_PTR value);
 // The selected entry's item data, or the default when nothing is selected.
 DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData);
 // Selects the first entry holding the value and returns true; otherwise

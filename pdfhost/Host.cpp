@@ -2,13 +2,28 @@
 
 #include "internal/HostImpl.h"
 
+#include "win32/Window.h"
+
 #include <stdexcept>
 
 namespace pdfhost {
 
 namespace {
+
 Host* g_current = nullptr;
+
+// The viewer's main window, as the real host's: a top-level window of the
+// class programs look it up by.
+const char kFrameClass[] = "AcrobatSDIWIndow";
+
+void* CreateFrameWindow()
+{
+    win32::RegisterWindowClass(kFrameClass, &DefWindowProcA);
+    return CreateWindowExA(0, kFrameClass, "pdfhost", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
+                           nullptr, nullptr, nullptr);
 }
+
+}  // namespace
 
 TableOffer HostConfig::OfferFor(const std::string& name) const
 {
@@ -76,12 +91,14 @@ Host::Host(HostConfig config)
         g_current = nullptr;
         throw;
     }
+    m_impl->frameWindow = CreateFrameWindow();
 }
 
 Host::~Host()
 {
     m_impl->shuttingDown = true;
     m_impl->areas.Clear();
+    DestroyWindow(static_cast<HWND>(m_impl->frameWindow));
     m_impl.reset();
     g_current = nullptr;
 }
@@ -124,6 +141,11 @@ host::HFT Host::Table(host::TableId id) const
 host::ExtensionID Host::NewExtensionId()
 {
     return ++m_impl->lastExtensionId;
+}
+
+void* Host::FrameWindow() const
+{
+    return m_impl->frameWindow;
 }
 
 void Host::SetMainWindow(void* window)

@@ -11,6 +11,9 @@ packages=(
   libpng-dev libgtest-dev libgmock-dev
   qpdf poppler-utils mupdf-tools libtiff-tools libxml2-utils python3
   zbar-tools zxing-cpp-tools
+  # msgconvert, the message-file oracle; it needs the address parser that
+  # its package only recommends.
+  libemail-outlook-message-perl libemail-address-perl
 )
 
 missing=()

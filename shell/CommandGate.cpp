@@ -19,14 +19,3 @@ bool PassCommandGate()
     HOST_END_HANDLER
     return pass;
 }
-
-bool ReportFeatureUnavailable(LPCSTR feature)
-{
-    CString text;
-    text.Format("%s is not available in this build of Morvantis.", feature);
-    HOST_DURING
-        host::AcroView::AlertNote(text);
-    HOST_HANDLER
-    HOST_END_HANDLER
-    return false;
-}

@@ -1,7 +1,6 @@
-// The feature commands of the menus and toolbar. Each runs the command gate;
-// the features behind them (split settings and results dialogs, merges,
-// document update, page labels, portfolio extraction, auto-rename) belong to
-// subsystems this build lacks, so after the gate each tells the user so.
+// The feature commands of the menus and toolbar whose features this build
+// lacks (merges, document update, page labels, portfolio extraction,
+// auto-rename). Each runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -15,11 +14,6 @@ void RunFeature(LPCSTR feature)
 }
 
 }  // namespace
-
-void OnSplitDocument(void*)
-{
-    RunFeature("Splitting the current document");
-}
 
 void OnMergeIntoSingleDocument(void*)
 {

@@ -2,7 +2,7 @@
 
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
-#include "CommandGate.h"
+#include "DlgSplitSettings.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -107,10 +107,18 @@ void CMorvantisCommand::DescribeParams(host::ASCab params, host::ASCab descripti
         PutCabText("3", description, line3);
 }
 
-int CMorvantisCommand::ShowParamsDialog(host::ASCab*)
+int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 {
-    ReportFeatureUnavailable("The split settings dialog");
-    return kParamsDialogCancelled;
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    HWND parent = SaveCaptureAndGetModalParent();
+    CDlgSplitSettings dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+    dialog.LoadFromCab(*params);
+    INT_PTR result = dialog.DoModal();
+    RestoreCapture();
+    if (result == IDOK && !dialog.SaveToCab(*params))
+        result = kParamsDialogCancelled;
+    return static_cast<int>(result);
 }
 
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,

@@ -14,9 +14,11 @@ public:
     // Line "1" by split mode (and separator kind), line "2" the output
     // folder, line "3" only when outputs are password protected.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
-    // The split settings dialog edits the parameters; it belongs to the
-    // dialogs of the split, which this build lacks: the user is told so and
-    // the result is kParamsDialogCancelled (parameters unchanged).
+    // The split settings dialog over the host's modal parent, without a
+    // document, loaded from the parameters; on OK the parameters are
+    // rewritten from it (kParamsDialogAccepted). Cancel, or a parameter
+    // cabinet that cannot be rewritten, gives kParamsDialogCancelled; a
+    // dialog that cannot be shown its own result.
     int ShowParamsDialog(host::ASCab* params) override;
     // Reads a CSplitCommand from the parameters and splits the document with
     // the command's progress monitor; false when the parameters do not read

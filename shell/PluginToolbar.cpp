@@ -1,7 +1,7 @@
 #include "PluginToolbar.h"
 
 #include "CommandProcs.h"
-#include "HostToolButton.h"
+#include "HostUi.h"
 #include "HostCallback.h"
 #include "HostText.h"
 

@@ -37,6 +37,7 @@ public:
     std::set<host::HostProc> wrappedCallbacks;
     host::ExtensionID lastExtensionId = 0;
     void* mainWindow = nullptr;
+    void* frameWindow = nullptr;
     // Set while the host goes down: no plug-in procedure is called any more.
     bool shuttingDown = false;
 };

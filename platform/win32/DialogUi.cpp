@@ -7,6 +7,7 @@
 #include "win32/CommonControls.h"
 #include "win32/JsonValue.h"
 #include "win32/Menu.h"
+#include "win32/UiControlHands.h"
 
 #include <cctype>
 
@@ -265,6 +266,13 @@ std::string ListValue(const WindowRecord* r)
 
 }  // namespace
 
+UiControlHands* ControlHandsOf(HWND control)
+{
+    if (!IsWindow(control))
+        return nullptr;
+    return reinterpret_cast<UiControlHands*>(SendMessageA(control, WM_UICONTROL, 0, 0));
+}
+
 int VirtualKeyOfName(const std::string& name)
 {
     static const struct {
@@ -374,6 +382,9 @@ std::vector<UiControl> DialogUi::UiControls() const
                 continue;
             control.kind = "static";
             control.value = Quoted(r->text);
+        } else if (UiControlHands* hands = ControlHandsOf(c)) {
+            if (!hands->UiDescribe(control))
+                continue;
         } else {
             continue;
         }
@@ -409,6 +420,14 @@ bool DialogUi::UiSetValue(int controlId, const UiValue& value, std::string& erro
     HWND c = Reachable(controlId, error);
     if (c == nullptr)
         return false;
+    if (UiControlHands* hands = ControlHandsOf(c)) {
+        UiStep step;
+        step.kind = UiStep::Kind::Set;
+        step.controlId = controlId;
+        step.value = value;
+        std::string shown;
+        return hands->UiAct(Name(controlId), step, shown, error);
+    }
     std::string cls = WindowClassName(c);
     if (cls == WC_EDIT)
         return TypeIntoEdit(c, controlId, value, error);
@@ -438,6 +457,8 @@ bool DialogUi::UiClick(int controlId, std::string& error)
     HWND c = Reachable(controlId, error);
     if (c == nullptr)
         return false;
+    if (ControlHandsOf(c) != nullptr)
+        return ActOnHands(c, UiStep::Kind::Click, controlId, error);
     WindowRecord* r = FindWindowRecord(c);
     if (r->className == WC_BUTTON && ButtonType(r) != BS_GROUPBOX) {
         SendMessageA(c, BM_CLICK, 0, 0);
@@ -456,6 +477,8 @@ bool DialogUi::UiDoubleClick(int controlId, std::string& error)
     HWND c = Reachable(controlId, error);
     if (c == nullptr)
         return false;
+    if (ControlHandsOf(c) != nullptr)
+        return ActOnHands(c, UiStep::Kind::DoubleClick, controlId, error);
     WindowRecord* r = FindWindowRecord(c);
     if (r->className == WC_LISTBOX) {
         bool multi = (r->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
@@ -497,6 +520,8 @@ bool DialogUi::UiAct(const UiStep& step, std::string& shown, std::string& error)
     if (c == nullptr)
         return false;
     std::string name = Name(step.controlId);
+    if (UiControlHands* hands = ControlHandsOf(c))
+        return hands->UiAct(name, step, shown, error);
     std::string cls = WindowClassName(c);
     const UiValue* item = step.hasItem ? &step.value : nullptr;
     bool list = cls == WC_LISTVIEW;
@@ -627,6 +652,16 @@ bool DialogUi::Drag(HWND control, const std::vector<UiPoint>& points, std::strin
         send(WM_MOUSEMOVE, MK_LBUTTON, points[i]);
     send(WM_LBUTTONUP, 0, points.back());
     return true;
+}
+
+bool DialogUi::ActOnHands(HWND control, UiStep::Kind kind, int controlId, std::string& error)
+{
+    UiStep step;
+    step.kind = kind;
+    step.controlId = controlId;
+    std::string shown;
+    UiControlHands* hands = ControlHandsOf(control);
+    return hands != nullptr && hands->UiAct(Name(controlId), step, shown, error);
 }
 
 void DialogUi::UiClose()

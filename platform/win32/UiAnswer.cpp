@@ -23,7 +23,7 @@ const KindName kKindNames[] = {
 
 const char* const kStepNames[] = {"set",    "click",  "dblclick", "select", "expand",
                                   "collapse", "activate", "header", "rclick", "key",
-                                  "menu",   "drag",   "hover"};
+                                  "menu",   "drag",   "hover", "edit", "choose"};
 
 struct ButtonName {
     int id;
@@ -293,6 +293,40 @@ UiAnswer& UiAnswer::Hover(int controlId)
     UiStep step;
     step.kind = UiStep::Kind::Hover;
     step.controlId = controlId;
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::CellStep(UiStep::Kind kind, int controlId, std::vector<UiCell> cells)
+{
+    UiStep step;
+    step.kind = kind;
+    step.controlId = controlId;
+    step.cells = std::move(cells);
+    steps.push_back(std::move(step));
+    return *this;
+}
+
+UiAnswer& UiAnswer::EditCell(int controlId, int row, int column, std::string text)
+{
+    CellStep(UiStep::Kind::Edit, controlId, {{row, column}});
+    steps.back().value = UiValue::Text(std::move(text));
+    return *this;
+}
+
+UiAnswer& UiAnswer::ChooseCell(int controlId, int row, int column, UiValue item)
+{
+    CellStep(UiStep::Kind::Choose, controlId, {{row, column}});
+    steps.back().value = std::move(item);
+    return *this;
+}
+
+UiAnswer& UiAnswer::SelectRows(int controlId, std::vector<int> rows)
+{
+    UiStep step;
+    step.kind = UiStep::Kind::Select;
+    step.controlId = controlId;
+    step.rows = std::move(rows);
     steps.push_back(std::move(step));
     return *this;
 }

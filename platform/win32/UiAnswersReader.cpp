@@ -103,6 +103,55 @@ bool ReadPoint(const JsonValue& v, UiPoint& point)
     return true;
 }
 
+// A grid cell: [row, column].
+bool ReadCell(const JsonValue& v, UiCell& cell)
+{
+    const auto& rc = v.Items();
+    if (!v.IsArray() || rc.size() != 2 || !rc[0].IsInt() || !rc[1].IsInt())
+        return false;
+    cell.row = rc[0].AsInt();
+    cell.column = rc[1].AsInt();
+    return true;
+}
+
+// The optional "cell" of a step; false when it is there and malformed.
+bool ReadOptionalCell(const JsonValue& s, UiStep& step)
+{
+    const JsonValue* cell = s.Find("cell");
+    if (cell == nullptr)
+        return true;
+    UiCell c;
+    if (!ReadCell(*cell, c))
+        return false;
+    step.cells.push_back(c);
+    return true;
+}
+
+// A Select's "cells" ([[r, c], ...]) or "rows" ([r, ...]).
+bool ReadGridSelection(const JsonValue& s, UiStep& step)
+{
+    if (const JsonValue* cells = s.Find("cells")) {
+        if (!cells->IsArray() || cells->Items().empty())
+            return false;
+        for (const auto& v : cells->Items()) {
+            UiCell c;
+            if (!ReadCell(v, c))
+                return false;
+            step.cells.push_back(c);
+        }
+    }
+    if (const JsonValue* rows = s.Find("rows")) {
+        if (!rows->IsArray() || rows->Items().empty())
+            return false;
+        for (const auto& v : rows->Items()) {
+            if (!v.IsInt())
+                return false;
+            step.rows.push_back(v.AsInt());
+        }
+    }
+    return true;
+}
+
 // The keys a step of each kind may have besides its own.
 bool OnlyKeys(const JsonValue& s, std::initializer_list<const char*> keys)
 {
@@ -120,7 +169,10 @@ const char kStepForms[] =
     "a step is {\"set\": id, \"value\": v}, {\"click\": id}, {\"dblclick\": id}, "
     "{\"select\"|\"expand\"|\"collapse\": id, \"item\": i}, {\"activate\"|\"rclick\": id[, \"item\": i]}, "
     "{\"header\": id, \"column\": n}, {\"key\": id, \"press\": name}, {\"menu\": i}, "
-    "{\"drag\": id, \"from\": [x, y][, \"via\": [[x, y], ...]], \"to\": [x, y]} or {\"hover\": id}";
+    "{\"drag\": id, \"from\": [x, y][, \"via\": [[x, y], ...]], \"to\": [x, y]}, {\"hover\": id}; "
+    "on grids {\"edit\": id, \"cell\": [r, c], \"value\": text}, {\"choose\": id, \"cell\": [r, c], "
+    "\"item\": i}, {\"click\"|\"dblclick\"|\"rclick\": id, \"cell\": [r, c]} or "
+    "{\"select\": id, \"cells\": [[r, c], ...]} or {\"select\": id, \"rows\": [r, ...]}";
 
 bool ReadStep(const JsonValue& s, UiAnswer& a, std::string& error)
 {
@@ -132,7 +184,7 @@ bool ReadStep(const JsonValue& s, UiAnswer& a, std::string& error)
     const JsonValue::Member* verbMember = nullptr;
     UiStep step;
     for (const auto& m : s.Members()) {
-        for (int k = 0; k <= static_cast<int>(UiStep::Kind::Hover) && verbMember == nullptr; ++k) {
+        for (int k = 0; k <= static_cast<int>(UiStep::Kind::Choose) && verbMember == nullptr; ++k) {
             if (m.first == UiStepName(static_cast<UiStep::Kind>(k))) {
                 step.kind = static_cast<UiStep::Kind>(k);
                 verbMember = &m;
@@ -170,17 +222,39 @@ bool ReadStep(const JsonValue& s, UiAnswer& a, std::string& error)
     }
     case UiStep::Kind::Click:
     case UiStep::Kind::DoubleClick:
+        ok = OnlyKeys(s, {verb.c_str(), "cell"}) && ReadOptionalCell(s, step);
+        break;
     case UiStep::Kind::Hover:
         ok = s.Members().size() == 1;
         break;
-    case UiStep::Kind::Select:
+    case UiStep::Kind::Select: {
+        int given = (item != nullptr ? 1 : 0) + (s.Find("cells") != nullptr ? 1 : 0) +
+                    (s.Find("rows") != nullptr ? 1 : 0);
+        ok = OnlyKeys(s, {"select", "item", "cells", "rows"}) && given == 1 && ReadGridSelection(s, step);
+        break;
+    }
     case UiStep::Kind::Expand:
     case UiStep::Kind::Collapse:
         ok = OnlyKeys(s, {verb.c_str(), "item"}) && item != nullptr;
         break;
     case UiStep::Kind::Activate:
-    case UiStep::Kind::RightClick:
         ok = OnlyKeys(s, {verb.c_str(), "item"});
+        break;
+    case UiStep::Kind::RightClick:
+        ok = OnlyKeys(s, {verb.c_str(), "item", "cell"}) && (item == nullptr || s.Find("cell") == nullptr) &&
+             ReadOptionalCell(s, step);
+        break;
+    case UiStep::Kind::Edit: {
+        const JsonValue* value = s.Find("value");
+        ok = OnlyKeys(s, {"edit", "cell", "value"}) && s.Find("cell") != nullptr && ReadOptionalCell(s, step) &&
+             value != nullptr && (value->IsString() || value->IsNumber());
+        if (ok && !ReadValue(*value, step.value, error))
+            return false;
+        break;
+    }
+    case UiStep::Kind::Choose:
+        ok = OnlyKeys(s, {"choose", "cell", "item"}) && s.Find("cell") != nullptr && ReadOptionalCell(s, step) &&
+             item != nullptr && (item->IsString() || item->IsObject());
         break;
     case UiStep::Kind::Header: {
         const JsonValue* column = s.Find("column");

@@ -276,8 +276,13 @@ bool UiDriver::ApplyDialogAnswer(UiDialog& dialog, const UiAnswer& answer, int u
         std::string shown;
         switch (step.kind) {
         case UiStep::Kind::Set: ok = dialog.UiSetValue(step.controlId, step.value, reason); break;
-        case UiStep::Kind::Click: ok = dialog.UiClick(step.controlId, reason); break;
-        case UiStep::Kind::DoubleClick: ok = dialog.UiDoubleClick(step.controlId, reason); break;
+        case UiStep::Kind::Click:
+            ok = step.cells.empty() ? dialog.UiClick(step.controlId, reason) : dialog.UiAct(step, shown, reason);
+            break;
+        case UiStep::Kind::DoubleClick:
+            ok = step.cells.empty() ? dialog.UiDoubleClick(step.controlId, reason)
+                                    : dialog.UiAct(step, shown, reason);
+            break;
         default: ok = dialog.UiAct(step, shown, reason); break;
         }
         if (ok && step.kind == UiStep::Kind::Hover) {
@@ -314,6 +319,8 @@ void UiDriver::WriteDialogLines(const char* tag, UiDialog& dialog)
     for (const UiControl& c : dialog.UiControls()) {
         transcript.Write("  " + std::to_string(c.id) + " " + c.kind + " " +
                          (c.secret ? std::string("***") : c.value));
+        for (const std::string& line : c.lines)
+            transcript.Write("    " + line);
     }
 }
 

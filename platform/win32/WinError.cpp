@@ -78,8 +78,43 @@ DWORD SetLastErrorFromErrno()
     return error;
 }
 
+namespace {
+
+// Texts of the structured-storage failures (STG_E_*).
+const char* StorageErrorText(DWORD error)
+{
+    switch (error) {
+    case 0x80030001u: return "The function is not valid for this storage.";
+    case 0x80030002u: return "The file could not be found.";
+    case 0x80030003u: return "The path could not be found.";
+    case 0x80030004u: return "There are too many open files.";
+    case 0x80030005u: return "Access to the storage is denied.";
+    case 0x80030006u: return "The storage handle is invalid.";
+    case 0x80030008u: return "There is not enough memory to complete the storage operation.";
+    case 0x80030009u: return "A pointer given to the storage is invalid.";
+    case 0x80030012u: return "There are no more elements in the storage.";
+    case 0x8003001Eu: return "The storage could not be read.";
+    case 0x80030020u: return "The file is in use by another open handle.";
+    case 0x80030021u: return "The file is locked.";
+    case 0x80030057u: return "A parameter given to the storage is incorrect.";
+    case 0x800300FBu: return "The file is not a valid compound file.";
+    case 0x800300FCu: return "The name of the storage element is not valid.";
+    case 0x800300FDu: return "An unexpected storage error occurred.";
+    case 0x800300FFu: return "The storage open mode is not supported.";
+    case 0x80030109u: return "The compound file is damaged.";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 const char* ErrorText(DWORD error)
 {
+    if (const char* text = StorageErrorText(error))
+        return text;
+    // A Windows error carried in an HRESULT reads as the error itself.
+    if ((error & 0xFFFF0000u) == 0x80070000u)
+        error &= 0xFFFFu;
     switch (error) {
     case ERROR_SUCCESS: return "The operation completed successfully.";
     case ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";

@@ -225,7 +225,7 @@ std::vector<HWND> AllWindowsOfClass(const char* className)
 {
     std::vector<HWND> out;
     for (const auto& entry : Table().records) {
-        if (SameName(entry.second->className, className))
+        if (className == nullptr || SameName(entry.second->className, className))
             out.push_back(entry.second->handle);
     }
     std::sort(out.begin(), out.end());

@@ -1,8 +1,6 @@
 // The split as a batch command: pdfhost --batch TLVN_MorvantisCommand
 // --params P.cab FILE, in every split mode, with the outputs reopened by
 // qpdf and pdftotext.
-#include <algorithm>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -12,16 +10,14 @@
 #include "PdfFactory.h"
 #include "PlugInEntry.h"
 #include "SplitCommand.h"
+#include "SplitOutputs.h"
 #include "TestSupport.h"
 
 namespace {
 
 using testsupport::ShellQuote;
 
-struct Output {
-    std::string path;
-    std::vector<int> pages;  // "Page n" of each page
-};
+using Output = SplitOutput;
 
 class SplitBatchTest : public ::testing::Test {
 protected:
@@ -70,38 +66,8 @@ protected:
         return status;
     }
 
-    // The PDF files of the out folder, ordered by the first numbered page
-    // they hold (pages without "Page n" read as 0 and do not count).
-    std::vector<Output> Outputs() const
-    {
-        std::vector<Output> outputs;
-        DIR* dir = opendir(OutFolder().c_str());
-        if (dir == nullptr)
-            return outputs;
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == ".pdf")
-                outputs.push_back({OutFolder() + "/" + name, testsupport::PdfPageNumbers(OutFolder() + "/" + name)});
-        }
-        closedir(dir);
-        auto firstNumbered = [](const Output& output) {
-            for (int page : output.pages)
-                if (page != 0)
-                    return page;
-            return 0;
-        };
-        std::sort(outputs.begin(), outputs.end(),
-                  [&](const Output& a, const Output& b) { return firstNumbered(a) < firstNumbered(b); });
-        return outputs;
-    }
-
-    std::vector<std::vector<int>> OutputPages() const
-    {
-        std::vector<std::vector<int>> pages;
-        for (const Output& output : Outputs())
-            pages.push_back(output.pages);
-        return pages;
-    }
+    std::vector<Output> Outputs() const { return ReadSplitOutputs(OutFolder()); }
+    std::vector<std::vector<int>> OutputPages() const { return SplitOutputPages(OutFolder()); }
 
     std::string Input(int pages)
     {
@@ -160,11 +126,7 @@ TEST_F(SplitBatchTest, BookmarksOfARealDocumentWithMixedDestinations)
     std::vector<Output> outputs = Outputs();
     ASSERT_GE(outputs.size(), 2u) << m_transcript;
     int pages = 0;
-    for (const Output& output : outputs) {
-        int count = testsupport::PdfPageCount(output.path);
-        EXPECT_GT(count, 0) << output.path;
-        pages += count;
-    }
+    EXPECT_TRUE(EveryOutputHasPages(outputs, pages)) << m_transcript;
     EXPECT_LE(pages, 30);
 }
 

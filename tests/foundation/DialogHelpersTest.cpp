@@ -1,6 +1,6 @@
 #include "ComboHelpers.h"
 #include "FilePickers.h"
-#include "HostToolButton.h"
+#include "HostUi.h"
 #include "MessagePumps.h"
 #include "PageSubset.h"
 

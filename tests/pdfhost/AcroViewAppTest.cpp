@@ -2,6 +2,7 @@
 #include "ViewerTestBase.h"
 
 #include "pdfhost/Application.h"
+#include "win32/Window.h"
 
 #include <cstring>
 
@@ -49,6 +50,27 @@ TEST_F(AcroViewAppTest, ViewerDescribesItselfAsConfigured)
     EXPECT_EQ(parsedMinor, 0);
     for (const char* bad : {"", "x.1", "1.", "1.2.3", "-4.0", "99999.0"})
         EXPECT_FALSE(pdfhost::HostConfig::ParseViewerVersion(bad, parsedMajor, parsedMinor)) << bad;
+}
+
+TEST_F(AcroViewAppTest, MainWindowIsFoundAndHiddenByItsClass)
+{
+    HWND frame = FindWindowA("AcrobatSDIWIndow", nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame, m_host->Host().FrameWindow());
+    EXPECT_TRUE(IsWindowVisible(frame));
+    // What an unattended run does to it: out of sight, then hidden.
+    EXPECT_TRUE(SetWindowPos(frame, nullptr, 10000, 10000, 0, 0, 0x698));
+    EXPECT_FALSE(IsWindowVisible(frame));
+    ShowWindow(frame, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    ShowWindow(frame, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    // It lives as long as its host.
+    m_host.reset();
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(FindWindowA("AcrobatSDIWIndow", nullptr), nullptr);
+    m_host = std::make_unique<testsupport::InProcessHost>(&TestPlugInMain);
+    ASSERT_TRUE(m_host->IsLoaded());
 }
 
 TEST_F(AcroViewAppTest, CursorsAreOnePerNumber)

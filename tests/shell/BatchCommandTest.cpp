@@ -217,13 +217,18 @@ TEST_F(BatchCommandTest, ExtractCommandDefaultsDescriptionAndFolderDialog)
     host::ASExtra::CabDestroy(description);
 }
 
-TEST_F(BatchCommandTest, SplitParameterDialogSaysItIsNotAvailableAndKeepsTheParameters)
+TEST_F(BatchCommandTest, SplitParameterDialogEditsTheParametersOnOkOnly)
 {
     AVCommand command = NewCommand("TLVN_MorvantisCommand");
     ASSERT_EQ(SetSplitParams(command, 0, 4), 0);
+    // The split settings dialog opens over the parameters, without a document.
+    Driver().Push(UiAnswer::Dialog(104).Set(1002, "6").Button(IDOK));
+    EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandReady);
+    EXPECT_EQ(DescriptionLine(command, "1"), "Split by equal number of pages (6 pages per file)");
+    EXPECT_TRUE(Contains(Log(), "  1002 edit \"6\"\n")) << Log();
+    Driver().Push(UiAnswer::Dialog(104).Set(1002, "9").Button(IDCANCEL));
     EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandCancelled);
-    EXPECT_TRUE(Contains(Log(), "The split settings dialog is not available in this build of Morvantis.")) << Log();
-    EXPECT_EQ(DescriptionLine(command, "1"), "Split by equal number of pages (4 pages per file)");
+    EXPECT_EQ(DescriptionLine(command, "1"), "Split by equal number of pages (6 pages per file)");
     host::AcroView::CommandRelease(command);
 }
 

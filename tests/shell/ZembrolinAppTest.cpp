@@ -75,7 +75,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         const char* text;
     };
     const Case cases[] = {
-        {&OnSplitDocument, "Splitting the current document"},
         {&OnMergeIntoSingleDocument, "Merging documents into a single document"},
         {&OnMergeFromFolders, "Merging documents from multiple folders"},
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
@@ -90,6 +89,9 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         c.proc(nullptr);
         EXPECT_TRUE(Contains(Log(), std::string(c.text) + " is not available in this build of Morvantis.")) << c.text;
     }
+    // The split is there: without a front document it has no pages to split.
+    OnSplitDocument(nullptr);
+    EXPECT_TRUE(Contains(Log(), "The document has fewer than 2 pages and cannot be split.")) << Log();
 }
 
 TEST_F(ZembrolinAppTest, ToolbarBitmapsLoadAtTheirOwnSize)

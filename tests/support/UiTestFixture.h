@@ -3,12 +3,15 @@
 #pragma once
 
 #include "win32/DialogTemplate.h"
+#include "win32/PngFile.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 #include "win32/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 class UiTestFixture : public ::testing::Test {
@@ -30,6 +33,21 @@ protected:
 
     static win32::UiDriver& Driver() { return win32::UiDriver::Instance(); }
     static std::string Log() { return win32::Transcript::Instance().Text(); }
+    // Hands the window's picture (as a person sees it) to `look`, and keeps
+    // it as <name>.png in the folder $MORVANTIS_UI_PICTURES names, if any.
+    static void LookAtPicture(HWND window, const std::string& name, const std::function<void(HDC)>& look)
+    {
+        HDC dc = win32::CaptureWindow(window);
+        ASSERT_NE(dc, nullptr) << "no picture of " << name;
+        look(dc);
+        std::string error;
+        if (const char* keep = std::getenv("MORVANTIS_UI_PICTURES")) {
+            EXPECT_TRUE(win32::WriteDcPng(dc, std::string(keep) + "/" + name + ".png", error)) << error;
+        }
+        HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
     static void Register(const char* json)
     {
         std::string error;

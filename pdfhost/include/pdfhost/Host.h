@@ -91,6 +91,10 @@ public:
 
     // The window used as the modal parent of dialogs (none by default).
     void SetMainWindow(void* window);
+    // The viewer's main window (an HWND): a visible top-level window of the
+    // class "AcrobatSDIWIndow" that lives as long as the host, so programs
+    // find it (FindWindowA) and hide it as they would the real one.
+    void* FrameWindow() const;
 
     class Impl;
     Impl& Internals() { return *m_impl; }

@@ -121,7 +121,7 @@ LRESULT TrackbarProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TabControlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ToolTipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Every live window of the class, oldest first.
+// Every live window of the class (null: of any class), oldest first.
 std::vector<HWND> AllWindowsOfClass(const char* className);
 
 // Draws a standard control (button, static, edit, combo box, list box,

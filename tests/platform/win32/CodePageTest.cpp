@@ -57,6 +57,35 @@ TEST(CodePageTest, Windows1252BothWays)
     EXPECT_TRUE(usedDefault);
 }
 
+TEST(CodePageTest, OtherSystemsCodePagesThroughTheConverters)
+{
+    // Cyrillic 1251, Shift-JIS 932 (a two-byte page) and the Japanese
+    // Internet encoding, which shifts in and out of its double-byte set.
+    EXPECT_EQ(ToWide(1251, "\xE0\xE2\xF2"), std::u16string(u"\u0430\u0432\u0442"));
+    EXPECT_EQ(ToWide(932, "\x93\xFA\x96{ A"), std::u16string(u"\u65E5\u672C A"));
+    EXPECT_EQ(ToBytes(932, u"\u65E5\u672C A"), "\x93\xFA\x96{ A");
+    EXPECT_EQ(ToBytes(50220, u"\u65E5A"), "\x1B$BF|\x1B(BA");
+    EXPECT_EQ(ToWide(50220, "\x1B$BF|\x1B(BA"), std::u16string(u"\u65E5A"));
+
+    // A lead byte without its trail byte, and a character the page lacks.
+    EXPECT_EQ(ToWide(932, "a\x93"), std::u16string(u"a\uFFFD"));
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "a\x93", 2, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    BOOL usedDefault = FALSE;
+    EXPECT_EQ(ToBytes(1251, u"\u0430\u20AC\U0001F600b", &usedDefault), "\xE0\x88?b");
+    EXPECT_EQ(ToBytes(1251, u"\u0430\u00E9\U0001F600b", &usedDefault), "\xE0??b");
+    EXPECT_TRUE(usedDefault);
+
+    EXPECT_TRUE(IsValidCodePage(1251));
+    EXPECT_TRUE(IsValidCodePage(CP_UTF8));
+    EXPECT_FALSE(IsValidCodePage(CP_ACP));
+    EXPECT_FALSE(IsValidCodePage(12345));
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(12345, 0, "a", 1, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST(CodePageTest, BufferContract)
 {
     char16_t buffer[4];

@@ -525,6 +525,13 @@ TEST_F(UiDriverTest, AnswersFileErrorsNameTheAnswerAndLoadNothing)
         {"[{\"kind\": \"dialog\", \"steps\": [{\"header\": 1, \"column\": \"a\"}]}]", "step 1: a step is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"drag\": 1, \"from\": [1]}]}]", "step 1: a step is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"hover\": 1, \"item\": \"x\"}]}]", "step 1: a step is"},
+        // Grid steps: a cell is [row, column]; a selection names one kind of thing.
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"edit\": 1, \"cell\": [1], \"value\": \"x\"}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"edit\": 1, \"cell\": [1, 2], \"value\": true}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"choose\": 1, \"cell\": [1, 2]}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1, \"rows\": [1], \"item\": \"a\"}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1, \"cells\": [[1, \"a\"]]}]}]", "step 1: a step is"},
+        {"[{\"kind\": \"dialog\", \"steps\": [{\"rclick\": 1, \"cell\": [0, 0], \"item\": \"a\"}]}]", "step 1: a step is"},
         {"[{\"kind\": \"menu\"}]", "answer 1: a menu answer names its \"choice\""},
         {"[{\"kind\": \"menu\", \"choice\": 3}]", "\"choice\": an item is"},
         {"[{\"kind\": \"dialog\"", "line 1, column 19"},

@@ -1,6 +1,10 @@
 // Conversions between 8-bit code pages and UTF-16. The system code page
 // (CP_ACP, CP_OEMCP, CP_THREAD_ACP) is UTF-8; Windows-1252, ISO-8859-1 and
-// US-ASCII are available for the formats that need them.
+// US-ASCII are available for the formats that need them. Text written by
+// other systems in their own code pages (the other Windows code pages
+// 874-1258, the DOS pages, the ISO-8859 family, KOI8, Japanese, Chinese and
+// Korean Internet encodings) converts through the C library's converters
+// where it has them.
 //
 // Both functions follow the Windows contract: a length of -1 converts up to
 // and including the terminator; an output size of 0 returns the size needed;
@@ -36,6 +40,10 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                         LPBOOL lpUsedDefaultChar);
+
+// Whether conversions take this code page number (the system code page
+// aliases CP_ACP, CP_OEMCP and CP_THREAD_ACP are not code pages themselves).
+BOOL IsValidCodePage(UINT CodePage);
 
 // 65001: the system code page.
 UINT GetACP();

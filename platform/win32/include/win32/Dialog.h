@@ -84,6 +84,8 @@ private:
     bool ChooseFromMenuBar(const UiValue& item, std::string& error);
     bool RightClick(HWND control);
     bool Drag(HWND control, const std::vector<UiPoint>& points, std::string& error);
+    // A plain step handed to a control that lends its hands (see UiControlHands.h).
+    bool ActOnHands(HWND control, UiStep::Kind kind, int controlId, std::string& error);
 
     HWND m_hWnd;
     int m_templateId = 0;

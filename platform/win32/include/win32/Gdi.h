@@ -67,6 +67,8 @@ struct DIBSECTION {
 #define BI_RGB 0L
 #define DIB_RGB_COLORS 0
 #define CLR_INVALID 0xFFFFFFFFu
+// A control's colour that follows the control's own default.
+#define CLR_DEFAULT 0xFF000000u
 
 #define OBJ_PEN 1
 #define OBJ_DC 3

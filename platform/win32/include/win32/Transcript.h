@@ -41,6 +41,9 @@ namespace win32 {
 //     1002 spin 7 of 1..12
 //     1003 slider 40 of 0..100
 //     12320 tab "Email Options"              (the selected tab, or null)
+//     1332 grid 3x4 selected rows [2]        (rows x columns as the grid
+//       0: ["Name", "Pages"]                  counts them, the selection;
+//       1: ["a", "3"]                         then every row's cell texts)
 //   TIP dialog 143 "Caption" 1026 "Sort input documents in ascending order"
 //                                            (a hover step showed a tool-tip)
 //   ANSWER menu "Edit... | Delete" -> "Delete"   (a popup menu's item texts, the choice)

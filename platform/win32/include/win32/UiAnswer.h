@@ -137,6 +137,24 @@ struct UiAnswer {
     UiAnswer& MenuItem(std::string text) { return MenuItem(UiValue::Text(std::move(text))); }
     UiAnswer& Drag(int controlId, std::vector<UiPoint> points);
     UiAnswer& Hover(int controlId);
+    // Grids, with cells and rows as the grid counts them.
+    UiAnswer& EditCell(int controlId, int row, int column, std::string text);
+    UiAnswer& ChooseCell(int controlId, int row, int column, UiValue item);
+    UiAnswer& ChooseCell(int controlId, int row, int column, std::string text)
+    {
+        return ChooseCell(controlId, row, column, UiValue::Text(std::move(text)));
+    }
+    UiAnswer& ClickCell(int controlId, int row, int column) { return CellStep(UiStep::Kind::Click, controlId, {{row, column}}); }
+    UiAnswer& DoubleClickCell(int controlId, int row, int column)
+    {
+        return CellStep(UiStep::Kind::DoubleClick, controlId, {{row, column}});
+    }
+    UiAnswer& RightClickCell(int controlId, int row, int column)
+    {
+        return CellStep(UiStep::Kind::RightClick, controlId, {{row, column}});
+    }
+    UiAnswer& SelectCells(int controlId, std::vector<UiCell> cells) { return CellStep(UiStep::Kind::Select, controlId, std::move(cells)); }
+    UiAnswer& SelectRows(int controlId, std::vector<int> rows);
     UiAnswer& AddStep(UiStep step) { steps.push_back(std::move(step)); return *this; }
     UiAnswer& After(int updates) { afterUpdates = updates; return *this; }
     UiAnswer& Callback(UiDialogCallback fn) { callback = std::move(fn); return *this; }
@@ -146,6 +164,7 @@ struct UiAnswer {
 
 private:
     UiAnswer& AddItemStep(UiStep::Kind kind, int controlId, UiValue item);
+    UiAnswer& CellStep(UiStep::Kind kind, int controlId, std::vector<UiCell> cells);
 };
 
 }  // namespace win32

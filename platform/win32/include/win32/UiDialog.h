@@ -34,6 +34,13 @@ struct UiPoint {
     int y = 0;
 };
 
+// A cell of a grid, as its grid counts rows and columns (see the grid's
+// header: one kit counts its heading row as row 0, the other as row -1).
+struct UiCell {
+    int row = 0;
+    int column = 0;
+};
+
 // One step of a scripted dialog answer: what a person does to one control.
 //  Set          types or chooses a value (edits, buttons, combo and list
 //               boxes; spin and slider controls take a number);
@@ -54,11 +61,18 @@ struct UiPoint {
 //  Drag         the left button goes down at the first point, moves through
 //               the others and comes up at the last (a click with one point);
 //  Hover        rests the mouse on the control: its tool-tip text is shown
-//               (and written to the transcript).
+//               (and written to the transcript);
+//  Edit         types a text into a grid's cell (value) and ends the edit
+//               with Enter;
+//  Choose       picks an entry of a grid cell's drop list (value: its text
+//               or its index).
+// On a grid, Click, DoubleClick and RightClick may name a cell, and Select
+// names cells (clicked, the further ones with Ctrl held) or rows (their
+// row headings, or the rows themselves, clicked likewise).
 struct UiStep {
     enum class Kind {
         Set, Click, DoubleClick, Select, Expand, Collapse, Activate, Header, RightClick, Key, Menu,
-        Drag, Hover,
+        Drag, Hover, Edit, Choose,
     };
     Kind kind = Kind::Click;
     int controlId = 0;
@@ -67,21 +81,26 @@ struct UiStep {
     int column = 0;        // Header
     std::string key;       // Key
     std::vector<UiPoint> points;  // Drag
+    std::vector<UiCell> cells;    // grids: the cell of a click or an edit, the cells of a Select
+    std::vector<int> rows;        // grids: the rows of a Select
 };
 
 // The step kind's name in answers files ("set", "click", "dblclick",
 // "select", "expand", "collapse", "activate", "header", "rclick", "key",
-// "menu", "drag", "hover").
+// "menu", "drag", "hover", "edit", "choose").
 const char* UiStepName(UiStep::Kind kind);
 
 // One control as the transcript shows it when its dialog closes.
 struct UiControl {
     int id = 0;
     // "edit", "check", "radio", "combo", "list", "progress", "static",
-    // "listview", "tree", "spin", "slider", "tab"
+    // "listview", "tree", "spin", "slider", "tab", "grid"
     std::string kind;
     std::string value;   // transcript form (see Transcript.h)
     bool secret = false; // a password field: the transcript writes *** instead
+    // Further lines the transcript writes under the control's (a grid's
+    // rows), one event still one line each.
+    std::vector<std::string> lines{};
 };
 
 // A dialog the driver can play with. The window layer implements it; the

@@ -73,7 +73,15 @@ public:
     //              optional), {"key": 1200, "press": "Delete"},
     //              {"menu": ["File", "Open..."]}, {"hover": 1026},
     //              {"drag": 1250, "from": [10, 10], "via": [[40, 30]], "to": [80, 60]}
-    //              ("via" optional); a button name may stand for a control id
+    //              ("via" optional); a button name may stand for a control id;
+    //              on grids (cells [row, column] as the grid counts them):
+    //              {"edit": 1333, "cell": [0, 2], "value": "12"},
+    //              {"choose": 1333, "cell": [0, 0], "item": "Insert Pages"}
+    //              (or {"index": n}), {"click": 1333, "cell": [0, -1]},
+    //              {"dblclick": ..., "cell": ...}, {"rclick": ..., "cell": ...},
+    //              {"select": 1332, "rows": [1, 3]},
+    //              {"select": 1333, "cells": [[0, 2], [1, 2]]},
+    //              {"header": 1332, "column": 1}
     //   "after"    for a modeless dialog: act after this many pumps
     //   "comment"  any text, ignored
     // Unknown keys and values of the wrong type are refused with the answer's

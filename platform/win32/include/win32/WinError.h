@@ -79,7 +79,8 @@ DWORD ErrorFromErrno(int error);
 DWORD SetLastErrorFromErrno();
 
 // A readable English text for an error code ("The system cannot find the file
-// specified."), for messages.
+// specified."), for messages. Also the structured-storage failures (STG_E_*)
+// and Windows errors carried in an HRESULT (HRESULT_FROM_WIN32).
 const char* ErrorText(DWORD error);
 
 }  // namespace win32

@@ -95,6 +95,49 @@ LONG GetWindowLongA(HWND hWnd, int index);
 LONG SetWindowLongA(HWND hWnd, int index, LONG value);
 
 BOOL MoveWindow(HWND hWnd, int x, int y, int width, int height, BOOL repaint);
+
+// SetWindowPos flags.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+#define SWP_NOCOPYBITS 0x0100
+#define SWP_NOOWNERZORDER 0x0200
+#define SWP_NOSENDCHANGING 0x0400
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(1))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(-2))
+
+// What WM_WINDOWPOSCHANGING (which may change it) and WM_WINDOWPOSCHANGED
+// carry in lParam.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+typedef WINDOWPOS* LPWINDOWPOS;
+
+// Moves, sizes, shows or hides a window and places it in its siblings'
+// order (a dialog's tab order): after hWndInsertAfter, first for HWND_TOP
+// or HWND_TOPMOST, last for HWND_BOTTOM. Top-level windows keep no order.
+// Sends WM_WINDOWPOSCHANGING (unless SWP_NOSENDCHANGING), then WM_MOVE and
+// WM_SIZE for what changed, the show state's WM_SHOWWINDOW, and
+// WM_WINDOWPOSCHANGED. A visible top-level window becomes the active one
+// unless SWP_NOACTIVATE.
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT flags);
+// The first top-level window, oldest first, whose class name and text
+// equal the given ones, letter case aside; a null argument matches any.
+// Hidden windows are found too. Null when none matches.
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 // Rectangles as given at creation or by MoveWindow (dialog templates give
 // dialog units); the client rectangle starts at (0, 0).
 BOOL GetWindowRect(HWND hWnd, LPRECT rect);

@@ -20,6 +20,7 @@ inline HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
                            param);
 }
 inline int GetClassName(HWND hWnd, LPSTR buffer, int maxCount) { return GetClassNameA(hWnd, buffer, maxCount); }
+inline HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowA(className, windowName); }
 inline BOOL SetWindowText(HWND hWnd, LPCSTR text) { return SetWindowTextA(hWnd, text); }
 inline int GetWindowText(HWND hWnd, LPSTR buffer, int maxCount) { return GetWindowTextA(hWnd, buffer, maxCount); }
 inline int GetWindowTextLength(HWND hWnd) { return GetWindowTextLengthA(hWnd); }

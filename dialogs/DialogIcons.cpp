@@ -1,0 +1,121 @@
+#include "DialogIcons.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win32/GdiDraw.h"
+
+namespace {
+
+// One character a pixel; ' ' is transparent.
+uint32_t Colour(char ch)
+{
+    switch (ch) {
+    case 'k': return 0xFF000000;  // outline
+    case 'w': return 0xFFFFFFFF;  // paper
+    case 'g': return 0xFF808080;  // text lines
+    case 'b': return 0xFF0046AA;  // blue
+    case 'l': return 0xFF6EA0E6;  // light blue
+    case 'r': return 0xFFC81E1E;  // red
+    case 'G': return 0xFF1E8C3C;  // green
+    case 'y': return 0xFFF0C828;  // yellow
+    default: return 0x00000000;
+    }
+}
+
+struct Picture {
+    WORD id;
+    const char* rows[16];
+};
+
+const Picture kPictures[] = {
+    {kIconDocument,
+     {"  kkkkkkkkk     ", "  kwwwwwwwkk    ", "  kwgggggwkwk   ", "  kwwwwwwwkkkk  ",
+      "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ", "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ",
+      "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ", "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ",
+      "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ", "  kkkkkkkkkkkk  ", "                "}},
+    {kIconRange,
+     {"                ", "   kkkkkkkkkk   ", "   kwwwwwwwwk   ", "   kwGGGGGGwk   ",
+      "   kwwwwwwwwk   ", "   kwGGGGGGwk   ", "   kwwwwwwwwk   ", "   kwGGGGGGwk   ",
+      "   kwwwwwwwwk   ", "   kwGGGGGGwk   ", "   kwwwwwwwwk   ", "   kwGGGGGGwk   ",
+      "   kwwwwwwwwk   ", "   kkkkkkkkkk   ", "                ", "                "}},
+    {kIconRangeOutOfBounds,
+     {"                ", "   kkkkkkkkkk   ", "   kwwwwwwwwk   ", "   kwrwwwwrwk   ",
+      "   kwwrwwrwwk   ", "   kwwwrrwwwk   ", "   kwwwrrwwwk   ", "   kwwrwwrwwk   ",
+      "   kwrwwwwrwk   ", "   kwwwwwwwwk   ", "   kwgggggwwk   ", "   kwwwwwwwwk   ",
+      "   kwgggggwwk   ", "   kkkkkkkkkk   ", "                ", "                "}},
+    {kIconRemove,
+     {"                ", "                ", "  rr        rr  ", "  rrr      rrr  ",
+      "   rrr    rrr   ", "    rrr  rrr    ", "     rrrrrr     ", "      rrrr      ",
+      "      rrrr      ", "     rrrrrr     ", "    rrr  rrr    ", "   rrr    rrr   ",
+      "  rrr      rrr  ", "  rr        rr  ", "                ", "                "}},
+    {kIconRemoveAll,
+     {"                ", " kkkkkkk        ", " kwwwwwk        ", " kwgggwk        ",
+      " kwwwwwkrr   rr ", " kwgggwk rr rr  ", " kwwwwwk  rrr   ", " kkkkkkk  rrr   ",
+      "         rr rr  ", "        rr   rr ", "                ", "   kkkkkkk      ",
+      "   kwwwwwk      ", "   kwgggwk      ", "   kkkkkkk      ", "                "}},
+    {kIconEdit,
+     {"                ", "           kk   ", "          kyyk  ", "         kyyyk  ",
+      "        kyyyk   ", "       kyyyk    ", "      kyyyk     ", "     kyyyk      ",
+      "    kyyyk       ", "   kyyyk        ", "   kkyk         ", "   kkk          ",
+      "   kk           ", "                ", " gggggggggggggg ", "                "}},
+    {kIconAddDocument,
+     {"  kkkkkkkkk     ", "  kwwwwwwwkk    ", "  kwgggggwkwk   ", "  kwwwwwwwkkkk  ",
+      "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ", "  kwgggggGGGwk  ", "  kwwwwwwGGGwk  ",
+      "  kwgggGGGGGGGGG", "  kwwwwGGGGGGGGG", "  kwgggGGGGGGGGG", "  kwwwwwwGGGwk  ",
+      "  kwgggggGGGwk  ", "  kwwwwwwwwwwk  ", "  kkkkkkkkkkkk  ", "                "}},
+    {kIconAddRange,
+     {"                ", "   kkkkkkkkkk   ", "   kwwwwwwwwk   ", "   kwGGGGGGwk   ",
+      "   kwwwwwwwwk   ", "   kwGGGGGGwk   ", "   kwwwwwGGGk   ", "   kwGGGGGGGk   ",
+      "   kwwwGGGGGGGGG", "   kwGGGGGGGGGGG", "   kwwwGGGGGGGGG", "   kwGGGGGGGk   ",
+      "   kwwwwwGGGk   ", "   kkkkkkkkkk   ", "                ", "                "}},
+    {kIconImport,
+     {"   kkkkkkkk     ", "   kwwwwwwkk    ", "   kwggggwkwk   ", "   kwwwwwwkkkk  ",
+      "   kwggggggwwk  ", "   kwwwwwwwwwk  ", "   kwggggggwwk  ", "      b   wwwk  ",
+      "      bb  ggwk  ", " bbbbbbbb  wwk  ", " bbbbbbbbb gwk  ", " bbbbbbbb  wwk  ",
+      "      bb  ggwk  ", "      b   wwwk  ", "   kkkkkkkkkkk  ", "                "}},
+    {kIconHelp,
+     {"                ", "     bbbbbb     ", "   bbbbbbbbbb   ", "  bbbbwwwwbbbb  ",
+      "  bbbwwbbwwbbb  ", " bbbbbbbbwwbbbb ", " bbbbbbbwwbbbbb ", " bbbbbbwwbbbbbb ",
+      " bbbbbbwwbbbbbb ", " bbbbbbbbbbbbbb ", "  bbbbbwwbbbbb  ", "  bbbbbwwbbbbb  ",
+      "   bbbbbbbbbb   ", "     bbbbbb     ", "                ", "                "}},
+    {kIconArrowUp,
+     {"                ", "                ", "       bb       ", "      bbbb      ",
+      "     bbbbbb     ", "    bbbbbbbb    ", "   bbbbbbbbbb   ", "  bbbbbbbbbbbb  ",
+      "      bbbb      ", "      bbbb      ", "      bbbb      ", "      bbbb      ",
+      "      bbbb      ", "      bbbb      ", "                ", "                "}},
+    {kIconArrowDown,
+     {"                ", "                ", "      bbbb      ", "      bbbb      ",
+      "      bbbb      ", "      bbbb      ", "      bbbb      ", "      bbbb      ",
+      "  bbbbbbbbbbbb  ", "   bbbbbbbbbb   ", "    bbbbbbbb    ", "     bbbbbb     ",
+      "      bbbb      ", "       bb       ", "                ", "                "}},
+    {kIconResults,
+     {"  kkkkkkkkk     ", "  kwwwwwwwkk    ", "  kwgggggwkwk   ", "  kwwwwwwwkkkk  ",
+      "  kwgggggggwwk  ", "  kwwwwwwwwwwk  ", "  kwggggggwwGk  ", "  kwwwwwwwwGGk  ",
+      "  kwgggggwwGGk  ", "  kwwGwwwwGGwk  ", "  kwwGGwwGGwwk  ", "  kwwwGGGGwwwk  ",
+      "  kwwwwGGwwwwk  ", "  kwwwwwwwwwwk  ", "  kkkkkkkkkkkk  ", "                "}},
+};
+
+}  // namespace
+
+void RegisterDialogIcons()
+{
+    for (const Picture& picture : kPictures) {
+        std::vector<uint32_t> pixels;
+        pixels.reserve(16 * 16);
+        for (const char* row : picture.rows) {
+            std::string text(row);
+            text.resize(16, ' ');
+            for (char ch : text)
+                pixels.push_back(Colour(ch));
+        }
+        win32::RegisterIconResource(picture.id, 16, 16, pixels);
+    }
+}
+
+HICON LoadIconImage(WORD id)
+{
+    RegisterDialogIcons();
+    return static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
+}

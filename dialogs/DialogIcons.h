@@ -1,0 +1,30 @@
+// The small pictures of the plug-in's dialogs: 16 x 16 icons drawn here and
+// registered as icon resources under the numbers below, so icon buttons,
+// image lists and icon statics load them by number.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+// Tree nodes of the split settings dialog.
+const WORD kIconDocument = 301;
+const WORD kIconRange = 302;
+const WORD kIconRangeOutOfBounds = 303;
+// Tool buttons above the tree.
+const WORD kIconRemove = 304;
+const WORD kIconRemoveAll = 305;
+const WORD kIconEdit = 306;
+const WORD kIconAddDocument = 307;
+const WORD kIconAddRange = 308;
+const WORD kIconImport = 309;
+const WORD kIconHelp = 310;
+// The arrows of the file-name part list.
+const WORD kIconArrowUp = 311;
+const WORD kIconArrowDown = 312;
+// The results dialog.
+const WORD kIconResults = 313;
+
+// Registers (again) every icon above.
+void RegisterDialogIcons();
+// The registered icon at 16 x 16 (null when it is not registered); the
+// caller destroys it.
+HICON LoadIconImage(WORD id);

@@ -1,0 +1,53 @@
+#include "DlgSplitResults.h"
+
+#include "DialogIcons.h"
+#include "PathText.h"
+#include "ShellHelpers.h"
+
+BEGIN_MESSAGE_MAP(CDlgSplitResults, CDialog)
+    ON_BN_CLICKED(IDC_OPEN_FOLDER, &CDlgSplitResults::OnOpenFolder)
+    ON_BN_CLICKED(IDC_VIEW_ERRORS, &CDlgSplitResults::OnViewErrors)
+END_MESSAGE_MAP()
+
+CDlgSplitResults::CDlgSplitResults(CWnd* pParent) : CDialog(kTemplateId, pParent), m_hBoldFont(nullptr), m_hIcon(nullptr) {}
+
+CDlgSplitResults::~CDlgSplitResults()
+{
+    if (m_hBoldFont != nullptr)
+        DeleteObject(m_hBoldFont);
+    if (m_hIcon != nullptr)
+        DestroyIcon(m_hIcon);
+}
+
+BOOL CDlgSplitResults::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_hIcon = LoadIconImage(kIconResults);
+    SendDlgItemMessage(IDC_RESULTS_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
+    m_hBoldFont = CreateFontA(13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    if (CWnd* message = GetDlgItem(IDC_RESULTS_MESSAGE)) {
+        message->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
+        message->SetWindowText(m_strMessage);
+    }
+    m_list.SubclassDlgItem(IDC_RESULTS_LIST, this);
+    for (INT_PTR i = 0; i < m_arrOutputPaths.GetSize(); ++i)
+        m_list.AddString(GetFileName(m_arrOutputPaths[i]));
+    for (INT_PTR i = 0; i < m_arrExtraLines.GetSize(); ++i)
+        m_list.AddString(m_arrExtraLines[i]);
+    if (CWnd* errors = GetDlgItem(IDC_VIEW_ERRORS))
+        errors->ShowWindow(m_strErrorLogPath.IsEmpty() ? SW_HIDE : SW_SHOW);
+    if (CWnd* folder = GetDlgItem(IDC_OPEN_FOLDER))
+        folder->ShowWindow(m_strOutputFolder.IsEmpty() ? SW_HIDE : SW_SHOW);
+    return TRUE;
+}
+
+void CDlgSplitResults::OnOpenFolder()
+{
+    ShellExecuteWithVerb(m_strOutputFolder, "open", "");
+    EndDialog(IDOK);
+}
+
+void CDlgSplitResults::OnViewErrors()
+{
+    ShellExecuteWithVerb(m_strErrorLogPath, "open", "");
+}

@@ -1,0 +1,59 @@
+// The split settings dialog's page-range list import: the output documents
+// and page ranges of a list file added to the tree.
+#include "DlgSplitSettings.h"
+
+#include "DlgSelectInputTextFile.h"
+#include "GroupOfPageRanges.h"
+#include "PageRangeListReader.h"
+
+#include "host/AcroView.h"
+#include "host/ExceptionFrame.h"
+
+namespace {
+
+// Adds what the list describes to the dialog's tree: a document node per
+// "Document=" line, and the ranges of each range line under the document
+// last added (an automatically named one when there is none yet).
+class CTreeImport : public CPageRangeListReader::Sink {
+public:
+    explicit CTreeImport(CDlgSplitSettings& dialog) : m_dialog(dialog) {}
+
+    void AddDocument(const COutputDocumentInfo& description) override
+    {
+        m_document = m_dialog.AddDocumentNode(false, description);
+    }
+    void AddRanges(const COutputDocumentInfo& description, const CGroupOfPageRanges& ranges) override
+    {
+        if (m_document == nullptr)
+            m_document = m_dialog.AddDocumentNode(true, description);
+        for (INT_PTR i = 0; i < ranges.m_arrRanges.GetSize(); ++i)
+            m_dialog.AddRangeNode(m_document, ranges.m_arrRanges[i]);
+    }
+
+private:
+    CDlgSplitSettings& m_dialog;
+    HTREEITEM m_document = nullptr;
+};
+
+}  // namespace
+
+void CDlgSplitSettings::ImportPageRanges()
+{
+    CDlgSelectInputTextFile picker(this);
+    if (picker.DoModal() != IDOK)
+        return;
+    ImportPageRangesFromFile(picker.m_strInputFile);
+}
+
+bool CDlgSplitSettings::ImportPageRangesFromFile(LPCSTR path)
+{
+    CTreeImport import(*this);
+    CPageRangeListReader reader(import);
+    if (!reader.ReadFile(path)) {
+        // An alert the host cannot show has no one to tell.
+        host::RunInFrame([] { host::AcroView::AlertNote("Error opening input file."); });
+        return false;
+    }
+    UpdateControls();
+    return true;
+}

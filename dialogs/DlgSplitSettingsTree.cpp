@@ -1,0 +1,254 @@
+// The split settings dialog's tree of output documents: document nodes with
+// their range nodes, the two maps of what the nodes stand for, and the
+// output-group list the tree is stored into and rebuilt from.
+#include "DlgSplitSettings.h"
+
+#include "AcrobatDoc.h"
+#include "HostUi.h"
+#include "GroupOfPageRanges.h"
+#include "LanguageTable.h"
+#include "SplitDialogState.h"
+
+#include "mfc/Menu.h"
+#include "mfc/MessageBox.h"
+
+HTREEITEM CDlgSplitSettings::AddDocumentNode(bool bForceAutomaticName, const COutputDocumentInfo& info)
+{
+    COutputDocumentInfo stored = info;
+    if (bForceAutomaticName || stored.m_strFileName.IsEmpty()) {
+        stored.m_strFileName.Format(GetLanguageText("IDS_DOCUMENT_D", ""), m_nNextDocumentNumber++);
+        stored.m_bFileNameGiven = false;
+    }
+    HTREEITEM item = m_tree.InsertItem(stored.m_strFileName, kImageDocument, kImageDocument, TVI_ROOT, TVI_LAST);
+    if (item == nullptr)
+        return nullptr;
+    m_mapDocuments[item] = stored;
+    m_tree.SelectItem(item);
+    m_tree.EnsureVisible(item);
+    return item;
+}
+
+HTREEITEM CDlgSplitSettings::AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range)
+{
+    if (hDocument == nullptr)
+        return nullptr;
+    const int image = IsRangeInBounds(range) ? kImageRange : kImageRangeOutOfBounds;
+    HTREEITEM item = m_tree.InsertItem(range.GetDescription(), image, image, hDocument, TVI_LAST);
+    if (item == nullptr)
+        return nullptr;
+    m_mapRanges[item] = range;
+    m_tree.Expand(hDocument, TVE_EXPAND);
+    m_tree.SelectItem(item);
+    m_tree.EnsureVisible(item);
+    UpdateControls();
+    return item;
+}
+
+HTREEITEM CDlgSplitSettings::AddGroupNode(const CGroupOfPageRanges& group)
+{
+    COutputDocumentInfo info;
+    info.LoadFromGroup(group);
+    info.m_strFileName.Trim();
+    HTREEITEM document = AddDocumentNode(false, info);
+    for (INT_PTR i = 0; i < group.m_arrRanges.GetSize(); ++i)
+        AddRangeNode(document, group.m_arrRanges[i]);
+    return document;
+}
+
+void CDlgSplitSettings::FillTreeFromOutputGroups()
+{
+    // A copy: adding nodes may refresh the controls, which never touches the
+    // list, but the list must not change under the walk either way.
+    const CGroupOfPageRangesArray groups = GetSplitOutputGroups();
+    for (INT_PTR i = 0; i < groups.GetSize(); ++i)
+        AddGroupNode(groups[i]);
+}
+
+bool CDlgSplitSettings::IsRangeInBounds(const CRangeOfPages& range) const
+{
+    if (m_pDocument == nullptr)
+        return true;
+    return range.m_nFirstPage >= 0 && range.m_nFirstPage < m_nPageCount && range.m_nLastPage >= 0 &&
+           range.m_nLastPage < m_nPageCount;
+}
+
+bool CDlgSplitSettings::IsDocumentNode(HTREEITEM hItem) const
+{
+    return hItem != nullptr && m_mapDocuments.count(hItem) != 0;
+}
+
+HTREEITEM CDlgSplitSettings::GetDocumentOf(HTREEITEM hItem) const
+{
+    if (hItem == nullptr)
+        return nullptr;
+    return IsDocumentNode(hItem) ? hItem : m_tree.GetParentItem(hItem);
+}
+
+void CDlgSplitSettings::GetGroupFromTreeItem(HTREEITEM hDocument, CGroupOfPageRanges& group)
+{
+    const COutputDocumentInfo& info = m_mapDocuments[hDocument];
+    info.StoreToGroup(group);
+    // An automatic name stays in the tree: the split names such an output.
+    if (!info.m_bFileNameGiven)
+        group.m_strFilename.Empty();
+    for (HTREEITEM child = m_tree.GetChildItem(hDocument); child != nullptr;
+         child = m_tree.GetNextSiblingItem(child)) {
+        auto found = m_mapRanges.find(child);
+        if (found != m_mapRanges.end())
+            group.m_arrRanges.Add(found->second);
+    }
+}
+
+void CDlgSplitSettings::StoreOutputGroups()
+{
+    CGroupOfPageRangesArray& groups = GetSplitOutputGroups();
+    groups.RemoveAll();
+    for (HTREEITEM document = m_tree.GetRootItem(); document != nullptr;
+         document = m_tree.GetNextSiblingItem(document)) {
+        CGroupOfPageRanges group;
+        GetGroupFromTreeItem(document, group);
+        if (group.m_arrRanges.GetSize() > 0)
+            groups.Add(group);
+    }
+    GetSplitOutputGroupsDocumentPath() = m_pDocument != nullptr ? m_pDocument->GetFilePath() : CString();
+}
+
+void CDlgSplitSettings::ClearTree()
+{
+    m_mapDocuments.clear();
+    m_mapRanges.clear();
+    if (m_tree.GetSafeHwnd() != nullptr)
+        m_tree.DeleteAllItems();
+}
+
+bool CDlgSplitSettings::AskWarning(LPCSTR key)
+{
+    return MessageBox(GetLanguageText(key, ""), GetLanguageText("IDS_WARNING", ""), MB_YESNO | MB_ICONWARNING) ==
+           IDYES;
+}
+
+void CDlgSplitSettings::EditSelectedItem()
+{
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    if (selected == nullptr)
+        return;
+    if (IsDocumentNode(selected)) {
+        ReportFeatureUnavailable("The document properties dialog");
+        m_tree.Expand(selected, TVE_EXPAND);
+        return;
+    }
+    auto found = m_mapRanges.find(selected);
+    if (found == m_mapRanges.end())
+        return;
+    const CPageAttributeQuery& rule = found->second.m_Query;
+    if (!rule.m_bEnable)
+        ReportFeatureUnavailable("The page range dialog");
+    else if (rule.m_nTarget == kQueryPagesWithElements)
+        ReportFeatureUnavailable("The pages by content dialog");
+    else
+        ReportFeatureUnavailable("The pages by text search dialog");
+}
+
+void CDlgSplitSettings::RemoveSelectedItem()
+{
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    if (selected == nullptr)
+        return;
+    if (IsDocumentNode(selected)) {
+        if (!AskWarning("IDS_ARE_YOU_SURE_TO_REMOVE_DOCUMENT"))
+            return;
+        for (HTREEITEM child = m_tree.GetChildItem(selected); child != nullptr;
+             child = m_tree.GetNextSiblingItem(child))
+            m_mapRanges.erase(child);
+        m_mapDocuments.erase(selected);
+    } else {
+        if (!AskWarning("IDS_ARE_YOU_SURE_TO_REMOVE_PAGE_RANGE"))
+            return;
+        m_mapRanges.erase(selected);
+    }
+    m_tree.DeleteItem(selected);
+    UpdateControls();
+}
+
+void CDlgSplitSettings::RemoveAllDocuments()
+{
+    if (!AskWarning("IDS_ARE_SURE_TO_REMOVE_ALL_DOCUMENTS"))
+        return;
+    ClearTree();
+    UpdateControls();
+}
+
+void CDlgSplitSettings::OnRemoveSelected()
+{
+    RemoveSelectedItem();
+}
+
+void CDlgSplitSettings::OnRemoveAll()
+{
+    RemoveAllDocuments();
+}
+
+void CDlgSplitSettings::OnEditSelected()
+{
+    EditSelectedItem();
+}
+
+void CDlgSplitSettings::OnRangeDelete()
+{
+    if (!IsDocumentNode(m_tree.GetSelectedItem()))
+        RemoveSelectedItem();
+}
+
+void CDlgSplitSettings::OnDocumentRemove()
+{
+    if (IsDocumentNode(m_tree.GetSelectedItem()))
+        RemoveSelectedItem();
+}
+
+void CDlgSplitSettings::OnTreeSelChanged(NMHDR*, LRESULT* pResult)
+{
+    UpdateControls();
+    *pResult = 0;
+}
+
+void CDlgSplitSettings::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)
+{
+    EditSelectedItem();
+    *pResult = 1;
+}
+
+void CDlgSplitSettings::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (reinterpret_cast<NMTVKEYDOWN*>(pNMHDR)->wVKey == VK_DELETE)
+        RemoveSelectedItem();
+    *pResult = 0;
+}
+
+void CDlgSplitSettings::OnTreeRightClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 1;
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    if (selected == nullptr)
+        return;
+    CRect item;
+    if (!m_tree.GetItemRect(selected, &item, TRUE))
+        return;
+    CRect client;
+    m_tree.GetClientRect(&client);
+    CPoint at(item.right < client.right ? item.right : client.right, item.top);
+    m_tree.ClientToScreen(&at);
+
+    CMenu menu;
+    menu.CreatePopupMenu();
+    if (IsDocumentNode(selected)) {
+        menu.AppendMenu(MF_STRING, ID_DOCUMENT_PROPERTIES, "Properties...");
+        menu.AppendMenu(MF_STRING, ID_DOCUMENT_ADD_RANGES, "Add Page Ranges...");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, ID_DOCUMENT_REMOVE, "Remove Selected Document");
+        menu.AppendMenu(MF_STRING, ID_DOCUMENT_REMOVE_ALL, "Remove All Documents");
+    } else {
+        menu.AppendMenu(MF_STRING, ID_RANGE_EDIT, "Edit Selected Page Range...");
+        menu.AppendMenu(MF_STRING, ID_RANGE_DELETE, "Delete Selected Page Range");
+    }
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}

@@ -1,0 +1,132 @@
+#include "MSGFileAttachment.h"
+
+#include <string>
+
+#include "LongPathFiles.h"
+#include "MSGFile.h"
+#include "MSGProperty.h"
+#include "internal/MessageText.h"
+
+namespace {
+
+const int kMaxAttachmentNameLength = 239;
+
+// The text after the last separator of a name that may carry a path.
+CStringW LastPathPart(const CStringW& name)
+{
+    int start = name.GetLength();
+    while (start > 0 && name[start - 1] != u'/' && name[start - 1] != u'\\')
+        --start;
+    return name.Mid(start);
+}
+
+}  // namespace
+
+CMSGFileAttachment::CMSGFileAttachment() = default;
+
+CMSGFileAttachment::~CMSGFileAttachment() = default;
+
+CMSGFileAttachment::CMSGFileAttachment(const CMSGFileAttachment& other)
+    : m_strShortName(other.m_strShortName),
+      m_strLongName(other.m_strLongName),
+      m_strPathName(other.m_strPathName),
+      m_nAttachMethod(other.m_nAttachMethod)
+{
+    m_Data.Copy(other.m_Data);
+    if (other.m_pEmbeddedMessage)
+        m_pEmbeddedMessage = std::make_unique<CMSGFile>(*other.m_pEmbeddedMessage);
+}
+
+CMSGFileAttachment::CMSGFileAttachment(CMSGFileAttachment&& other) noexcept = default;
+
+CMSGFileAttachment& CMSGFileAttachment::operator=(CMSGFileAttachment&& other) noexcept = default;
+
+CMSGFileAttachment& CMSGFileAttachment::operator=(const CMSGFileAttachment& other)
+{
+    if (this != &other) {
+        CMSGFileAttachment copy(other);
+        m_strShortName = copy.m_strShortName;
+        m_strLongName = copy.m_strLongName;
+        m_strPathName = copy.m_strPathName;
+        m_Data.Copy(copy.m_Data);
+        m_nAttachMethod = copy.m_nAttachMethod;
+        m_pEmbeddedMessage = std::move(copy.m_pEmbeddedMessage);
+    }
+    return *this;
+}
+
+CMSGFile& CMSGFileAttachment::CreateEmbeddedMessage()
+{
+    if (!m_pEmbeddedMessage)
+        m_pEmbeddedMessage = std::make_unique<CMSGFile>();
+    return *m_pEmbeddedMessage;
+}
+
+bool CMSGFileAttachment::ApplyProperty(const CMSGProperty& property)
+{
+    switch (property.m_nIdentifier) {
+    case 0x3704:
+        m_strShortName = property.m_strValue;
+        return true;
+    case 0x3707:
+        m_strLongName = property.m_strValue;
+        return true;
+    case 0x3701:
+        m_Data.Copy(property.m_Value);
+        return true;
+    case 0x3708:
+        if (m_strPathName.IsEmpty())
+            m_strPathName = property.m_strValue;
+        return true;
+    case 0x370D:
+        m_strPathName = property.m_strValue;
+        return true;
+    case 0x3001:
+    case 0x3709:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems)
+{
+    if (m_pEmbeddedMessage) {
+        m_pEmbeddedMessage->ExtractInto(folder, outputFiles, problems);
+        return;
+    }
+    CStringW name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
+    CString shown = name.IsEmpty() ? CString("An attachment") : Narrow(name);
+    if (m_nAttachMethod == kAttachOLE) {
+        problems.Add(shown + ": an embedded OLE object is not written.");
+        return;
+    }
+    if (m_Data.IsEmpty()) {
+        if (!m_strPathName.IsEmpty())
+            problems.Add(shown + ": the attachment refers to the file " + Narrow(m_strPathName) +
+                         " outside the message, which is not copied.");
+        return;
+    }
+    if (name.IsEmpty()) {
+        CString problem;
+        problem.Format("An attachment of %lld bytes has no file name and is not written.",
+                       static_cast<long long>(m_Data.GetSize()));
+        problems.Add(problem);
+        return;
+    }
+    SaveData(folder, outputFiles, problems);
+}
+
+bool CMSGFileAttachment::SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems)
+{
+    CStringW& name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
+    name = MakeSafeFileName(LastPathPart(name), kMaxAttachmentNameLength);
+    CStringW path = folder + name;
+    CString error;
+    if (!WriteNewFile(path, m_Data.GetData(), static_cast<std::size_t>(m_Data.GetSize()), error)) {
+        problems.Add(ProblemText(path, error));
+        return false;
+    }
+    outputFiles.Add(path);
+    return true;
+}

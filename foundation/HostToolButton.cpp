@@ -1,8 +1,0 @@
-#include "HostToolButton.h"
-
-#include "host/AcroView.h"
-
-void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
-{
-    host::AcroView::ToolButtonSetLabel(button, label);
-}

@@ -1,0 +1,129 @@
+// The split as a person starts it: the split settings dialog over the front
+// document with the last settings, the settings stored back, the split run
+// and its results shown.
+#include "CommandProcs.h"
+
+#include "AcrobatDoc.h"
+#include "CommandGate.h"
+#include "DlgSplitResults.h"
+#include "DlgSplitSettings.h"
+#include "HostText.h"
+#include "LanguageTable.h"
+#include "MessagePumps.h"
+#include "SettingsCabinet.h"
+#include "SettingsFile.h"
+#include "SplitCommand.h"
+#include "ZembrolinApp.h"
+
+#include "host/ASExtra.h"
+#include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
+
+namespace {
+
+const char kSplitSettingsKey[] = "SplitSettings";
+
+CString SettingsFilePath()
+{
+    CZembrolinApp* app = GetZembrolinApp();
+    return app != nullptr ? app->GetSettingsFilePath() : CString();
+}
+
+// The last settings of the split, when the settings file holds them.
+void LoadLastSettings(CDlgSplitSettings& dialog)
+{
+    CString path = SettingsFilePath();
+    if (path.IsEmpty())
+        return;
+    host::CabHolder settings(LoadCabFromFile(path));
+    if (settings.IsNull())
+        return;
+    // Settings that do not read leave the dialog with the registry's.
+    host::RunInFrame([&] {
+        host::ASCab split = host::ASExtra::CabGetCab(settings.Get(), kSplitSettingsKey);
+        if (!host::IsNull(split))
+            dialog.LoadFromCab(split);
+    });
+}
+
+// The dialog's settings as the settings file's "SplitSettings"; a failure
+// leaves the file as it was and is not reported.
+void StoreLastSettings(const CDlgSplitSettings& dialog)
+{
+    CString path = SettingsFilePath();
+    if (path.IsEmpty())
+        return;
+    host::RunInFrame([&] {
+        host::CabHolder split(host::ASExtra::CabNew());
+        if (!dialog.SaveToCab(split.Get()))
+            return;
+        host::CabHolder settings(OpenSettingsForUpdate(path));
+        if (settings.IsNull())
+            return;
+        host::ASExtra::CabPutCab(settings.Get(), kSplitSettingsKey, split.Detach());
+        SaveSettings(path, settings.Get());
+    });
+}
+
+void ShowResults(CSplitCommand& command, CAcrobatDoc& document)
+{
+    const int documents = static_cast<int>(command.m_arrGroups.GetSize());
+    if (documents == 0) {
+        AlertLanguageText("IDS_SPLIT_FINAL_REPORT_NO_OUTPUT", "");
+        return;
+    }
+    const int errors = static_cast<int>(document.GetErrors().GetSize());
+    CDlgSplitResults results(nullptr);
+    if (errors != 0)
+        results.m_strMessage.Format("Number of documents created: %d\nNumber of errors: %d", documents, errors);
+    else
+        results.m_strMessage.Format("Operation completed successfully.\nNumber of documents created: %d", documents);
+    for (INT_PTR i = 0; i < command.m_arrGroups.GetSize(); ++i)
+        results.m_arrOutputPaths.Add(command.m_arrGroups[i].GetFileName());
+    results.m_strOutputFolder = command.m_Settings.m_FilenameSettings.m_strOutPutFolder;
+    results.m_strErrorLogPath = command.m_strErrorLogPath;
+    results.DoModal();
+}
+
+}  // namespace
+
+void OnSplitDocument(void*)
+{
+    if (!PassCommandGate())
+        return;
+    CAcrobatDoc document = CAcrobatDoc::BorrowFrontDocument();
+    bool refused = true;
+    // A host error while asking counts as a refusal.
+    host::RunInFrame([&] {
+        if (document.GetNumPages() < 2)
+            AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
+        else if (document.RequestDocPermission(4) != 0 || document.RequestDocPermission(5) != 0)
+            AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
+        else
+            refused = false;
+    });
+    if (refused)
+        return;
+
+    {
+        CDlgSplitSettings dialog(nullptr);
+        dialog.m_pDocument = &document;
+        dialog.m_nPageCount = document.GetNumPages();
+        LoadLastSettings(dialog);
+        const INT_PTR result = dialog.DoModal();
+        PumpWindowMessages(nullptr);
+        if (result == IDOK && AskHostYesNo("Do you want to start splitting the current document?")) {
+            StoreLastSettings(dialog);
+            CSplitCommand command;
+            dialog.FillSplitCommand(command);
+            bool split = false;
+            const host::FrameResult run = host::RunInFrame([&] { split = command.Run(document); });
+            if (run.Succeeded() && split)
+                ShowResults(command, document);
+            else
+                // The host's current error tells why; an alert that fails too has nothing left to say.
+                host::RunInFrame([] { AlertHostError(); });
+        }
+    }
+    document.SetOwnedDocumentOption();
+}

@@ -1,0 +1,177 @@
+#include "win32/StructuredStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "CompoundFileWriter.h"
+#include "TestSupport.h"
+#include "win32/CodePage.h"
+#include "win32/FileApi.h"
+#include "win32/WinError.h"
+
+namespace {
+
+using testsupport::CompoundElement;
+using testsupport::TempDir;
+
+std::u16string Wide(const std::string& text)
+{
+    return win32::Utf8ToUtf16(text);
+}
+
+// Every element of the storage by name, with its kind and size.
+std::map<std::string, std::pair<DWORD, ULONGLONG>> List(IStorage* storage)
+{
+    std::map<std::string, std::pair<DWORD, ULONGLONG>> elements;
+    IEnumSTATSTG* enumerator = nullptr;
+    EXPECT_EQ(storage->EnumElements(0, nullptr, 0, &enumerator), S_OK);
+    STATSTG stat{};
+    ULONG fetched = 0;
+    while (enumerator->Next(1, &stat, &fetched) == S_OK) {
+        elements[win32::Utf16ToUtf8(stat.pwcsName)] = {stat.type, stat.cbSize.QuadPart};
+        CoTaskMemFree(stat.pwcsName);
+    }
+    EXPECT_EQ(fetched, 0u);
+    enumerator->Release();
+    return elements;
+}
+
+std::string ReadAll(IStorage* storage, const std::string& name)
+{
+    IStream* stream = nullptr;
+    EXPECT_EQ(storage->OpenStream(Wide(name).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream), S_OK);
+    if (stream == nullptr)
+        return std::string();
+    std::string bytes;
+    char buffer[1000];
+    ULONG read = 0;
+    while (stream->Read(buffer, sizeof buffer, &read) == S_OK && read > 0)
+        bytes.append(buffer, read);
+    stream->Release();
+    return bytes;
+}
+
+class StructuredStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A stream large enough to leave the small-block area.
+        m_big = std::string(70000, 'x');
+        for (std::size_t i = 0; i < m_big.size(); i += 7)
+            m_big[i] = static_cast<char>(i % 251);
+        ASSERT_TRUE(testsupport::WriteCompoundFile(
+            m_path, {CompoundElement::Stream("small", "hello"), CompoundElement::Stream("big", m_big),
+                     CompoundElement::Stream("empty", ""),
+                     CompoundElement::Storage("folder", {CompoundElement::Stream("inner", "in folder"),
+                                                         CompoundElement::Storage("deeper", {})})}));
+    }
+
+    TempDir m_dir;
+    std::string m_path = m_dir.File("file.cfb");
+    std::string m_big;
+};
+
+TEST_F(StructuredStorageTest, OpensEnumeratesAndReadsStreamsAndStorages)
+{
+    EXPECT_EQ(StgIsStorageFile(Wide(m_path).c_str()), S_OK);
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+              S_OK);
+
+    STATSTG stat{};
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    EXPECT_EQ(win32::Utf16ToUtf8(stat.pwcsName), m_path);
+    EXPECT_EQ(stat.type, static_cast<DWORD>(STGTY_STORAGE));
+    CoTaskMemFree(stat.pwcsName);
+
+    auto elements = List(root);
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements["small"], std::make_pair(DWORD{STGTY_STREAM}, ULONGLONG{5}));
+    EXPECT_EQ(elements["big"], std::make_pair(DWORD{STGTY_STREAM}, ULONGLONG{70000}));
+    EXPECT_EQ(elements["empty"], std::make_pair(DWORD{STGTY_STREAM}, ULONGLONG{0}));
+    EXPECT_EQ(elements["folder"].first, static_cast<DWORD>(STGTY_STORAGE));
+
+    EXPECT_EQ(ReadAll(root, "small"), "hello");
+    EXPECT_EQ(ReadAll(root, "big"), m_big);
+    EXPECT_EQ(ReadAll(root, "empty"), "");
+
+    IStorage* folder = nullptr;
+    ASSERT_EQ(root->OpenStorage(u"folder", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &folder), S_OK);
+    // The sub-storage keeps the file open after the root goes.
+    root->Release();
+    EXPECT_EQ(List(folder).size(), 2u);
+    EXPECT_EQ(ReadAll(folder, "inner"), "in folder");
+    folder->Release();
+}
+
+TEST_F(StructuredStorageTest, WrongKindsNamesAndModesFail)
+{
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+              S_OK);
+    IStream* stream = nullptr;
+    IStorage* storage = nullptr;
+    EXPECT_EQ(root->OpenStream(u"folder", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->OpenStorage(u"small", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage),
+              STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->OpenStream(u"missing", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->OpenStream(u"small", nullptr, STGM_READ, 0, &stream), STG_E_INVALIDFLAG);
+    EXPECT_EQ(root->OpenStream(u"small", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &stream),
+              STG_E_INVALIDFLAG);
+    EXPECT_EQ(root->OpenStream(u"a name longer than thirty-one characters", nullptr,
+                               STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream),
+              STG_E_INVALIDNAME);
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(storage, nullptr);
+    root->Release();
+}
+
+TEST_F(StructuredStorageTest, FilesThatAreNoCompoundFiles)
+{
+    testsupport::WriteFile(m_dir.File("text.msg"), "just some text, longer than a signature");
+    testsupport::WriteFile(m_dir.File("short.msg"), "\xD0\xCF");
+    EXPECT_EQ(StgIsStorageFile(Wide(m_dir.File("text.msg")).c_str()), S_FALSE);
+    EXPECT_EQ(StgIsStorageFile(Wide(m_dir.File("short.msg")).c_str()), S_FALSE);
+    EXPECT_EQ(StgIsStorageFile(Wide(m_dir.File("missing.msg")).c_str()), STG_E_FILENOTFOUND);
+
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgOpenStorage(Wide(m_dir.File("text.msg")).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                             nullptr, 0, &root),
+              STG_E_INVALIDHEADER);
+    EXPECT_EQ(StgOpenStorage(Wide(m_dir.File("missing.msg")).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                             nullptr, 0, &root),
+              STG_E_FILENOTFOUND);
+    // The signature and nothing after it.
+    std::string header = testsupport::ReadFile(m_path).substr(0, 8);
+    testsupport::WriteFile(m_dir.File("cut.msg"), header);
+    EXPECT_EQ(StgOpenStorage(Wide(m_dir.File("cut.msg")).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                             nullptr, 0, &root),
+              STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(root, nullptr);
+    EXPECT_STREQ(win32::ErrorText(static_cast<DWORD>(STG_E_DOCFILECORRUPT)), "The compound file is damaged.");
+    EXPECT_STREQ(win32::ErrorText(static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED))), "Access is denied.");
+}
+
+TEST_F(StructuredStorageTest, ExclusiveOpenHoldsTheFile)
+{
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+              S_OK);
+    IStorage* second = nullptr;
+    EXPECT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &second),
+              STG_E_SHAREVIOLATION);
+    HANDLE file = CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(file, INVALID_HANDLE_VALUE);
+    root->Release();
+
+    // Released: shared readers may open it together.
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root),
+              S_OK);
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &second),
+              S_OK);
+    second->Release();
+    root->Release();
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ CString Indent(int indent)
 // tell ends the details where it fails.
 void WriteHostDetails()
 {
+    // A host that cannot tell ends the details; the log goes on.
     host::RunInFrame([&] {
         const char* name = host::Core::TextOfAtom(host::AcroView::AppName());
         WriteLogValue("Acrobat viewer host application", name, 0);

@@ -123,6 +123,8 @@ bool CAcrobatAction::CreateGoToRView(host::PDDoc doc, LPCSTR target, LPCSTR base
     host::PDViewDestination dest = NewViewDestination(doc, 0, fit, rect, zoom);
     m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
     SetDestinationPageNumber(dest, nPageNumber);
+    // Destroyed by hand: the action holds a copy of the destination's array, and
+    // a destination left behind by a host error is only an unreferenced object.
     PD::ViewDestDestroy(dest);
     return IsValid();
 }

@@ -9,6 +9,18 @@ namespace {
 
 const uint16_t kNamingWordFinderFlags = 4;
 
+// Asks the document for one text. Names are made from what the document
+// gives: a host error gives an empty text and false.
+template <typename Ask>
+bool AskText(CString& text, Ask ask)
+{
+    bool ok = false;
+    const host::FrameResult result = host::RunInFrame([&] { ok = ask(); });
+    if (result.Failed())
+        text.Empty();
+    return result.Succeeded() && ok;
+}
+
 }  // namespace
 
 CAcrobatNamingDocument::CAcrobatNamingDocument(CAcrobatDoc& doc) : m_pDoc(&doc) {}
@@ -38,8 +50,7 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
     text.Empty();
     if (!HasDocument() || nPageIndex < 0 || nPageIndex >= GetPageCount())
         return false;
-    bool ok = false;
-    const host::FrameResult result = host::RunInFrame([&] {
+    return AskText(text, [&] {
         if (!m_finder.IsValid())
             m_finder.Create(m_pDoc->GetPDDoc(), kNamingWordFinderFlags);
         CAcrobatPage page;
@@ -50,13 +61,12 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
                 request.area = *area;
             request.bUseArea = area != nullptr;
             request.bAnnotations = includeAnnotations;
-            ok = page.GetTextInArea(request);
+            const bool found = page.GetTextInArea(request);
             text = request.text;
+            return found;
         }
+        return false;
     });
-    if (result.Failed())
-        text.Empty();
-    return result.Succeeded() && ok;
 }
 
 bool CAcrobatNamingDocument::HasDocument()
@@ -78,11 +88,7 @@ bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
     value.Empty();
     if (!HasDocument())
         return false;
-    bool ok = false;
-    const host::FrameResult result = host::RunInFrame([&] { ok = m_pDoc->GetInfo(key, value); });
-    if (result.Failed())
-        value.Empty();
-    return result.Succeeded() && ok;
+    return AskText(value, [&] { return m_pDoc->GetInfo(key, value); });
 }
 
 bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
@@ -90,11 +96,7 @@ bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
     label.Empty();
     if (!HasDocument())
         return false;
-    bool ok = false;
-    const host::FrameResult result = host::RunInFrame([&] { ok = m_pDoc->GetPageLabel(nPageIndex, label); });
-    if (result.Failed())
-        label.Empty();
-    return result.Succeeded() && ok;
+    return AskText(label, [&] { return m_pDoc->GetPageLabel(nPageIndex, label); });
 }
 
 std::unique_ptr<INamingDocument> CAcrobatNamingDocumentOpener::OpenNamingDocument(LPCSTR path)

@@ -36,9 +36,7 @@ protected:
     // The annotation lines of a saved file (see tests/data/pdfhost/annotations.py).
     static std::multiset<std::string> Annotations(const std::string& path)
     {
-        std::string out = testsupport::RunCommand(
-            "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfhost/annotations.py") +
-            " " + testsupport::ShellQuote(path));
+        std::string out = testsupport::RunPythonScript("tests/data/pdfhost/annotations.py", {path});
         std::multiset<std::string> lines;
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);)
@@ -50,7 +48,7 @@ protected:
     static std::string Outline(const std::string& path)
     {
         return testsupport::RunCommand(
-            "qpdf --json=2 --json-key=outlines " + testsupport::ShellQuote(path) + " | python3 -c " +
+            "qpdf --json=2 --json-key=outlines " + testsupport::ShellQuote(path) + " | " + testsupport::Python() + " -c " +
             testsupport::ShellQuote("import json,sys\n"
                                     "def walk(items, depth):\n"
                                     "    for i in items:\n"
@@ -316,7 +314,7 @@ TEST_F(PageOperationsTest, InsertedFormPagesKeepEveryAnnotationAndTheirFields)
     EXPECT_EQ(got.count("1 /Widget - 1"), 15u);
     std::string fields = testsupport::RunCommand(
         "qpdf --json=2 --json-key=acroform " + testsupport::ShellQuote(out) +
-        " | python3 -c 'import json,sys; print(len(json.load(sys.stdin)[\"acroform\"][\"fields\"]))'");
+        " | " + testsupport::Python() + " -c 'import json,sys; print(len(json.load(sys.stdin)[\"acroform\"][\"fields\"]))'");
     EXPECT_EQ(std::atoi(fields.c_str()), 20 + 5);
 }
 

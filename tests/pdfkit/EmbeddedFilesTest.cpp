@@ -354,7 +354,8 @@ TEST_P(EmbeddedFixtureTest, ExtractsByteForByte)
     // What qpdf reads out of the file.
     std::multiset<std::string> expected;
     std::string listing = testsupport::RunCommand(
-        "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
+        testsupport::Python() + " " +
+        testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
         " " + testsupport::ShellQuote(path) + " 2>/dev/null");
     std::istringstream in(listing);
     for (std::string line; std::getline(in, line);) {

@@ -27,9 +27,7 @@ protected:
     // The navigation lines of a file ("outline ...", "link ...", "dest ...").
     static std::vector<std::string> Navigation(const std::string& path)
     {
-        std::string out = testsupport::RunCommand(
-            "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/navigation.py") +
-            " " + testsupport::ShellQuote(path));
+        std::string out = testsupport::RunPythonScript("tests/data/pdfkit/navigation.py", {path});
         std::vector<std::string> lines;
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);)

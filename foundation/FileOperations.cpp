@@ -1,6 +1,8 @@
 #include "FileOperations.h"
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 #include <string>
 
 #include "mfc/StringW.h"
@@ -86,9 +88,21 @@ bool MoveFileLongPath(LPCSTR source, LPCSTR target, DWORD& errorCode)
     return false;
 }
 
-void ListFilesInFolder(LPCSTR folder, LPCSTR extension, CStringArray& list, bool recurse)
+namespace {
+
+// Subfolders deeper than this are not descended into.
+const int kMaxFolderDepth = 64;
+
+void ListFilesInFolderBelow(LPCSTR folder, LPCSTR extension, CStringArray& list, bool recurse,
+                            std::set<std::string>& visited, int depth)
 {
     if (folder == nullptr || !FolderExists(folder))
+        return;
+    // A folder reached again through a link is listed once, so a link to a
+    // folder above it ends the descent.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path(folder), error);
+    if (!error && !visited.insert(real.string()).second)
         return;
     CString base(folder);
     base.Trim();
@@ -126,8 +140,18 @@ void ListFilesInFolder(LPCSTR folder, LPCSTR extension, CStringArray& list, bool
             subfolders.Add(base + CString(entry.cFileName));
     } while (FindNextFileW(find, &entry));
     FindClose(find);
+    if (depth >= kMaxFolderDepth)
+        return;
     for (INT_PTR i = 0; i < subfolders.GetSize(); ++i)
-        ListFilesInFolder(subfolders[i], extension, list, true);
+        ListFilesInFolderBelow(subfolders[i], extension, list, true, visited, depth + 1);
+}
+
+}  // namespace
+
+void ListFilesInFolder(LPCSTR folder, LPCSTR extension, CStringArray& list, bool recurse)
+{
+    std::set<std::string> visited;
+    ListFilesInFolderBelow(folder, extension, list, recurse, visited, 0);
 }
 
 bool GetFileTimes(LPCSTR path, CTime& created, CTime& lastAccess, CTime& lastWrite)

@@ -30,7 +30,8 @@ bool MoveFileLongPath(LPCSTR source, LPCSTR target, DWORD& errorCode);
 // (letters ignoring case; "*" matches everything, folders included), skipping
 // hidden entries and names beginning with '.', and anything the list already
 // holds (compared exactly), in the order the listing gives them. With recurse
-// it descends into every such subfolder. Lists nothing for a null folder or
+// it descends into every such subfolder, each real folder once (a link back
+// to a folder above ends there) and at most 64 levels deep. Lists nothing for a null folder or
 // one that does not exist or cannot be read.
 void ListFilesInFolder(LPCSTR folder, LPCSTR extension, CStringArray& list, bool recurse);
 

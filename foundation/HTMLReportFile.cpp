@@ -26,8 +26,9 @@ const char kSecondStyleBlock[] =
     "{font: 10pt arial; background-color:LightYellow } td {font: 10pt arial; } h2 {font: 11pt arial; "
     "font-weight: bold}</style>\n";
 
-// The host's version as "major.minor"; "0.0" when the host cannot tell.
-CString HostVersionText()
+}  // namespace
+
+CString CHTMLReportFile::HostVersionText()
 {
     int16_t major = 0, minor = 0;
     // A host that cannot tell its version gets "0.0" in the report.
@@ -39,8 +40,6 @@ CString HostVersionText()
     text.Format("%d.%d", major, minor);
     return text;
 }
-
-}  // namespace
 
 CHTMLReportFile::~CHTMLReportFile()
 {

@@ -44,6 +44,8 @@ public:
 
     // The report's escape of a text.
     static CString Escape(LPCSTR text);
+    // The host's version as "major.minor"; "0.0" when the host cannot tell.
+    static CString HostVersionText();
 
 private:
     bool WriteList(LPCSTR tag, const CStringArray& items);

@@ -134,3 +134,18 @@ void AlertHostError()
     host::AcroSupport::ErrorText(code, buffer, kErrorTextSize);
     host::AcroView::AlertNote(buffer);
 }
+
+void RaiseErrorText(LPCSTR text)
+{
+    host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
+    // The host never returns from a raise; should it, the error still ends
+    // the body.
+    throw host::HostError(host::Core::CurrentErrorCode(), text);
+}
+
+bool SetErrorText(LPCSTR text)
+{
+    // The raise only makes the text current: the frame's result is not needed.
+    (void)host::RunInFrame([&] { RaiseErrorText(text); });
+    return false;
+}

@@ -37,6 +37,12 @@ CString TakeHostMemoryText(char* memory);
 
 // The text of the host's current error (at most 255 bytes).
 void GetHostErrorText(CString& text);
+// Registers the text with the host and raises it to the innermost frame, so
+// whoever reports the failure shows the text.
+[[noreturn]] void RaiseErrorText(LPCSTR text);
+// Makes the text the host's current error (raised and caught in a frame of
+// its own); false, for "return SetErrorText(...)".
+bool SetErrorText(LPCSTR text);
 // Shows the current host error's text in the host's note alert; nothing when
 // the current code is no error (below 0x10000000).
 void AlertHostError();

@@ -159,6 +159,13 @@ CString GetCabString(const char* key, host::ASCab cab, const char* defaultText)
     return CString(chars);
 }
 
+CString GetCabStringEntry(const char* key, host::ASCab cab, const char* defaultText)
+{
+    if (const char* chars = AX::CabGetString(cab, key))
+        return CString(chars);
+    return GetCabString(key, cab, defaultText);
+}
+
 bool WriteRectToCab(const char* key, host::ASCab cab, const host::ASFixedRect& rect)
 {
     return WriteSubCabinet(key, cab, [&](host::ASCab sub) {

@@ -32,6 +32,9 @@ bool ReadStringMapFromCab(const char* key, host::ASCab cab, CMapStringToString& 
 bool ReadStringArrayFromCab(const char* key, host::ASCab cab, CStringArray& array);
 // The text under the key as 8-bit text, or the default when it holds none.
 CString GetCabString(const char* key, host::ASCab cab, const char* defaultText);
+// The string entry under the key (PutCabString's form); a text entry there
+// is read as well. The default when the key holds neither.
+CString GetCabStringEntry(const char* key, host::ASCab cab, const char* defaultText);
 
 // Each writes a new sub-cabinet under the key (replacing what was there);
 // false only when the host gives no new cabinet.

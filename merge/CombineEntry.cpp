@@ -1,20 +1,90 @@
 #include "CombineEntry.h"
 
-CCombineEntry::CCombineEntry() : m_nStartPage(0), m_nLastPage(0), m_nNumPagesPerInsert(0)
+#include "SettingsCabinet.h"
+
+#include "host/ASExtra.h"
+
+namespace AX = host::ASExtra;
+
+CCombineEntry::CCombineEntry()
+    : m_nStartPage(0),
+      m_nLastPage(0),
+      m_nNumPagesPerInsert(0),
+      m_bUseFileExtensionInBookmarks(false),
+      m_bReversePageOrder(false),
+      m_nPageSubset(kPageSubsetAll),
+      m_bTransferBookmarks(true),
+      m_bUseLastBookmarkParent(false),
+      m_nIndent(0),
+      m_bInsertCoverPage(false),
+      m_bAddBarcode(false),
+      m_bSortFilesInFolder(false),
+      m_nSortOrder(kSortAscending),
+      m_bIncludeSubfolders(false),
+      m_bHierarchicalFolderBookmarks(true),
+      m_bPointFolderBookmarkToFirstFile(true),
+      m_bUsePDFOnly(false),
+      m_nCurrentPage(0),
+      m_nTotalPages(0),
+      m_nStopPage(0),
+      m_bSkipped(false)
 {
 }
 
 CCombineEntry::~CCombineEntry() = default;
 
-CCombineEntry::CCombineEntry(const CCombineEntry& other)
-    : m_nStartPage(other.m_nStartPage), m_nLastPage(other.m_nLastPage), m_nNumPagesPerInsert(other.m_nNumPagesPerInsert)
+bool CCombineEntry::SaveToCab(host::ASCab cab) const
 {
+    AX::CabPutInt(cab, "Indent", m_nIndent);
+    AX::CabPutInt(cab, "StartPage", m_nStartPage);
+    AX::CabPutInt(cab, "LastPage", m_nLastPage);
+    AX::CabPutInt(cab, "NumPagesPerInsert", m_nNumPagesPerInsert);
+    AX::CabPutInt(cab, "CurrentPage", m_nCurrentPage);
+    AX::CabPutInt(cab, "TotalPages", m_nTotalPages);
+    AX::CabPutInt(cab, "StopPage", m_nStopPage);
+    AX::CabPutInt(cab, "SortOrder", m_nSortOrder);
+    AX::CabPutBool(cab, "SortFilesInFolder", m_bSortFilesInFolder);
+    AX::CabPutBool(cab, "IncludeSubfolders", m_bIncludeSubfolders);
+    AX::CabPutBool(cab, "ReversePageOrder", m_bReversePageOrder);
+    AX::CabPutInt(cab, "PageSubset", m_nPageSubset);
+    AX::CabPutBool(cab, "TransferBookmarks", m_bTransferBookmarks);
+    AX::CabPutBool(cab, "HierarchicalFolderBookmarks", m_bHierarchicalFolderBookmarks);
+    AX::CabPutBool(cab, "PointFolderBookmarkToFirstFile", m_bPointFolderBookmarkToFirstFile);
+    AX::CabPutBool(cab, "UseLastBookmarkParent", m_bUseLastBookmarkParent);
+    AX::CabPutBool(cab, "UsePDFOnly", m_bUsePDFOnly);
+    AX::CabPutBool(cab, "InsertCoverPage", m_bInsertCoverPage);
+    AX::CabPutBool(cab, "AddBarcode", m_bAddBarcode);
+    m_Barcode.SaveToCab("Barcode", cab);
+    PutCabText("InputDocument", cab, m_strInputDocument);
+    PutCabText("BookmarkTitle", cab, m_strBookmarkTitle);
+    PutCabString(cab, "CoverPageText", m_strCoverPageText);
+    return true;
 }
 
-CCombineEntry& CCombineEntry::operator=(const CCombineEntry& other)
+bool CCombineEntry::LoadFromCab(host::ASCab cab)
 {
-    m_nStartPage = other.m_nStartPage;
-    m_nLastPage = other.m_nLastPage;
-    m_nNumPagesPerInsert = other.m_nNumPagesPerInsert;
-    return *this;
+    m_nIndent = AX::CabGetInt(cab, "Indent", 0);
+    m_nStartPage = AX::CabGetInt(cab, "StartPage", 0);
+    m_nLastPage = AX::CabGetInt(cab, "LastPage", -1);
+    m_nNumPagesPerInsert = AX::CabGetInt(cab, "NumPagesPerInsert", 1);
+    m_nCurrentPage = AX::CabGetInt(cab, "CurrentPage", 0);
+    m_nTotalPages = AX::CabGetInt(cab, "TotalPages", 0);
+    m_nStopPage = AX::CabGetInt(cab, "StopPage", 0);
+    m_nSortOrder = AX::CabGetInt(cab, "SortOrder", kSortAscending);
+    m_bSortFilesInFolder = AX::CabGetBool(cab, "SortFilesInFolder", false);
+    m_bIncludeSubfolders = AX::CabGetBool(cab, "IncludeSubfolders", false);
+    m_bReversePageOrder = AX::CabGetBool(cab, "ReversePageOrder", false);
+    m_nPageSubset = AX::CabGetInt(cab, "PageSubset", kPageSubsetAll);
+    m_bTransferBookmarks = AX::CabGetBool(cab, "TransferBookmarks", false);
+    m_bHierarchicalFolderBookmarks = AX::CabGetBool(cab, "HierarchicalFolderBookmarks", true);
+    m_bPointFolderBookmarkToFirstFile = AX::CabGetBool(cab, "PointFolderBookmarkToFirstFile", true);
+    m_bUseLastBookmarkParent = AX::CabGetBool(cab, "UseLastBookmarkParent", false);
+    m_bUsePDFOnly = AX::CabGetBool(cab, "UsePDFOnly", false);
+    m_bInsertCoverPage = AX::CabGetBool(cab, "InsertCoverPage", false);
+    m_bAddBarcode = AX::CabGetBool(cab, "AddBarcode", false);
+    m_Barcode.LoadFromCab("Barcode", cab);
+    m_strInputDocument = GetCabString("InputDocument", cab, "");
+    m_strBookmarkTitle = GetCabString("BookmarkTitle", cab, "");
+    m_strCoverPageText = GetCabStringEntry("CoverPageText", cab, "");
+    return true;
 }

@@ -227,10 +227,6 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
         error = "no batch command named \"" + name + "\"";
         return RunResult::BadInput;
     }
-    if (files.empty()) {
-        error = "no file to run \"" + name + "\" on";
-        return RunResult::BadInput;
-    }
     for (const std::string& file : files) {
         if (!IsFile(file)) {
             error = file + ": no such file";
@@ -270,7 +266,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             batch::Release(command);
             return RunResult::Failed;
         }
-        for (const std::string& file : files) {
+        // Without files the command runs once on a new empty document, as a
+        // sequence whose commands make their own documents would.
+        const std::vector<std::string> runs = files.empty() ? std::vector<std::string>{std::string()} : files;
+        for (const std::string& file : runs) {
             if (cancelled) {
                 WriteBatchLine(file, "skipped");
                 continue;
@@ -278,7 +277,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             std::string reason;
             host::PDDoc doc{};
             try {
-                doc = OpenInput(file, reason);
+                doc = file.empty() ? Documents().Add(CreateNewDocument()) : OpenInput(file, reason);
             } catch (const host::HostError& failure) {
                 reason = failure.what();
             }
@@ -337,10 +336,11 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
         return RunResult::Failed;
     }
     EndProgress();
-    if (done == files.size())
+    const size_t runs = files.empty() ? 1 : files.size();
+    if (done == runs)
         return RunResult::Succeeded;
     error = "\"" + name + "\": " + (cancelled ? "cancelled, " : "") + std::to_string(done) + " of " +
-            std::to_string(files.size()) + " files done";
+            std::to_string(runs) + (files.empty() ? " runs done" : " files done");
     return RunResult::Failed;
 }
 

@@ -21,7 +21,7 @@ namespace pdfhost {
 
 namespace {
 
-enum class Converter { Image, Text, PlainTextExport, TiffExport };
+enum class Converter { Image, Text, Html, PlainTextExport, TiffExport };
 
 struct ConverterDefinition {
     const char* uniqueId;
@@ -37,6 +37,7 @@ const std::vector<ConverterDefinition>& ToPdfDefinitions()
         {"pdfhost.topdf.png", "PNG image", Converter::Image, {"png"}},
         {"pdfhost.topdf.tiff", "TIFF image (every page)", Converter::Image, {"tif", "tiff"}},
         {"pdfhost.topdf.text", "Plain text", Converter::Text, {"txt", "text"}},
+        {"pdfhost.topdf.html", "HTML page", Converter::Html, {"htm", "html", "xhtml"}},
     };
     return definitions;
 }
@@ -159,9 +160,18 @@ int32_t ConvertToPDF(host::AVConversionHandler handler, host::ASCab, uint32_t, h
         *doc = host::PDDoc{};
     std::string source = files.PathText(path);
     std::string error;
-    std::unique_ptr<Document> made = slot.definition->kind == Converter::Text
-                                         ? ConvertTextToPdf(source, &CheckCancel, error)
-                                         : ConvertImageToPdf(source, &CheckCancel, error);
+    std::unique_ptr<Document> made;
+    switch (slot.definition->kind) {
+    case Converter::Text:
+        made = ConvertTextToPdf(source, &CheckCancel, error);
+        break;
+    case Converter::Html:
+        made = ConvertHtmlToPdf(source, &CheckCancel, error);
+        break;
+    default:
+        made = ConvertImageToPdf(source, &CheckCancel, error);
+        break;
+    }
     if (made && doc != nullptr)
         *doc = Documents().Add(std::move(made));
     return Outcome(made != nullptr || (doc != nullptr && !host::IsNull(*doc)), status, error);

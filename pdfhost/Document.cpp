@@ -220,6 +220,54 @@ int Document::PageIndex(pdf_obj* page)
     return index;
 }
 
+void Document::InsertPage(int at, pdf_obj* page)
+{
+    fz_context* ctx = MuCtx();
+    const int count = PageCount();
+    pdf_document* pdf = m_pdf;
+    auto engineInsert = [&] {
+        Mu(ctx, "inserting a page", [&] { pdf_insert_page(ctx, pdf, at >= count ? -1 : at, page); });
+        PageTreeChanged();
+    };
+    if (at < count || !pdf_is_indirect(ctx, page))
+        return engineInsert();
+    // The last page's parent: down the last kid of every node. A tree that
+    // ends in an empty node (or loops) is left to the engine.
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages");
+    if (!pdf_is_dict(ctx, root) || !pdf_is_array(ctx, pdf_dict_get(ctx, root, PDF_NAME(Kids))))
+        return engineInsert();
+    std::vector<pdf_obj*> path{root};
+    for (;;) {
+        pdf_obj* kids = pdf_dict_get(ctx, path.back(), PDF_NAME(Kids));
+        const int length = pdf_array_len(ctx, kids);
+        if (length == 0) {
+            if (path.size() > 1 || count != 0)
+                return engineInsert();
+            break;
+        }
+        pdf_obj* last = pdf_array_get(ctx, kids, length - 1);
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, last, PDF_NAME(Type)), PDF_NAME(Pages)))
+            break;
+        if (path.size() >= 256 || !pdf_is_array(ctx, pdf_dict_get(ctx, last, PDF_NAME(Kids))))
+            return engineInsert();
+        for (pdf_obj* above : path)
+            if (pdf_resolve_indirect(ctx, above) == pdf_resolve_indirect(ctx, last))
+                return engineInsert();
+        path.push_back(last);
+    }
+    const bool mapped = m_pageMap.size() == static_cast<size_t>(count);
+    pdf_obj* parent = path.back();
+    Mu(ctx, "inserting a page", [&] {
+        pdf_array_push(ctx, pdf_dict_get(ctx, parent, PDF_NAME(Kids)), page);
+        pdf_dict_put(ctx, page, PDF_NAME(Parent), parent);
+        for (pdf_obj* node : path)
+            pdf_dict_put_int(ctx, node, PDF_NAME(Count), pdf_dict_get_int(ctx, node, PDF_NAME(Count)) + 1);
+    });
+    // The pages before keep their numbers: open pages and the map stay.
+    if (mapped)
+        m_pageMap.push_back(pdf_to_num(ctx, page));
+}
+
 void Document::PageTreeChanged()
 {
     // Unlink every open page from the engine's list; a page still held is

@@ -16,6 +16,10 @@ namespace pdfhost {
 namespace {
 
 constexpr int kPasswordAttempts = 3;
+// Files up to this size are read whole and parsed from memory: the engine
+// seeks back and forth while it opens a file, and through the file system
+// every seek costs a read. Larger files are read as the engine needs them.
+constexpr off_t kReadWholeLimit = 1024 * 1024;
 
 std::string BaseName(const std::string& path)
 {
@@ -24,8 +28,8 @@ std::string BaseName(const std::string& path)
 }
 
 // Raises unless the path is a readable regular file with a PDF header in
-// its first 1024 bytes.
-void CheckPdfFile(const std::string& path)
+// its first 1024 bytes; its size.
+off_t CheckPdfFile(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -44,8 +48,28 @@ void CheckPdfFile(const std::string& path)
     const size_t headerLength = sizeof kHeader - 1;
     for (ssize_t i = 0; i + static_cast<ssize_t>(headerLength) <= got; ++i)
         if (std::memcmp(head + i, kHeader, headerLength) == 0)
-            return;
+            return st.st_size;
     Raise(host::kErrPDFBadFile, path + ": no PDF header");
+}
+
+// The whole file, when it still has the size it had; false otherwise.
+bool ReadWholeFile(const std::string& path, off_t size, std::string& bytes)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    char extra;
+    const bool whole = got == bytes.size() && ::read(fd, &extra, 1) == 0;
+    ::close(fd);
+    return whole;
 }
 
 // Asks for the password until the engine accepts one; raises on Cancel or
@@ -69,10 +93,35 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, st
 
 std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair)
 {
-    CheckPdfFile(path);
+    const off_t size = CheckPdfFile(path);
     fz_context* ctx = MuCtx();
     pdf_document* pdf = nullptr;
-    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = pdf_open_document(ctx, path.c_str()); });
+    std::string bytes;
+    if (size <= kReadWholeLimit && ReadWholeFile(path, size, bytes)) {
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
+            // The stream keeps its own copy for as long as the document lives.
+            fz_buffer* buffer =
+                fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            fz_stream* stream = nullptr;
+            fz_var(stream);
+            fz_try(ctx)
+            {
+                stream = fz_open_buffer(ctx, buffer);
+                pdf = pdf_open_document_with_stream(ctx, stream);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_stream(ctx, stream);
+                fz_drop_buffer(ctx, buffer);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        });
+    } else {
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = pdf_open_document(ctx, path.c_str()); });
+    }
     auto doc = std::make_unique<Document>(pdf, path);
 
     bool encrypted = pdf->crypt != nullptr;

@@ -84,45 +84,32 @@ std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const Cance
     bool tiff = IsTiff(buffer);
     int count = 1;
     bool ok = !tiff || MuTry(ctx, [&] { count = fz_load_tiff_subimage_count(ctx, buffer->data, buffer->len); }, failure);
-    for (int i = 0; ok && i < count; ++i) {
-        if (cancelled && cancelled()) {
-            error = path + ": cancelled";
-            ok = false;
-            break;
+    pdf_document* pdf = doc->Pdf();
+    ok = ok && AddConvertedPages(path, count, cancelled, "no image in the file", error, [&](int i) {
+        fz_image* image = nullptr;
+        fz_pixmap* pixmap = nullptr;
+        fz_var(image);
+        fz_var(pixmap);
+        fz_try(ctx)
+        {
+            if (tiff) {
+                pixmap = fz_load_tiff_subimage(ctx, buffer->data, buffer->len, i);
+                image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+            } else {
+                image = fz_new_image_from_buffer(ctx, buffer);
+            }
+            AddImagePage(ctx, pdf, image);
         }
-        pdf_document* pdf = doc->Pdf();
-        ok = MuTry(ctx, [&] {
-            fz_image* image = nullptr;
-            fz_pixmap* pixmap = nullptr;
-            fz_var(image);
-            fz_var(pixmap);
-            fz_try(ctx)
-            {
-                if (tiff) {
-                    pixmap = fz_load_tiff_subimage(ctx, buffer->data, buffer->len, i);
-                    image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
-                } else {
-                    image = fz_new_image_from_buffer(ctx, buffer);
-                }
-                AddImagePage(ctx, pdf, image);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_image(ctx, image);
-                fz_drop_pixmap(ctx, pixmap);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
-        }, failure);
-        if (!ok)
-            error = path + (count > 1 ? ": page " + std::to_string(i + 1) : std::string()) + ": " + failure.message;
-    }
-    if (ok && count <= 0) {
-        error = path + ": no image in the file";
-        ok = false;
-    }
+        fz_always(ctx)
+        {
+            fz_drop_image(ctx, image);
+            fz_drop_pixmap(ctx, pixmap);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    });
     fz_drop_buffer(ctx, buffer);
     if (!ok)
         return nullptr;

@@ -68,12 +68,7 @@ int InsertionIndex(const char* operation, int32_t after, int count)
 
 void InsertPageObject(Document& doc, int at, pdf_obj* page)
 {
-    fz_context* ctx = MuCtx();
-    int count = doc.PageCount();
-    int where = at >= count ? -1 : at;
-    pdf_document* pdf = doc.Pdf();
-    Mu(ctx, "inserting a page", [&] { pdf_insert_page(ctx, pdf, where, page); });
-    doc.PageTreeChanged();
+    doc.InsertPage(at, page);
 }
 
 host::PDPage DocCreatePage(host::PDDoc handle, int32_t afterPage, const host::ASFixedRect* mediaBox)

@@ -80,13 +80,8 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
         progress.Step(static_cast<int32_t>(i + 1));
     }
 
-    for (size_t i = 0; i < copies.size(); ++i) {
-        int where = at + static_cast<int>(i) >= m_target.PageCount() ? -1 : at + static_cast<int>(i);
-        pdf_obj* page = m_target.IndirectRef(copies[i]);
-        pdf_document* pdf = m_target.Pdf();
-        Mu(ctx, "inserting a page", [&] { pdf_insert_page(ctx, pdf, where, page); });
-    }
-    m_target.PageTreeChanged();
+    for (size_t i = 0; i < copies.size(); ++i)
+        m_target.InsertPage(at + static_cast<int>(i), m_target.IndirectRef(copies[i]));
 
     if (!widgets.empty() && !m_sameDocument)
         AddFieldsToForm(widgets);

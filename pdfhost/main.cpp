@@ -9,6 +9,7 @@
 //     --list                 prints what the plug-in registered
 //     --menu NAME            runs that menu item or toolbar button, FILE in front
 //     --batch NAME [--params CABINET]  runs that batch command over the FILEs
+//                            (once, on a new empty document, when none is given)
 //   With none of --list, --menu, --batch: when MORVANTIS is set, the host runs
 //   its idle procedures until the plug-in executes "Quit"; otherwise it loads,
 //   initialises and unloads the plug-in.

@@ -59,6 +59,14 @@ void CAcrobatDoc::Close()
         host::PDModel::DocClose(doc);
 }
 
+host::PDDoc CAcrobatDoc::Detach()
+{
+    host::PDDoc doc = m_pdDoc;
+    m_pdDoc = host::PDDoc{};
+    m_bOwned = false;
+    return doc;
+}
+
 bool CAcrobatDoc::Attach(host::PDDoc doc, DocOwnership ownership)
 {
     Close();

@@ -107,6 +107,10 @@ public:
     // cannot open it. The result is the owned flag; borrowed is cleared.
     bool OpenPath(LPCSTR path);
 
+    // Hands the document over (to the viewer, say): the wrapper forgets it
+    // without closing it and gives the handle back.
+    [[nodiscard]] host::PDDoc Detach();
+
     host::PDDoc GetPDDoc() const { return m_pdDoc; }
     bool HasDocument() const { return !host::IsNull(m_pdDoc); }
     bool IsOwned() const { return m_bOwned; }
@@ -527,6 +531,26 @@ public:
     // output that ends with no pages is not saved and still gives true.
     bool ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
                                LPCSTR progressText, host::HostProgressMonitor* monitor, bool& bSaved);
+
+    // --- Merge engine (defined in merge/) ---------------------------------------
+
+    // Inserts the pages of the inputs (PDF files, CombineEntry.h) after the
+    // page: mode 1 interleaves them in blocks of each input's
+    // m_nNumPagesPerInsert pages (below 1: one page), any other mode appends
+    // them one input after another. Per input an optional cover page with
+    // its text and barcode, its links re-targeted to the merged pages, a
+    // bookmark with the view of the fit type (0 inherit zoom, 1 fit page,
+    // 2 fit width, 3 fit visible, 4 actual size) and its own bookmarks,
+    // its page subset and order; with bPadToEven a blank page after every
+    // block with an odd page count; in interleave mode inputs that run short
+    // repeat their pages (always with bDuplicatePages, else when their block
+    // exceeds their page count). The runtime fields of the inputs are
+    // written. Every problem goes to the error list (emptied first); an
+    // input that fails leaves nothing in the document and the merge goes on.
+    // False on cancel (the host's cancel procedure, polled per input) or on
+    // a host error outside one input's work; the pages merged so far stay.
+    bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
+                        bool bDuplicatePages, int nFitType);
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the main job on a sample the project makes itself: a 30-page document
+# Runs the main jobs on a sample the project makes itself: a 30-page document
 # with a two-level outline is split by bookmarks and by page count through
-# the split batch command, and every output is listed with its page count.
+# the split batch command, and every output is listed with its page count;
+# the chapters are then merged back through the merge batch command, and the
+# merged document's page count and bookmarks are printed.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,3 +41,35 @@ run_split "Split by bookmarks (chapters: level 1)" 1 '"StartBookmarkLevel": 1, "
     '"BaseFilename": "-"'
 run_split "Split by page count (7 pages per file)" 0 '"EqualPagesNumber": 7' \
     '"BaseFilename": "-part", "NumFileSuffixes": 1, "FileSuffix0": {"FileConstructionMode": 0, "NumPadWithZeroes": 2}'
+
+# The chapters the bookmark split made are merged back into one document,
+# each under a bookmark named after its file, its own bookmarks below it.
+merged="$work/merged.pdf"
+python3 - "$merged" "$work/out-1" >"$work/merge.json" <<'PY'
+import glob, json, os, sys
+output, folder = sys.argv[1], sys.argv[2]
+files = sorted(glob.glob(os.path.join(folder, "*.pdf")))
+job = {"MergeMode": 0, "SaveToFile": True, "OutputFilePath": output, "NumInputFiles": len(files)}
+for i, path in enumerate(files):
+    job["Doc%d" % i] = {"InputDocument": path, "LastPage": -1, "TransferBookmarks": True,
+                        "BookmarkTitle": os.path.splitext(os.path.basename(path))[0]}
+json.dump(job, sys.stdout)
+PY
+"$PDFHOST" --cab-from-json "$work/merge.json" "$work/merge.cab"
+echo
+echo "== Merge the chapters back into one document"
+echo "pdfhost --batch TLVN_Dravenholm_MergeCommand --params merge.cab"
+"$PDFHOST" --appdata "$work/appdata" --timeout 120 --batch TLVN_Dravenholm_MergeCommand \
+    --params "$work/merge.cab" 2>"$work/transcript-merge.txt" || {
+    cat "$work/transcript-merge.txt" >&2
+    exit 1
+}
+grep '^BATCH' "$work/transcript-merge.txt"
+echo "  merged.pdf: $(qpdf --show-npages "$merged") pages; bookmarks:"
+qpdf --json=2 --json-key=outlines "$merged" | python3 -c '
+import json, sys
+def show(items, depth):
+    for item in items:
+        print("  " + "  " * depth + "%s -> page %s" % (item["title"], item.get("destpageposfrom1")))
+        show(item["kids"], depth + 1)
+show(json.load(sys.stdin)["outlines"], 1)'

@@ -10,6 +10,7 @@
 #include "host/AcroSupport.h"
 #include "host/AcroView.h"
 #include "host/Core.h"
+#include "host/HostHolders.h"
 #include "host/ExceptionFrame.h"
 #include "host/HostHolders.h"
 
@@ -241,6 +242,23 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
         }
     });
     return reported.Succeeded() ? status : host::kCommandInError;
+}
+
+void CBatchCommand::ReportWarning(host::AVCommand command, LPCSTR text)
+{
+    host::AVCommandReportProc report = host::AcroView::CommandReportProc(command);
+    if (report == nullptr)
+        return;
+    host::TextHolder message(HostTextToASText(text));
+    report(1, host::kNoError, message.Get(), nullptr, nullptr, command);
+}
+
+bool CBatchCommand::ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed,
+                                  LPCSTR summary)
+{
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i)
+        ReportWarning(command, problems[i]);
+    return failed ? SetErrorText(summary) : true;
 }
 
 uint16_t CBatchCommand::CancelOrReset(host::AVCommand command, uint16_t status)

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "host/Records.h"
+#include "mfc/Array.h"
 #include "mfc/String.h"
 
 struct CBatchCommandProps {
@@ -124,6 +125,13 @@ public:
     host::ASCab GetDefaultParams() const { return m_defaultParams; }
 
 protected:
+    // Sends the text to the command's report as a warning; nothing when the
+    // command has no report procedure.
+    static void ReportWarning(host::AVCommand command, LPCSTR text);
+    // Each text of the list as a warning, then false with the summary as
+    // the host's current error when failed, else true.
+    static bool ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed, LPCSTR summary);
+
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;
     host::AVCommandHandlerRecord* m_pHandler;

@@ -1,19 +1,33 @@
-// CBatchCommandMerge: the merge of documents into one as a batch command ("TLVN_Dravenholm_MergeCommand",
-// "Merge Documents").
-//
-// The merge job, its dialog and its engine belong to the merge subsystem,
-// which this build lacks: the default parameters stay empty, and the
-// parameter dialog and the work tell the user so and fail.
+// CBatchCommandMerge: the merge of documents into one as a batch command
+// ("TLVN_Dravenholm_MergeCommand", "Merge Documents"). Its parameters are a
+// merge job cabinet (the form MergeCommand stores), the same form as the
+// merge settings files.
 #pragma once
 
 #include "BatchCommand.h"
 
+class MergeCommand;
+
 class CBatchCommandMerge : public CBatchCommand {
 public:
+    // A new MergeCommand written into the defaults.
     void InitializeDefaultParams() override;
     // No description lines.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
+    // The merge documents dialog edits the parameters; it belongs to the
+    // merge dialogs, which this build lacks: the user is told so and the
+    // result is kParamsDialogCancelled (parameters unchanged).
     int ShowParamsDialog(host::ASCab* params) override;
+    // Reads a MergeCommand from the parameters and runs it without messages
+    // and without the viewer, reporting to the command's progress monitor;
+    // the batch document takes no part. Each problem the run met goes to
+    // the command's report as a warning; on failure the reason is the
+    // host's current error. False when the parameters do not read as a
+    // merge job or the merge failed.
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                  host::HostProgressMonitor* monitor) override;
 };
+
+// The last merge job: the one the merge documents dialog shows and edits,
+// alive from module load to unload.
+MergeCommand& TheMergeCommand();

@@ -3,6 +3,8 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "HostText.h"
+#include "MergeControlFile.h"
 #include "SettingsCabinet.h"
 
 namespace {
@@ -39,7 +41,29 @@ int CBatchCommandMergeControlFile::ShowParamsDialog(host::ASCab*)
     return kParamsDialogCancelled;
 }
 
-bool CBatchCommandMergeControlFile::Execute(host::AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*)
+bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,
+                                            host::HostProgressMonitor*)
 {
-    return ReportFeatureUnavailable("Merging documents with a control file");
+    const CString path = GetCabString("Path", params, "");
+    if (path.IsEmpty())
+        return SetErrorText("The merge with control file command names no control file.");
+    CMergeControlFile controlFile;
+    if (!controlFile.Load(path)) {
+        CString text;
+        text.Format("Error loading control file. Please check file format.\n%s", path.GetString());
+        return SetErrorText(text);
+    }
+    controlFile.Run(nullptr);
+
+    CStringArray problems;
+    problems.Append(controlFile.GetLoadProblems());
+    for (INT_PTR i = 0; i < controlFile.GetCount(); ++i) {
+        const MergeCommand& job = controlFile.GetAt(i);
+        for (INT_PTR k = 0; k < job.m_arrErrors.GetSize(); ++k)
+            problems.Add(job.m_strOutputFilePath + ": " + job.m_arrErrors[k]);
+    }
+    CString summary;
+    summary.Format("%d of %d control file job(s) did not merge. Processing report: %s", controlFile.GetNumFailed(),
+                   static_cast<int>(controlFile.GetCount()), controlFile.m_strReportFilePath.GetString());
+    return ReportOutcome(command, problems, controlFile.GetNumFailed() > 0, summary);
 }

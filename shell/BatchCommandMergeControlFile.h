@@ -2,9 +2,12 @@
 // "Merge With Control File").
 //
 // Its parameters hold the text "Path", the control file; parameters with an
-// empty "Path" are refused. The control-file dialog and the merge engine
-// belong to the merge subsystem, which this build lacks: the parameter
-// dialog and the work tell the user so and fail.
+// empty "Path" are refused. The work loads the control file and runs its
+// jobs without a progress monitor (the batch document takes no part); each
+// problem goes to the command's report as a warning, and the command fails
+// when the file does not load or any job failed. The control-file dialog
+// belongs to the merge dialogs, which this build lacks: the parameter
+// dialog tells the user so.
 #pragma once
 
 #include "BatchCommand.h"

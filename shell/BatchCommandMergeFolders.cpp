@@ -3,6 +3,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "MergeByNameSettings.h"
 
 namespace {
 
@@ -20,20 +21,13 @@ bool RegisterMergeFoldersCommand()
     return g_command.RegisterHandler("TLVN_Morvantis_MergeFromFolders", "Merge Files From Folders", CBatchCommandProcs<&TheMergeFoldersCommand>::Set());
 }
 
-void CBatchCommandMergeFolders::InitializeDefaultParams()
-{
-    PrepareDefaultParams();
-}
-
-void CBatchCommandMergeFolders::DescribeParams(host::ASCab, host::ASCab) {}
-
 int CBatchCommandMergeFolders::ShowParamsDialog(host::ASCab*)
 {
     ReportFeatureUnavailable("The merge from folders dialog");
     return kParamsDialogCancelled;
 }
 
-bool CBatchCommandMergeFolders::Execute(host::AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*)
+bool CBatchCommandMergeFolders::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)
 {
-    return ReportFeatureUnavailable("Merging documents from folders");
+    return settings.MergeFromFolders(errors, false);
 }

@@ -1,19 +1,17 @@
 // CBatchCommandMergeFolders: the merge of files from several folders as a batch command ("TLVN_Morvantis_MergeFromFolders",
 // "Merge Files From Folders").
 //
-// The merge job, its dialog and its engine belong to the merge subsystem,
-// which this build lacks: the default parameters stay empty, and the
-// parameter dialog and the work tell the user so and fail.
+// The settings are those of CBatchCommandMergeByName; the work runs
+// CMergeByNameSettings::MergeFromFolders. The parameter dialog belongs to the
+// merge dialogs, which this build lacks: it tells the user so.
 #pragma once
 
-#include "BatchCommand.h"
+#include "BatchCommandMergeByName.h"
 
-class CBatchCommandMergeFolders : public CBatchCommand {
+class CBatchCommandMergeFolders : public CBatchCommandMergeByName {
 public:
-    void InitializeDefaultParams() override;
-    // No description lines.
-    void DescribeParams(host::ASCab params, host::ASCab description) override;
     int ShowParamsDialog(host::ASCab* params) override;
-    bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+
+protected:
+    bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) override;
 };

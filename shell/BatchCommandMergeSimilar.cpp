@@ -3,6 +3,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "MergeByNameSettings.h"
 
 namespace {
 
@@ -20,20 +21,13 @@ bool RegisterMergeSimilarCommand()
     return g_command.RegisterHandler("TLVN_Morvantis_MergeFilesWithSimilarNames", "Merge Files With Similar Names", CBatchCommandProcs<&TheMergeSimilarCommand>::Set());
 }
 
-void CBatchCommandMergeSimilar::InitializeDefaultParams()
-{
-    PrepareDefaultParams();
-}
-
-void CBatchCommandMergeSimilar::DescribeParams(host::ASCab, host::ASCab) {}
-
 int CBatchCommandMergeSimilar::ShowParamsDialog(host::ASCab*)
 {
     ReportFeatureUnavailable("The merge similar names dialog");
     return kParamsDialogCancelled;
 }
 
-bool CBatchCommandMergeSimilar::Execute(host::AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*)
+bool CBatchCommandMergeSimilar::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)
 {
-    return ReportFeatureUnavailable("Merging documents with similar names");
+    return settings.MergeSimilarFilenames(errors, false);
 }

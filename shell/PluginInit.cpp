@@ -6,11 +6,14 @@
 #include "CommandProcs.h"
 #include "HostCallback.h"
 #include "LanguageTable.h"
+#include "MergeByNameGlobals.h"
 #include "PluginToolbar.h"
+#include "SettingsCabinet.h"
 #include "SettingsFile.h"
 #include "ZembrolinApp.h"
 
 #include "host/ASExtra.h"
+#include "host/HostHolders.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
 
@@ -136,12 +139,28 @@ void RegisterBatchCommands()
     RegisterMergeSimilarCommand();
 }
 
+// The merge-by-name settings as the settings file holds them; a file that
+// does not load leaves their defaults.
+void LoadGlobalSettings()
+{
+    CZembrolinApp* app = GetZembrolinApp();
+    if (app == nullptr)
+        return;
+    host::ASCab settings = LoadCabFromFile(app->GetSettingsFilePath());
+    if (host::IsNull(settings))
+        return;
+    host::CabHolder held(settings);
+    // Settings that do not read leave the defaults; start goes on.
+    (void)host::RunInFrame([&] { LoadMergeByNameSettings(held.Get()); });
+}
+
 }  // namespace
 
 bool PluginInit()
 {
     BuildMenus();
     RegisterBatchCommands();
+    LoadGlobalSettings();
     CreatePluginToolbar();
     return true;
 }
@@ -156,6 +175,10 @@ bool PluginUnload()
     host::CabHolder settings(OpenSettingsForUpdate(path));
     if (settings.IsNull())
         return true;
-    SaveSettings(path, settings.Get());
+    // Settings whose merge-by-name part cannot be brought up to date are not
+    // written: the file keeps what it held.
+    const host::FrameResult updated = host::RunInFrame([&] { SaveMergeByNameSettings(settings.Get()); });
+    if (updated.Succeeded())
+        SaveSettings(path, settings.Get());
     return true;
 }

@@ -29,6 +29,11 @@ std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const Cance
 std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const CancelCheck& cancelled,
                                            std::string& error);
 
+// HTML (and XHTML) laid out by the engine on Letter pages with its own
+// margins, in 11-point text where the page sets no size; links and images
+// are resolved beside the file. Each laid-out page becomes a page.
+std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error);
+
 // The document's text, page by page, in UTF-8 with CR LF line ends and a
 // form feed after each page.
 bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& cancelled, std::string& error);
@@ -51,5 +56,32 @@ namespace pdfhost {
 // the engine's way). Appends a new page with the box, resources and content
 // stream after the last page of the document.
 void AppendEnginePage(fz_context* ctx, pdf_document* pdf, fz_rect box, pdf_obj* resources, fz_buffer* contents);
+
+// Shared by the converters: runs addPage(i) (engine code, inside MuTry) for
+// i = 0 .. count - 1 in turn. False, with the reason, at a cancel, at the
+// first page that fails (named when there are several) or when there is no
+// page at all (emptyReason).
+template <class AddPage>
+bool AddConvertedPages(const std::string& path, int count, const CancelCheck& cancelled, const char* emptyReason,
+                       std::string& error, AddPage&& addPage)
+{
+    if (count <= 0) {
+        error = path + ": " + emptyReason;
+        return false;
+    }
+    fz_context* ctx = MuCtx();
+    MuFailure failure;
+    for (int i = 0; i < count; ++i) {
+        if (cancelled && cancelled()) {
+            error = path + ": cancelled";
+            return false;
+        }
+        if (!MuTry(ctx, [&] { addPage(i); }, failure)) {
+            error = path + (count > 1 ? ": page " + std::to_string(i + 1) : std::string()) + ": " + failure.message;
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace pdfhost

@@ -67,6 +67,13 @@ public:
     pdf_obj* PageObject(int index);
     // The page's index, or -1 when the object is no longer in the tree.
     int PageIndex(pdf_obj* page);
+    // Puts the page (an indirect reference to a page dictionary of this
+    // document that is in no tree) before the page at the index, or after
+    // the last page for an index at or past the count. Appending goes down
+    // the last kids of the tree to the last page's parent and keeps the page
+    // map, so a document built page by page costs no walk of its tree per
+    // page; other places are the engine's, and then PageTreeChanged.
+    void InsertPage(int at, pdf_obj* page);
     // Every page-tree edit calls this afterwards: the engine caches open
     // pages by number and does not renumber them, so they are forgotten
     // (pages still held elsewhere keep working, but are never found again

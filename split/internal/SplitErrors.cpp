@@ -8,21 +8,6 @@ namespace splitengine {
 
 const char* const kSplitFailedText = "An error occured while splitting a document.\n";
 
-void RaiseErrorText(LPCSTR text)
-{
-    host::Core::RaiseError(host::AcroSupport::RegisterErrorText(host::kErrorSeverity, text));
-    // The host never returns from a raise; should it, the error still ends
-    // the body.
-    throw host::HostError(host::Core::CurrentErrorCode(), text);
-}
-
-bool SetErrorText(LPCSTR text)
-{
-    // Raised only to make the text the host's current error, which the caller reports.
-    host::RunInFrame([&] { RaiseErrorText(text); });
-    return false;
-}
-
 void CErrorWatch::Reset()
 {
     m_code = host::Core::CurrentErrorCode();

@@ -3,6 +3,8 @@
 // through the host's current error (GetHostErrorText).
 #pragma once
 
+#include "HostText.h"
+
 #include "host/Types.h"
 #include "mfc/String.h"
 
@@ -11,11 +13,8 @@ namespace splitengine {
 // Followed by the reason.
 extern const char* const kSplitFailedText;
 
-// Registers the text and raises it to the innermost frame.
-[[noreturn]] void RaiseErrorText(LPCSTR text);
-// Makes the text the host's current error (raised and caught in a frame of
-// its own); false, for "return SetErrorText(...)".
-bool SetErrorText(LPCSTR text);
+using ::RaiseErrorText;
+using ::SetErrorText;
 
 // Tells whether the host raised an error since the watch was (re)set, so a
 // failure reports the host's own reason when there is a fresh one and a

@@ -50,20 +50,8 @@ protected:
     {
         std::string params = WriteParams(command);
         testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
-        std::string bin = testsupport::OutputDir();
-        std::string answerArgs;
-        if (!answers.empty()) {
-            testsupport::WriteFile(m_dir.File("answers.json"), answers);
-            answerArgs = " --answers " + ShellQuote(m_dir.File("answers.json"));
-        }
-        int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(bin + "/pdfhost") + " --timeout 120 --appdata " +
-                                    ShellQuote(m_dir.File("appdata")) + answerArgs +
-                                    " --batch TLVN_MorvantisCommand --params " + ShellQuote(params) + " " +
-                                    ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
-                                &status);
-        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-        return status;
+        return testsupport::RunPdfhostBatch("TLVN_MorvantisCommand", params, input, m_dir.Path(), answers,
+                                            m_transcript);
     }
 
     std::vector<Output> Outputs() const { return ReadSplitOutputs(OutFolder()); }

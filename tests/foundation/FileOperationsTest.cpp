@@ -61,6 +61,19 @@ TEST_F(FileOperationsTest, ListFilesInFolder)
     EXPECT_EQ(list.GetSize(), 0);
 }
 
+TEST_F(FileOperationsTest, ListFilesInFolderDescendsALinkBackToAFolderAboveOnce)
+{
+    MakeFolder("in/sub");
+    WriteFile(m_dir.File("in/a.pdf"), "x");
+    WriteFile(m_dir.File("in/sub/b.pdf"), "x");
+    RunCommand("ln -s .. " + ShellQuote(m_dir.File("in/sub/up")) + " && ln -s " + ShellQuote(m_dir.File("in")) +
+               " " + ShellQuote(m_dir.File("in/sub/again")));
+    CStringArray list;
+    ListFilesInFolder(Path("in"), "pdf", list, true);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list[1], Path("in/sub/b.pdf"));
+}
+
 TEST_F(FileOperationsTest, CreateDeleteAndMove)
 {
     WriteFile(m_dir.File("full.txt"), "contents");

@@ -12,13 +12,9 @@
 namespace {
 
 namespace AX = host::ASExtra;
+using testsupport::HasTool;
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
-
-bool HasTool(const char* name)
-{
-    return !RunCommand(std::string("command -v ") + name + " 2>/dev/null").empty();
-}
 
 // Page 1 drawn by pdftoppm in grey at 144 dpi: two pixels a point, y from
 // the top of the page.

@@ -282,6 +282,10 @@ TEST_F(BatchFrameworkTest, BatchRunGoesOverEveryFileWithItsParameters)
     testsupport::WriteFile(toFolder, "{\"OutputFolder\": \"" + m_dir.Path() + "\"}");
     EXPECT_EQ(RunBatch("TEST_WriteReport", toFolder, {image}), RunResult::Succeeded) << m_error;
     EXPECT_EQ(testsupport::ReadFile(m_dir.File("converted.report.txt")), "pages=1\n");
+    // Without files the command runs once, on a new empty document.
+    EXPECT_EQ(RunBatch("TEST_WriteReport", toFolder, {}), RunResult::Succeeded) << m_error;
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("converted.report.txt")), "pages=0\n");
+    EXPECT_EQ(LinesStartingWith("BATCH \"\" -> done").size(), 1u) << win32::Transcript::Instance().Text();
 }
 
 TEST_F(BatchFrameworkTest, BatchRunReportsErrorsCancelAndBadInput)
@@ -321,7 +325,6 @@ TEST_F(BatchFrameworkTest, BatchRunReportsErrorsCancelAndBadInput)
     };
     const Case cases[] = {
         {"NoSuchCommand", "", {first}, "no batch command named \"NoSuchCommand\""},
-        {"TEST_WriteReport", "", {}, "no file to run \"TEST_WriteReport\" on"},
         {"TEST_WriteReport", "", {first, m_dir.File("gone.pdf")}, m_dir.File("gone.pdf") + ": no such file"},
         {"TEST_WriteReport", m_dir.File("gone.cab"), {first}, m_dir.File("gone.cab") + ": cannot read the cabinet file"},
         {"TEST_WriteReport", broken, {first}, broken + ": not a cabinet: "},

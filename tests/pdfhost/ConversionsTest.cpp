@@ -163,7 +163,7 @@ TEST_F(ConversionsTest, HandlersHaveUniqueNamesAndExtensions)
             EXPECT_FALSE(handler.extensions.empty()) << handler.id;
         }
     }
-    for (const char* extension : {"jpg", "jpeg", "png", "tif", "tiff", "txt"})
+    for (const char* extension : {"jpg", "jpeg", "png", "tif", "tiff", "txt", "htm", "html"})
         EXPECT_NE(ByExtension(extension), nullptr) << extension;
     ASSERT_NE(ById("com.adobe.acrobat.plain-text"), nullptr);
     ASSERT_NE(ById("com.adobe.acrobat.tiff"), nullptr);
@@ -238,6 +238,29 @@ TEST_F(ConversionsTest, TextIsLaidOutOnPagesAndReadsBackWordForWord)
     testsupport::WriteFile(m_dir.File("empty.txt"), "");
     ASSERT_EQ(ToPdf(m_dir.File("empty.txt"), doc), host::kConversionSuccess);
     EXPECT_EQ(host::PDModel::DocPageCount(doc), 1);
+    host::PDModel::DocClose(doc);
+}
+
+TEST_F(ConversionsTest, HtmlIsLaidOutOnLetterPages)
+{
+    std::string html = "<html><head><title>T</title></head><body><h1>Summary &amp; more</h1>";
+    for (int i = 1; i <= 120; ++i)
+        html += "<p>paragraph " + std::to_string(i) + "</p>";
+    html += "</body></html>";
+    std::string file = m_dir.File("page.htm");
+    testsupport::WriteFile(file, html);
+    host::PDDoc doc{};
+    ASSERT_EQ(ToPdf(file, doc), host::kConversionSuccess);
+    const int pages = host::PDModel::DocPageCount(doc);
+    EXPECT_GT(pages, 1);
+    std::string saved = m_dir.File("page.pdf");
+    if (Save(doc, saved)) {
+        const std::string text = Oracle("pdftotext", saved, " -");
+        EXPECT_NE(text.find("Summary & more"), std::string::npos) << text;
+        EXPECT_NE(text.find("paragraph 120"), std::string::npos);
+        EXPECT_EQ(text.find("<p>"), std::string::npos);
+        EXPECT_EQ(InfoField(Oracle("pdfinfo", saved), "Page size"), "612 x 792 pts (letter)");
+    }
     host::PDModel::DocClose(doc);
 }
 

@@ -2,6 +2,8 @@
 
 #include "pdfhost/Application.h"
 #include "HostTableOverride.h"
+#include "MergeByNameGlobals.h"
+#include "MergeByNameSettings.h"
 #include "SettingsFile.h"
 
 #include "host/AcroView.h"
@@ -145,6 +147,35 @@ TEST_F(PluginInitTest, UnloadKeepsEverySubCabinetOfTheSettingsFile)
     EXPECT_TRUE(Contains(json, "\"kept\"")) << json;
     EXPECT_TRUE(Contains(json, "\"MergeFromFolders\"")) << json;
     EXPECT_FALSE(testsupport::FileExists(path + ".bak"));
+}
+
+TEST_F(PluginInitTest, MergeByNameSettingsComeFromTheSettingsFileAndGoBackAtUnload)
+{
+    TheMergeFromFoldersSettings() = CMergeByNameSettings();
+    TheMergeSimilarSettings() = CMergeByNameSettings();
+    std::string path = SettingsPath();
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(path.substr(0, path.rfind('/'))));
+    WriteCabinet(path, "{\"MergeFromFolders\": {\"SecuritySettings\": {}, \"FilenameSettings\": {}, "
+                       "\"MinMaxLength\": 9, \"InputFolders\": {\"NumItems\": 1, \"0\": \"/in/a/\"}}, "
+                       "\"SplitSettings\": {\"SplitMode\": 3}}");
+    StartHost();
+    EXPECT_EQ(TheMergeFromFoldersSettings().m_nMinMaxLength, 9);
+    ASSERT_EQ(TheMergeFromFoldersSettings().m_arrInputFolders.GetSize(), 1);
+    EXPECT_EQ(TheMergeFromFoldersSettings().m_arrInputFolders[0], "/in/a/");
+    // No "MergeSimilar" in the file: its defaults stay.
+    EXPECT_EQ(TheMergeSimilarSettings().m_nMinMaxLength, 4);
+    TheMergeSimilarSettings().m_nMinMaxLength = 6;
+    StopHost();
+
+    TheMergeFromFoldersSettings() = CMergeByNameSettings();
+    TheMergeSimilarSettings() = CMergeByNameSettings();
+    StartHost();
+    EXPECT_EQ(TheMergeFromFoldersSettings().m_nMinMaxLength, 9);
+    EXPECT_EQ(TheMergeSimilarSettings().m_nMinMaxLength, 6);
+    StopHost();
+    EXPECT_TRUE(Contains(ReadCabinet(path), "\"SplitMode\": 3")) << ReadCabinet(path);
+    TheMergeFromFoldersSettings() = CMergeByNameSettings();
+    TheMergeSimilarSettings() = CMergeByNameSettings();
 }
 
 TEST_F(PluginInitTest, UnreadableSettingsFileIsKeptAsBackupBeforeANewOneReplacesIt)

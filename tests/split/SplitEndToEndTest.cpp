@@ -311,14 +311,19 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
 TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs)
 {
     // The input is damaged on disk while it is open: the host repairs it and
-    // loses its pages, so the second output cannot be made.
+    // loses its pages, so the second output cannot be made. Blank lines
+    // before its last "startxref" make it larger than the files the host
+    // reads whole (1 MB), so it is read from the disk as the work goes on.
     MORVANTIS_REQUIRE_FIXTURE(fixture, "outlines/qpdf__outlines-with-actions.pdf");
     const std::string input = m_dir.File("damaged.pdf");
     std::string bytes = testsupport::ReadFile(fixture);
+    const size_t startxref = bytes.rfind("startxref");
+    ASSERT_NE(startxref, std::string::npos);
+    bytes.insert(startxref, std::string(3 * 1024 * 1024, '\n'));
     testsupport::WriteFile(input, bytes);
     CAcrobatDoc document(input.c_str());
     ASSERT_TRUE(document.HasDocument());
-    for (size_t i = bytes.size() / 3; i < bytes.size(); ++i)
+    for (size_t i = startxref / 3; i < startxref; ++i)
         bytes[i] = 'x';
     testsupport::WriteFile(input, bytes);
 

@@ -7,6 +7,7 @@
 #include "AcrobatDoc.h"
 #include "InProcessHost.h"
 #include "PdfFactory.h"
+#include "PdfStructure.h"
 #include "PlugInEntry.h"
 #include "SplitCommand.h"
 #include "TestSupport.h"
@@ -56,20 +57,10 @@ std::string CommandJson(int mode, const std::string& output, const std::string& 
                         const std::string& security = std::string(),
                         const std::vector<std::string>& groups = std::vector<std::string>());
 
-// The outline of the file as lines "<indent><title> -> <page>" (two blanks
-// of indent per level, page 1-based, "?" when the item leads to no page of
-// the file).
-std::vector<std::string> OutlineLines(const std::string& path, const std::string& password = std::string());
-// The links of the file as lines "p<page>: <what>", page 1-based, what being
-// "page <n>" (explicit or named destination of this file), "file <name>
-// page <n>" for a remote go-to (n 1-based, "?" for a named destination
-// there), "uri <address>" or "other".
-std::vector<std::string> LinkLines(const std::string& path);
-// Whether qpdf reports the file as encrypted (opened with the password).
-bool IsEncrypted(const std::string& path, const std::string& password = std::string());
-// The names of the files in the folder, sorted.
-std::vector<std::string> FileNames(const std::string& folder);
-// The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".
-std::string PageNumbersText(const std::string& path, const std::string& password = std::string());
+using testsupport::FileNames;
+using testsupport::IsEncrypted;
+using testsupport::LinkLines;
+using testsupport::OutlineLines;
+using testsupport::PageNumbersText;
 
 }  // namespace splittest

@@ -6,6 +6,7 @@
 #include "FilenameSettings.h"
 #include "GroupOfPageRanges.h"
 #include "InProcessHost.h"
+#include "PlugInHostTest.h"
 #include "NamingDocument.h"
 #include "OutputSettings.h"
 #include "PlugInEntry.h"
@@ -24,29 +25,7 @@
 
 namespace splittest {
 
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_host.IsLoaded()) << m_host.Reason();
-        m_cab = host::ASExtra::CabNew();
-    }
-    void TearDown() override
-    {
-        if (!host::IsNull(m_cab))
-            host::ASExtra::CabDestroy(m_cab);
-    }
-    // A sub-cabinet of m_cab, created under the key.
-    host::ASCab NewSub(const char* key, host::ASCab parent = host::ASCab{})
-    {
-        host::ASCab owner = host::IsNull(parent) ? m_cab : parent;
-        host::ASExtra::CabPutCab(owner, key, host::ASExtra::CabNew());
-        return host::ASExtra::CabGetCab(owner, key);
-    }
-
-    testsupport::InProcessHost m_host{&PlugInMain};
-    host::ASCab m_cab{};
-};
+using HostTest = testsupport::PlugInHostTest;
 
 ::testing::AssertionResult Same(const host::ASFixedRect& a, const host::ASFixedRect& b);
 ::testing::AssertionResult Same(const CTextSearchQuery& a, const CTextSearchQuery& b);

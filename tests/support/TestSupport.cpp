@@ -79,6 +79,30 @@ std::string RunCommand(const std::string& command, int* status)
     return output;
 }
 
+int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
+                    const std::string& folder, const std::string& answers, std::string& transcript)
+{
+    std::string answerArgs;
+    if (!answers.empty()) {
+        WriteFile(folder + "/answers.json", answers);
+        answerArgs = " --answers " + ShellQuote(folder + "/answers.json");
+    }
+    const std::string transcriptFile = folder + "/transcript.txt";
+    int status = -1;
+    RunCommand("env -u MORVANTIS " + ShellQuote(OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                   ShellQuote(folder + "/appdata") + answerArgs + " --batch " + ShellQuote(command) + " --params " +
+                   ShellQuote(params) + (input.empty() ? std::string() : " " + ShellQuote(input)) + " 2>" +
+                   ShellQuote(transcriptFile),
+               &status);
+    transcript = ReadFile(transcriptFile);
+    return status;
+}
+
+bool HasTool(const std::string& name)
+{
+    return !RunCommand("command -v " + ShellQuote(name) + " 2>/dev/null").empty();
+}
+
 std::string ShellQuote(const std::string& text)
 {
     std::string quoted = "'";

@@ -41,6 +41,10 @@ std::string OutputDir();
 // into *status when given.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+// Whether a program of the name is on the PATH (tests of optional oracles
+// skip without it).
+bool HasTool(const std::string& name);
+
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
 
@@ -73,6 +77,13 @@ inline bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
+
+// Runs pdfhost (the built one) with the batch command over the input (none
+// when empty) and the parameters cabinet file, its application data, scripted
+// answers (when not empty) and transcript in the folder; the transcript's
+// text goes into transcript. The exit status.
+int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
+                    const std::string& folder, const std::string& answers, std::string& transcript);
 
 // Whole contents of a file as bytes (empty when unreadable).
 std::string ReadFile(const std::string& path);

@@ -1,0 +1,408 @@
+// CAcrobatDoc::MergeDocuments: the core page merge behind every merge job.
+#include "AcrobatDoc.h"
+
+#include <memory>
+#include <vector>
+
+#include "AcrobatAction.h"
+#include "AcrobatBookmark.h"
+#include "AcrobatPage.h"
+#include "Barcode.h"
+#include "CancelStatus.h"
+#include "CombineEntry.h"
+#include "DocumentProgress.h"
+#include "HostText.h"
+#include "LinkUpdateScope.h"
+#include "PageInterleave.h"
+#include "PageSizePreset.h"
+
+#include "host/Host.h"
+
+namespace PD = host::PDModel;
+
+namespace {
+
+// Inputs 0 .. kMaxInputsKeptOpen - 1 stay open from the first pass to the
+// second; later ones are opened again for their turn.
+const int kMaxInputsKeptOpen = 201;
+// The cover page's size: the "Letter" preset.
+const int kCoverPagePreset = 6;
+const int kCoverTextSize = 12;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+// Sources report nothing of their own: the merge reports per input.
+host::HostProgressMonitor g_silentMonitor{sizeof(host::HostProgressMonitor)};
+
+int BlockSize(const CCombineEntry& input)
+{
+    return input.m_nNumPagesPerInsert < 1 ? 1 : input.m_nNumPagesPerInsert;
+}
+
+bool HasPageRange(const CCombineEntry& input)
+{
+    return input.m_nStartPage >= 0 && input.m_nStartPage <= input.m_nLastPage;
+}
+
+// The go-to action of an input's bookmark: the page's view by the fit type,
+// left and top from its crop box.
+struct CInputTarget {
+    CAcrobatDoc* pDocument = nullptr;
+    int nPageIndex = 0;
+    int nFitType = 0;
+    // Every bookmark the path walk creates gets the action, or only the one
+    // of the path's last level.
+    bool bEveryCreated = true;
+};
+
+host::PDAction MakeInputGoTo(const CInputTarget& target)
+{
+    host::ASFixedRect cropBox;
+    CAcrobatPage page;
+    if (target.pDocument->AcquirePage(page, target.nPageIndex))
+        page.GetCropBox(cropBox);
+    host::ASFixedRect view{cropBox.left, cropBox.top, 0, 0};
+    const char* fit = "XYZ";
+    host::ASFixed zoom = 0;
+    switch (target.nFitType) {
+    case 1:
+        fit = "Fit";
+        break;
+    case 2:
+        fit = "FitH";
+        break;
+    case 3:
+        fit = "FitBH";
+        break;
+    case 4:
+        zoom = host::kFixedOne;
+        break;
+    default:
+        break;
+    }
+    CAcrobatAction action;
+    action.CreateGoTo(target.pDocument->GetPDDoc(), target.nPageIndex, Atom(fit), view, zoom);
+    return action.GetAction();
+}
+
+void SetActionOnCreatedBookmark(host::PDBookmark bookmark, int nPiece, const CStringArray& pieces, void* client)
+{
+    const CInputTarget& target = *static_cast<CInputTarget*>(client);
+    if (target.bEveryCreated || nPiece == static_cast<int>(pieces.GetSize()) - 1)
+        PD::BookmarkSetAction(bookmark, MakeInputGoTo(target));
+}
+
+// The bookmark the input's bookmark goes under: the root, then up to Indent
+// times its last child while it has children.
+host::PDBookmark FindBookmarkParent(CAcrobatDoc& document, const CCombineEntry& input)
+{
+    host::PDBookmark parent = document.GetRootBookmark();
+    for (int level = 0; level < input.m_nIndent && PD::BookmarkHasChildren(parent); ++level)
+        parent = PD::BookmarkLastChild(parent);
+    return parent;
+}
+
+// The input's own bookmark (when it has a title) and its copied bookmarks.
+// nTargetPage is the page the input's bookmark goes to; nPageOffset moves
+// the pages of the source's bookmarks.
+void MakeInputBookmarks(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntry& input, int nTargetPage,
+                        int nPageOffset, int nFitType)
+{
+    host::PDBookmark current = FindBookmarkParent(document, input);
+    if (!input.m_strBookmarkTitle.IsEmpty()) {
+        CInputTarget target;
+        target.pDocument = &document;
+        target.nPageIndex = nTargetPage;
+        target.nFitType = nFitType;
+        if (input.m_bHierarchicalFolderBookmarks && !input.m_strSourceFolder.IsEmpty()) {
+            target.bEveryCreated = input.m_bPointFolderBookmarkToFirstFile;
+            const CString path =
+                MakeFolderBookmarkPath(input.m_strSourceFolder, input.m_strInputDocument, input.m_strBookmarkTitle);
+            current = EnsureBookmarkPathWithLevel(current, path, &SetActionOnCreatedBookmark, &target);
+        } else {
+            if (input.m_bUseLastBookmarkParent && PD::BookmarkHasChildren(current))
+                current = PD::BookmarkLastChild(current);
+            current = PD::BookmarkAddChild(current, input.m_strBookmarkTitle);
+            PD::BookmarkSetAction(current, MakeInputGoTo(target));
+        }
+        PD::BookmarkSetOpen(current, false);
+    }
+    if (input.m_bTransferBookmarks && source.HasBookmarks()) {
+        document.CopyBookmarksFrom(source, current, nPageOffset, input);
+        PD::BookmarkSetOpen(current, false);
+    }
+}
+
+// A Letter-size cover page after the page, with the input's text centred on
+// it and its barcode. False when the page cannot be made.
+bool InsertCoverPage(CAcrobatDoc& document, int nAfterPage, const CCombineEntry& input)
+{
+    host::ASFixedRect mediaBox;
+    GetPageSizeRect(kCoverPagePreset, mediaBox);
+    {
+        CAcrobatPage page;
+        if (!document.CreateBlankPage(page, nAfterPage, mediaBox))
+            return false;
+    }
+    document.DrawCenteredText(false, nAfterPage + 1, input.m_strCoverPageText, kCoverTextSize, 0, 0, 1.0f, false);
+    if (input.m_bAddBarcode) {
+        // A text the symbology cannot encode leaves the cover without it.
+        CAcrobatPage page;
+        if (document.AcquirePage(page, nAfterPage + 1))
+            input.m_Barcode.Draw(page);
+    }
+    return true;
+}
+
+// One input's turn: its cover page, its pages after the insert-after page
+// (which moves onto the cover page when there is one), its links, its
+// bookmarks, then the page subset and the order. The number of its pages
+// left in the block; 0 when the subset keeps none, and then nothing of the
+// input stays. Host errors reach the caller's frame.
+int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntry& input, int& nInsertAfterPage,
+                  int nFitType)
+{
+    const int start = nInsertAfterPage;
+    const int pagesAtStart = document.GetNumPages();
+    if (input.m_bInsertCoverPage && InsertCoverPage(document, nInsertAfterPage, input))
+        ++nInsertAfterPage;
+    const int first = nInsertAfterPage + 1;
+    const int pagesBefore = document.GetNumPages();
+    if (!document.InsertPagesFrom(source, nInsertAfterPage, input.m_nStartPage,
+                                  input.m_nLastPage - input.m_nStartPage + 1)) {
+        CString text;
+        text.Format("Cannot insert pages from %s", input.m_strInputDocument.GetString());
+        RaiseErrorText(text);
+    }
+    int count = document.GetNumPages() - pagesBefore;
+    const int pageOffset = nInsertAfterPage - input.m_nStartPage + 1;
+
+    CLinkUpdateScope scope;
+    scope.m_nMode = kLinkScopePageRange;
+    scope.m_nFirstPage = input.m_nStartPage;
+    scope.m_nLastPage = input.m_nStartPage + count - 1;
+    document.CopyLinksFrom(source, scope, pageOffset);
+
+    // The pages the subset keeps; the input's bookmark goes to the one that
+    // begins the block once the others are gone and the order is set.
+    std::vector<int> dropped;
+    int firstKept = -1;
+    int lastKept = -1;
+    for (int k = 0; k < count; ++k) {
+        if (IsPageInSubset(input.m_nStartPage + k, input.m_nPageSubset)) {
+            if (firstKept < 0)
+                firstKept = k;
+            lastKept = k;
+        } else {
+            dropped.push_back(k);
+        }
+    }
+    if (firstKept < 0) {
+        const int added = document.GetNumPages() - pagesAtStart;
+        if (added > 0)
+            document.DeletePages(start + 1, start + added);
+        nInsertAfterPage = start;
+        return 0;
+    }
+    const int target = first + (input.m_bReversePageOrder ? lastKept : firstKept);
+    MakeInputBookmarks(document, source, input, target, pageOffset, nFitType);
+
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
+        if (!document.DeletePages(first + *it, first + *it))
+            RaiseErrorText("A page outside the page subset cannot be removed.");
+    }
+    count -= static_cast<int>(dropped.size());
+    if (input.m_bReversePageOrder && count > 1 && !document.ReversePageRange(first, first + count - 1))
+        RaiseErrorText("The order of the pages cannot be reversed.");
+    return count;
+}
+
+}  // namespace
+
+CString MakeFolderBookmarkPath(LPCSTR sourceFolder, LPCSTR inputDocument, LPCSTR title)
+{
+    const CString folder(sourceFolder != nullptr ? sourceFolder : "");
+    const CString input(inputDocument != nullptr ? inputDocument : "");
+    CString path;
+    if (!folder.IsEmpty() && input.GetLength() > folder.GetLength() && input.Left(folder.GetLength()) == folder) {
+        const CString rest = input.Mid(folder.GetLength());
+        const int separator = std::max(rest.ReverseFind('/'), rest.ReverseFind('\\'));
+        if (separator >= 0)
+            path = rest.Left(separator + 1);
+    }
+    return path + (title != nullptr ? title : "");
+}
+
+bool InterleavePageBlocks(CAcrobatDoc& document, int nStart, int nStep, int nFirstPage, int nLastPage, int nBlock)
+{
+    if (nBlock < 1)
+        nBlock = 1;
+    if (nStep < 0)
+        nStep = 0;
+    int target = nStart + nStep;
+    while (target + 1 < nFirstPage && nFirstPage <= nLastPage) {
+        for (int moved = 0; moved < nBlock && nFirstPage <= nLastPage && target + 1 < nFirstPage; ++moved) {
+            if (!document.MovePage(target, nFirstPage))
+                return false;
+            ++target;
+            ++nFirstPage;
+        }
+        target += nStep;
+    }
+    return true;
+}
+
+bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
+                                 bool bDuplicatePages, int nFitType)
+{
+    m_arrErrors.RemoveAll();
+    if (!HasDocument())
+        return false;
+    const int count = static_cast<int>(inputs.GetSize());
+    const bool interleave = nMode == 1;
+    CDocumentProgress progress(*this);
+    progress.SetDuration(count);
+    progress.SetText("Preparing documents...");
+    progress.SetValueAndPump(0);
+
+    // Pass 1: open every input, test it and normalise its range.
+    std::vector<std::unique_ptr<CAcrobatDoc>> slots(count);
+    int largestBlockCount = 0;
+    for (int i = 0; i < count; ++i) {
+        CCombineEntry& input = inputs[i];
+        progress.SetValueAndPump(i + 1);
+        input.m_bSkipped = false;
+        auto source = std::make_unique<CAcrobatDoc>();
+        if (!source->Open(input.m_strInputDocument)) {
+            input.m_bSkipped = true;
+            CString text;
+            text.Format("Cannot open %s", input.m_strInputDocument.GetString());
+            AddError(text);
+            continue;
+        }
+        if (source->RequestPagePermission(21) != 0) {
+            input.m_bSkipped = true;
+            CString text;
+            text.Format("Security settings does not allow page extraction for %s",
+                        input.m_strInputDocument.GetString());
+            AddError(text);
+            continue;
+        }
+        input.m_nTotalPages = source->GetNumPages();
+        input.m_nCurrentPage = input.m_nStartPage < 0 ? 0 : input.m_nStartPage;
+        if (input.m_nLastPage < 0)
+            input.m_nLastPage = input.m_nTotalPages - 1;
+        if (input.m_nNumPagesPerInsert < 0)
+            input.m_nNumPagesPerInsert = input.m_nTotalPages;
+        if (input.m_nLastPage > input.m_nTotalPages - 1)
+            input.m_nLastPage = input.m_nTotalPages - 1;
+        if (!HasPageRange(input))
+            continue;
+        int rangeCount = input.m_nLastPage - input.m_nStartPage + 1;
+        if (input.m_nPageSubset != kPageSubsetAll)
+            rangeCount = std::max(rangeCount / 2, 1);
+        largestBlockCount = std::max(largestBlockCount, rangeCount / BlockSize(input));
+        if (i < kMaxInputsKeptOpen) {
+            source->SetProgressMonitor(&g_silentMonitor, nullptr);
+            slots[i] = std::move(source);
+        }
+    }
+
+    // Pass 2: each input's pages go after the insert-after page, as one
+    // block. Inputs that add no page take no part in the arrangement.
+    std::vector<int> blocks;  // indexes of the inputs that made a block
+    const host::FrameResult merged = host::RunInFrame([&] {
+        progress.SetText("Merging documents...");
+        void* cancelClient = nullptr;
+        host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+        int insertAfter = nInsertAfterPage;
+        for (int i = 0; i < count; ++i) {
+            CCombineEntry& input = inputs[i];
+            if (input.m_bSkipped)
+                continue;
+            progress.SetValueAndPump(i + 1);
+            if (cancel != nullptr && cancel(cancelClient))
+                RaiseCanceledByUser();
+            if (!HasPageRange(input)) {
+                CString text;
+                text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
+                            input.m_nStartPage + 1, input.m_nLastPage + 1);
+                AddError(text);
+                continue;
+            }
+            std::unique_ptr<CAcrobatDoc> reopened;
+            CAcrobatDoc* source = slots[i].get();
+            if (source == nullptr) {
+                reopened = std::make_unique<CAcrobatDoc>();
+                if (!reopened->Open(input.m_strInputDocument))
+                    continue;
+                reopened->SetProgressMonitor(&g_silentMonitor, nullptr);
+                source = reopened.get();
+            }
+
+            // The input's own work; an error there drops what it added and
+            // goes on with the next input.
+            const int pagesBefore = GetNumPages();
+            int blockAfter = insertAfter;
+            int pages = 0;
+            const host::FrameResult turn =
+                host::RunInFrame([&] { pages = MergeOneInput(*this, *source, input, blockAfter, nFitType); });
+            if (turn.Failed()) {
+                AddError(turn.Text());
+                const int added = GetNumPages() - pagesBefore;
+                if (added > 0)
+                    DeletePages(insertAfter + 1, insertAfter + added);
+                continue;
+            }
+            if (pages == 0)
+                continue;
+
+            if (bPadToEven && pages % 2 != 0) {
+                CAcrobatPage last;
+                host::ASFixedRect mediaBox;
+                if (!source->AcquirePage(last, input.m_nLastPage) || !last.GetMediaBox(mediaBox))
+                    RaiseErrorText("The size of the last page of an input cannot be read.");
+                CAcrobatPage blank;
+                if (!CreateBlankPage(blank, blockAfter + pages, mediaBox))
+                    RaiseErrorText("A blank page cannot be added.");
+                ++pages;
+            }
+            const int block = BlockSize(input);
+            if (interleave && (bDuplicatePages || block > pages)) {
+                const int extra = block * largestBlockCount - pages;
+                for (int j = 0; j < extra; ++j) {
+                    if (!DuplicatePage(blockAfter + pages + j, blockAfter + 1 + j % pages))
+                        RaiseErrorText("A page cannot be duplicated.");
+                }
+                if (extra > 0)
+                    pages += extra;
+            }
+            insertAfter = blockAfter + pages;
+            input.m_nStopPage = insertAfter;
+            blocks.push_back(i);
+        }
+
+        // Pass 3: the blocks are taken turn by turn, a block of each input.
+        if (interleave && !blocks.empty()) {
+            progress.SetText("Arranging pages...");
+            int step = BlockSize(inputs[blocks[0]]);
+            for (size_t k = 1; k < blocks.size(); ++k) {
+                const CCombineEntry& previous = inputs[blocks[k - 1]];
+                const CCombineEntry& input = inputs[blocks[k]];
+                progress.SetValueAndPump(blocks[k] + 1);
+                if (!InterleavePageBlocks(*this, nInsertAfterPage, step, previous.m_nStopPage + 1, input.m_nStopPage,
+                                          BlockSize(input)))
+                    RaiseErrorText("The pages of the inputs cannot be interleaved.");
+                step += BlockSize(input);
+            }
+        }
+    });
+    if (merged.Failed())
+        AddError(merged.Text());
+    slots.clear();
+    return merged.Succeeded();
+}
+

@@ -1,0 +1,480 @@
+#include "MergeByNameSettings.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "AcrobatDoc.h"
+#include "DocumentProgress.h"
+#include "FileOperations.h"
+#include "HTMLReportFile.h"
+#include "HostFileSystem.h"
+#include "MergeCommand.h"
+#include "MergeOutputPaths.h"
+#include "MessagePumps.h"
+#include "PathText.h"
+#include "ProcessingCoverPage.h"
+#include "SettingsCabinet.h"
+#include "StringHelpers.h"
+#include "UniqueNames.h"
+
+#include "host/Host.h"
+#include "mfc/Time.h"
+
+namespace AX = host::ASExtra;
+
+namespace {
+
+const char kCanceled[] = "Processing has been canceled by user.";
+
+CString LowerTitle(LPCSTR path)
+{
+    CString title = GetFileNameWithoutExtension(GetFileName(path));
+    title.MakeLower();
+    return title;
+}
+
+// The report of a run: the text report of the folders merge or the HTML
+// report of the similar-names merge. Nothing is written while it is not open.
+class CRunReport {
+public:
+    virtual ~CRunReport() = default;
+    virtual void Merged(int number, LPCSTR output, const CStringArray& inputs) = 0;
+    virtual void Failed(LPCSTR output, const CStringArray& errors) = 0;
+    // A problem of the run or of a merged output.
+    virtual void Problem(LPCSTR text) = 0;
+};
+
+class CFoldersReport : public CRunReport {
+public:
+    bool Open(LPCSTR path, const CMergeByNameSettings& settings)
+    {
+        if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+            return false;
+        const CTime now = CTime::GetCurrentTime();
+        CString text = "Merge From Multple Folders Processing Report\nMorvantis Plug-in for Adobe Acrobat\n";
+        text.AppendFormat("Processing date: %d/%d/%d %d:%d:%d\n", now.GetDay(), now.GetMonth(), now.GetYear(),
+                          now.GetHour(), now.GetMinute(), now.GetSecond());
+        text.AppendFormat("Maximum allowed difference between two filenames: %d\n", settings.m_nMinMaxLength);
+        text.AppendFormat("Number of input folders: %d\n", static_cast<int>(settings.m_arrInputFolders.GetSize()));
+        for (INT_PTR i = 0; i < settings.m_arrInputFolders.GetSize(); ++i)
+            text.AppendFormat("%d. Input folder/file: %s\n", static_cast<int>(i) + 1,
+                              settings.m_arrInputFolders[i].GetString());
+        text += "\n";
+        return Write(text);
+    }
+    void Merged(int number, LPCSTR output, const CStringArray& inputs) override
+    {
+        CString text;
+        text.Format("%d. Output file: %s\n", number, output);
+        for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
+            text.AppendFormat("\t%d.%d. Input document: %s\n", number, static_cast<int>(i) + 1, inputs[i].GetString());
+        Write(text);
+    }
+    void Failed(LPCSTR output, const CStringArray& errors) override
+    {
+        CString text;
+        text.Format("Documents did not merge successfully. Output document: %s.\n", output);
+        for (INT_PTR i = 0; i < errors.GetSize(); ++i)
+            text += errors[i] + "\n";
+        Write(text);
+    }
+    void Problem(LPCSTR text) override { Write(CString(text) + "\n"); }
+
+private:
+    bool Write(const CString& text)
+    {
+        if (m_file.m_pStream == nullptr)
+            return false;
+        try {
+            m_file.WriteString(text);
+        } catch (CException* error) {
+            // A report that cannot be written is left as far as it got.
+            error->Delete();
+            m_file.Abort();
+            return false;
+        }
+        return true;
+    }
+
+    CStdioFile m_file;
+};
+
+class CSimilarReport : public CRunReport {
+public:
+    bool Open(LPCSTR path, const CMergeByNameSettings& settings)
+    {
+        if (!m_report.Open(path, "Merge Files With Similar Filenames",
+                           "Merge Files With Similar Filenames Processing Report"))
+            return false;
+        m_report.WriteSection("Processing Parameters");
+        CStringArray items;
+        CString text;
+        text.Format("Number of characters to match between two files: %d", settings.m_nMinMaxLength);
+        items.Add(text);
+        text.Format("Number of input files/folders: %d", static_cast<int>(settings.m_arrInputFolders.GetSize()));
+        items.Add(text);
+        if (settings.m_bAddBookmarks)
+            items.Add("Add bookmarks to output files");
+        for (INT_PTR i = 0; i < settings.m_arrInputFolders.GetSize(); ++i) {
+            text.Format("%d. Input folder/file: %s", static_cast<int>(i) + 1, settings.m_arrInputFolders[i].GetString());
+            items.Add(text);
+        }
+        m_report.WriteUnorderedList(items);
+        m_report.WriteRule();
+        return true;
+    }
+    void Merged(int number, LPCSTR output, const CStringArray& inputs) override
+    {
+        CString text;
+        text.Format("%d. Output file: %s", number, output);
+        m_report.WriteSection(text);
+        CStringArray items;
+        for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
+            items.Add("Input document: " + inputs[i]);
+        m_report.WriteOrderedList(items);
+    }
+    void Failed(LPCSTR output, const CStringArray& errors) override
+    {
+        CString text;
+        text.Format("Documents did not merge successfully. Output document: %s.", output);
+        m_report.WriteError(text);
+        for (INT_PTR i = 0; i < errors.GetSize(); ++i)
+            m_report.WriteError(errors[i]);
+    }
+    void Problem(LPCSTR text) override { m_report.WriteError(text); }
+
+private:
+    CHTMLReportFile m_report;
+};
+
+// Whether the path is a folder, and its PDF files (or the path alone).
+struct CInputList {
+    bool isFolder = false;
+    CStringArray files;
+};
+
+CInputList ListInput(const CString& input)
+{
+    CInputList list;
+    list.isFolder = FolderExists(input);
+    if (list.isFolder)
+        ListFilesInFolder(input, "PDF", list.files, false);
+    else
+        list.files.Add(input);
+    return list;
+}
+
+}  // namespace
+
+int FileNameDifference(LPCSTR firstPath, LPCSTR secondPath)
+{
+    const CString first = LowerTitle(firstPath);
+    const CString second = LowerTitle(secondPath);
+    if (first.IsEmpty() || second.IsEmpty())
+        return 0;
+    int prefix = 0;
+    while (prefix < first.GetLength() && prefix < second.GetLength() && first[prefix] == second[prefix])
+        ++prefix;
+    return std::max(first.GetLength(), second.GetLength()) - prefix;
+}
+
+// One run of either runner: the output folder, the cover page, the report,
+// the progress operation and the jobs.
+class CMergeByNameSettings::CRun {
+public:
+    CRun(CMergeByNameSettings& settings, CStringArray& errors)
+        : m_settings(settings), m_errors(errors), m_monitor(PickMonitor(settings, m_progressClient)),
+          m_progress(m_monitor, m_progressClient)
+    {
+        m_outputFolder = settings.GetOutputFolder();
+        if (m_outputFolder.IsEmpty())
+            m_outputFolder = DefaultOutputFolder();
+        else
+            EnsureTrailingBackslash(m_outputFolder);
+        m_bOverwrite = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
+    }
+
+    // The common start: result fields, cover page, report, progress.
+    void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive)
+    {
+        m_settings.m_arrOutputFiles.RemoveAll();
+        m_settings.m_nNumMergedOutputs = 0;
+        m_settings.m_nNumFailedOutputs = 0;
+        CString coverPath = m_outputFolder + "CoverPage.htm";
+        CreateParentFolder(coverPath);
+        if (!m_bOverwrite)
+            MakeNameUniqueOnDisk(coverPath);
+        // A cover page that cannot be made leaves the run without one.
+        (void)CreateProcessingCoverPage(coverPath, coverHeading, m_settings.m_arrInputFolders, m_outputFolder,
+                                        interactive);
+        if (m_settings.m_bCreateReportFile) {
+            CString reportPath = m_outputFolder + reportName;
+            if (!m_bOverwrite)
+                MakeNameUniqueOnDisk(reportPath);
+            m_settings.m_strReportFilePath = reportPath;
+            OpenReport(reportPath);
+        }
+        m_progress.SetDuration(static_cast<int32_t>(m_settings.m_arrInputFolders.GetSize()));
+        m_progress.SetValue(0);
+        // The progress text is a matter of display only.
+        (void)host::RunInFrame([&] { m_progress.SetText("Merging documents..."); });
+        // Without the host's cancel procedure the run cannot be cancelled.
+        (void)host::RunInFrame([&] { m_cancel = host::AcroView::AppCancelProc(&m_cancelClient); });
+    }
+
+    // Shows the output's number and name; false (with the cancel reported)
+    // when the user asked the run to stop.
+    bool Step(int number, LPCSTR name)
+    {
+        m_progress.SetValueAndPump(number);
+        CString text;
+        text.Format("Merging %s", name);
+        // A name the dialog cannot show leaves the count to tell the progress.
+        (void)host::RunInFrame([&] { m_progress.SetText(text); });
+        if (m_cancel != nullptr && m_cancel(m_cancelClient)) {
+            AddProblem(kCanceled);
+            return false;
+        }
+        return true;
+    }
+
+    // Merges the files into the output named so (number: the report's).
+    void RunJob(int number, LPCSTR name, const CStringArray& files)
+    {
+        MergeCommand job;
+        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+            CCombineEntry entry;
+            entry.m_strInputDocument = files[i];
+            entry.m_nStartPage = 0;
+            entry.m_nLastPage = -1;
+            entry.m_bTransferBookmarks = m_settings.m_bAddBookmarks;
+            entry.m_bHierarchicalFolderBookmarks = m_settings.m_bAddBookmarks;
+            if (m_settings.m_bAddBookmarks)
+                entry.m_strBookmarkTitle = GetFileName(files[i]);
+            job.AddInputDocument(entry);
+        }
+        job.m_Security = m_settings.m_SecuritySettings;
+        job.m_strOutputFilePath.Format("%s%s.pdf", m_outputFolder.GetString(), name);
+        if (!m_bOverwrite)
+            MakeNameUniqueOnDiskParenthesized(job.m_strOutputFilePath);
+        job.m_bSaveToFile = true;
+        job.m_bOpenInViewer = false;
+        job.SetProgressMonitor(m_settings.m_pProgressMonitor, m_settings.m_pProgressClientData);
+        PumpWindowMessages(nullptr);
+        const bool merged = CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
+        if (merged) {
+            ++m_settings.m_nNumMergedOutputs;
+            m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
+            if (m_report) {
+                m_report->Merged(number, job.m_strOutputFilePath, files);
+                // What the merge left out or could not apply.
+                for (INT_PTR i = 0; i < job.m_arrErrors.GetSize(); ++i)
+                    m_report->Problem(job.m_arrErrors[i]);
+            }
+        } else {
+            CString text;
+            text.Format("Documents did not merge successfully. Output document: %s.",
+                        job.m_strOutputFilePath.GetString());
+            m_errors.Add(text);
+            if (m_report)
+                m_report->Failed(job.m_strOutputFilePath, job.m_arrErrors);
+            ++m_settings.m_nNumFailedOutputs;
+        }
+        m_errors.Append(job.m_arrErrors);
+    }
+
+    // The problem goes to the errors and into the report.
+    void AddProblem(LPCSTR text)
+    {
+        m_errors.Add(text);
+        if (m_report)
+            m_report->Problem(text);
+    }
+
+private:
+    // The settings' monitor, else the host's document progress monitor.
+    static host::HostProgressMonitor* PickMonitor(const CMergeByNameSettings& settings, void*& client)
+    {
+        client = settings.m_pProgressClientData;
+        if (settings.m_pProgressMonitor != nullptr)
+            return settings.m_pProgressMonitor;
+        host::HostProgressMonitor* monitor = nullptr;
+        // Without the host's monitor the run shows no progress.
+        (void)host::RunInFrame([&] { monitor = host::AcroView::DocProgressMonitor(&client); });
+        return monitor;
+    }
+
+    void OpenReport(LPCSTR path)
+    {
+        if (CString(path).Right(4) == ".txt") {
+            auto report = std::make_unique<CFoldersReport>();
+            if (report->Open(path, m_settings))
+                m_report = std::move(report);
+        } else {
+            auto report = std::make_unique<CSimilarReport>();
+            if (report->Open(path, m_settings))
+                m_report = std::move(report);
+        }
+    }
+
+    CMergeByNameSettings& m_settings;
+    CStringArray& m_errors;
+    CString m_outputFolder;
+    bool m_bOverwrite = false;
+    std::unique_ptr<CRunReport> m_report;
+    void* m_progressClient = nullptr;
+    host::HostProgressMonitor* m_monitor;
+    CDocumentProgress m_progress;
+    host::HostCancelProc m_cancel = nullptr;
+    void* m_cancelClient = nullptr;
+};
+
+CMergeByNameSettings::CMergeByNameSettings()
+    : m_bPDFOnly(true), m_bAddBookmarks(false), m_bCreateReportFile(true), m_nMinMaxLength(4),
+      m_nNumMergedOutputs(0), m_nNumFailedOutputs(0)
+{
+}
+
+CMergeByNameSettings::~CMergeByNameSettings() = default;
+
+bool CMergeByNameSettings::SaveToCab(host::ASCab cab) const
+{
+    AX::CabMakeEmpty(cab);
+    host::CabHolder security(AX::CabNew());
+    m_SecuritySettings.SaveToCab(security.Get());
+    AX::CabPutCab(cab, "SecuritySettings", security.Detach());
+    host::CabHolder naming(AX::CabNew());
+    m_FilenameSettings.SaveToCab(naming.Get());
+    AX::CabPutCab(cab, "FilenameSettings", naming.Detach());
+    WriteStringArrayToCab("InputFolders", cab, m_arrInputFolders);
+    AX::CabPutBool(cab, "PDFOnly", m_bPDFOnly);
+    AX::CabPutBool(cab, "AddBookmarks", m_bAddBookmarks);
+    AX::CabPutBool(cab, "CreateReportFile", m_bCreateReportFile);
+    AX::CabPutInt(cab, "MinMaxLength", m_nMinMaxLength);
+    return true;
+}
+
+bool CMergeByNameSettings::LoadFromCab(host::ASCab cab)
+{
+    host::ASCab security = AX::CabGetCab(cab, "SecuritySettings");
+    if (host::IsNull(security))
+        return false;
+    m_SecuritySettings.LoadFromCab(security);
+    host::ASCab naming = AX::CabGetCab(cab, "FilenameSettings");
+    if (host::IsNull(naming))
+        return false;
+    m_FilenameSettings.LoadFromCab(naming);
+    if (!ReadStringArrayFromCab("InputFolders", cab, m_arrInputFolders))
+        m_arrInputFolders.RemoveAll();
+    m_bPDFOnly = AX::CabGetBool(cab, "PDFOnly", false);
+    m_bAddBookmarks = AX::CabGetBool(cab, "AddBookmarks", false);
+    m_bCreateReportFile = AX::CabGetBool(cab, "CreateReportFile", true);
+    m_nMinMaxLength = AX::CabGetInt(cab, "MinMaxLength", 4);
+    return true;
+}
+
+bool CMergeByNameSettings::CopyFrom(const CMergeByNameSettings& other)
+{
+    host::CabHolder cab(AX::CabNew());
+    if (cab.IsNull())
+        return false;
+    other.SaveToCab(cab.Get());
+    return LoadFromCab(cab.Get());
+}
+
+bool CMergeByNameSettings::SaveToFile(LPCSTR path) const
+{
+    host::CabHolder cab(AX::CabNew());
+    return !cab.IsNull() && SaveToCab(cab.Get()) && SaveCabToFile(path, cab.Get());
+}
+
+bool CMergeByNameSettings::LoadFromFile(LPCSTR path)
+{
+    host::CabHolder cab(LoadCabFromFile(path));
+    return !cab.IsNull() && LoadFromCab(cab.Get());
+}
+
+CString CMergeByNameSettings::GetOutputFolder() const
+{
+    return m_FilenameSettings.m_strOutPutFolder;
+}
+
+bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interactive)
+{
+    // The inputs are listed before the cover page and the report are
+    // written, so neither is taken for an input when they share a folder.
+    std::vector<CInputList> lists;
+    for (INT_PTR i = 0; i < m_arrInputFolders.GetSize(); ++i)
+        lists.push_back(ListInput(m_arrInputFolders[i]));
+    CRun run(*this, errors);
+    run.Start("Merge Documents From Multiple Folders Cover Page", "ReportFile.txt", interactive);
+    if (lists.empty())
+        return true;
+    const CStringArray& firstFiles = lists[0].files;
+    for (INT_PTR f = 0; f < firstFiles.GetSize(); ++f) {
+        const CString& first = firstFiles[f];
+        if (!lists[0].isFolder) {
+            run.AddProblem("The first entry in the input list should be a folder.");
+            return false;
+        }
+        if (!run.Step(static_cast<int>(f) + 1, GetFileName(first)))
+            return true;
+        CStringArray files;
+        files.Add(first);
+        for (size_t k = 1; k < lists.size(); ++k) {
+            if (!lists[k].isFolder) {
+                files.Append(lists[k].files);
+                continue;
+            }
+            INT_PTR best = -1;
+            int bestDifference = 0;
+            for (INT_PTR c = 0; c < lists[k].files.GetSize(); ++c) {
+                const int difference = FileNameDifference(first, lists[k].files[c]);
+                if (best < 0 || difference < bestDifference) {
+                    best = c;
+                    bestDifference = difference;
+                }
+            }
+            if (best >= 0 && bestDifference <= m_nMinMaxLength) {
+                files.Add(lists[k].files[best]);
+            } else {
+                CString text;
+                text.Format("No match for %s from %s.", GetFileName(first).GetString(),
+                            m_arrInputFolders[static_cast<INT_PTR>(k)].GetString());
+                run.AddProblem(text);
+            }
+        }
+        run.RunJob(static_cast<int>(f) + 1, GetFileNameWithoutExtension(GetFileName(first)), files);
+    }
+    return true;
+}
+
+bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool interactive)
+{
+    CStringArray pool;
+    for (INT_PTR i = 0; i < m_arrInputFolders.GetSize(); ++i)
+        pool.Append(ListInput(m_arrInputFolders[i]).files);
+    SortStringArray(pool, 0);
+    CRun run(*this, errors);
+    run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive);
+    std::vector<bool> taken(static_cast<size_t>(pool.GetSize()), false);
+    int group = 0;
+    for (INT_PTR f = 0; f < pool.GetSize(); ++f) {
+        if (taken[static_cast<size_t>(f)])
+            continue;
+        const CString first = LowerTitle(pool[f]);
+        if (!run.Step(++group, first))
+            return true;
+        CStringArray files;
+        files.Add(pool[f]);
+        for (INT_PTR k = f + 1; k < pool.GetSize(); ++k) {
+            if (!taken[static_cast<size_t>(k)] && HasEqualPrefix(first, LowerTitle(pool[k]), m_nMinMaxLength)) {
+                files.Add(pool[k]);
+                taken[static_cast<size_t>(k)] = true;
+            }
+        }
+        run.RunJob(group, GetFileNameWithoutExtension(GetFileName(pool[f])), files);
+    }
+    return true;
+}

@@ -1,0 +1,190 @@
+#include "MergeCommand.h"
+
+#include <atomic>
+
+#include "AcrobatAction.h"
+#include "AcrobatBookmark.h"
+#include "AcrobatDoc.h"
+#include "PathText.h"
+#include "SettingsCabinet.h"
+#include "TextFileWrite.h"
+#include "UniqueNames.h"
+
+#include "host/Host.h"
+#include "mfc/StringW.h"
+
+namespace AX = host::ASExtra;
+
+namespace {
+
+std::atomic<int> g_nextResultNumber{1};
+
+struct PageIndexWalk {
+    CAcrobatDoc* pDocument;
+    CTextFileWrite* pFile;
+};
+
+bool WritePageIndexLine(host::PDBookmark bookmark, void* client)
+{
+    PageIndexWalk& walk = *static_cast<PageIndexWalk*>(client);
+    CAcrobatBookmark item(bookmark);
+    if (!item.HasGoToAction())
+        return true;
+    int page = -1;
+    CAcrobatAction action(host::PDModel::BookmarkAction(bookmark), walk.pDocument->GetPDDoc());
+    if (!action.GetTargetPage(page) || page < 0)
+        return true;
+    CString line;
+    line.Format("%s\t%d", item.GetTitleUnicode().GetString(), page + 1);
+    walk.pFile->WriteLine(CStringW(line));
+    return true;
+}
+
+}  // namespace
+
+MergeCommand::MergeCommand()
+    : m_nMergeMode(kMergeAppend),
+      m_bOpenInViewer(true),
+      m_bPadToEvenPages(false),
+      m_bSaveToFile(false),
+      m_nNumPagesToInterleave(1),
+      m_bDuplicatePages(true),
+      m_nBookmarksFitType(kBookmarkFitInheritZoom),
+      m_bDeleteConvertedPDF(true),
+      m_bCreateDocumentIndexFile(false),
+      m_nNumMergedInputs(0),
+      m_nNumMergedPages(0)
+{
+}
+
+MergeCommand::~MergeCommand() = default;
+
+bool MergeCommand::SaveToCab(host::ASCab cab) const
+{
+    AX::CabMakeEmpty(cab);
+    AX::CabPutInt(cab, "MergeMode", m_nMergeMode);
+    AX::CabPutBool(cab, "DeleteConvertedPDF", m_bDeleteConvertedPDF);
+    AX::CabPutBool(cab, "CreateDocumentIndexFile", m_bCreateDocumentIndexFile);
+    AX::CabPutBool(cab, "PadToEvenPages", m_bPadToEvenPages);
+    AX::CabPutBool(cab, "DuplicatePages", m_bDuplicatePages);
+    AX::CabPutBool(cab, "OpenInViewer", m_bOpenInViewer);
+    AX::CabPutBool(cab, "SaveToFile", m_bSaveToFile);
+    PutCabText("OutputFilePath", cab, m_strOutputFilePath);
+    AX::CabPutInt(cab, "NumPagesToInterleave", m_nNumPagesToInterleave);
+    AX::CabPutInt(cab, "BookmarksFitType", m_nBookmarksFitType);
+    const int count = static_cast<int>(m_arrInputFiles.GetSize());
+    AX::CabPutInt(cab, "NumInputFiles", count);
+    for (int i = 0; i < count; ++i) {
+        host::CabHolder entry(AX::CabNew());
+        m_arrInputFiles[i].SaveToCab(entry.Get());
+        AX::CabPutCab(cab, NumberedKey("Doc", i), entry.Detach());
+    }
+    host::CabHolder properties(AX::CabNew());
+    m_Properties.SaveToCab(properties.Get());
+    AX::CabPutCab(cab, "Properties", properties.Detach());
+    host::CabHolder security(AX::CabNew());
+    m_Security.SaveToCab(security.Get());
+    AX::CabPutCab(cab, "Security", security.Detach());
+    return true;
+}
+
+bool MergeCommand::LoadFromCab(host::ASCab cab)
+{
+    m_nMergeMode = AX::CabGetInt(cab, "MergeMode", kMergeAppend);
+    m_nNumPagesToInterleave = AX::CabGetInt(cab, "NumPagesToInterleave", 1);
+    m_bPadToEvenPages = AX::CabGetBool(cab, "PadToEvenPages", false);
+    m_bOpenInViewer = AX::CabGetBool(cab, "OpenInViewer", true);
+    m_bSaveToFile = AX::CabGetBool(cab, "SaveToFile", false);
+    m_bDuplicatePages = AX::CabGetBool(cab, "DuplicatePages", true);
+    m_nBookmarksFitType = AX::CabGetInt(cab, "BookmarksFitType", kBookmarkFitInheritZoom);
+    m_bDeleteConvertedPDF = AX::CabGetBool(cab, "DeleteConvertedPDF", true);
+    m_bCreateDocumentIndexFile = AX::CabGetBool(cab, "CreateDocumentIndexFile", false);
+    m_strOutputFilePath = GetCabString("OutputFilePath", cab, "");
+
+    // The count is read no further than the entries present: the first
+    // missing one ends the list.
+    m_arrInputFiles.RemoveAll();
+    const int count = AX::CabGetInt(cab, "NumInputFiles", 0);
+    for (int i = 0; i < count; ++i) {
+        host::ASCab entryCab = AX::CabGetCab(cab, NumberedKey("Doc", i));
+        if (host::IsNull(entryCab))
+            return false;
+        CCombineEntry entry;
+        entry.LoadFromCab(entryCab);
+        m_arrInputFiles.Add(entry);
+    }
+
+    m_Properties.Clear();
+    host::ASCab properties = AX::CabGetCab(cab, "Properties");
+    if (!host::IsNull(properties))
+        m_Properties.LoadFromCab(properties);
+    m_Security.AllowAll();
+    host::ASCab security = AX::CabGetCab(cab, "Security");
+    if (!host::IsNull(security))
+        m_Security.LoadFromCab(security);
+    return true;
+}
+
+void MergeCommand::AddInputDocument(const CCombineEntry& entry)
+{
+    m_arrInputFiles.Add(entry);
+}
+
+bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    if (IsPdfFile(path)) {
+        CAcrobatDoc document;
+        if (!document.Open(path))
+            return false;
+        bool permitted = false;
+        // A refusal the host raises is a refusal.
+        (void)host::RunInFrame([&] { permitted = document.RequestDocPermission(4) == 0; });
+        return permitted;
+    }
+    const CString extension = GetFileExtension(path);
+    if (extension.IsEmpty())
+        return false;
+    for (INT_PTR i = 0; i < convertibleExtensions.GetSize(); ++i) {
+        if (extension.CompareNoCase(convertibleExtensions[i]) == 0)
+            return true;
+    }
+    return false;
+}
+
+CString MergeCommand::NextResultTitle()
+{
+    CString title;
+    title.Format("MergeResults %d", g_nextResultNumber++);
+    return title;
+}
+
+CString MergeCommand::GetPageIndexFilePath() const
+{
+    CString path = m_strOutputFilePath + ".DocPageIndex.txt";
+    MakeNameUniqueOnDiskParenthesized(path);
+    return path;
+}
+
+bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
+{
+    if (m_strOutputFilePath.IsEmpty() || !document.HasDocument())
+        return false;
+    const CString path = GetPageIndexFilePath();
+    CTextFileWrite file(path, kTextEncodingUTF8);
+    if (!file.IsOpen())
+        return false;
+    try {
+        PageIndexWalk walk{&document, &file};
+        const host::FrameResult walked = host::RunInFrame([&] {
+            host::PDBookmark root = document.GetRootBookmark();
+            if (IsBookmarkNotNull(root))
+                WalkBookmarkTree(root, &WritePageIndexLine, &walk, true);
+        });
+        file.Close();
+        return walked.Succeeded();
+    } catch (const CTextFileException&) {
+        return false;
+    }
+}

@@ -1,0 +1,127 @@
+// MergeCommand: one merge job: the ordered inputs (files and folders, each a
+// CCombineEntry), the merge mode and output options, the document properties
+// and security of the result, and the results of the last run.
+//
+// Every road into merging ends in Execute: it prepares the inputs (folders
+// listed, non-PDF files converted, access tested), has the core page merge
+// (CAcrobatDoc::MergeDocuments) build the result in a new document, and
+// finishes it: properties, closed bookmarks, page index file, security,
+// saving and opening in the viewer.
+//
+// The record writes itself to and reads itself from a settings cabinet; that
+// form is the merge batch command's parameters and the content of merge
+// settings files. The cabinet stays the caller's.
+//
+// The job owns its inputs by value. Execute changes the inputs it prepares
+// (their block size, and for converted files the page count, bookmark title
+// and path) and the result fields; the core merge writes its runtime fields
+// into working copies only.
+#pragma once
+
+#include "CombineEntry.h"
+#include "DocumentProperties.h"
+#include "SecuritySettings.h"
+
+#include "host/Records.h"
+#include "host/Types.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CAcrobatDoc;
+
+// Merge modes (any other value appends).
+const int kMergeAppend = 0;
+const int kMergeInterleave = 1;
+
+// Views of the bookmarks made per input.
+const int kBookmarkFitInheritZoom = 0;
+const int kBookmarkFitPage = 1;
+const int kBookmarkFitWidth = 2;
+const int kBookmarkFitVisible = 3;
+const int kBookmarkFitActualSize = 4;
+
+class MergeCommand {
+public:
+    // Append mode, open in the viewer, no saving, block size 1, duplicate
+    // pages, converted PDF files deleted, security with its defaults.
+    MergeCommand();
+    virtual ~MergeCommand();
+    MergeCommand(const MergeCommand& other) = default;
+    MergeCommand& operator=(const MergeCommand& other) = default;
+
+    // Empties the cabinet and writes the job's cabinet form ("MergeMode" ...
+    // "NumInputFiles", "Doc0" ..., "Properties", "Security"); the result
+    // fields are not part of it. True.
+    bool SaveToCab(host::ASCab cab) const;
+    // Reads the cabinet form; absent keys take the constructor's values, the
+    // properties are cleared and the security allows everything before
+    // their sub-cabinets are read. False when an input that "NumInputFiles"
+    // promises is missing: the inputs read up to there stay, and the
+    // properties and security keep their previous values.
+    bool LoadFromCab(host::ASCab cab);
+
+    // Appends a copy of the entry.
+    void AddInputDocument(const CCombineEntry& entry);
+
+    // A PDF file (one beginning with "%PDF-1.") is usable when it opens and
+    // the document may be modified; any other file when its extension
+    // equals one of the extensions (ignoring case).
+    static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions);
+
+    // Runs the job. With showMessages false nothing is shown: the outcome is
+    // the result and m_arrErrors. True when a merged document with pages was made
+    // and, when the job saves it, saved; a save that fails gives false with
+    // its reason in m_arrErrors.
+    bool Execute(bool showMessages);
+
+    // The progress monitor (and its client data) the run reports to; null,
+    // the default, reports to the host's document progress monitor. Not
+    // part of the cabinet form.
+    void SetProgressMonitor(host::HostProgressMonitor* monitor, void* clientData)
+    {
+        m_pProgressMonitor = monitor;
+        m_pProgressClientData = clientData;
+    }
+
+    // Writes the page index file of the document for the output path (see
+    // GetPageIndexFilePath): one line per bookmark going to a page, in
+    // pre-order, "title<TAB>page number". False when the file cannot be
+    // written.
+    bool WritePageIndexFile(CAcrobatDoc& document) const;
+    // The output path followed by ".DocPageIndex.txt", made unique on disk in
+    // the " (n)" form.
+    CString GetPageIndexFilePath() const;
+
+    // The title of the next unsaved result shown in the viewer, "MergeResults
+    // %d", counting from 1 for the process; each call uses one number.
+    static CString NextResultTitle();
+
+    int m_nMergeMode;
+    bool m_bOpenInViewer;
+    // A blank page after every input block with an odd page count.
+    bool m_bPadToEvenPages;
+    bool m_bSaveToFile;
+    CString m_strOutputFilePath;
+    // The block size of inputs whose own block size is below 1; a value
+    // below 1 counts as 1.
+    int m_nNumPagesToInterleave;
+    CArray<CCombineEntry> m_arrInputFiles;
+    CDocumentProperties m_Properties;
+    // Interleave mode: repeat the pages of inputs that run short.
+    bool m_bDuplicatePages;
+    // kBookmarkFit...
+    int m_nBookmarksFitType;
+    // Delete the PDF files made from non-PDF inputs after the merge.
+    bool m_bDeleteConvertedPDF;
+    CSecuritySettings m_Security;
+    bool m_bCreateDocumentIndexFile;
+
+    // Results of the last run.
+    int m_nNumMergedInputs;
+    int m_nNumMergedPages;
+    CStringArray m_arrErrors;
+
+private:
+    host::HostProgressMonitor* m_pProgressMonitor = nullptr;
+    void* m_pProgressClientData = nullptr;
+};

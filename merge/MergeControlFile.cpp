@@ -1,0 +1,347 @@
+#include "MergeControlFile.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "CSVReader.h"
+#include "FileOperations.h"
+#include "HTMLReportFile.h"
+#include "HostFileSystem.h"
+#include "MergeOutputPaths.h"
+#include "PathText.h"
+#include "ProgressMonitorWrapper.h"
+#include "ShellHelpers.h"
+#include "StringHelpers.h"
+#include "TextFileException.h"
+#include "UniqueNames.h"
+
+namespace {
+
+// A control file makes at most this many jobs, each of at most this many
+// inputs; what lies beyond is left out and reported.
+const INT_PTR kMaxJobs = 10000;
+const INT_PTR kMaxInputsPerJob = 10000;
+
+// The state a load carries from line to line.
+struct CLoadState {
+    CString baseFolder;     // the control file's folder, ending with '/'
+    CString inputFolder;    // empty: inputs are taken from baseFolder
+    CString outputFolder;   // ends with a separator
+    CDocumentProperties properties;
+    bool padToEven = false;
+};
+
+// The value after the keyword when the lower-case field begins with it.
+bool CutKeyword(const CString& field, const CString& lower, LPCSTR keyword, CString& value)
+{
+    const int length = static_cast<int>(strlen(keyword));
+    if (lower.Left(length) != keyword)
+        return false;
+    value = field.Mid(length);
+    value.Trim();
+    return true;
+}
+
+bool IsAbsolutePath(const CString& path)
+{
+    return !path.IsEmpty() && IsPathSeparator(path[0]);
+}
+
+// The path taken from the base folder when it is relative.
+CString Resolve(const CLoadState& state, const CString& path)
+{
+    return IsAbsolutePath(path) ? path : state.baseFolder + path;
+}
+
+// A declared folder: resolved and ending with a separator.
+CString DeclaredFolder(const CLoadState& state, const CString& value)
+{
+    CString folder = Resolve(state, value);
+    EnsureTrailingBackslash(folder);
+    return folder;
+}
+
+CString Capitalised(const CString& text)
+{
+    CString result = text;
+    ChangeTextCase(result, 3);
+    return result;
+}
+
+}  // namespace
+
+bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex)
+{
+    nFirstIndex = 0;
+    nLastIndex = -1;
+    if (text == nullptr)
+        return false;
+    const char* cursor = text;
+    while (*cursor == ' ' || *cursor == '\t')
+        ++cursor;
+    char* end = nullptr;
+    const long first = strtol(cursor, &end, 10);
+    if (end == cursor || first < 1 || first > INT_MAX)
+        return false;
+    nFirstIndex = static_cast<int>(first - 1);
+    if (*end != '-')
+        return false;
+    cursor = end + 1;
+    const long last = strtol(cursor, &end, 10);
+    if (end == cursor || last < 1 || last > INT_MAX)
+        return false;
+    nLastIndex = static_cast<int>(last - 1);
+    return true;
+}
+
+CMergeControlFile::CMergeControlFile() : m_bCreateReport(true), m_bAvoidOverwrite(true)
+{
+    Reset();
+}
+
+CMergeControlFile::~CMergeControlFile() = default;
+
+void CMergeControlFile::RemoveAllCommands()
+{
+    m_arrCommands.RemoveAll();
+    m_strReportFolder.Empty();
+}
+
+void CMergeControlFile::Reset()
+{
+    m_TemplateJob = MergeCommand();
+    m_TemplateJob.m_bOpenInViewer = false;
+    m_TemplateJob.m_bPadToEvenPages = false;
+    m_TemplateJob.m_bSaveToFile = true;
+    m_TemplateJob.m_strOutputFilePath.Empty();
+    m_TemplateJob.m_nNumPagesToInterleave = 0;
+    m_TemplateJob.m_Security.AllowAll();
+    m_bAvoidOverwrite = true;
+}
+
+bool CMergeControlFile::Load(LPCSTR path)
+{
+    CCSVReader reader;
+    if (path == nullptr || !reader.Open(path))
+        return false;
+    // Control files have no header line: the first line is a job too.
+    reader.Rewind();
+
+    RemoveAllCommands();
+    Reset();
+    m_arrLoadProblems.RemoveAll();
+    CLoadState state;
+    state.baseFolder = GetFolderWithBackslash(AbsolutePath(path));
+    state.outputFolder = DefaultOutputFolder();
+    if (state.outputFolder.IsEmpty())
+        state.outputFolder = state.baseFolder;
+
+    CArray<CStringW> row;
+    int rowNumber = 0;
+    try {
+        while (reader.ReadRow(row)) {
+            ++rowNumber;
+            if (m_arrCommands.GetSize() >= kMaxJobs) {
+                CString text;
+                text.Format("Row %d and the rows after it are left out: a control file makes at most %d jobs.",
+                            rowNumber, static_cast<int>(kMaxJobs));
+                m_arrLoadProblems.Add(text);
+                break;
+            }
+            MergeCommand job = m_TemplateJob;
+            job.m_strOutputFilePath.Empty();
+            CString pendingBookmark;
+            int pendingFirst = 0;
+            int pendingLast = -1;
+            bool lineEnded = false;
+            for (INT_PTR i = 0; i < row.GetSize() && !lineEnded; ++i) {
+                CString field(row[i]);
+                field.Trim();
+                CString lower = field;
+                lower.MakeLower();
+                CString value;
+                if (CutKeyword(field, lower, "inputfolder=", value)) {
+                    state.inputFolder = DeclaredFolder(state, value);
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "outputfolder=", value)) {
+                    state.outputFolder = DeclaredFolder(state, value);
+                    if (m_strReportFolder.IsEmpty())
+                        m_strReportFolder = state.outputFolder;
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "password=", value)) {
+                    job.m_Security.m_bPasswordProtect = true;
+                    job.m_Security.m_strPassword = value.MakeLower();
+                } else if (CutKeyword(field, lower, "author=", value)) {
+                    state.properties.m_strAuthor = Capitalised(value);
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "subject=", value)) {
+                    state.properties.m_strSubject = Capitalised(value);
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "title=", value)) {
+                    state.properties.m_strTitle = Capitalised(value);
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "keywords=", value)) {
+                    state.properties.m_strKeywords = Capitalised(value);
+                    lineEnded = true;
+                } else if (CutKeyword(field, lower, "bookmark=", value)) {
+                    pendingBookmark = Capitalised(value);
+                } else if (CutKeyword(field, lower, "pagerange=", value)) {
+                    ParsePageRangeText(value, pendingFirst, pendingLast);
+                } else if (lower.Left(10) == "overwrite=") {
+                    if (lower == "overwrite=yes" || lower == "overwrite=no")
+                        m_bAvoidOverwrite = lower == "overwrite=no";
+                    else {
+                        CString text;
+                        text.Format("Row %d: \"%s\" is neither overwrite=yes nor overwrite=no.", rowNumber,
+                                    field.GetString());
+                        m_arrLoadProblems.Add(text);
+                    }
+                    lineEnded = true;
+                } else if (lower == "padtoeven=yes" || lower == "padtoeven=no") {
+                    state.padToEven = lower == "padtoeven=yes";
+                } else if (field.Left(1) == ">") {
+                    CString name = field.Mid(1);
+                    name.Trim();
+                    job.m_strOutputFilePath = IsAbsolutePath(name) ? name : state.outputFolder + name;
+                } else if (!field.IsEmpty()) {
+                    if (job.m_arrInputFiles.GetSize() >= kMaxInputsPerJob) {
+                        CString text;
+                        text.Format("Row %d: inputs after the first %d are left out.", rowNumber,
+                                    static_cast<int>(kMaxInputsPerJob));
+                        m_arrLoadProblems.Add(text);
+                        break;
+                    }
+                    CString input = IsAbsolutePath(field) ? field
+                                    : state.inputFolder.IsEmpty() ? Resolve(state, field)
+                                                                  : state.inputFolder + field;
+                    if (GetFileExtension(input).IsEmpty())
+                        input += ".pdf";
+                    CCombineEntry entry;
+                    entry.m_strInputDocument = input;
+                    entry.m_nStartPage = pendingFirst;
+                    entry.m_nLastPage = pendingLast;
+                    entry.m_strBookmarkTitle =
+                        pendingBookmark.IsEmpty() ? GetFileNameWithoutExtension(GetFileName(input)) : pendingBookmark;
+                    entry.m_bTransferBookmarks = true;
+                    entry.m_bHierarchicalFolderBookmarks = true;
+                    job.AddInputDocument(entry);
+                    pendingBookmark.Empty();
+                    pendingFirst = 0;
+                    pendingLast = -1;
+                }
+            }
+            if (job.m_arrInputFiles.IsEmpty())
+                continue;
+            job.m_strOutputFilePath.Trim();
+            if (job.m_strOutputFilePath.IsEmpty()) {
+                // Before any output folder is declared the default output
+                // folder serves, never the process's current folder.
+                const CString folder = m_strReportFolder.IsEmpty() ? state.outputFolder : m_strReportFolder;
+                job.m_strOutputFilePath =
+                    folder + GetFileNameWithoutExtension(GetFileName(job.m_arrInputFiles[0].m_strInputDocument)) +
+                    ".pdf";
+            }
+            job.m_bPadToEvenPages = state.padToEven;
+            job.m_Properties = state.properties;
+            m_arrCommands.Add(job);
+        }
+    } catch (const CTextFileException& error) {
+        CString text;
+        text.Format("The control file could not be read past row %d (system error %lu).", rowNumber,
+                    static_cast<unsigned long>(error.GetErrorCode()));
+        m_arrLoadProblems.Add(text);
+    }
+    return !m_arrCommands.IsEmpty();
+}
+
+bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
+{
+    if (m_arrCommands.IsEmpty())
+        return false;
+    m_nNumMerged = 0;
+    m_nNumFailed = 0;
+
+    CHTMLReportFile report;
+    if (m_bCreateReport) {
+        if (m_strReportFolder.IsEmpty())
+            m_strReportFolder = DefaultOutputFolder();
+        m_strReportFilePath.Format("%sReportFile.htm", m_strReportFolder.GetString());
+        CreateParentFolder(m_strReportFilePath);
+        MakeNameUniqueOnDisk(m_strReportFilePath);
+        // A report that cannot be created leaves the run without one.
+        (void)report.Open(m_strReportFilePath, "Merge Files Using Control File",
+                          "Merge Files Using Control File Processing Report");
+    }
+    for (INT_PTR i = 0; i < m_arrLoadProblems.GetSize(); ++i)
+        report.WriteError(m_arrLoadProblems[i]);
+
+    const INT_PTR count = m_arrCommands.GetSize();
+    if (monitor != nullptr) {
+        monitor->SetTotal(static_cast<int>(count) + 1);
+        monitor->SetCaptionText("Merging documents...");
+        monitor->Show();
+    }
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (monitor != nullptr) {
+            monitor->SetProgress(static_cast<int>(i) + 1);
+            monitor->SetStatusText("Merging to " + GetFileName(m_arrCommands[i].m_strOutputFilePath));
+            if (monitor->IsCancelled()) {
+                report.WriteParagraph("Processing has been canceled by the user");
+                break;
+            }
+        }
+        if (RunJob(i, report))
+            ++m_nNumMerged;
+        else
+            ++m_nNumFailed;
+    }
+    CString summary;
+    summary.Format("%d out of %d file(s) have been merged succesfully.", m_nNumMerged, static_cast<int>(count));
+    report.WriteRule();
+    report.WriteMessage(summary);
+    report.WriteRule();
+    report.Close();
+    if (monitor != nullptr)
+        monitor->Hide();
+    return true;
+}
+
+bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
+{
+    MergeCommand& job = m_arrCommands[index];
+    CString text;
+    text.Format("%d. Output file: %s", static_cast<int>(index) + 1, job.m_strOutputFilePath.GetString());
+    report.WriteSection(text);
+    CStringArray inputs;
+    for (INT_PTR k = 0; k < job.m_arrInputFiles.GetSize(); ++k) {
+        const CString& input = job.m_arrInputFiles[k].m_strInputDocument;
+        if (!FileExists(input)) {
+            text.Format("Document doest not exist: %s", input.GetString());
+            report.WriteError(text);
+        }
+        inputs.Add("Input file: " + input);
+    }
+    report.WriteOrderedList(inputs);
+
+    if (m_bAvoidOverwrite)
+        MakeNameUniqueOnDiskParenthesized(job.m_strOutputFilePath);
+    if (!CheckOutputPath(job, job.m_arrErrors)) {
+        text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());
+        report.WriteError(text);
+        report.WriteUnorderedList(job.m_arrErrors);
+        return false;
+    }
+    if (job.Execute(false)) {
+        text.Format("Document has been merged successfully: %s", job.m_strOutputFilePath.GetString());
+        report.WriteMessage(text);
+        // What the merge left out or could not apply.
+        if (!job.m_arrErrors.IsEmpty())
+            report.WriteUnorderedList(job.m_arrErrors);
+        return true;
+    }
+    text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());
+    report.WriteError(text);
+    if (!job.m_arrErrors.IsEmpty())
+        report.WriteUnorderedList(job.m_arrErrors);
+    return false;
+}

@@ -1,0 +1,85 @@
+// CMergeControlFile: merge jobs listed in a control file, and their run.
+//
+// A control file is comma-separated text (quoted fields may hold commas,
+// quotes and line breaks; there is no header line). Every line that names
+// at least one input becomes one merge job (MergeCommand); declarations hold
+// for the lines after them:
+//
+//   inputfolder=F   folder of the inputs of later lines      (ends the line)
+//   outputfolder=F  folder of the outputs of later lines; the first one is
+//                   also the report folder                    (ends the line)
+//   title= author= subject= keywords=  properties of later jobs,
+//                   capitalised                               (ends the line)
+//   overwrite=yes|no  for every job of the run, the last one wins (ends the line)
+//   padtoeven=yes|no  this and later lines
+//   password=P      protects this line's output with P (in lower case)
+//   bookmark=T      bookmark title of the next input of this line
+//   pagerange=N-M   pages of the next input of this line ("N" to the end)
+//   >NAME           this line's output: output folder + NAME
+//   anything else   one input: input folder + field (".pdf" added when the
+//                   name has no extension)
+//
+// Keywords are matched in any letter case; the values that name files and
+// folders keep their case (file names are case-sensitive here). A relative
+// folder or input is taken from the control file's own folder. Lines before
+// any "outputfolder=" write into the user's documents folder.
+#pragma once
+
+#include "MergeCommand.h"
+
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CProgressMonitorWrapper;
+
+class CMergeControlFile {
+public:
+    CMergeControlFile();
+    virtual ~CMergeControlFile();
+    CMergeControlFile(const CMergeControlFile&) = delete;
+    CMergeControlFile& operator=(const CMergeControlFile&) = delete;
+
+    // Drops every job and empties the report folder.
+    void RemoveAllCommands();
+    // The template every line's job starts from: saved to its file, not
+    // shown, no padding, no interleaving, security allowing everything,
+    // otherwise a new job; outputs that exist get a free name.
+    void Reset();
+
+    // Reads the control file into jobs. False when it cannot be opened
+    // (the jobs stay as they were) or no line made a job.
+    bool Load(LPCSTR path);
+    // Runs every job in order and writes the processing report (with
+    // CreateReport). A cancel on the monitor stops before the next job.
+    // False only when there is no job.
+    bool Run(CProgressMonitorWrapper* monitor);
+
+    INT_PTR GetCount() const { return m_arrCommands.GetSize(); }
+    MergeCommand& GetAt(INT_PTR index) { return m_arrCommands[index]; }
+    const MergeCommand& GetAt(INT_PTR index) const { return m_arrCommands[index]; }
+    // Outputs merged and jobs that failed in the last run.
+    int GetNumMerged() const { return m_nNumMerged; }
+    int GetNumFailed() const { return m_nNumFailed; }
+    // What the last load left out, one readable text each (lines beyond
+    // the limits); the report lists them first.
+    const CStringArray& GetLoadProblems() const { return m_arrLoadProblems; }
+
+    CString m_strReportFilePath;
+    CString m_strReportFolder;
+    bool m_bCreateReport;
+    MergeCommand m_TemplateJob;
+    bool m_bAvoidOverwrite;
+
+private:
+    bool RunJob(INT_PTR index, class CHTMLReportFile& report);
+
+    CArray<MergeCommand> m_arrCommands;
+    CStringArray m_arrLoadProblems;
+    int m_nNumMerged = 0;
+    int m_nNumFailed = 0;
+};
+
+// "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to
+// the end); nothing: 0 and -1; both false. Numbers beyond the int range or
+// below 1 count as absent.
+bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex);

@@ -1,0 +1,87 @@
+#include "ProcessingCoverPage.h"
+
+#include "AcrobatDoc.h"
+#include "HTMLReportFile.h"
+#include "MessagePumps.h"
+#include "PathText.h"
+#include "ShellHelpers.h"
+#include "TextEscapes.h"
+#include "UniqueNames.h"
+
+#include "mfc/Mfc.h"
+
+namespace {
+
+const char kPageTitle[] = "Processing Summary";
+
+// A link to the file: its target escaped for URLs (which leaves only the
+// ampersand to escape in the attribute), its text for HTML.
+CString FileLink(LPCSTR path)
+{
+    CString target = EscapeURLText(path);
+    target.Replace("&", "&amp;");
+    CString link;
+    link.Format("<a href=\"file://%s\">%s</a>", target.GetString(), CHTMLReportFile::Escape(path).GetString());
+    return link;
+}
+
+}  // namespace
+
+CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder)
+{
+    CString html;
+    html.Format("<html><head><title>%s</title></head><style>body {font-family: arial;}</style>\n", kPageTitle);
+    html += "<body>\n";
+    html.AppendFormat("<h1>%s</h1>\n", CHTMLReportFile::Escape(heading).GetString());
+    html += "<p>\n";
+    html.AppendFormat("<h4>Processing Date: %s</h4>",
+                      CHTMLReportFile::Escape(CTime::GetCurrentTime().Format("%c")).GetString());
+    html.AppendFormat("<h4>User Name: %s</h4>", CHTMLReportFile::Escape(GetUserNameText()).GetString());
+    html.AppendFormat("<h4>Computer Name: %s</h4>", CHTMLReportFile::Escape(GetComputerNameText()).GetString());
+    html.AppendFormat("<h4>Adobe Acrobat Version: %s</h4>", CHTMLReportFile::HostVersionText().GetString());
+    html.AppendFormat("<h4>Software Build Date: %s</h4>", __DATE__);
+    html += "</p>\n";
+    if (inputs.GetSize() > 0) {
+        html += "<h4>Input File(s)/Folder(s):</h4>\n";
+        for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
+            html += FileLink(inputs[i]) + "<br />";
+    }
+    if (outputFolder != nullptr && *outputFolder != '\0')
+        html.AppendFormat("<h4>Output Folder: %s</h4>\n", FileLink(outputFolder).GetString());
+    html += "</body>\n</html>\n";
+    return html;
+}
+
+bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
+                               bool bOpenInViewer)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    {
+        CStdioFile file;
+        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+            return false;
+        try {
+            file.WriteString(MakeProcessingCoverPageHtml(heading, inputs, outputFolder));
+            file.Close();
+        } catch (CException* error) {
+            error->Delete();
+            return false;
+        }
+    }
+    CAcrobatDoc document;
+    CStringArray noSkippedExtensions;
+    if (!document.OpenOrConvertToPDF(path, "txt", noSkippedExtensions) || document.GetNumPages() < 1)
+        return false;
+    CString pdfPath = path;
+    ChangeFileExtension(pdfPath, "pdf");
+    MakeNameUniqueOnDisk(pdfPath);
+    if (!document.Save(pdfPath))
+        return false;
+    if (bOpenInViewer) {
+        document.Close();
+        OpenFileInViewer(pdfPath);
+        PumpWindowMessages(nullptr);
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// The processing cover page: an HTML page ("CoverPage.htm") that describes
+// one run of a merge over folders: when and by whom it ran, on which host
+// version, with which inputs and into which folder. It is written beside the
+// outputs and converted to PDF.
+#pragma once
+
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+// The page's HTML: the heading, the run's facts, then the inputs and the
+// output folder as file links (each list only when not empty). Every text
+// is escaped for HTML, every link target for URLs.
+CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder);
+
+// Writes the page to the path (replacing a file there), converts it to PDF
+// and saves that beside it with the extension "pdf", made unique in the "_n"
+// form; the HTML file stays. With bOpenInViewer the PDF is shown in the
+// viewer, else closed. False when the file cannot be written or the page
+// does not convert or save.
+bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
+                               bool bOpenInViewer);

@@ -1,0 +1,58 @@
+#include "MergeByNameGlobals.h"
+
+#include "MergeByNameSettings.h"
+
+#include "host/Host.h"
+
+namespace AX = host::ASExtra;
+
+namespace {
+
+CMergeByNameSettings g_fromFolders;
+CMergeByNameSettings g_similar;
+
+const char kFromFoldersKey[] = "MergeFromFolders";
+const char kSimilarKey[] = "MergeSimilar";
+
+void LoadOne(host::ASCab settings, const char* key, CMergeByNameSettings& target)
+{
+    host::ASCab cab = AX::CabGetCab(settings, key);
+    if (host::IsNull(cab))
+        return;
+    // Read into a copy, so a sub-cabinet without its security or naming
+    // leaves the settings as they were.
+    CMergeByNameSettings read = target;
+    if (read.LoadFromCab(cab))
+        target = read;
+}
+
+void SaveOne(host::ASCab settings, const char* key, const CMergeByNameSettings& source)
+{
+    host::CabHolder cab(AX::CabNew());
+    source.SaveToCab(cab.Get());
+    AX::CabPutCab(settings, key, cab.Detach());
+}
+
+}  // namespace
+
+CMergeByNameSettings& TheMergeFromFoldersSettings()
+{
+    return g_fromFolders;
+}
+
+CMergeByNameSettings& TheMergeSimilarSettings()
+{
+    return g_similar;
+}
+
+void LoadMergeByNameSettings(host::ASCab settings)
+{
+    LoadOne(settings, kFromFoldersKey, g_fromFolders);
+    LoadOne(settings, kSimilarKey, g_similar);
+}
+
+void SaveMergeByNameSettings(host::ASCab settings)
+{
+    SaveOne(settings, kFromFoldersKey, g_fromFolders);
+    SaveOne(settings, kSimilarKey, g_similar);
+}

@@ -1,0 +1,466 @@
+// The merge as a batch command: pdfhost --batch TLVN_Dravenholm_MergeCommand
+// --params P.cab, with the merged document reopened by qpdf and pdftotext.
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "InProcessHost.h"
+#include "MergeCommand.h"
+#include "PdfFactory.h"
+#include "PdfStructure.h"
+#include "PlugInEntry.h"
+#include "SettingsCabinet.h"
+#include "TestSupport.h"
+
+#include "host/ASExtra.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Texts = std::vector<std::string>;
+
+class MergeBatchTest : public ::testing::Test {
+protected:
+    std::string OutputPath() const { return m_dir.File("out/merged.pdf"); }
+
+    // A job saving to the output path.
+    MergeCommand NewJob() const
+    {
+        MergeCommand job;
+        job.m_bSaveToFile = true;
+        job.m_strOutputFilePath = OutputPath().c_str();
+        return job;
+    }
+
+    // An input taking every page of the file.
+    static CCombineEntry Input(const std::string& path, const std::string& title = std::string())
+    {
+        CCombineEntry entry;
+        entry.m_strInputDocument = path.c_str();
+        entry.m_nLastPage = -1;
+        entry.m_strBookmarkTitle = title.c_str();
+        return entry;
+    }
+
+    // A document whose pages show "<prefix>1" .. "<prefix>n".
+    std::string Pdf(const std::string& prefix, int pages)
+    {
+        testsupport::PdfFactory pdf;
+        for (int i = 1; i <= pages; ++i)
+            pdf.AddPage(prefix + std::to_string(i));
+        return Write(prefix + ".pdf", pdf);
+    }
+
+    std::string Write(const std::string& name, const testsupport::PdfFactory& pdf)
+    {
+        const std::string path = m_dir.File(name);
+        pdf.Write(path);
+        return path;
+    }
+
+    // Writes the job's cabinet file (through an in-process host).
+    std::string WriteParams(const MergeCommand& job)
+    {
+        const std::string path = m_dir.File("params.cab");
+        testsupport::InProcessHost host(&PlugInMain);
+        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+        host::ASCab cab = host::ASExtra::CabNew();
+        job.SaveToCab(cab);
+        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
+        host::ASExtra::CabDestroy(cab);
+        return path;
+    }
+
+    // Runs the merge batch command (no batch document); the exit status.
+    int RunMerge(const MergeCommand& job, const std::string& answers = std::string())
+    {
+        return testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", WriteParams(job), "", m_dir.Path(), answers,
+                                            m_transcript);
+    }
+
+    Texts Pages() const { return testsupport::PdfPageTexts(OutputPath()); }
+
+    bool InTranscript(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }
+
+    testsupport::TempDir m_dir;
+    std::string m_transcript;
+};
+
+TEST_F(MergeBatchTest, AppendsInputsWithABookmarkEachAndTheirOwnBookmarks)
+{
+    testsupport::PdfFactory a;
+    a.AddPage("A1").AddPage("A2").AddPage("A3");
+    a.AddBookmark("Intro", 0).AddBookmark("Detail", 2, 1);
+    MergeCommand job = NewJob();
+    CCombineEntry first = Input(Write("a.pdf", a), "First");
+    first.m_bTransferBookmarks = true;
+    job.AddInputDocument(first);
+    job.AddInputDocument(Input(Pdf("B", 2), "Second"));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(testsupport::OutlineLines(OutputPath()),
+              (Texts{"First -> 1", "  Intro -> 1", "    Detail -> 3", "Second -> 4"}));
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> done")) << m_transcript;
+}
+
+TEST_F(MergeBatchTest, LinksInsideAnInputStillLandOnTheirPages)
+{
+    testsupport::PdfFactory b;
+    b.AddPage("B1").AddPage("B2").AddPage("B3");
+    b.AddLink(0, 2).AddLink(2, 1).AddUriLink(1, "https://example.org/");
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(Pdf("A", 2)));
+    job.AddInputDocument(Input(Write("b.pdf", b)));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "B1", "B2", "B3"}));
+    Texts links = testsupport::LinkLines(OutputPath());
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(links, (Texts{"p3: page 5", "p4: uri https://example.org/", "p5: page 4"}));
+}
+
+// The page order of each way of arranging the inputs.
+TEST_F(MergeBatchTest, PageOrderOfEachArrangement)
+{
+    struct InputSpec {
+        int pages;
+        int block;  // NumPagesPerInsert
+        int first;  // StartPage
+        int last;   // LastPage
+        int subset;
+        bool reverse;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        int interleave;  // NumPagesToInterleave
+        bool duplicate;
+        bool pad;
+        std::vector<InputSpec> inputs;
+        Texts pages;
+    };
+    const Case cases[] = {
+        {"interleave one by one", kMergeInterleave, 1, false, false, {{6, 0, 0, -1, 0, false}, {6, 0, 0, -1, 0, false}},
+         {"A1", "B1", "A2", "B2", "A3", "B3", "A4", "B4", "A5", "B5", "A6", "B6"}},
+        {"blocks of two, short input not repeated", kMergeInterleave, 2, false, false,
+         {{6, 0, 0, -1, 0, false}, {3, 0, 0, -1, 0, false}},
+         {"A1", "A2", "B1", "B2", "A3", "A4", "B3", "A5", "A6"}},
+        {"blocks of two, short input repeated", kMergeInterleave, 2, true, false,
+         {{6, 0, 0, -1, 0, false}, {3, 0, 0, -1, 0, false}},
+         {"A1", "A2", "B1", "B2", "A3", "A4", "B3", "B1", "A5", "A6", "B2", "B3"}},
+        {"a block larger than its input repeats it", kMergeInterleave, 1, false, false,
+         {{6, 3, 0, -1, 0, false}, {1, 3, 0, -1, 0, false}},
+         {"A1", "A2", "A3", "B1", "B1", "B1", "A4", "A5", "A6", "B1", "B1", "B1"}},
+        {"a stored block size of 0 counts as 1", kMergeInterleave, 0, false, false,
+         {{3, 0, 0, -1, 0, false}, {3, 0, 0, -1, 0, false}}, {"A1", "B1", "A2", "B2", "A3", "B3"}},
+        {"three inputs in turns", kMergeInterleave, 1, false, false,
+         {{2, 0, 0, -1, 0, false}, {2, 0, 0, -1, 0, false}, {2, 0, 0, -1, 0, false}},
+         {"A1", "B1", "C1", "A2", "B2", "C2"}},
+        {"an input with no page in its range leaves the turns whole", kMergeInterleave, 1, false, false,
+         {{2, 0, 0, -1, 0, false}, {2, 0, 5, 7, 0, false}, {2, 0, 0, -1, 0, false}}, {"A1", "C1", "A2", "C2"}},
+        {"odd pages of pages 2 to 7", kMergeAppend, 1, false, false, {{8, 0, 1, 6, kPageSubsetOdd, false}},
+         {"A3", "A5", "A7"}},
+        {"even pages of pages 2 to 7", kMergeAppend, 1, false, false, {{8, 0, 1, 6, kPageSubsetEven, false}},
+         {"A2", "A4", "A6"}},
+        {"reversed", kMergeAppend, 1, false, false, {{3, 0, 0, -1, 0, true}, {2, 0, 0, -1, 0, false}},
+         {"A3", "A2", "A1", "B1", "B2"}},
+        {"padded to even page counts", kMergeAppend, 1, false, true, {{3, 0, 0, -1, 0, false}, {4, 0, 0, -1, 0, false}},
+         {"A1", "A2", "A3", "", "B1", "B2", "B3", "B4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeCommand job = NewJob();
+        job.m_nMergeMode = c.mode;
+        job.m_nNumPagesToInterleave = c.interleave;
+        job.m_bDuplicatePages = c.duplicate;
+        job.m_bPadToEvenPages = c.pad;
+        char prefix = 'A';
+        for (const InputSpec& spec : c.inputs) {
+            CCombineEntry entry = Input(Pdf(std::string(1, prefix++), spec.pages));
+            entry.m_nNumPagesPerInsert = spec.block;
+            entry.m_nStartPage = spec.first;
+            entry.m_nLastPage = spec.last;
+            entry.m_nPageSubset = spec.subset;
+            entry.m_bReversePageOrder = spec.reverse;
+            job.AddInputDocument(entry);
+        }
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(Pages(), c.pages) << m_transcript;
+    }
+}
+
+TEST_F(MergeBatchTest, CoverPagesCarryTheirTextAndTheBookmarkGoesPastThem)
+{
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(Pdf("A", 2), "First"));
+    testsupport::PdfFactory b;
+    b.AddPage("B1", 300, 400);
+    CCombineEntry second = Input(Write("b.pdf", b), "Second");
+    second.m_bInsertCoverPage = true;
+    second.m_strCoverPageText = "Exhibit <B> & \"more\"";
+    job.AddInputDocument(second);
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "Exhibit <B> & \"more\"", "B1"}));
+    EXPECT_EQ(testsupport::OutlineLines(OutputPath()), (Texts{"First -> 1", "Second -> 4"}));
+    // The cover page is Letter-sized whatever the input's size.
+    const std::string sizes = testsupport::RunCommand("pdfinfo -f 1 -l 4 " + ShellQuote(OutputPath()));
+    EXPECT_NE(sizes.find("Page    3 size:  612 x 792 pts (letter)"), std::string::npos) << sizes;
+}
+
+TEST_F(MergeBatchTest, BookmarksNestUnderTheLastOneOrAnIndentAndTakeTheFitType)
+{
+    MergeCommand job = NewJob();
+    job.m_nBookmarksFitType = kBookmarkFitWidth;
+    job.AddInputDocument(Input(Pdf("A", 1), "Part 1"));
+    CCombineEntry second = Input(Pdf("B", 1), "Chapter 1.1");
+    second.m_bUseLastBookmarkParent = true;
+    job.AddInputDocument(second);
+    CCombineEntry third = Input(Pdf("C", 1), "Section");
+    third.m_nIndent = 2;
+    job.AddInputDocument(third);
+    job.AddInputDocument(Input(Pdf("D", 1), "Part 2"));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(testsupport::OutlineLines(OutputPath()),
+              (Texts{"Part 1 -> 1", "  Chapter 1.1 -> 2", "    Section -> 3", "Part 2 -> 4"}));
+    EXPECT_NE(testsupport::QpdfJson(OutputPath()).find("\"/FitH\""), std::string::npos);
+}
+
+TEST_F(MergeBatchTest, PropertiesEncryptionAndPageIndexFileOfTheResult)
+{
+    MergeCommand job = NewJob();
+    job.m_Properties.m_strTitle = "Annual report";
+    job.m_Properties.m_strAuthor = "Zoë Ledger";
+    job.m_Properties.m_strKeywords = "merge, test";
+    job.m_Security.m_bAllowAll = false;
+    job.m_Security.m_bPasswordProtect = true;
+    job.m_Security.m_strPassword = "open sesame";
+    job.m_Security.m_strPermPassword = "owner";
+    job.m_Security.m_bCanPrint = false;
+    job.m_Security.m_bCanCopy = false;
+    job.m_bCreateDocumentIndexFile = true;
+    CCombineEntry first = Input(Pdf("A", 2), "Intro");
+    job.AddInputDocument(first);
+    job.AddInputDocument(Input(Pdf("B", 2), "Body"));
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("out")));
+    testsupport::WriteFile(OutputPath() + ".DocPageIndex.txt", "an older index\n");
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+
+    EXPECT_EQ(testsupport::PdfPageCount(OutputPath()), -1) << "opens without its password";
+    EXPECT_EQ(testsupport::PdfPageTexts(OutputPath(), "open sesame"), (Texts{"A1", "A2", "B1", "B2"}));
+    const std::string encryption = testsupport::RunCommand(
+        "qpdf --show-encryption --password='open sesame' " + ShellQuote(OutputPath()) + " 2>&1");
+    EXPECT_NE(encryption.find("print low resolution: not allowed"), std::string::npos) << encryption;
+    EXPECT_NE(encryption.find("extract for any purpose: not allowed"), std::string::npos) << encryption;
+    EXPECT_NE(encryption.find("modify other: allowed"), std::string::npos) << encryption;
+    const std::string info =
+        testsupport::RunCommand("pdfinfo -upw 'open sesame' " + ShellQuote(OutputPath()) + " 2>&1");
+    EXPECT_NE(info.find("Title:           Annual report"), std::string::npos) << info;
+    EXPECT_NE(info.find("Author:          Zoë Ledger"), std::string::npos) << info;
+    EXPECT_NE(info.find("Keywords:        merge, test"), std::string::npos) << info;
+
+    // The older index stays; the new one takes the next free name.
+    EXPECT_EQ(testsupport::ReadFile(OutputPath() + ".DocPageIndex.txt"), "an older index\n");
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/merged.pdf.DocPageIndex (1).txt")),
+              "\xEF\xBB\xBFIntro\t1\r\nBody\t3\r\n");
+}
+
+TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
+{
+    const std::string plain = Pdf("A", 2);
+    const std::string locked = m_dir.File("locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Pdf("L", 1)) + " " + ShellQuote(locked));
+    const std::string damaged = m_dir.File("damaged.pdf");
+    testsupport::WriteFile(damaged, "%PDF-1.4\nthis is no PDF at all\n");
+    const std::string missing = m_dir.File("missing.pdf");
+    MergeCommand job = NewJob();
+    for (const std::string& path : {locked, plain, damaged, missing})
+        job.AddInputDocument(Input(path));
+    job.AddInputDocument(Input(Pdf("B", 1)));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "B1"}));
+    EXPECT_TRUE(InTranscript("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"Input document " +
+                             locked + " is missing or has restricted access rights.\""))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + missing + " did not properly convert into PDF format.")) << m_transcript;
+}
+
+TEST_F(MergeBatchTest, NothingToMergeIsAFailureWithItsReason)
+{
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(m_dir.File("missing.pdf")));
+    EXPECT_EQ(RunMerge(job), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"No input documents are available for merging.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+TEST_F(MergeBatchTest, ASaveThatFailsIsAFailureWithItsReason)
+{
+    MergeCommand job = NewJob();
+    testsupport::WriteFile(m_dir.File("blocker"), "a file where the output folder should be");
+    job.m_strOutputFilePath = m_dir.File("blocker/merged.pdf").c_str();
+    job.AddInputDocument(Input(Pdf("A", 1)));
+    EXPECT_EQ(RunMerge(job), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"An error occurred while saving output document to:\\n " +
+                             m_dir.File("blocker/merged.pdf")))
+        << m_transcript;
+}
+
+TEST_F(MergeBatchTest, CancelOnTheProgressDisplayLeavesNoOutput)
+{
+    MergeCommand job = NewJob();
+    for (int i = 0; i < 40; ++i)
+        job.AddInputDocument(Input(Pdf("I" + std::to_string(i) + "-", 1)));
+    const int status = RunMerge(job, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", "
+                                     "\"after\": 45}]");
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> cancelled")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("out")) == false ||
+                testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("out"))).empty());
+}
+
+TEST_F(MergeBatchTest, FolderInputsTakeTheirFilesWithBookmarksAlongTheirFolders)
+{
+    const std::string folder = m_dir.File("in");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(folder + "/sub"));
+    testsupport::RunCommand("cp " + ShellQuote(Pdf("A", 1)) + " " + ShellQuote(folder + "/a.PDF"));
+    testsupport::RunCommand("cp " + ShellQuote(Pdf("B", 1)) + " " + ShellQuote(folder + "/b.pdf"));
+    testsupport::RunCommand("cp " + ShellQuote(Pdf("D", 1)) + " " + ShellQuote(folder + "/sub/d.pdf"));
+    testsupport::RunCommand("cp " + ShellQuote(Pdf("H", 1)) + " " + ShellQuote(folder + "/.hidden.pdf"));
+    testsupport::WriteFile(folder + "/c.txt", "Text page\n");
+    struct Case {
+        bool pdfOnly;
+        bool pointToFirstFile;
+        Texts pages;
+        Texts outline;
+    };
+    const Case cases[] = {
+        {false, true, {"A1", "B1", "Text page", "D1"}, {"a -> 1", "b -> 2", "c -> 3", "sub -> 4", "  d -> 4"}},
+        {true, false, {"A1", "B1", "D1"}, {"a -> 1", "b -> 2", "sub -> ?", "  d -> 3"}},
+    };
+    for (const Case& c : cases) {
+        MergeCommand job = NewJob();
+        CCombineEntry entry = Input(folder);
+        entry.m_bIncludeSubfolders = true;
+        entry.m_bSortFilesInFolder = true;
+        entry.m_bUsePDFOnly = c.pdfOnly;
+        entry.m_bPointFolderBookmarkToFirstFile = c.pointToFirstFile;
+        job.AddInputDocument(entry);
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(Pages(), c.pages);
+        EXPECT_EQ(testsupport::OutlineLines(OutputPath()), c.outline);
+        // The PDF made from the text file goes once the merge is done.
+        EXPECT_EQ(testsupport::FileNames(folder), (Texts{".hidden.pdf", "a.PDF", "b.pdf", "c.txt", "sub"}));
+    }
+}
+
+TEST_F(MergeBatchTest, RealDocumentsKeepTheirOutlinesAndLinks)
+{
+    MORVANTIS_REQUIRE_FIXTURE(links, "links/qpdf__link-annots.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(outline, "outlines/pdfbox__with_outline.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(latex, "links/samplefiles__pdflatex-outline.pdf");
+    MergeCommand job = NewJob();
+    for (const auto& [path, title] : {std::pair{links, "Links"}, {outline, "Outline"}, {latex, "Latex"}}) {
+        CCombineEntry entry = Input(path, title);
+        entry.m_bTransferBookmarks = true;
+        job.AddInputDocument(entry);
+    }
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageCount(OutputPath()), 4 + 6 + 4);
+    const Texts outlineLines = testsupport::OutlineLines(OutputPath());
+    ASSERT_EQ(outlineLines.size(), 3u + 9u + 9u);
+    EXPECT_EQ(outlineLines[0], "Links -> 1");
+    EXPECT_EQ(outlineLines[1], "Outline -> 5");
+    EXPECT_EQ(outlineLines[2], "  First level 1 -> 5");
+    EXPECT_EQ(outlineLines[11], "Latex -> 11");
+    for (size_t i = 12; i < outlineLines.size(); ++i) {
+        const int page = std::atoi(outlineLines[i].substr(outlineLines[i].find("-> ") + 3).c_str());
+        EXPECT_TRUE(page >= 12 && page <= 14) << outlineLines[i];
+    }
+    // Every link still leads to a page of its own document, moved with it.
+    const Texts linkLines = testsupport::LinkLines(OutputPath());
+    EXPECT_EQ(linkLines.size(), 16u + 9u);
+    for (const std::string& line : linkLines) {
+        const int from = std::atoi(line.c_str() + 1);
+        const int to = std::atoi(line.substr(line.find("page ") + 5).c_str());
+        if (from <= 4)
+            EXPECT_TRUE(to >= 1 && to <= 4) << line;
+        else
+            EXPECT_TRUE(from == 11 && to >= 12 && to <= 14) << line;
+    }
+}
+
+TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
+{
+    struct Case {
+        int type;
+        const char* text;
+        const char* reader;  // the oracle's command before the image
+        host::ASFixedRect location;
+        int cropTop;
+        int cropHeight;
+    };
+    const host::ASFixedRect bottomLeft{10 * host::kFixedOne, 72 * host::kFixedOne, 144 * host::kFixedOne,
+                                       10 * host::kFixedOne};
+    const host::ASFixedRect wide{20 * host::kFixedOne, 600 * host::kFixedOne, 592 * host::kFixedOne,
+                                 20 * host::kFixedOne};
+    const Case cases[] = {
+        {CBarcode::kCode128, "Exhibit 12-A", "zbarimg --raw -q", bottomLeft, 702, 90},
+        {CBarcode::kCode39, "BOX 7", "zbarimg --raw -q", bottomLeft, 702, 90},
+        {CBarcode::kPDF417, "Input a.pdf, 2 pages", "ZXingReader -bytes -format PDF417", wide, 180, 320},
+    };
+    for (const Case& c : cases) {
+        const std::string tool = std::string(c.reader).substr(0, std::string(c.reader).find(' '));
+        if (!testsupport::HasTool(tool))
+            GTEST_SKIP() << tool << " is not installed";
+        SCOPED_TRACE(c.text);
+        MergeCommand job = NewJob();
+        CCombineEntry entry = Input(Pdf("A", 2), "A");
+        entry.m_bInsertCoverPage = true;
+        entry.m_strCoverPageText = "Cover";
+        entry.m_bAddBarcode = true;
+        entry.m_Barcode.m_nType = c.type;
+        entry.m_Barcode.m_strBarcodeText = c.text;
+        entry.m_Barcode.m_rectLocation = c.location;
+        job.AddInputDocument(entry);
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(Pages(), (Texts{"Cover", "A1", "A2"}));
+        // The cover page, around the symbol, at two pixels a point.
+        const std::string image = m_dir.File("cover");
+        testsupport::RunCommand("pdftoppm -r 144 -gray -singlefile -f 1 -l 1 -x 0 -y " + std::to_string(2 * c.cropTop) +
+                                " -W 1224 -H " + std::to_string(2 * c.cropHeight) + " " + ShellQuote(OutputPath()) +
+                                " " + ShellQuote(image));
+        std::string decoded = testsupport::RunCommand(std::string(c.reader) + " " + ShellQuote(image + ".pgm"));
+        while (!decoded.empty() && (decoded.back() == '\n' || decoded.back() == '\r'))
+            decoded.pop_back();
+        EXPECT_EQ(decoded, c.text);
+    }
+}
+
+TEST_F(MergeBatchTest, InputsBeyondThoseKeptOpenAreOpenedAgainForTheirTurn)
+{
+    // The first 201 inputs stay open between the two passes, later ones are
+    // opened again; every one keeps its place and its bookmark.
+    const int count = 205;
+    MergeCommand job = NewJob();
+    for (int i = 1; i <= count; ++i) {
+        const std::string path = m_dir.File("in" + std::to_string(i) + ".pdf");
+        testsupport::PdfFactory(0).AddPage("Page " + std::to_string(i)).Write(path);
+        job.AddInputDocument(Input(path, "Input " + std::to_string(i)));
+    }
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    const std::vector<int> numbers = testsupport::PdfPageNumbers(OutputPath());
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(numbers[i], i + 1);
+    const Texts outline = testsupport::OutlineLines(OutputPath());
+    ASSERT_EQ(outline.size(), static_cast<size_t>(count));
+    EXPECT_EQ(outline[200], "Input 201 -> 201");
+    EXPECT_EQ(outline[204], "Input 205 -> 205");
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The three batch-style merges as batch commands through pdfhost --batch:
+// jobs of a control file, files of several folders matched by name, and
+// files grouped by similar names; outputs reopened by qpdf, pdftotext and
+// pdfinfo, reports read back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HTMLReportFile.h"
+#include "InProcessHost.h"
+#include "MergeByNameSettings.h"
+#include "PdfFactory.h"
+#include "PdfStructure.h"
+#include "PlugInEntry.h"
+#include "ScopedEnv.h"
+#include "SettingsCabinet.h"
+#include "TestSupport.h"
+
+#include "host/ASExtra.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Texts = std::vector<std::string>;
+
+class MergeJobsBatchTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& relative) const { return m_dir.File(relative); }
+
+    // A document at the relative path whose pages show "<prefix>1" ..
+    // "<prefix>n".
+    std::string Pdf(const std::string& relative, const std::string& prefix, int pages)
+    {
+        testsupport::PdfFactory pdf;
+        for (int i = 1; i <= pages; ++i)
+            pdf.AddPage(prefix + std::to_string(i));
+        const std::string path = Path(relative);
+        testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
+        pdf.Write(path);
+        return path;
+    }
+
+    // A parameters cabinet filled by the writer (through an in-process host).
+    std::string WriteParams(const std::function<void(host::ASCab)>& fill)
+    {
+        const std::string path = m_dir.File("params.cab");
+        testsupport::InProcessHost host(&PlugInMain);
+        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+        host::ASCab cab = host::ASExtra::CabNew();
+        fill(cab);
+        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
+        host::ASExtra::CabDestroy(cab);
+        return path;
+    }
+
+    int Run(const std::string& command, const std::string& params)
+    {
+        return testsupport::RunPdfhostBatch(command, params, "", m_dir.Path(), "", m_transcript);
+    }
+
+    int RunControlFile(const std::string& text)
+    {
+        const std::string control = Path("jobs/control.csv");
+        testsupport::RunCommand("mkdir -p " + ShellQuote(Path("jobs")));
+        testsupport::WriteFile(control, text);
+        return Run("TLVN_Morvantis_MergeFromControlFile",
+                   WriteParams([&](host::ASCab cab) { PutCabText("Path", cab, control.c_str()); }));
+    }
+
+    int RunByName(const std::string& command, const CMergeByNameSettings& settings)
+    {
+        return Run(command, WriteParams([&](host::ASCab cab) { settings.SaveToCab(cab); }));
+    }
+
+    bool InTranscript(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }
+
+    static Texts Pages(const std::string& path) { return testsupport::PdfPageTexts(path); }
+    static std::string Info(const std::string& path)
+    {
+        return testsupport::RunCommand("pdfinfo " + ShellQuote(path) + " 2>&1");
+    }
+    static std::string Escaped(const std::string& text)
+    {
+        return CHTMLReportFile::Escape(text.c_str()).GetString();
+    }
+    static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+    testsupport::TempDir m_dir;
+    // The documents folder pdfhost inherits.
+    ScopedEnv m_documents{"XDG_DOCUMENTS_DIR", m_dir.File("documents")};
+    std::string m_transcript;
+};
+
+// ---- control files ----
+
+TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProperties)
+{
+    Pdf("In/A.pdf", "A", 3);
+    Pdf("In/b.pdf", "B", 2);
+    Pdf("Out/Both.pdf", "Old", 1);
+    const std::string control = "outputfolder=" + Path("Out") + "\n" +
+                                "inputfolder=" + Path("In") + "\n" +
+                                "A,b,>Both.pdf\n"
+                                "pagerange=2-3,bookmark=first part,A.pdf,b.pdf,>Parts.pdf\n"
+                                "\n"
+                                "title=Annual report,A.pdf\n"
+                                "password=SeCret,\"b\",>\"Locked, final.pdf\"\n"
+                                "Missing.pdf,b.pdf,>Gap.pdf\n";
+    ASSERT_EQ(RunControlFile(control), 0) << m_transcript;
+
+    // The first line is a declaration, not a header; overwriting is off, so
+    // the existing Both.pdf stays and the job writes Both (1).pdf.
+    EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"Old1"}));
+    EXPECT_EQ(Pages(Path("Out/Both (1).pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both (1).pdf")), (Texts{"A -> 1", "b -> 4"}));
+    EXPECT_EQ(Pages(Path("Out/Parts.pdf")), (Texts{"A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Parts.pdf")), (Texts{"First Part -> 1", "b -> 3"}));
+    // The title line sets the title of later jobs and makes no job itself.
+    EXPECT_FALSE(Contains(Info(Path("Out/Parts.pdf")), "Annual"));
+    const std::string locked = Path("Out/Locked, final.pdf");
+    EXPECT_TRUE(testsupport::IsEncrypted(locked, "secret"));
+    EXPECT_EQ(testsupport::PdfPageTexts(locked, "secret"), (Texts{"B1", "B2"}));
+    EXPECT_TRUE(Contains(testsupport::RunCommand("pdfinfo -upw secret " + ShellQuote(locked)), "Annual Report"));
+    // The job with a missing input is reported and merges what is there.
+    EXPECT_EQ(Pages(Path("Out/Gap.pdf")), (Texts{"B1", "B2"}));
+
+    const std::string report = testsupport::ReadFile(Path("Out/ReportFile.htm"));
+    for (const char* output : {"1. Output file: ", "2. Output file: ", "3. Output file: ", "4. Output file: "})
+        EXPECT_TRUE(Contains(report, output)) << output;
+    EXPECT_TRUE(Contains(report, Escaped("Document doest not exist: " + Path("In/Missing.pdf")))) << report;
+    EXPECT_TRUE(Contains(report, Escaped("Document has been merged successfully: " + Path("Out/Both (1).pdf"))));
+    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf"))));
+    EXPECT_TRUE(Contains(report, "4 out of 4 file(s) have been merged succesfully.")) << report;
+    EXPECT_TRUE(InTranscript("Missing.pdf")) << m_transcript;
+}
+
+TEST_F(MergeJobsBatchTest, ControlFileLinesBeforeAnyOutputFolderWriteIntoTheDocumentsFolder)
+{
+    Pdf("jobs/A.pdf", "A", 1);
+    Pdf("jobs/sub/b.pdf", "B", 1);
+    ASSERT_EQ(RunControlFile("A,sub/b\n"), 0) << m_transcript;
+    // Relative inputs are taken from the control file's folder.
+    EXPECT_EQ(Pages(Path("documents/A.pdf")), (Texts{"A1", "B1"}));
+    EXPECT_TRUE(testsupport::FileExists(Path("documents/ReportFile.htm")));
+}
+
+TEST_F(MergeJobsBatchTest, ControlFileOutputThatWouldReplaceItsInputIsRefused)
+{
+    Pdf("In/A.pdf", "A", 2);
+    Pdf("In/b.pdf", "B", 1);
+    const std::string control = "outputfolder=" + Path("In") + "\ninputfolder=" + Path("In") +
+                                "\noverwrite=yes\nA,b\nb,>Copy.pdf\n";
+    EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("In/A.pdf")), (Texts{"A1", "A2"}));
+    EXPECT_EQ(Pages(Path("In/Copy.pdf")), (Texts{"B1"}));
+    EXPECT_TRUE(InTranscript("is one of its own input documents")) << m_transcript;
+    EXPECT_TRUE(Contains(testsupport::ReadFile(Path("In/ReportFile.htm")), "1 out of 2 file(s)"));
+}
+
+TEST_F(MergeJobsBatchTest, ControlFileWithoutJobsIsRefused)
+{
+    EXPECT_EQ(RunControlFile("outputfolder=" + Path("Out") + "\ntitle=Nothing\n"), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("Error loading control file. Please check file format.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/ReportFile.htm")));
+}
+
+// ---- folders ----
+
+class MergeFoldersBatchTest : public MergeJobsBatchTest {
+protected:
+    void MakeFolders()
+    {
+        Pdf("A/B2.pdf", "B2-", 1);
+        Pdf("A/B10.pdf", "B10-", 1);
+        Pdf("A/Invoice 1 a.pdf", "Inv1a-", 1);
+        Pdf("A/Z.pdf", "Z-", 1);
+        Pdf("B/B2 signed.pdf", "B2s-", 1);
+        Pdf("B/B10 signed.pdf", "B10s-", 1);
+        Pdf("B/Invoice 1 b.pdf", "Inv1b-", 1);
+        Pdf("cover.pdf", "Cover-", 1);
+    }
+    CMergeByNameSettings Settings(const std::string& outputFolder)
+    {
+        CMergeByNameSettings settings;
+        settings.m_arrInputFolders.Add(Path("A").c_str());
+        settings.m_arrInputFolders.Add(Path("B").c_str());
+        settings.m_arrInputFolders.Add(Path("cover.pdf").c_str());
+        settings.m_nMinMaxLength = 7;
+        settings.m_FilenameSettings.m_strOutPutFolder = outputFolder.c_str();
+        return settings;
+    }
+};
+
+TEST_F(MergeFoldersBatchTest, EachFileOfTheFirstFolderTakesTheClosestNameOfTheOthers)
+{
+    MakeFolders();
+    CMergeByNameSettings settings = Settings(Path("Out") + "/");
+    settings.m_bAddBookmarks = true;
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 0) << m_transcript;
+
+    EXPECT_EQ(Pages(Path("Out/B2.pdf")), (Texts{"B2-1", "B2s-1", "Cover-1"}));
+    EXPECT_EQ(Pages(Path("Out/B10.pdf")), (Texts{"B10-1", "B10s-1", "Cover-1"}));
+    EXPECT_EQ(Pages(Path("Out/Invoice 1 a.pdf")), (Texts{"Inv1a-1", "Inv1b-1", "Cover-1"}));
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/B2.pdf")),
+              (Texts{"B2.pdf -> 1", "B2 signed.pdf -> 2", "cover.pdf -> 3"}));
+    // Nothing of B is within 7 characters of Z: merged without it.
+    EXPECT_EQ(Pages(Path("Out/Z.pdf")), (Texts{"Z-1", "Cover-1"}));
+    EXPECT_TRUE(InTranscript("No match for Z.pdf from " + Path("B") + ".")) << m_transcript;
+
+    const std::string report = testsupport::ReadFile(Path("Out/ReportFile.txt"));
+    EXPECT_TRUE(Contains(report, "Maximum allowed difference between two filenames: 7\r\n")) << report;
+    EXPECT_TRUE(Contains(report, "3. Input folder/file: " + Path("cover.pdf") + "\r\n")) << report;
+    EXPECT_TRUE(Contains(report, "\t1.2. Input document: " + Path("B")));
+    EXPECT_TRUE(Contains(report, "No match for Z.pdf from " + Path("B") + ".\r\n")) << report;
+    EXPECT_EQ(testsupport::RunCommand("grep -c 'Output file:' " + ShellQuote(Path("Out/ReportFile.txt"))), "4\n");
+    EXPECT_EQ(Pages(Path("Out/CoverPage.pdf")).size(), 1u);
+    EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.htm")));
+}
+
+TEST_F(MergeFoldersBatchTest, OutputsIntoTheFirstFolderNeverReplaceTheirInputs)
+{
+    MakeFolders();
+    // Overwriting is on by default: every output would be its first input.
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", Settings(Path("A") + "/")), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("A/B2.pdf")), (Texts{"B2-1"}));
+    EXPECT_TRUE(InTranscript("is one of its own input documents")) << m_transcript;
+    EXPECT_TRUE(InTranscript("4 document(s) failed to merge.")) << m_transcript;
+    // The cover page written into the folder is not taken for an input.
+    EXPECT_FALSE(testsupport::FileExists(Path("A/CoverPage (1).pdf")));
+}
+
+TEST_F(MergeFoldersBatchTest, AFirstInputThatIsNoFolderStopsTheRun)
+{
+    MakeFolders();
+    CMergeByNameSettings settings = Settings(Path("Out") + "/");
+    settings.m_arrInputFolders.RemoveAll();
+    settings.m_arrInputFolders.Add(Path("cover.pdf").c_str());
+    settings.m_arrInputFolders.Add(Path("A").c_str());
+    EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("The first entry in the input list should be a folder.")) << m_transcript;
+}
+
+// ---- similar names ----
+
+TEST_F(MergeJobsBatchTest, SimilarNamesGroupByTheirFirstCharactersIgnoringCase)
+{
+    Pdf("S1/Inv1001_a.pdf", "1a-", 1);
+    Pdf("S1/Inv2001.pdf", "2-", 1);
+    Pdf("S1/Ab.pdf", "Ab-", 1);
+    Pdf("S2/inv1001_b.pdf", "1b-", 2);
+    Pdf("S2/Abc.pdf", "Abc-", 1);
+    Pdf("Out/Ab.pdf", "Old-", 1);
+    CMergeByNameSettings settings;
+    settings.m_arrInputFolders.Add(Path("S1").c_str());
+    settings.m_arrInputFolders.Add(Path("S2").c_str());
+    settings.m_bAddBookmarks = true;
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+    settings.m_FilenameSettings.m_bOverwriteExistingFiles = false;
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFilesWithSimilarNames", settings), 0) << m_transcript;
+
+    // "Ab" is shorter than 4 characters: its two characters are compared.
+    EXPECT_EQ(Pages(Path("Out/Ab.pdf")), (Texts{"Old-1"}));
+    EXPECT_EQ(Pages(Path("Out/Ab (1).pdf")), (Texts{"Ab-1", "Abc-1"}));
+    EXPECT_EQ(Pages(Path("Out/Inv1001_a.pdf")), (Texts{"1a-1", "1b-1", "1b-2"}));
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Inv1001_a.pdf")), (Texts{"Inv1001_a.pdf -> 1", "inv1001_b.pdf -> 2"}));
+    EXPECT_EQ(Pages(Path("Out/Inv2001.pdf")), (Texts{"2-1"}));
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/inv1001_b.pdf")));
+
+    const std::string report = testsupport::ReadFile(Path("Out/ReportFile.htm"));
+    EXPECT_TRUE(Contains(report, "Number of characters to match between two files: 4")) << report;
+    EXPECT_TRUE(Contains(report, "Add bookmarks to output files"));
+    EXPECT_TRUE(Contains(report, Escaped("3. Output file: " + Path("Out/Inv2001.pdf"))));
+    EXPECT_FALSE(Contains(report, "4. Output file: "));
+    EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.pdf")));
+}
+
+}  // namespace

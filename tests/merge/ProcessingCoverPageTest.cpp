@@ -1,0 +1,54 @@
+#include "ProcessingCoverPage.h"
+
+#include "PlugInHostTest.h"
+#include "PdfFactory.h"
+#include "PdfStructure.h"
+#include "TestSupport.h"
+
+namespace {
+
+class ProcessingCoverPageTest : public testsupport::PlugInHostTest {
+protected:
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(ProcessingCoverPageTest, PathsAndTextsAreEscaped)
+{
+    CStringArray inputs;
+    inputs.Add("/in/<script>alert(1)</script>/a&b.pdf");
+    const CString html = MakeProcessingCoverPageHtml("Merge <run>", inputs, "/out/\"quoted\"");
+    const std::string text = html.GetString();
+    EXPECT_EQ(text.find("<script>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<a href=\"file:///in/%3cscript%3ealert(1)%3c/script%3e/a&amp;b.pdf\">"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<a href=\"file:///out/%22quoted%22\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<h1>Merge &#60;run&#62;</h1>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<h4>Input File(s)/Folder(s):</h4>\n<a href=\"file://"), std::string::npos) << text;
+    EXPECT_NE(text.find("<h4>Output Folder: <a href=\"file://"), std::string::npos) << text;
+    EXPECT_NE(text.find("<h4>Adobe Acrobat Version: "), std::string::npos) << text;
+
+    const std::string empty = MakeProcessingCoverPageHtml("Run", CStringArray(), "").GetString();
+    EXPECT_EQ(empty.find("Input File(s)"), std::string::npos);
+    EXPECT_EQ(empty.find("Output Folder"), std::string::npos);
+    EXPECT_EQ(empty.substr(empty.size() - 16), "</body>\n</html>\n");
+}
+
+TEST_F(ProcessingCoverPageTest, ThePageIsConvertedBesideItUnderAFreeName)
+{
+    CStringArray inputs;
+    inputs.Add("/data/in");
+    const std::string html = m_dir.File("CoverPage.htm");
+    ASSERT_TRUE(CreateProcessingCoverPage(html.c_str(), "Merge from folders", inputs, "/data/out", false));
+    ASSERT_TRUE(CreateProcessingCoverPage(html.c_str(), "Merge from folders", inputs, "/data/out", false));
+    EXPECT_EQ(testsupport::FileNames(m_dir.Path()), (std::vector<std::string>{"CoverPage.htm", "CoverPage.pdf",
+                                                                              "CoverPage_1.pdf"}));
+    const std::vector<std::string> pages = testsupport::PdfPageTexts(m_dir.File("CoverPage.pdf"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Merge from folders"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("/data/in"), std::string::npos) << pages[0];
+    EXPECT_EQ(pages[0].find("<h4>"), std::string::npos) << pages[0];
+
+    EXPECT_FALSE(CreateProcessingCoverPage(m_dir.File("no/such/folder/CoverPage.htm").c_str(), "x", inputs, "", false));
+}
+
+}  // namespace

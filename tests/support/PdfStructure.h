@@ -1,0 +1,27 @@
+// Readers of a PDF file's structure through qpdf --json: its outline and
+// links with the pages they lead to, its encryption, and small helpers for
+// result folders and page numbers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The outline of the file as lines "<indent><title> -> <page>" (two blanks
+// of indent per level, page 1-based, "?" when the item leads to no page of
+// the file).
+std::vector<std::string> OutlineLines(const std::string& path, const std::string& password = std::string());
+// The links of the file as lines "p<page>: <what>", page 1-based, what being
+// "page <n>" (explicit or named destination of this file), "file <name>
+// page <n>" for a remote go-to (n 1-based, "?" for a named destination
+// there), "uri <address>" or "other".
+std::vector<std::string> LinkLines(const std::string& path);
+// Whether qpdf reports the file as encrypted (opened with the password).
+bool IsEncrypted(const std::string& path, const std::string& password = std::string());
+// The names of the files in the folder, sorted.
+std::vector<std::string> FileNames(const std::string& folder);
+// The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".
+std::string PageNumbersText(const std::string& path, const std::string& password = std::string());
+
+}  // namespace testsupport

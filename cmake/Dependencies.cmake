@@ -50,3 +50,6 @@ add_library(deps::tiff ALIAS PkgConfig::TIFF)
 
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 add_library(deps::png ALIAS PkgConfig::PNG)
+
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(deps::zip ALIAS PkgConfig::LIBZIP)

@@ -98,7 +98,3 @@ CString GetComputerNameText()
     return CString(name);
 }
 
-bool ExpandZipArchive(LPCSTR, LPCSTR)
-{
-    return true;
-}

@@ -1,6 +1,6 @@
 // Thin operations over the shell and the system: opening files and folders,
 // the user's special folders, the plug-in's own folder, the user and
-// computer names, and the archive-expansion entry. They keep no state and
+// computer names. They keep no state and
 // show nothing: failures are reported by the result only.
 #pragma once
 
@@ -29,6 +29,3 @@ CString GetPluginFolder();
 // cannot be read.
 CString GetUserNameText();
 CString GetComputerNameText();
-
-// Expands nothing: true, and the destination is left as it is.
-bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder);

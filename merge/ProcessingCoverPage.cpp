@@ -27,7 +27,8 @@ CString FileLink(LPCSTR path)
 
 }  // namespace
 
-CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder)
+CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
+                                    LPCSTR inputsLabel)
 {
     CString html;
     html.Format("<html><head><title>%s</title></head><style>body {font-family: arial;}</style>\n", kPageTitle);
@@ -42,7 +43,7 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
     html.AppendFormat("<h4>Software Build Date: %s</h4>", __DATE__);
     html += "</p>\n";
     if (inputs.GetSize() > 0) {
-        html += "<h4>Input File(s)/Folder(s):</h4>\n";
+        html.AppendFormat("<h4>%s</h4>\n", inputsLabel);
         for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
             html += FileLink(inputs[i]) + "<br />";
     }
@@ -53,7 +54,7 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
 }
 
 bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
-                               bool bOpenInViewer)
+                               bool bOpenInViewer, LPCSTR inputsLabel)
 {
     if (path == nullptr || *path == '\0')
         return false;
@@ -62,7 +63,7 @@ bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& 
         if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
             return false;
         try {
-            file.WriteString(MakeProcessingCoverPageHtml(heading, inputs, outputFolder));
+            file.WriteString(MakeProcessingCoverPageHtml(heading, inputs, outputFolder, inputsLabel));
             file.Close();
         } catch (CException* error) {
             error->Delete();

@@ -10,7 +10,9 @@
 // The page's HTML: the heading, the run's facts, then the inputs and the
 // output folder as file links (each list only when not empty). Every text
 // is escaped for HTML, every link target for URLs.
-CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder);
+// The inputs are listed under the label.
+CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
+                                    LPCSTR inputsLabel = "Input File(s)/Folder(s):");
 
 // Writes the page to the path (replacing a file there), converts it to PDF
 // and saves that beside it with the extension "pdf", made unique in the "_n"
@@ -18,4 +20,4 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
 // viewer, else closed. False when the file cannot be written or the page
 // does not convert or save.
 bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
-                               bool bOpenInViewer);
+                               bool bOpenInViewer, LPCSTR inputsLabel = "Input File(s)/Folder(s):");

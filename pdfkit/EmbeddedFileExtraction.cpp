@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -89,11 +90,16 @@ void RemovePartialFile(const CString& path)
         ::unlink(path);
 }
 
-// The file name an embedded file is written under.
+// The file name an embedded file is written under: the last component of
+// the stored name (a name with folders never reaches another folder), made
+// valid.
 CString ExtractedFileName(host::CosObj nameObject)
 {
     CString name;
     CosStringToHostText(nameObject, name);
+    const int separator = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+    if (separator >= 0)
+        name = name.Mid(separator + 1);
     MakeValidFileName(name);
     name.Trim();
     if (name.IsEmpty())

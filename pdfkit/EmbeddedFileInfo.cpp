@@ -62,6 +62,16 @@ CString CEmbeddedFileInfo::GetProperty(LPCSTR key) const
     return value;
 }
 
+void CEmbeddedFileInfo::MergeProperties(const CEmbeddedFileInfo& other)
+{
+    CString key;
+    CString value;
+    for (POSITION position = other.m_mapProperties.GetStartPosition(); position != nullptr;) {
+        other.m_mapProperties.GetNextAssoc(position, key, value);
+        m_mapProperties.SetAt(key, value);
+    }
+}
+
 CSchemaField* LookupSchemaField(const CMapStringToPtr& schema, LPCSTR key)
 {
     void* field = nullptr;

@@ -32,6 +32,9 @@ public:
     void SetPropertyNumber(LPCSTR key, int nNumber);
     // The property's text; empty when absent.
     CString GetProperty(LPCSTR key) const;
+    // Copies every property of the other record into this one; keys this
+    // record has already take the other's value.
+    void MergeProperties(const CEmbeddedFileInfo& other);
 
     // After listing the file's name from its file specification; after
     // extraction the full path of the written file.

@@ -8,7 +8,7 @@ packages=(
   libmupdf-dev libmujs-dev libgumbo-dev libopenjp2-7-dev libjbig2dec0-dev
   libjpeg-dev libharfbuzz-dev libfreetype-dev zlib1g-dev
   libqpdf-dev libtiff-dev libssl-dev libgsf-1-dev libpcre3-dev libtinyxml-dev
-  libpng-dev libgtest-dev libgmock-dev
+  libpng-dev libzip-dev libgtest-dev libgmock-dev
   qpdf poppler-utils mupdf-tools libtiff-tools libxml2-utils python3
   zbar-tools zxing-cpp-tools
   # msgconvert, the message-file oracle; it needs the address parser that

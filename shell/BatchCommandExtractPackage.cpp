@@ -1,13 +1,19 @@
 #include "BatchCommandExtractPackage.h"
 
+#include <cstdint>
+
+#include "AcrobatDoc.h"
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "HostText.h"
 #include "PathDialog.h"
+#include "PortfolioExtractionSettings.h"
 #include "SettingsCabinet.h"
 #include "ShellHelpers.h"
 
 #include "host/ASExtra.h"
+#include "win32/FileApi.h"
 
 namespace {
 
@@ -54,7 +60,32 @@ int CBatchCommandExtractPackage::ShowParamsDialog(host::ASCab* params)
     return kParamsDialogAccepted;
 }
 
-bool CBatchCommandExtractPackage::Execute(host::AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*)
+bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
+                                          host::HostProgressMonitor* monitor)
 {
-    return ReportFeatureUnavailable("Extracting embedded files");
+    CAcrobatDoc document(doc, DocOwnership::Borrow);
+    // The report links to the input and the load file names it: a full path.
+    CString inputPath = document.GetFilePath();
+    char fullPath[4096] = "";
+    const DWORD length = GetFullPathNameA(inputPath, sizeof fullPath, fullPath, nullptr);
+    if (length > 0 && length < sizeof fullPath)
+        inputPath = fullPath;
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(inputPath);
+    job.m_strOutputFolder = GetCabString("OutputFolder", params, "");
+    job.m_bCombineIntoOneDocument = true;
+    job.m_bOpenCombinedDocument = false;
+    job.m_bShowMessages = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+    if (job.ExtractPortfolios())
+        return true;
+    CString text;
+    if (job.GetReportPath().IsEmpty())
+        text.Format("The embedded files of %s could not be extracted into \"%s\".", inputPath.GetString(),
+                    job.m_strOutputFolder.GetString());
+    else
+        text.Format("The embedded files of %s were not all extracted; the report %s tells more.",
+                    inputPath.GetString(), job.GetReportPath().GetString());
+    return SetErrorText(text);
 }

@@ -14,8 +14,9 @@ public:
     // The folder picker ("Output Folder") starting at "OutputFolder"; an
     // accepted folder is stored followed by "/".
     int ShowParamsDialog(host::ASCab* params) override;
-    // The portfolio extraction is not part of this build: the user is told
-    // so and the result is false.
+    // Extracts the embedded files of the batch document into "OutputFolder"
+    // and combines them into one document there, without messages. On
+    // failure the command's error text tells why.
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                  host::HostProgressMonitor* monitor) override;
 };

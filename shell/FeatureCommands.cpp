@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, portfolio extraction,
-// auto-rename). Each runs the command gate, then tells the user so.
+// lacks (merges, document update, page labels, auto-rename). Each runs
+// the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -45,15 +45,6 @@ void OnAssignPageLabels(void*)
     RunFeature("Assigning page labels by text search");
 }
 
-void OnExtractPortfolios(void*)
-{
-    RunFeature("Extracting PDF portfolios");
-}
-
-void OnExportContentMetadata(void*)
-{
-    RunFeature("Exporting content metadata");
-}
 
 void OnAutoRenameFiles(void*)
 {

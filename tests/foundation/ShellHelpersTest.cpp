@@ -100,7 +100,7 @@ TEST_F(ShellHelpersTest, NamesThatDoNotFitSixteenCharactersAreEmpty)
     }
 }
 
-TEST_F(ShellHelpersTest, PluginFolderAndArchives)
+TEST_F(ShellHelpersTest, PluginFolder)
 {
     // The class library lives in the test program here.
     char self[4096] = "";
@@ -108,8 +108,4 @@ TEST_F(ShellHelpersTest, PluginFolderAndArchives)
     ASSERT_GT(length, 0);
     std::string program(self, static_cast<std::size_t>(length));
     EXPECT_EQ(std::string(GetPluginFolder()), program.substr(0, program.rfind('/') + 1));
-
-    std::string destination = m_dir.File("unzipped");
-    EXPECT_TRUE(ExpandZipArchive(m_dir.File("any.zip").c_str(), destination.c_str()));
-    EXPECT_FALSE(testsupport::FileExists(destination));
 }

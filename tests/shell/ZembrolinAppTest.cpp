@@ -81,8 +81,6 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
         {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
         {&OnAssignPageLabels, "Assigning page labels by text search"},
-        {&OnExtractPortfolios, "Extracting PDF portfolios"},
-        {&OnExportContentMetadata, "Exporting content metadata"},
         {&OnAutoRenameFiles, "Auto-renaming PDF files"},
     };
     for (const Case& c : cases) {

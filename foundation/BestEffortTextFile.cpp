@@ -1,15 +1,13 @@
-#include "internal/SplitTextFile.h"
+#include "BestEffortTextFile.h"
 
 #include "mfc/Exception.h"
 
-namespace splitengine {
-
-CSplitTextFile::~CSplitTextFile()
+CBestEffortTextFile::~CBestEffortTextFile()
 {
     Close();
 }
 
-bool CSplitTextFile::Open(LPCSTR path)
+bool CBestEffortTextFile::Open(LPCSTR path)
 {
     Close();
     m_bFailed = false;
@@ -17,7 +15,7 @@ bool CSplitTextFile::Open(LPCSTR path)
     return m_bOpen;
 }
 
-void CSplitTextFile::Write(LPCSTR text)
+void CBestEffortTextFile::Write(LPCSTR text)
 {
     if (!m_bOpen || m_bFailed)
         return;
@@ -29,7 +27,19 @@ void CSplitTextFile::Write(LPCSTR text)
     }
 }
 
-bool CSplitTextFile::Close()
+void CBestEffortTextFile::Flush()
+{
+    if (!m_bOpen || m_bFailed)
+        return;
+    try {
+        m_file.Flush();
+    } catch (CException* error) {
+        error->Delete();
+        m_bFailed = true;
+    }
+}
+
+bool CBestEffortTextFile::Close()
 {
     if (!m_bOpen)
         return false;
@@ -42,5 +52,3 @@ bool CSplitTextFile::Close()
     }
     return !m_bFailed;
 }
-
-}  // namespace splitengine

@@ -1,0 +1,202 @@
+// The container pass over extracted files (ZIP archives and e-mail message
+// files expanded into folders beside them), the placeholder documents and
+// the usability test of PDF attachments.
+#include "PortfolioExtractionSettings.h"
+
+#include "AcrobatDoc.h"
+#include "AcrobatPage.h"
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "KivrelMD5.h"
+#include "MSGFile.h"
+#include "PDFDates.h"
+#include "PageSizePreset.h"
+#include "PathText.h"
+#include "ProgramLog.h"
+#include "StringHelpers.h"
+#include "UniqueNames.h"
+#include "ZipArchive.h"
+
+#include "host/Host.h"
+#include "mfc/Time.h"
+
+namespace {
+
+// Bounds of one run's expansions, far above any real set of attachments:
+// archives inside archives (or messages) are expanded in turn, so a crafted
+// nest must not go on for ever.
+const uint64_t kMaxExpandedBytesPerRun = uint64_t(4) << 30;
+const int kMaxExpandedContainersPerRun = 10000;
+
+const int kLetterPreset = 6;
+
+CString PdfDateOf(const host::ASTimeRecord& record)
+{
+    CTime time;
+    if (!TimeRecToCTime(record, time))
+        return CString();
+    return time.Format("D:%Y%m%d%H%M%S");
+}
+
+}  // namespace
+
+bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& items)
+{
+    for (INT_PTR i = 0; i < items.GetSize();) {
+        if (IsContainerAttachment(items[i].m_strName)) {
+            CArray<CEmbeddedFileInfo> newItems;
+            if (ExpandContainerItem(items[i], newItems) && newItems.GetSize() > 0) {
+                items.RemoveAt(i);
+                items.InsertAt(i, &newItems);
+                continue;
+            }
+        } else {
+            // The log writes each line through at once; its flush (which
+            // waits for the disk) comes once, at the end of the pass.
+            WriteLogValue("Processing item MD5", items[i].m_strMD5, 0);
+            if (items[i].m_arrChildren.GetSize() > 0)
+                RunContainerPass(items[i].m_arrChildren);
+        }
+        ++i;
+    }
+    FlushLog();
+    return true;
+}
+
+bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& item,
+                                                       CArray<CEmbeddedFileInfo>& newItems)
+{
+    if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun) {
+        WriteLogValue("Too many containers in one run; not expanded", item.m_strName, 0);
+        return false;
+    }
+    CString folder = item.m_strName + ".folder";
+    if (!MakeFolderNameUnique(folder))
+        return false;
+    CreateParentFolder(folder + "stub.txt");
+    m_arrContainerFolders.Add(GetFolderWithoutBackslash(folder));
+    if (!ExpandContainer(item.m_strName, GetFolderWithoutBackslash(folder)))
+        return false;
+    ++m_nNumExpandedContainers;
+
+    CStringArray files;
+    ListFilesInFolder(folder, "*", files, true);
+    SortStringArray(files, 0);
+    for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+        host::ASFileSysItemProps props;
+        if (!GetFileSystemItemProps(files[i], &props) || props.type != host::kItemFile)
+            continue;
+        CEmbeddedFileInfo record;
+        record.m_strName = files[i];
+        ComputeFileMD5(files[i], record.m_strMD5, false);
+        record.m_nSize = static_cast<int64_t>((static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize);
+        if (props.creationDateKnown)
+            record.m_strCreationDate = PdfDateOf(props.creationDate);
+        if (props.modDateKnown)
+            record.m_strModDate = PdfDateOf(props.modDate);
+        newItems.Add(record);
+    }
+    if (files.GetSize() == 0)
+        return false;
+    m_arrContainerFolders.Add(item.m_strName);
+    return true;
+}
+
+bool CPortfolioExtractionSettings::ExpandContainer(LPCSTR path, LPCSTR folder)
+{
+    const CString extension = GetFileExtension(path);
+    if (extension.CompareNoCase("zip") == 0)
+        return ExpandZipAttachment(path, folder);
+    if (extension.CompareNoCase("msg") == 0)
+        return ExtractMessageAttachment(path, folder);
+    return false;
+}
+
+bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folder)
+{
+    WriteLogValue("Expanding ZIP attachment", path, 0);
+    FlushLog();
+    CZipExpansionLimits limits;
+    limits.maxTotalBytes =
+        m_nExpandedArchiveBytes < kMaxExpandedBytesPerRun ? kMaxExpandedBytesPerRun - m_nExpandedArchiveBytes : 0;
+    CStringArray problems;
+    const bool expanded = ExpandZipArchive(path, folder, &problems, limits);
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i)
+        WriteLogValue("ZIP attachment", problems[i], 1);
+    if (expanded) {
+        CStringArray files;
+        ListFilesInFolder(folder, "*", files, true);
+        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+            host::ASFileSysItemProps props;
+            if (GetFileSystemItemProps(files[i], &props) && props.type == host::kItemFile)
+                m_nExpandedArchiveBytes += (static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize;
+        }
+    }
+    FlushLog();
+    return expanded;
+}
+
+bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR folder)
+{
+    WriteLogValue("Processing MSG attachment", path, 0);
+    FlushLog();
+    CMSGFile message;
+    CString error;
+    if (!message.Open(path, error)) {
+        WriteLogValue("Error loading MSG attachment", path, 0);
+        WriteLogLine(error);
+        FlushLog();
+        return false;
+    }
+    CString target = folder;
+    EnsureTrailingBackslash(target);
+    CArray<CStringW> outputFiles;
+    const bool extracted = message.Extract(target, outputFiles);
+    for (INT_PTR i = 0; i < message.GetProblems().GetSize(); ++i)
+        WriteLogValue("MSG attachment", message.GetProblems()[i], 1);
+    FlushLog();
+    return extracted;
+}
+
+bool CPortfolioExtractionSettings::WritePlaceholder(LPCSTR text, CString& targetPath)
+{
+    CAcrobatDoc document;
+    if (!document.CreateNew() || !document.HasDocument())
+        return false;
+    host::ASFixedRect letter{};
+    if (!GetPageSizePresetRect(FindPageSizePreset(kLetterPreset), letter))
+        return false;
+    CAcrobatPage page;
+    if (!document.CreateBlankPage(page, -1, letter))
+        return false;
+    page.Detach();
+    document.DrawCenteredText(false, 0, text, 12, 0, 0, 1.0f, false);
+    MakeNameUniqueOnDisk(targetPath);
+    return document.Save(targetPath);
+}
+
+bool CPortfolioExtractionSettings::WriteUnconvertiblePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath)
+{
+    CString text;
+    text.Format("Attachment %s (%llu Bytes) cannot be converted to PDF format.", GetFileName(item.m_strName).GetString(),
+                static_cast<unsigned long long>(item.m_nSize));
+    return WritePlaceholder(text, targetPath);
+}
+
+bool CPortfolioExtractionSettings::WriteUnusablePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath)
+{
+    CString text;
+    text.Format("Security settings or invalid file format do not permit using %s (%llu Bytes).",
+                GetFileName(item.m_strName).GetString(), static_cast<unsigned long long>(item.m_nSize));
+    return WritePlaceholder(text, targetPath);
+}
+
+bool IsUsablePDFAttachment(LPCSTR path)
+{
+    bool usable = false;
+    const host::FrameResult frame = host::RunInFrame([&] {
+        CAcrobatDoc document;
+        usable = document.Open(path) && document.RequestDocPermission(4) == 0;
+    });
+    return frame.Succeeded() && usable;
+}

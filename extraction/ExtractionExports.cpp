@@ -1,0 +1,190 @@
+// The outputs of an extraction job that hand its results to other tools:
+// the text export of the combined document, the load file, the metadata
+// export and the head of the per-input tables.
+#include "PortfolioExtractionSettings.h"
+
+#include "AcrobatDoc.h"
+#include "ExcelXLSWriter.h"
+#include "ExtractionReports.h"
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "TextEscapes.h"
+#include "UniqueNames.h"
+
+#include "host/Host.h"
+#include "mfc/Mfc.h"
+
+namespace {
+
+// A text for the workbook: valid UTF-8 without characters XML forbids,
+// escaped for XML.
+CString XmlText(LPCSTR text)
+{
+    CString value = text != nullptr ? text : "";
+    MakeValidUTF8(value);
+    RemoveNonXMLCharacters(value);
+    EscapeXMLText(value);
+    return value;
+}
+
+CString WorkbookCell(LPCSTR text)
+{
+    return "<ss:Cell><ss:Data ss:Type=\"String\">" + XmlText(text) + "</ss:Data></ss:Cell>\n";
+}
+
+}  // namespace
+
+bool CPortfolioExtractionSettings::ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder)
+{
+    bool converted = false;
+    const host::FrameResult frame = host::RunInFrame([&] {
+        CAcrobatDoc document;
+        if (!document.Open(documentPath))
+            return;
+        CString folder = outputFolder;
+        EnsureTrailingBackslash(folder);
+        CString target = folder + "TEXT/" + GetFileNameWithoutExtension(GetFileName(documentPath)) + ".txt";
+        CreateParentFolder(target);
+        MakeNameUniqueOnDisk(target);
+        converted = document.ConvertToFormat(target, "com.adobe.acrobat.plain-text");
+        if (!converted && m_bShowMessages)
+            host::AcroView::AlertNote("Conversion to text format did not complete successefully.");
+    });
+    return frame.Succeeded() && converted;
+}
+
+bool CPortfolioExtractionSettings::WriteLoadFile(LPCSTR loadFilePath, const CStringArray& paths, bool bMakeUnique)
+{
+    CString path = loadFilePath != nullptr ? loadFilePath : "";
+    CollapseDoubleSeparators(path);
+    if (bMakeUnique)
+        MakeNameUniqueOnDisk(path);
+    CStdioFile file;
+    if (path.IsEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return false;
+    try {
+        file.WriteString("Linked File,\tBates - Begin\n");
+        for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+            CString line;
+            line.Format("%s, %s\n", paths[i].GetString(), GetFileNameWithoutExtension(GetFileName(paths[i])).GetString());
+            file.WriteString(line);
+        }
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return false;
+    }
+    return true;
+}
+
+bool CPortfolioExtractionSettings::OpenExtractionTable(CString& path, const CStringArray& customKeys,
+                                                       CExcelXLSWriter& writer, int nType)
+{
+    if (!MakeNameUniqueOnDisk(path))
+        return false;
+    CExcelXLSFieldArray columns;
+    for (LPCSTR title : {"Portfolio Name", "File Name", "Original Filename", "Description", "Creation Date",
+                         "Last Modified", "File Size", "MD5 Hash", "Attachments", "Parent Document"})
+        columns.Add(CExcelXLSField(title));
+    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
+        columns.Add(CExcelXLSField(customKeys[i]));
+    return writer.OpenAs(path, columns, nType);
+}
+
+bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
+{
+    PrepareRun();
+    if (m_strMetadataFile.IsEmpty())
+        return false;
+    CStdioFile file;
+    if (!file.Open(m_strMetadataFile, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return false;
+    const bool workbook = GetFileExtension(m_strMetadataFile).MakeLower() == "xml";
+
+    // First pass: the custom keys of every embedded file.
+    CArray<CEmbeddedFileInfo> allFiles;
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        CAcrobatDoc document;
+        CArray<CEmbeddedFileInfo> files;
+        if (document.Open(GetAt(i).m_strInputPath) && document.CollectEmbeddedFiles(files))
+            allFiles.Append(files);
+    }
+    CStringArray keys;
+    CollectCustomPropertyKeys(allFiles, keys);
+
+    try {
+        if (workbook) {
+            file.WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+                             "<ss:Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                             "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                             "<ss:Worksheet ss:Name=\"Sheet1\">\n<ss:Table>\n");
+            for (int width : {100, 200, 200, 100, 100, 60, 120}) {
+                CString column;
+                column.Format("<ss:Column ss:Width=\"%d\"/>\n", width);
+                file.WriteString(column);
+            }
+            for (INT_PTR k = 0; k < keys.GetSize(); ++k)
+                file.WriteString("<ss:Column ss:Width=\"200\"/>\n");
+            file.WriteString("<ss:Row>\n");
+            for (LPCSTR title : {"Portfolio", "Filename", "Description", "Created", "Modified", "Size", "MD5 Hash"})
+                file.WriteString(WorkbookCell(title));
+            for (INT_PTR k = 0; k < keys.GetSize(); ++k)
+                file.WriteString(WorkbookCell(keys[k]));
+            file.WriteString("</ss:Row>\n");
+        } else {
+            CString head = "Package Name,File Name,Description,Creation Date,Last Modified,File Size (Bytes), MD5 Hash";
+            for (INT_PTR k = 0; k < keys.GetSize(); ++k)
+                head += "," + EscapeCSVField(keys[k]);
+            file.WriteString(head);
+        }
+
+        // Second pass: one row per embedded file.
+        for (INT_PTR i = 0; i < GetSize(); ++i) {
+            const CString inputPath = GetAt(i).m_strInputPath;
+            CAcrobatDoc document;
+            CArray<CEmbeddedFileInfo> files;
+            if (!document.Open(inputPath))
+                continue;
+            document.CollectEmbeddedFiles(files);
+            for (INT_PTR f = 0; f < files.GetSize(); ++f) {
+                const CEmbeddedFileInfo& record = files[f];
+                ++m_nNumExtractedFiles;
+                const CString created = FormatRecordDate(record.m_strCreationDate);
+                const CString modified = FormatRecordDate(record.m_strModDate);
+                const CString name = GetFileName(record.m_strName);
+                CString size;
+                size.Format("%llu", static_cast<unsigned long long>(record.m_nSize));
+                if (workbook) {
+                    CString row = "<ss:Row>\n" + WorkbookCell(inputPath) + WorkbookCell(name) +
+                                  WorkbookCell(record.m_strDescription) + WorkbookCell(created) +
+                                  WorkbookCell(modified);
+                    row += "<ss:Cell><ss:Data ss:Type=\"Number\">" + size + "</ss:Data></ss:Cell>\n";
+                    row += WorkbookCell(record.m_strMD5);
+                    for (INT_PTR k = 0; k < keys.GetSize(); ++k)
+                        row += WorkbookCell(record.GetProperty(keys[k]));
+                    file.WriteString(row + "</ss:Row>\n");
+                } else {
+                    CString row;
+                    row.Format("\n%s,%s,%s,%s,%s,%s,%s", EscapeCSVField(inputPath).GetString(),
+                               EscapeCSVField(name).GetString(), EscapeCSVField(record.m_strDescription).GetString(),
+                               created.GetString(), modified.GetString(), size.GetString(),
+                               record.m_strMD5.GetString());
+                    for (INT_PTR k = 0; k < keys.GetSize(); ++k) {
+                        CString value = EscapeCSVField(record.GetProperty(keys[k]));
+                        value.Trim();
+                        row += "," + value;
+                    }
+                    file.WriteString(row);
+                }
+            }
+        }
+        if (workbook)
+            file.WriteString("</ss:Table>\n</ss:Worksheet></ss:Workbook>\n");
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return false;
+    }
+    return true;
+}

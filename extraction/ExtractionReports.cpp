@@ -1,0 +1,207 @@
+#include "ExtractionReports.h"
+
+#include "ExcelXLSWriter.h"
+#include "PDFDates.h"
+#include "PathText.h"
+#include "TextEscapes.h"
+
+#include "mfc/Time.h"
+
+namespace {
+
+CString Html(LPCSTR text)
+{
+    return EscapeHTMLText(text);
+}
+
+CString Csv(LPCSTR text)
+{
+    return EscapeCSVField(text);
+}
+
+// A URL target escaped for an href attribute.
+CString Href(LPCSTR target)
+{
+    CString escaped = EscapeURLText(target);
+    escaped.Replace("&", "&amp;");
+    return escaped;
+}
+
+CExcelXLSField Cell(LPCSTR text)
+{
+    return CExcelXLSField(text);
+}
+
+CExcelXLSField Cell(int number)
+{
+    CString text;
+    text.Format("%d", number);
+    return CExcelXLSField(text);
+}
+
+CString SizeText(const CEmbeddedFileInfo& record)
+{
+    CString text;
+    text.Format("%llu", static_cast<unsigned long long>(record.m_nSize));
+    return text;
+}
+
+}  // namespace
+
+CString FormatRecordDate(LPCSTR pdfDate)
+{
+    return ParsePDFDate(pdfDate, CTime::GetCurrentTime()).Format("%c");
+}
+
+CString FileUrl(LPCSTR path)
+{
+    CString target = path != nullptr ? path : "";
+    target.Replace('\\', '/');
+    if (target.IsEmpty() || target[0] != '/')
+        target = "/" + target;
+    return "file://" + Href(target);
+}
+
+void WriteExtractionReportRows(bool bAttachment, LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
+                               LPCSTR reportFolder, CString& reportRow, CString& companionRow)
+{
+    const CString fileName = GetFileName(record.m_strName);
+    const CString created = FormatRecordDate(record.m_strCreationDate);
+    const CString modified = FormatRecordDate(record.m_strModDate);
+    const int attachments = static_cast<int>(record.m_arrChildren.GetSize());
+    const CString td = bAttachment ? "<td class=\"a\">" : "<td>";
+
+    CString name = Html(fileName);
+    if (reportFolder != nullptr && *reportFolder != '\0')
+        name.Format("<A href=\"%s\">%s</A>", Href(MakeRelativePath(record.m_strName, reportFolder)).GetString(),
+                    Html(fileName).GetString());
+    reportRow = "<tr>" + td + name + "</td>";
+    reportRow += td + Html(record.m_strFileName) + "&nbsp;</td>";
+    reportRow += td + Html(record.m_strDescription) + "</td>";
+    reportRow += td + Html(created) + "</td>";
+    reportRow += td + Html(modified) + "</td>";
+    reportRow += td + SizeText(record) + "</td>";
+    reportRow += td + Html(record.m_strMD5) + "</td>";
+    reportRow.AppendFormat("%s%d</td></tr>\n", td.GetString(), attachments);
+
+    companionRow.Format("%s,%s,%s,%s,%s,%s,%s,%s,%d,%s\n", Csv(inputPath).GetString(), Csv(fileName).GetString(),
+                        Csv(record.m_strFileName).GetString(), Csv(record.m_strDescription).GetString(),
+                        Csv(created).GetString(), Csv(modified).GetString(), SizeText(record).GetString(),
+                        Csv(record.m_strMD5).GetString(), attachments, Csv(parentPath).GetString());
+}
+
+bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,
+                             const CEmbeddedFileInfo& record, const CStringArray& customKeys)
+{
+    CExcelXLSFieldArray cells;
+    cells.Add(Cell(inputPath));
+    cells.Add(Cell(record.m_strName));
+    cells.Add(Cell(record.m_strFileName));
+    cells.Add(Cell(record.m_strDescription));
+    cells.Add(Cell(FormatRecordDate(record.m_strCreationDate)));
+    cells.Add(Cell(FormatRecordDate(record.m_strModDate)));
+    cells.Add(Cell(SizeText(record)));
+    cells.Add(Cell(record.m_strMD5));
+    cells.Add(Cell(static_cast<int>(record.m_arrChildren.GetSize())));
+    cells.Add(Cell(parentPath));
+    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
+        cells.Add(Cell(record.GetProperty(customKeys[i])));
+    return writer.WriteRow(cells);
+}
+
+void GetPropertyKeys(const CEmbeddedFileInfo& record, CStringArray& keys)
+{
+    keys.RemoveAll();
+    CString key;
+    CString value;
+    for (POSITION position = record.m_mapProperties.GetStartPosition(); position != nullptr;) {
+        record.m_mapProperties.GetNextAssoc(position, key, value);
+        keys.Add(key);
+    }
+}
+
+void CollectCustomPropertyKeys(const CArray<CEmbeddedFileInfo>& records, CStringArray& keys)
+{
+    keys.RemoveAll();
+    CStringArray recordKeys;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        GetPropertyKeys(records[i], recordKeys);
+        for (INT_PTR k = 0; k < recordKeys.GetSize(); ++k) {
+            bool seen = false;
+            for (INT_PTR j = 0; j < keys.GetSize() && !seen; ++j)
+                seen = keys[j] == recordKeys[k];
+            if (!seen)
+                keys.Add(recordKeys[k]);
+        }
+    }
+}
+
+CString ExtractionReportHead()
+{
+    return "<html>\n<head>\n<meta charset=\"utf-8\">\n<title>PDF Portfolio Extraction Report</title>"
+           "<style TYPE=\"text/css\">body {font: 10pt arial } th {font: 12pt arial; font-weight:bold; "
+           "background-color:Coral } td.a {font: 10pt arial; background-color:WhiteSmoke } td {font: 10pt arial; } "
+           "h2 {font: 12pt arial; font-weight: bold}</style></head><BODY>\n";
+}
+
+CString ExtractionReportOpening(int nInputs, LPCSTR outputFolder, LPCSTR companionPath, LPCSTR loadFilePath)
+{
+    CString text;
+    text.Format("<h1>Ostrevallian&#153; Processing Report</h1><h2>Total Number of PDF Portfolios processed: "
+                "%d<br/>Output folder: %s<br/>\n",
+                nInputs, Html(outputFolder).GetString());
+    text.AppendFormat("Spreadsheet-ready (CSV text file) version of this report: <a href=\"%s\">%s</a></h2>\n",
+                      FileUrl(companionPath).GetString(), Html(companionPath).GetString());
+    if (loadFilePath != nullptr)
+        text.AppendFormat("<h2>Load file (list of all processed files in text format): <a href=\"%s\">%s</a></h2>\n",
+                          FileUrl(loadFilePath).GetString(), Html(loadFilePath).GetString());
+    return text;
+}
+
+CString ExtractionReportInputLine(LPCSTR inputPath)
+{
+    CString text;
+    text.Format("<ul><li>Input PDF Package / File: <a href=\"%s\">%s</a></li>\n", FileUrl(inputPath).GetString(),
+                Html(inputPath).GetString());
+    return text;
+}
+
+CString ExtractionReportCounts(int nFiles, int nAttachments)
+{
+    CString text;
+    text.Format("<p>Total number of extracted files (first level files plus attachments): %d<br />"
+                "Number of extracted files: %d<br />Number of extracted attachments: %d<br /></p>",
+                nFiles + nAttachments, nFiles, nAttachments);
+    return text;
+}
+
+CString ExtractionReportTableHead()
+{
+    return "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>Filename</th><th>Original Filename</th>"
+           "<th>Description</th><th>Created</th><th>Modified</th><th>File Size</th><th>MD5 Hash</th>"
+           "<th>Num Attachments</th></tr>";
+}
+
+CString ExtractionReportSummary(int nConverted, int nNotConverted, int nCannotInsert)
+{
+    CString text;
+    text.Format("<p><strong>Number of non-PDF attachments converted into PDF format: %d<br />\n"
+                "Number of non-PDF attachments not converted into PDF format: %d<br />\n"
+                "Number of attachments that cannot be inserted into output document(s) due to security or format "
+                "restrictions: %d</strong></p>\n</ul>\n",
+                nConverted, nNotConverted, nCannotInsert);
+    return text;
+}
+
+CString ExtractionReportNote(LPCSTR colour, LPCSTR text)
+{
+    CString row;
+    row.Format("<tr><td bgcolor=\"%s\" colspan=\"8\">%s</td></tr>\n", colour, Html(text).GetString());
+    return row;
+}
+
+CString ExtractionCompanionHeader()
+{
+    return "Portfolio Name,File Name,Original Filename,Description,Creation Date,Last Modified,File Size (Bytes),"
+           "MD5 Hash,Attachments,Parent Document\n";
+}

@@ -1,0 +1,733 @@
+// The extraction job's life cycle and the extraction run.
+#include "PortfolioExtractionSettings.h"
+
+#include <memory>
+
+#include "AcrobatDoc.h"
+#include "BestEffortTextFile.h"
+#include "CancelStatus.h"
+#include "DocumentProgress.h"
+#include "ExcelXLSWriter.h"
+#include "ExtractionReports.h"
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "KivrelMD5.h"
+#include "MergeCommand.h"
+#include "MessagePumps.h"
+#include "PathText.h"
+#include "ProcessingCoverPage.h"
+#include "ProgramLog.h"
+#include "ShellHelpers.h"
+#include "TextEscapes.h"
+#include "UniqueNames.h"
+
+#include "host/Host.h"
+#include "mfc/Mfc.h"
+
+namespace {
+
+int64_t FileSize(LPCSTR path)
+{
+    host::ASFileSysItemProps props;
+    if (!GetFileSystemItemProps(path, &props))
+        return 0;
+    return static_cast<int64_t>((static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize);
+}
+
+bool EndsWithPdf(const CString& path)
+{
+    return path.GetLength() >= 4 && path.Right(4).CompareNoCase(".pdf") == 0;
+}
+
+}  // namespace
+
+// --- The job ----------------------------------------------------------------
+
+CPortfolioExtractionSettings::CPortfolioExtractionSettings()
+    : m_bCopyUnconvertedAttachments(false),
+      m_bCombineIntoOneDocument(false),
+      m_bOpenCombinedDocument(false),
+      m_bShowMessages(false),
+      m_bSaveCombinedDocument(false),
+      m_bExtractAttachments(true),
+      m_bDeleteExtractedFiles(true),
+      m_bConvertAttachments(true),
+      m_bMergeAttachmentsIntoParent(false),
+      m_bCreateCoverPage(true),
+      m_bCombineAttachments(true),
+      m_bExportTIFF(false),
+      m_bCreateLoadFile(true),
+      m_bTIFFLoadFile(true),
+      m_bFlattenFormsBeforeCombining(true),
+      m_bExportText(true),
+      m_bRemoveLinksFromOutputFiles(false),
+      m_bExportForLitigation(false),
+      m_bConvertUnknownTypesAsText(false),
+      m_bExpandContainerItems(true),
+      m_bReportPerInput(false),
+      m_bSkipDuplicateAttachments(false),
+      m_bInsertCoverPages(false),
+      m_nCoverPageTextMode(1),
+      m_bRunMetadataScript(false),
+      m_strCombinedDocumentName("Converted To PDF.pdf"),
+      m_strReportFileName("PDF Portfolio Extraction Report.htm"),
+      m_strTIFFDocumentName("TIFF Export.pdf"),
+      m_strCaseMapFileName("CaseMapLoadFile.txt"),
+      m_nNumExtractedFiles(0),
+      m_nNumExtractedAttachments(0),
+      m_nNumExpandedContainers(0),
+      m_nCoverPageTextCounter(0)
+{
+    m_BatesNumbering.m_strPrefix = "A";
+}
+
+CPortfolioExtractionSettings::~CPortfolioExtractionSettings() = default;
+
+CPortfolioExtractionSettings::CPortfolioExtractionSettings(const CPortfolioExtractionSettings& other)
+    : CPortfolioExtractionSettings()
+{
+    CopyOptionsFrom(other);
+}
+
+CPortfolioExtractionSettings& CPortfolioExtractionSettings::operator=(const CPortfolioExtractionSettings& other)
+{
+    if (this != &other)
+        CopyOptionsFrom(other);
+    return *this;
+}
+
+void CPortfolioExtractionSettings::CopyOptionsFrom(const CPortfolioExtractionSettings& other)
+{
+    RemoveAll();
+    for (INT_PTR i = 0; i < other.GetSize(); ++i)
+        Add(other[i]);
+    m_strOutputFolder = other.m_strOutputFolder;
+    m_strUnconvertedCopyFolder = other.m_strUnconvertedCopyFolder;
+    m_bCopyUnconvertedAttachments = other.m_bCopyUnconvertedAttachments;
+    m_bCombineIntoOneDocument = other.m_bCombineIntoOneDocument;
+    m_bOpenCombinedDocument = other.m_bOpenCombinedDocument;
+    m_bShowMessages = other.m_bShowMessages;
+    m_bSaveCombinedDocument = other.m_bSaveCombinedDocument;
+    m_strCombinedDocumentPath = other.m_strCombinedDocumentPath;
+    m_bExtractAttachments = other.m_bExtractAttachments;
+    m_bDeleteExtractedFiles = other.m_bDeleteExtractedFiles;
+    m_bConvertAttachments = other.m_bConvertAttachments;
+    m_bMergeAttachmentsIntoParent = other.m_bMergeAttachmentsIntoParent;
+    m_bCreateCoverPage = other.m_bCreateCoverPage;
+    m_bCombineAttachments = other.m_bCombineAttachments;
+    m_bExportTIFF = other.m_bExportTIFF;
+    m_bCreateLoadFile = other.m_bCreateLoadFile;
+    m_bTIFFLoadFile = other.m_bTIFFLoadFile;
+    m_bFlattenFormsBeforeCombining = other.m_bFlattenFormsBeforeCombining;
+    m_bExportText = other.m_bExportText;
+    m_bRemoveLinksFromOutputFiles = other.m_bRemoveLinksFromOutputFiles;
+    m_bExportForLitigation = other.m_bExportForLitigation;
+    m_arrExcludedExtensions.Copy(other.m_arrExcludedExtensions);
+    m_bConvertUnknownTypesAsText = other.m_bConvertUnknownTypesAsText;
+    m_bExpandContainerItems = other.m_bExpandContainerItems;
+    m_bReportPerInput = other.m_bReportPerInput;
+    m_bSkipDuplicateAttachments = other.m_bSkipDuplicateAttachments;
+    m_BatesNumbering = other.m_BatesNumbering;
+    m_SequenceNaming = other.m_SequenceNaming;
+    m_bInsertCoverPages = other.m_bInsertCoverPages;
+    m_nCoverPageTextMode = other.m_nCoverPageTextMode;
+    m_bRunMetadataScript = other.m_bRunMetadataScript;
+    m_strMetadataScript = other.m_strMetadataScript;
+    m_strCombinedDocumentName = other.m_strCombinedDocumentName;
+    m_strReportFileName = other.m_strReportFileName;
+    m_strTIFFDocumentName = other.m_strTIFFDocumentName;
+    m_strCaseMapFileName = other.m_strCaseMapFileName;
+    m_pProgressMonitor = other.m_pProgressMonitor;
+    m_pProgressClientData = other.m_pProgressClientData;
+}
+
+void CPortfolioExtractionSettings::AddInputDocument(LPCSTR path)
+{
+    CInputPortfolioDescription input;
+    input.m_strInputPath = path != nullptr ? path : "";
+    Add(input);
+}
+
+bool CPortfolioExtractionSettings::PrepareRun()
+{
+    m_nNumExtractedFiles = 0;
+    m_nNumExtractedAttachments = 0;
+    m_nNumExpandedContainers = 0;
+    m_nCoverPageTextCounter = 0;
+    m_nExpandedArchiveBytes = 0;
+    m_arrOutputFiles.RemoveAll();
+    m_strReportPath.Empty();
+    m_arrContainerFolders.RemoveAll();
+    CString probe = m_strOutputFolder;
+    probe.Trim();
+    probe += "/test.txt";
+    CollapseDoubleSeparators(probe);
+    CreateParentFolder(probe);
+    return FolderExists(GetFolderWithoutBackslash(probe));
+}
+
+CString CPortfolioExtractionSettings::GetCoverPageText(LPCSTR)
+{
+    // Cover pages in the combined document are an option no entry point
+    // sets; their texts come with it.
+    return CString();
+}
+
+bool CPortfolioExtractionSettings::WriteCoverPage()
+{
+    if (GetSize() == 0)
+        return false;
+    CString folder = m_strOutputFolder;
+    folder.Trim();
+    EnsureTrailingBackslash(folder);
+    CString path = folder + "CoverPage.htm";
+    MakeNameUniqueOnDisk(path);
+    CStringArray inputs;
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+        inputs.Add(GetAt(i).m_strInputPath);
+    return CreateProcessingCoverPage(path, "PDF Portfolio Extraction Cover Page", inputs, folder, true,
+                                     "Input File(s):");
+}
+
+// --- The run ------------------------------------------------------------------
+
+// The state of one extraction run: its folder, report files, combine list,
+// progress and the counters of the input in hand.
+class CPortfolioExtractionSettings::CRun {
+public:
+    explicit CRun(CPortfolioExtractionSettings& job) : m_job(job) {}
+
+    bool Execute();
+
+private:
+    bool OpenReports();
+    void ProcessInput(int nIndex);
+    void ProcessFirstLevelFile(CEmbeddedFileInfo& record, const CString& inputPath);
+    void ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
+                           const CString& inputPath, CStringArray& digests);
+    void ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
+                           const CString& inputPath, CString path, bool isPdf);
+    bool MetadataScriptOn() const { return m_job.m_bRunMetadataScript && !m_job.m_strMetadataScript.IsEmpty(); }
+    void WriteRows(bool bAttachment, const CString& inputPath, const CString& parentPath,
+                   const CEmbeddedFileInfo& record);
+    void Combine();
+    void DeleteOutputs();
+    CString SequenceId() const;
+
+    CPortfolioExtractionSettings& m_job;
+    CString m_strFolder;
+    CString m_strLoadFilePath;
+    CBestEffortTextFile m_report;
+    CBestEffortTextFile m_companion;
+    MergeCommand m_combine;
+    std::unique_ptr<CDocumentProgress> m_progress;
+    host::HostCancelProc m_cancel = nullptr;
+    void* m_cancelClient = nullptr;
+    CExcelXLSWriter m_csvTable;
+    CExcelXLSWriter m_xmlTable;
+    CStringArray m_customKeys;
+    int m_nConverted = 0;
+    int m_nNotConverted = 0;
+    int m_nCannotInsert = 0;
+    int32_t m_nAttachmentCount = 0;
+    // Merge entries of the current first-level file's attachments.
+    CArray<CCombineEntry> m_attachmentEntries;
+    bool m_bResult = true;
+};
+
+bool CPortfolioExtractionSettings::ExtractPortfolios()
+{
+    if (m_bReportPerInput)
+        return ExtractEachInput();
+    CRun run(*this);
+    return run.Execute();
+}
+
+bool CPortfolioExtractionSettings::CRun::Execute()
+{
+    m_job.PrepareRun();
+    if (m_job.GetSize() == 0)
+        return false;
+    if (m_job.m_bCreateCoverPage)
+        m_job.WriteCoverPage();
+    m_strFolder = m_job.m_strOutputFolder;
+    m_strFolder.Trim();
+    if (m_strFolder.IsEmpty())
+        return false;
+    EnsureTrailingBackslash(m_strFolder);
+    if (!OpenReports())
+        return false;
+
+    if (m_job.m_pProgressMonitor != nullptr) {
+        m_progress = std::make_unique<CDocumentProgress>(m_job.m_pProgressMonitor, m_job.m_pProgressClientData);
+    } else {
+        CAcrobatDoc none;
+        m_progress = std::make_unique<CDocumentProgress>(none);
+    }
+    m_combine.SetProgressMonitor(m_progress->Monitor(), m_progress->ClientData());
+    const host::FrameResult frame = host::RunInFrame([&] {
+        m_cancel = host::AcroView::AppCancelProc(&m_cancelClient);
+        m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
+        m_progress->SetValueAndPump(0);
+        m_progress->SetText("Extracting packages...");
+        for (int k = 0; k < m_job.GetSize(); ++k)
+            ProcessInput(k);
+        if (m_job.m_bRemoveLinksFromOutputFiles) {
+            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i)
+                RemoveLinkAnnotationsFromFile(m_job.m_arrOutputFiles[i]);
+        }
+        if (m_job.m_bCombineIntoOneDocument)
+            Combine();
+        if (m_job.m_bExportForLitigation)
+            m_job.ExportLitigationFiles(m_job.m_arrOutputFiles, m_progress->Monitor(), m_progress->ClientData());
+        if (m_job.m_bCreateLoadFile) {
+            CStringArray pdfs;
+            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+                if (EndsWithPdf(m_job.m_arrOutputFiles[i]))
+                    pdfs.Add(m_job.m_arrOutputFiles[i]);
+            }
+            m_job.WriteLoadFile(m_strLoadFilePath, pdfs, false);
+        }
+    });
+    if (frame.Failed()) {
+        m_bResult = false;
+        WriteLogValue("Extraction stopped", frame.Text(), 0);
+        CString text;
+        text.Format("<p><strong>Processing stopped: %s</strong></p>\n", EscapeHTMLText(frame.Text()).GetString());
+        m_report.Write(text);
+    }
+    m_progress.reset();
+    m_csvTable.CloseTable();
+    m_xmlTable.CloseTable();
+    if (m_job.m_bDeleteExtractedFiles)
+        DeleteOutputs();
+    m_report.Write("</body>\n</html>\n");
+    m_report.Close();
+    m_companion.Close();
+    if (m_report.Failed() || m_companion.Failed())
+        m_bResult = false;
+    WriteLogTimestamp("Processing completed");
+    FlushLog();
+    return m_bResult;
+}
+
+bool CPortfolioExtractionSettings::CRun::OpenReports()
+{
+    m_job.m_strReportPath = m_strFolder + m_job.m_strReportFileName;
+    MakeNameUniqueOnDisk(m_job.m_strReportPath);
+    m_strLoadFilePath = m_strFolder + "LoadFile.txt";
+    MakeNameUniqueOnDisk(m_strLoadFilePath);
+    if (m_job.m_bCreateLoadFile)
+        CanCreateFile(m_strLoadFilePath);
+    if (!m_report.Open(m_job.m_strReportPath))
+        return false;
+    m_report.Write(ExtractionReportHead());
+    // The companion takes the report's name with the extension "csv".
+    CString companionPath = m_job.m_strReportPath;
+    ChangeFileExtension(companionPath, "csv");
+    if (!m_companion.Open(companionPath)) {
+        m_report.Close();
+        return false;
+    }
+    m_companion.Write(ExtractionCompanionHeader());
+    m_report.Write(ExtractionReportOpening(static_cast<int>(m_job.GetSize()), m_strFolder, companionPath,
+                                           m_job.m_bCreateLoadFile ? m_strLoadFilePath.GetString() : nullptr));
+    return true;
+}
+
+CString CPortfolioExtractionSettings::CRun::SequenceId() const
+{
+    CString id;
+    id.Format("DOC%d", static_cast<int>(m_combine.m_arrInputFiles.GetSize()) + 1);
+    return id;
+}
+
+void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CString& inputPath,
+                                                   const CString& parentPath, const CEmbeddedFileInfo& record)
+{
+    CString reportRow;
+    CString companionRow;
+    // Files deleted at the end of the run get no link.
+    const CString linkFolder = m_job.m_bDeleteExtractedFiles ? CString() : GetFolderWithBackslash(m_job.m_strReportPath);
+    WriteExtractionReportRows(bAttachment, inputPath, parentPath, record, linkFolder, reportRow, companionRow);
+    m_report.Write(reportRow);
+    if (!bAttachment)
+        m_report.Flush();
+    if (m_csvTable.IsOpen())
+        WriteExtractionTableRow(m_csvTable, inputPath, parentPath, record, m_customKeys);
+    if (m_xmlTable.IsOpen())
+        WriteExtractionTableRow(m_xmlTable, inputPath, parentPath, record, m_customKeys);
+    m_companion.Write(companionRow);
+    if (!bAttachment)
+        m_companion.Flush();
+}
+
+void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
+{
+    const CString inputPath = m_job[nIndex].m_strInputPath;
+    m_progress->SetValueAndPump(nIndex + 1);
+    m_progress->SetText("Extracting packages...");
+    WriteLogSeparator();
+    WriteLogTimestamp("Start processing at");
+    WriteLogValue("Processing portfolio", inputPath, 0);
+    FlushLog();
+    m_report.Write(ExtractionReportInputLine(inputPath));
+    m_nConverted = 0;
+    m_nNotConverted = 0;
+    m_nCannotInsert = 0;
+
+    CAcrobatDoc document;
+    if (!document.Open(inputPath)) {
+        m_report.Write("<h3>Error occured while trying to process this PDF document.</h3>\n");
+        WriteLogValue("Cannot open", inputPath, 1);
+        m_bResult = false;
+    } else {
+        CArray<CEmbeddedFileInfo> records;
+        const bool listed = document.ExtractEmbeddedFiles(m_strFolder, m_job.m_bExtractAttachments,
+                                                          m_job[nIndex].m_arrSelectedItems, records);
+        if (m_job.m_bExpandContainerItems)
+            m_job.RunContainerPass(records);
+        if (m_job.m_SequenceNaming.m_bEnabled)
+            m_job.NumberExtractedFiles(records, m_job.m_SequenceNaming, true, 0);
+
+        if (!document.HasEmbeddedFiles() || document.GetNumPages() > 1) {
+            // Not a portfolio: the document itself is the first-level file.
+            CEmbeddedFileInfo self;
+            self.m_strName = m_strFolder + GetFileName(inputPath);
+            MakeNameUniqueOnDisk(self.m_strName);
+            if (!CopyFilesWithShell(inputPath, self.m_strName))
+                document.SaveAs(self.m_strName);
+            self.m_strFileName = GetFileName(inputPath);
+            self.m_nSize = FileSize(inputPath);
+            if (!document.GetInfo("Title", self.m_strDescription))
+                document.GetInfo("Subject", self.m_strDescription);
+            ComputeFileMD5(self.m_strName, self.m_strMD5, false);
+            self.m_arrChildren.Copy(records);
+            records.RemoveAll();
+            records.Add(self);
+        }
+
+        CString csvPath = m_strFolder + GetFileName(inputPath) + ".report.csv";
+        CString xmlPath = m_strFolder + GetFileName(inputPath) + ".report.xml";
+        CollectCustomPropertyKeys(records, m_customKeys);
+        m_customKeys.Add("Sequence ID");
+        m_csvTable.m_bAutomaticLinks = false;
+        m_csvTable.m_bRelativeLinks = false;
+        m_job.OpenExtractionTable(csvPath, m_customKeys, m_csvTable, kTableCommaSeparated);
+        m_xmlTable.m_bAutomaticLinks = true;
+        m_xmlTable.m_bRelativeLinks = true;
+        m_job.OpenExtractionTable(xmlPath, m_customKeys, m_xmlTable, kTableWorkbook);
+
+        if (!listed) {
+            WriteLogValue("Cannot list the embedded files of", inputPath, 1);
+            m_bResult = false;
+        } else {
+            const int files = static_cast<int>(records.GetSize());
+            int attachments = 0;
+            for (INT_PTR i = 0; i < records.GetSize(); ++i)
+                attachments += static_cast<int>(records[i].m_arrChildren.GetSize());
+            m_job.m_nNumExtractedFiles += files;
+            m_job.m_nNumExtractedAttachments += attachments;
+            m_report.Write(ExtractionReportCounts(files, attachments));
+            m_report.Write(ExtractionReportTableHead());
+            WriteLogNumber("Number of extracted files", files, 0);
+            WriteLogNumber("Number of extracted attachments", attachments, 0);
+            FlushLog();
+            for (INT_PTR i = 0; i < records.GetSize(); ++i)
+                ProcessFirstLevelFile(records[i], inputPath);
+        }
+    }
+    m_report.Write("</table>\n");
+    m_report.Write(ExtractionReportSummary(m_nConverted, m_nNotConverted, m_nCannotInsert));
+    m_report.Flush();
+    m_csvTable.CloseTable();
+    m_xmlTable.CloseTable();
+}
+
+void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo& record, const CString& inputPath)
+{
+    m_report.Flush();
+    CStringArray digests;
+    CArray<CEmbeddedFileInfo> attachments;
+    ListDescendants(record, attachments);
+
+    m_job.m_arrOutputFiles.Add(record.m_strName);
+    const CString id = SequenceId();
+    record.SetProperty("Sequence ID", id);
+    WriteRows(false, inputPath, CString(), record);
+
+    CCombineEntry entry;
+    entry.m_strInputDocument = record.m_strName;
+    CString description = record.m_strDescription;
+    description.Trim();
+    entry.m_strBookmarkTitle = id + "\t" + (description.IsEmpty() ? GetFileName(record.m_strName) : description);
+    entry.m_strBookmarkTitle.Trim();
+    entry.m_nLastPage = -1;
+    entry.m_bTransferBookmarks = true;
+    entry.m_strCoverPageText = m_job.GetCoverPageText(record.m_strName);
+    entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
+    m_combine.AddInputDocument(entry);
+    const INT_PTR outputsOfFile = m_job.m_arrOutputFiles.GetSize();
+    m_attachmentEntries.RemoveAll();
+
+    if (attachments.GetSize() > 0) {
+        m_report.Write(ExtractionReportNote("LightYellow", "Attachments:"));
+        m_nAttachmentCount = static_cast<int32_t>(attachments.GetSize());
+        m_progress->SetText("Processing attachments...");
+        for (int j = 0; j < attachments.GetSize(); ++j)
+            ProcessAttachment(attachments[j], j, record, inputPath, digests);
+        m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
+        m_progress->SetText("Extracting packages...");
+        if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
+            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries))
+            m_job.m_arrOutputFiles.SetSize(outputsOfFile);
+    }
+    if (MetadataScriptOn())
+        m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);
+}
+
+void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,
+                                                           CEmbeddedFileInfo& parent, const CString& inputPath,
+                                                           CStringArray& digests)
+{
+    // A conversion reports to the same display: the attachments' count comes
+    // back before each value.
+    m_progress->SetDuration(m_nAttachmentCount);
+    m_progress->SetValueAndPump(nIndex);
+    if (m_cancel != nullptr && m_cancel(m_cancelClient))
+        RaiseCanceledByUser();
+    if (m_job.m_bSkipDuplicateAttachments && !attachment.m_strMD5.IsEmpty()) {
+        for (INT_PTR i = 0; i < digests.GetSize(); ++i) {
+            if (digests[i] == attachment.m_strMD5) {
+                CString text;
+                text.Format("Duplicate attachment skipped: %s (MD5: %s)", GetFileName(attachment.m_strName).GetString(),
+                            attachment.m_strMD5.GetString());
+                m_report.Write(ExtractionReportNote("LightYellow", text));
+                DeleteFileQuietly(attachment.m_strName);
+                return;
+            }
+        }
+        digests.Add(attachment.m_strMD5);
+    }
+    CString path = attachment.m_strName;
+    if (path.IsEmpty())
+        return;
+    bool isPdf = IsPdfFile(path);
+    if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
+        CString moved = path + ".pdf";
+        MakeNameUniqueOnDisk(moved);
+        if (MoveFilesWithShell(path, moved))
+            path = moved;
+        else
+            isPdf = false;
+    }
+    m_job.m_arrOutputFiles.Add(path);
+    WriteRows(true, inputPath, parent.m_strName, attachment);
+    if (isPdf && MetadataScriptOn()) {
+        CEmbeddedFileInfo scripted = attachment;
+        scripted.MergeProperties(parent);
+        scripted.SetProperty("Parent Document", parent.m_strName);
+        m_job.ApplyMetadataScript(scripted, m_customKeys, m_job.m_strMetadataScript);
+    }
+    if (m_job.m_bConvertAttachments || m_job.m_bCombineAttachments || m_job.m_bMergeAttachmentsIntoParent)
+        ConvertAttachment(attachment, nIndex, parent, inputPath, path, isPdf);
+}
+
+void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex,
+                                                           CEmbeddedFileInfo& parent, const CString& inputPath,
+                                                           CString path, bool isPdf)
+{
+    CCombineEntry entry;
+    entry.m_bTransferBookmarks = true;
+    entry.m_bHierarchicalFolderBookmarks = false;
+    const CString id = SequenceId();
+
+    if (!isPdf && m_job.m_bConvertAttachments) {
+        CAcrobatDoc converted;
+        if (converted.OpenOrConvertToPDF(path, m_job.m_bConvertUnknownTypesAsText ? "txt" : nullptr,
+                                         m_job.m_arrExcludedExtensions) &&
+            converted.GetNumPages() > 0) {
+            ChangeFileExtension(path, "pdf");
+            MakeNameUniqueOnDisk(path);
+            if (converted.Save(path)) {
+                CEmbeddedFileInfo copy = attachment;
+                copy.m_strName = path;
+                copy.m_arrChildren.RemoveAll();
+                copy.MergeProperties(parent);
+                CString documentId;
+                converted.GetDocumentID(documentId);
+                copy.m_strDocumentID = documentId;
+                copy.SetProperty("Document ID", documentId);
+                copy.SetPropertyNumber("Number of Pages", converted.GetNumPages());
+                copy.SetProperty("Sequence ID", id);
+                copy.SetProperty("Parent Document", parent.m_strName);
+                converted.Close();
+                if (MetadataScriptOn())
+                    m_job.ApplyMetadataScript(copy, m_customKeys, m_job.m_strMetadataScript);
+                entry.m_bTransferBookmarks = false;
+                m_job.m_arrOutputFiles.Add(path);
+                isPdf = true;
+                copy.m_nSize = FileSize(path);
+                ComputeFileMD5(path, copy.m_strMD5, false);
+                WriteRows(true, inputPath, parent.m_strName, copy);
+                ++m_nConverted;
+            }
+        }
+    }
+    if (!isPdf) {
+        CString text;
+        text.Format("Attachment %s is not converted to PDF format", path.GetString());
+        m_report.Write(ExtractionReportNote("Gold", text));
+        ++m_nNotConverted;
+        CString copyPath;
+        if (m_job.m_bCopyUnconvertedAttachments)
+            m_job.CopyUnconvertedAttachment(path, copyPath);
+        if (m_job.m_bCombineAttachments) {
+            ChangeFileExtension(path, "pdf");
+            if (m_job.WriteUnconvertiblePlaceholder(attachment, path)) {
+                entry.m_bTransferBookmarks = false;
+                m_job.m_arrOutputFiles.Add(path);
+            } else {
+                path.Empty();
+            }
+        }
+    } else if (m_job.m_bCombineAttachments && !path.IsEmpty() && !IsUsablePDFAttachment(path)) {
+        const CString original = path;
+        ChangeFileExtension(path, "stub.pdf");
+        if (m_job.WriteUnusablePlaceholder(attachment, path)) {
+            entry.m_bTransferBookmarks = false;
+            m_job.m_arrOutputFiles.Add(path);
+        } else {
+            path.Empty();
+        }
+        CString text;
+        text.Format("Attachment %s cannot be inserted into output document due to security settings or format",
+                    original.GetString());
+        m_report.Write(ExtractionReportNote("Gold", text));
+        ++m_nCannotInsert;
+        CString copyPath;
+        if (m_job.m_bCopyUnconvertedAttachments)
+            m_job.CopyUnconvertedAttachment(original, copyPath);
+    }
+    if (path.IsEmpty())
+        return;
+    entry.m_strInputDocument = path;
+    entry.m_strBookmarkTitle.Format("%s\tAttachment %d: %s", id.GetString(), nIndex + 1,
+                                    GetFileName(attachment.m_strName).GetString());
+    entry.m_nLastPage = -1;
+    entry.m_bUseLastBookmarkParent = true;
+    entry.m_strCoverPageText = m_job.GetCoverPageText(path);
+    entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
+    if (m_job.m_bCombineAttachments)
+        m_combine.AddInputDocument(entry);
+    if (m_job.m_bMergeAttachmentsIntoParent)
+        m_attachmentEntries.Add(entry);
+}
+
+void CPortfolioExtractionSettings::CRun::Combine()
+{
+    m_job.m_strCombinedDocumentPath = m_strFolder + m_job.m_strCombinedDocumentName;
+    MakeNameUniqueOnDisk(m_job.m_strCombinedDocumentPath);
+    m_job.m_bSaveCombinedDocument = true;
+    m_combine.m_bOpenInViewer = m_job.m_bOpenCombinedDocument;
+    m_combine.m_bSaveToFile = true;
+    m_combine.m_strOutputFilePath = m_job.m_strCombinedDocumentPath;
+    if (m_job.m_bFlattenFormsBeforeCombining)
+        FlattenFormsOfMergeInputs(m_combine, m_progress->Monitor(), m_progress->ClientData());
+    m_progress->SetText("Merging documents, please wait...");
+    m_combine.m_bCreateDocumentIndexFile = true;
+    if (m_combine.Execute(m_job.m_bShowMessages)) {
+        PumpWindowMessages(nullptr);
+        if (m_job.m_bExportText)
+            m_job.ExportCombinedDocumentToText(m_job.m_strCombinedDocumentPath, m_strFolder);
+        if (m_job.m_bExportTIFF)
+            m_job.ExportCombinedDocumentToTIFF(m_job.m_strCombinedDocumentPath, m_strFolder);
+    } else {
+        if (m_job.m_bShowMessages) {
+            CString error;
+            GetHostErrorText(error);
+            CString text;
+            text.Format("An error occured while merging documents: %s", error.GetString());
+            (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });  // an alert that fails shows nothing
+        }
+        m_bResult = false;
+    }
+    if (m_combine.m_arrErrors.GetSize() > 0) {
+        m_report.Write("<hr><strong>The following errors occured while merging documents:</strong>\n<ol>\n");
+        for (INT_PTR i = 0; i < m_combine.m_arrErrors.GetSize(); ++i)
+            m_report.Write("<li>" + EscapeHTMLText(m_combine.m_arrErrors[i]) + "</li>\n");
+        m_report.Write("</ol><hr>\n");
+    }
+}
+
+void CPortfolioExtractionSettings::CRun::DeleteOutputs()
+{
+    CStringArray failures;
+    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+        if (!DeleteFileQuietly(m_job.m_arrOutputFiles[i]))
+            failures.Add(m_job.m_arrOutputFiles[i]);
+    }
+    for (INT_PTR i = 0; i < m_job.m_arrContainerFolders.GetSize(); ++i) {
+        if (!DeleteFilesWithShell(m_job.m_arrContainerFolders[i]))
+            failures.Add(m_job.m_arrContainerFolders[i]);
+    }
+    m_job.m_arrContainerFolders.RemoveAll();
+    if (failures.GetSize() == 0) {
+        m_report.Write("<hr>All temporary files have been successfully deleted after processing.<hr>\n");
+        return;
+    }
+    m_report.Write("<hr><strong>The following files could not be deleted after processing:</strong>\n<ol>\n");
+    for (INT_PTR i = 0; i < failures.GetSize(); ++i)
+        m_report.Write("<li>" + EscapeHTMLText(failures[i]) + "</li>\n");
+    m_report.Write("</ol><hr>\n");
+    WriteLogNumber("Cannot delete files after processing was completed. Number of files",
+                   static_cast<int>(failures.GetSize()), 0);
+    if (m_job.m_bShowMessages) {
+        CString text;
+        text.Format("Could not delete %d file(s) after processing was completed.", static_cast<int>(failures.GetSize()));
+        (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });  // an alert that fails shows nothing
+    }
+}
+
+// --- Helpers of the run ---------------------------------------------------------
+
+bool IsContainerAttachment(LPCSTR path)
+{
+    const CString extension = GetFileExtension(path);
+    return extension.CompareNoCase("zip") == 0 || extension.CompareNoCase("msg") == 0;
+}
+
+void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>& out)
+{
+    for (INT_PTR i = 0; i < record.m_arrChildren.GetSize(); ++i) {
+        out.Add(record.m_arrChildren[i]);
+        ListDescendants(record.m_arrChildren[i], out);
+    }
+}
+
+bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData)
+{
+    CDocumentProgress progress(monitor, clientData);
+    progress.SetDuration(static_cast<int32_t>(job.m_arrInputFiles.GetSize()));
+    progress.SetText("Flattening forms, please wait...");
+    bool ok = true;
+    for (int i = 0; i < job.m_arrInputFiles.GetSize(); ++i) {
+        progress.SetValueAndPump(i);
+        const CString path = job.m_arrInputFiles[i].m_strInputDocument;
+        const host::FrameResult frame = host::RunInFrame([&] {
+            CAcrobatDoc document;
+            if (!IsPdfFile(path) || !document.Open(path) || !document.HasFormFields())
+                return;
+            if (!document.FlattenPages()) {
+                CString prefix;
+                prefix.Format("doc%d_", i);
+                document.RenameFormFields(prefix, "");
+            }
+            document.SaveAs(path);
+        });
+        if (frame.Failed())
+            ok = false;
+    }
+    return ok;
+}

@@ -1,0 +1,229 @@
+// CPortfolioExtractionSettings: one extraction or metadata-export job: the
+// ordered input documents, the output folder, the options of a run, the
+// names of its outputs and the run's results.
+//
+// An extraction run (ExtractPortfolios) writes every embedded file of every
+// input, with the files embedded in those, into the output folder; expands
+// ZIP and e-mail message attachments into folders beside them (the container
+// pass); describes every file in an HTML report with a comma-separated
+// companion and two tables per input; can convert attachments to PDF,
+// combine everything into one document and export that as text; and writes
+// a load file of the PDF outputs. The metadata export
+// (ExportEmbeddedFileMetadata) lists every embedded file of the inputs in a
+// workbook or a comma-separated table.
+//
+// Each entry point builds a job on its stack, sets its options, runs it once
+// and reads the results. No settings file stores the options.
+//
+// Nothing a document carries can write outside the output folder: stored
+// names keep only their last component, are made valid file names and never
+// replace an existing file; archive entries that would leave their folder
+// are refused (ZipArchive.h).
+#pragma once
+
+#include <cstdint>
+
+#include "EmbeddedFileInfo.h"
+#include "NumberingFormat.h"
+
+#include "host/Records.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CCombineEntry;
+class CExcelXLSWriter;
+class CStdioFile;
+class MergeCommand;
+
+// One input document.
+class CInputPortfolioDescription {
+public:
+    CString m_strInputPath;
+    // Host object numbers of the embedded files to extract; empty: all.
+    CDWordArray m_arrSelectedItems;
+};
+
+// Numbering and renaming of extracted files; disabled by default.
+class CExtractionNamingSettings {
+public:
+    bool m_bEnabled = false;
+    bool m_bNumberAttachments = false;
+    int m_nFirstNumber = 1;
+    CString m_strFirstLevelText;
+    CString m_strAttachmentText;
+    CString m_strSeparator = "_";
+    bool m_bUseNameParts = false;
+    bool m_bRenameAttachments = false;
+    CStringArray m_arrNameParts;
+};
+
+class CPortfolioExtractionSettings : public CArray<CInputPortfolioDescription> {
+public:
+    CPortfolioExtractionSettings();
+    virtual ~CPortfolioExtractionSettings();
+    // Copy every option and the inputs, not the metadata file and not the
+    // run's results.
+    CPortfolioExtractionSettings(const CPortfolioExtractionSettings& other);
+    CPortfolioExtractionSettings& operator=(const CPortfolioExtractionSettings& other);
+
+    // Appends an input with an empty selection.
+    void AddInputDocument(LPCSTR path);
+    // Zeroes the run counters, empties the run lists and creates the output
+    // folder with its parents. True when the folder exists afterwards.
+    bool PrepareRun();
+
+    // Runs the extraction. True when every input was processed without a
+    // host error and, when asked, the combine succeeded; false without
+    // inputs or output folder, when the report cannot be created, on cancel
+    // or another host error, or when any input could not be opened or
+    // listed (the run goes on with the next input). The results are set
+    // whatever the outcome.
+    bool ExtractPortfolios();
+    // Writes MetadataFile: a SpreadsheetML 2003 workbook for the extension
+    // "xml" (any case), a comma-separated table otherwise. False when the
+    // file is empty or cannot be written; documents that do not open are
+    // skipped.
+    bool ExportEmbeddedFileMetadata();
+
+    // Writes "CoverPage.htm" (made unique) into the output folder and a PDF
+    // of it beside it, shown in the viewer. False without inputs or when the
+    // page cannot be written or converted.
+    bool WriteCoverPage();
+
+    // The container pass: replaces each ZIP or message-file record (at any
+    // depth) by records of the files that come out of it. True.
+    bool RunContainerPass(CArray<CEmbeddedFileInfo>& items);
+    // Expands one container into the folder "<path>.folder" (made unique);
+    // one record per file written. False when nothing came out.
+    bool ExpandContainerItem(const CEmbeddedFileInfo& item, CArray<CEmbeddedFileInfo>& newItems);
+    // By extension: a ZIP archive or a message file; false for others.
+    bool ExpandContainer(LPCSTR path, LPCSTR folder);
+    bool ExpandZipAttachment(LPCSTR path, LPCSTR folder);
+    bool ExtractMessageAttachment(LPCSTR path, LPCSTR folder);
+
+    // One-page Letter PDFs standing in for an attachment that cannot be
+    // converted, or a PDF that cannot be used. The target path is made
+    // unique; false when the document cannot be made or saved.
+    bool WriteUnconvertiblePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath);
+    bool WriteUnusablePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath);
+
+    // The combined document as text "<folder>TEXT/<name>.txt" (made unique).
+    bool ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder);
+    // The load file: a title line, then "<path>, <name without extension>"
+    // per path (CR LF line ends). False when it cannot be written.
+    bool WriteLoadFile(LPCSTR loadFilePath, const CStringArray& paths, bool bMakeUnique);
+
+    // Opens one extraction table (path made unique) in the writer's form
+    // (kTable...) with its columns: the ten fixed ones and one per custom
+    // key.
+    bool OpenExtractionTable(CString& path, const CStringArray& customKeys, CExcelXLSWriter& writer, int nType);
+
+    // The cover-page text of a merge entry; empty while cover pages are off.
+    CString GetCoverPageText(LPCSTR path);
+
+    // --- The optional behaviours of a run ------------------------------------
+    // Options no entry point sets switch these on; the driver calls each at
+    // its step. This build has none of them: each writes to the log that its
+    // option is not available and leaves the run as it is (ExtractEachInput
+    // runs the job as one run).
+
+    // ReportPerInput: every input in a run of its own with a summary.
+    bool ExtractEachInput();
+    // SequenceNaming: numbers and renames the listed files on disk.
+    bool NumberExtractedFiles(CArray<CEmbeddedFileInfo>& records, const CExtractionNamingSettings& naming,
+                              bool bFirstLevel, int nParentNumber);
+    // RunMetadataScript: the script run on an extracted PDF.
+    bool ApplyMetadataScript(const CEmbeddedFileInfo& record, const CStringArray& customKeys, LPCSTR script);
+    // MergeAttachmentsIntoParent: the attachments appended to their file.
+    bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments);
+    // CopyUnconvertedAttachments: a copy of an unusable attachment; the
+    // copy's path, empty when none was made.
+    bool CopyUnconvertedAttachment(LPCSTR sourcePath, CString& copyPath);
+    // ExportTIFF and ExportForLitigation.
+    bool ExportCombinedDocumentToTIFF(LPCSTR documentPath, LPCSTR outputFolder);
+    bool ExportLitigationFiles(const CStringArray& paths, host::HostProgressMonitor* monitor, void* clientData);
+
+    // The report's path after a run.
+    const CString& GetReportPath() const { return m_strReportPath; }
+
+    // Where the run reports progress (null: the host's document monitor).
+    void SetProgressMonitor(host::HostProgressMonitor* monitor, void* clientData)
+    {
+        m_pProgressMonitor = monitor;
+        m_pProgressClientData = clientData;
+    }
+
+    // Options.
+    CString m_strOutputFolder;
+    CString m_strUnconvertedCopyFolder;
+    bool m_bCopyUnconvertedAttachments;
+    CString m_strMetadataFile;
+    bool m_bCombineIntoOneDocument;
+    bool m_bOpenCombinedDocument;
+    bool m_bShowMessages;
+    bool m_bSaveCombinedDocument;
+    CString m_strCombinedDocumentPath;
+    bool m_bExtractAttachments;
+    bool m_bDeleteExtractedFiles;
+    bool m_bConvertAttachments;
+    bool m_bMergeAttachmentsIntoParent;
+    bool m_bCreateCoverPage;
+    bool m_bCombineAttachments;
+    bool m_bExportTIFF;
+    bool m_bCreateLoadFile;
+    bool m_bTIFFLoadFile;
+    bool m_bFlattenFormsBeforeCombining;
+    bool m_bExportText;
+    bool m_bRemoveLinksFromOutputFiles;
+    bool m_bExportForLitigation;
+    CStringArray m_arrExcludedExtensions;
+    bool m_bConvertUnknownTypesAsText;
+    bool m_bExpandContainerItems;
+    bool m_bReportPerInput;
+    bool m_bSkipDuplicateAttachments;
+    CNumberingFormat m_BatesNumbering;
+    CExtractionNamingSettings m_SequenceNaming;
+    bool m_bInsertCoverPages;
+    int m_nCoverPageTextMode;
+    bool m_bRunMetadataScript;
+    CString m_strMetadataScript;
+    CString m_strCombinedDocumentName;
+    CString m_strReportFileName;
+    CString m_strTIFFDocumentName;
+    CString m_strCaseMapFileName;
+
+    // Results of the last run.
+    CStringArray m_arrOutputFiles;
+    int m_nNumExtractedFiles;
+    int m_nNumExtractedAttachments;
+    CString m_strReportPath;
+    int m_nNumExpandedContainers;
+    CStringArray m_arrContainerFolders;
+    int m_nCoverPageTextCounter;
+
+private:
+    class CRun;
+    friend class CRun;
+
+    void CopyOptionsFrom(const CPortfolioExtractionSettings& other);
+    bool WritePlaceholder(LPCSTR text, CString& targetPath);
+
+    host::HostProgressMonitor* m_pProgressMonitor = nullptr;
+    void* m_pProgressClientData = nullptr;
+    // Bytes expanded from archives in this run; bounds nested archives.
+    uint64_t m_nExpandedArchiveBytes = 0;
+};
+
+// "zip" or "msg" as the path's extension, any letter case.
+bool IsContainerAttachment(LPCSTR path);
+// RemoveLinksFromOutputFiles: the file's link and file-attachment
+// annotations removed (not in this build; see above).
+bool RemoveLinkAnnotationsFromFile(LPCSTR path);
+// The PDF opens and may be modified.
+bool IsUsablePDFAttachment(LPCSTR path);
+// Copies of every descendant of the record, depth first.
+void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>& out);
+// Flattens the form fields of every input of the merge job in place (a
+// document whose fields cannot be flattened gets them renamed "doc<i>_...").
+// False when an input raised a host error.
+bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData);

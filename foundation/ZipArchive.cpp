@@ -1,0 +1,267 @@
+#include "ZipArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "PathText.h"
+
+namespace {
+
+const int kCopyBlock = 64 * 1024;
+
+// Unix file types in the upper half of an entry's external attributes.
+const uint32_t kUnixTypeMask = 0170000;
+const uint32_t kUnixRegular = 0100000;
+const uint32_t kUnixDirectory = 0040000;
+
+void AddProblem(CStringArray* problems, LPCSTR format, LPCSTR name, LPCSTR detail = "")
+{
+    if (problems == nullptr)
+        return;
+    CString text;
+    text.Format(format, name, detail);
+    problems->Add(text);
+}
+
+// The entry's name as folder components made valid for the file system;
+// false for a name that is absolute or climbs with "..". Both '/' and '\'
+// separate (archives made on Windows may use either). Empty and "."
+// components are dropped.
+bool SplitEntryName(const CString& name, std::vector<CString>& components)
+{
+    components.clear();
+    if (name.IsEmpty() || name[0] == '/' || name[0] == '\\')
+        return false;
+    if (name.GetLength() >= 2 && name[1] == ':')
+        return false;
+    CString component;
+    for (int i = 0; i <= name.GetLength(); ++i) {
+        const char ch = i < name.GetLength() ? name[i] : '/';
+        if (ch != '/' && ch != '\\') {
+            component += ch;
+            continue;
+        }
+        if (component == "..")
+            return false;
+        if (!component.IsEmpty() && component != ".") {
+            MakeValidFileName(component);
+            components.push_back(component);
+        }
+        component.Empty();
+    }
+    return !components.empty();
+}
+
+// Whether the entry is a symbolic link, device or other special file by its
+// Unix mode, when the archive was made on a system that stores one.
+bool IsSpecialEntry(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return false;
+    const uint32_t type = (attributes >> 16) & kUnixTypeMask;
+    return type != 0 && type != kUnixRegular && type != kUnixDirectory;
+}
+
+// Creates the folder (one component, never through a symbolic link).
+bool MakeFolder(const CString& path)
+{
+    struct stat status {};
+    if (::lstat(path, &status) == 0)
+        return S_ISDIR(status.st_mode);
+    return ::mkdir(path, 0777) == 0;
+}
+
+class CExpansion {
+public:
+    CExpansion(zip_t* archive, const CString& folder, CStringArray* problems, const CZipExpansionLimits& limits)
+        : m_archive(archive), m_folder(folder), m_problems(problems), m_limits(limits)
+    {
+    }
+
+    // False when a limit is passed or the archive cannot be read.
+    bool Run()
+    {
+        const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+        if (count < 0 || static_cast<uint64_t>(count) > m_limits.maxEntries) {
+            AddProblem(m_problems, "%s: the archive holds more entries than any attachment would", m_folder);
+            return false;
+        }
+        uint64_t declared = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+                declared += stat.size;
+            if (declared > m_limits.maxTotalBytes)
+                return TooLarge();
+        }
+        for (zip_int64_t i = 0; i < count; ++i) {
+            if (!ExpandEntry(static_cast<zip_uint64_t>(i)))
+                return false;
+        }
+        return true;
+    }
+
+    // Removes the files written (a refused archive leaves nothing).
+    void RemoveWritten()
+    {
+        for (const CString& path : m_written)
+            ::unlink(path);
+    }
+
+private:
+    bool TooLarge()
+    {
+        AddProblem(m_problems, "%s: the archive expands to more bytes than any attachment would", m_folder);
+        return false;
+    }
+
+    // False only when the whole expansion must stop.
+    bool ExpandEntry(zip_uint64_t index)
+    {
+        const char* raw = zip_get_name(m_archive, index, ZIP_FL_ENC_GUESS);
+        const CString name = raw != nullptr ? raw : "";
+        std::vector<CString> components;
+        if (!SplitEntryName(name, components)) {
+            if (!name.IsEmpty() && name != "/" && name != "./")
+                AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
+            return true;
+        }
+        if (IsSpecialEntry(m_archive, index)) {
+            AddProblem(m_problems, "Archive entry \"%s\" refused: it is a link or special file", name);
+            return true;
+        }
+        const bool isFolder = name[name.GetLength() - 1] == '/' || name[name.GetLength() - 1] == '\\';
+        CString path = m_folder;
+        const size_t folderCount = isFolder ? components.size() : components.size() - 1;
+        for (size_t i = 0; i < folderCount; ++i) {
+            path += components[i];
+            if (!MakeFolder(path)) {
+                AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
+                return true;
+            }
+            path += '/';
+        }
+        if (isFolder)
+            return true;
+        path += components.back();
+        return WriteEntry(index, name, path);
+    }
+
+    // Creates the file at the path, or at "<title>_1<ext>", "_2", ... when
+    // a file is there; the path is changed to the one created.
+    static int CreateNewFile(CString& path)
+    {
+        const int slash = path.ReverseFind('/');
+        const int dot = path.ReverseFind('.');
+        const CString stem = dot > slash + 1 ? path.Left(dot) : path;
+        const CString extension = dot > slash + 1 ? path.Mid(dot) : CString();
+        CString candidate = path;
+        for (int n = 1; n < 100000; ++n) {
+            const int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST) {
+                path = candidate;
+                return fd;
+            }
+            candidate.Format("%s_%d%s", stem.GetString(), n, extension.GetString());
+        }
+        errno = EEXIST;
+        return -1;
+    }
+
+    bool WriteEntry(zip_uint64_t index, const CString& name, CString path)
+    {
+        zip_file_t* entry = zip_fopen_index(m_archive, index, 0);
+        if (entry == nullptr) {
+            AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, zip_strerror(m_archive));
+            return true;
+        }
+        const int fd = CreateNewFile(path);
+        if (fd < 0) {
+            AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
+            zip_fclose(entry);
+            return true;
+        }
+        m_written.push_back(path);
+        std::vector<char> block(kCopyBlock);
+        bool ok = true;
+        bool withinLimits = true;
+        for (;;) {
+            const zip_int64_t count = zip_fread(entry, block.data(), block.size());
+            if (count < 0) {
+                AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, zip_file_strerror(entry));
+                ok = false;
+                break;
+            }
+            if (count == 0)
+                break;
+            m_total += static_cast<uint64_t>(count);
+            if (m_total > m_limits.maxTotalBytes) {
+                withinLimits = false;
+                break;
+            }
+            if (::write(fd, block.data(), static_cast<size_t>(count)) != count) {
+                AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
+                ok = false;
+                break;
+            }
+        }
+        zip_fclose(entry);
+        if (::close(fd) != 0)
+            ok = false;
+        if (!ok) {
+            ::unlink(path);
+            m_written.pop_back();
+        }
+        return withinLimits || TooLarge();
+    }
+
+    zip_t* m_archive;
+    CString m_folder;
+    CStringArray* m_problems;
+    CZipExpansionLimits m_limits;
+    uint64_t m_total = 0;
+    std::vector<CString> m_written;
+};
+
+}  // namespace
+
+bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems,
+                      const CZipExpansionLimits& limits)
+{
+    if (archivePath == nullptr || destinationFolder == nullptr || *destinationFolder == '\0')
+        return false;
+    CString folder = destinationFolder;
+    if (!IsPathSeparator(folder[folder.GetLength() - 1]))
+        folder += '/';
+    for (int i = 1; i < folder.GetLength(); ++i) {
+        if (folder[i] == '/' && !MakeFolder(folder.Left(i))) {
+            AddProblem(problems, "%s: the folder cannot be created", folder.Left(i));
+            return false;
+        }
+    }
+    int error = 0;
+    zip_t* archive = zip_open(archivePath, ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        AddProblem(problems, "%s: not a readable ZIP archive (%s)", archivePath, zip_error_strerror(&detail));
+        zip_error_fini(&detail);
+        return false;
+    }
+    CExpansion expansion(archive, folder, problems, limits);
+    const bool expanded = expansion.Run();
+    if (!expanded)
+        expansion.RemoveWritten();
+    zip_discard(archive);
+    return expanded;
+}

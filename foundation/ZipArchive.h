@@ -1,0 +1,28 @@
+// Expanding a ZIP archive into a folder.
+//
+// Nothing an archive holds can write outside the folder: entries whose
+// names are absolute or climb out with ".." components, symbolic links and
+// other special entries are refused (the rest of the archive is expanded),
+// and no existing file is ever replaced (a clashing name is numbered). An
+// archive whose entries add up to more bytes or entries than the limits
+// allow (an archive bomb) is refused as a whole: the files written for it
+// are removed again and the result is false.
+#pragma once
+
+#include <cstdint>
+
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+struct CZipExpansionLimits {
+    // Far above any real attachment.
+    uint64_t maxTotalBytes = uint64_t(4) << 30;
+    uint64_t maxEntries = 65536;
+};
+
+// Expands the archive into the folder (created when missing). True when the
+// archive was read to its end within the limits; every entry refused or not
+// written is described in problems (when given), and so is the reason of a
+// false result.
+bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems = nullptr,
+                      const CZipExpansionLimits& limits = CZipExpansionLimits());

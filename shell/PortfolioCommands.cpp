@@ -1,0 +1,101 @@
+// The commands of the "PDF Portfolio" submenu: extracting the embedded files
+// of chosen documents into a chosen folder, and exporting their metadata
+// into a workbook or a comma-separated table.
+#include "CommandProcs.h"
+
+#include "CommandGate.h"
+#include "FilePickers.h"
+#include "PathDialog.h"
+#include "PortfolioExtractionSettings.h"
+#include "ShellHelpers.h"
+
+#include "host/Host.h"
+#include "mfc/FileDialog.h"
+
+namespace {
+
+const char kPdfPickerFilter[] = "Adobe Acrobat Files (*.pdf)|*.pdf||";
+
+// The folder of the last extraction, for the next one.
+CString g_extractionFolder;
+
+void Alert(LPCSTR text)
+{
+    (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });  // an alert that fails shows nothing
+}
+
+}  // namespace
+
+void OnExtractPortfolios(void*)
+{
+    if (!PassCommandGate())
+        return;
+    CStringArray inputs;
+    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter) || inputs.GetSize() == 0)
+        return;
+    CPathDialog picker("Output Folder", "Select output folder for extracted files:", g_extractionFolder);
+    if (picker.DoModal() != 1)
+        return;
+    g_extractionFolder = picker.GetPathName() + "/";
+
+    CPortfolioExtractionSettings job;
+    for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
+        job.AddInputDocument(inputs[i]);
+    job.m_strOutputFolder = g_extractionFolder;
+    job.m_bCombineIntoOneDocument = false;
+    job.m_bOpenCombinedDocument = false;
+    job.m_bShowMessages = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    job.m_bCreateCoverPage = true;
+    const bool extracted = job.ExtractPortfolios();
+
+    const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
+    const int portfolios = static_cast<int>(job.GetSize());
+    CString question;
+    if (extracted)
+        question.Format("%d file(s) have been extracted from %d PDF portfolio(s). Do you want to display processing "
+                        "report?",
+                        files, portfolios);
+    else
+        question.Format("An error occured while extracting files.\n%d file(s) have been extracted from %d PDF "
+                        "portfolio(s).\nDo you want to display processing report?",
+                        files, portfolios);
+    if (AskHostYesNo(question) && !job.GetReportPath().IsEmpty())
+        ShellExecuteWithVerb(job.GetReportPath(), "open", nullptr);
+}
+
+void OnExportContentMetadata(void*)
+{
+    if (!PassCommandGate())
+        return;
+    CStringArray inputs;
+    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter))
+        return;
+    if (inputs.GetSize() == 0) {
+        Alert("No input files have been selected.");
+        return;
+    }
+    CString proposed = inputs[0];
+    proposed.Replace(".pdf", "");
+    CFileDialog saver(FALSE, "xml", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "Microsoft Excel XML File (*.xml)|*.xml|Text CSV File (*.csv)|*.csv||");
+    if (saver.DoModal() != IDOK)
+        return;
+
+    CPortfolioExtractionSettings job;
+    for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
+        job.AddInputDocument(inputs[i]);
+    job.m_strMetadataFile = saver.GetPathName();
+    const bool exported = job.ExportEmbeddedFileMetadata();
+    const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
+    CString text;
+    if (exported)
+        text.Format("%d PDF file(s) have been processed. Metadata for %d embedded files have been exported.",
+                    static_cast<int>(inputs.GetSize()), files);
+    else
+        text.Format("Operation did not complete successfully. Metadata for %d embedded files have been exported.",
+                    files);
+    Alert(text);
+}

@@ -1,0 +1,116 @@
+// The "PDF Portfolio" menu items as a person uses them: pdfhost --menu with
+// scripted answers to the pickers and questions.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PdfFactory.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class PortfolioMenuTest : public ::testing::Test {
+protected:
+    int RunMenu(const std::string& item, const std::string& answers)
+    {
+        testsupport::WriteFile(m_dir.File("answers.json"), answers);
+        int status = -1;
+        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
+                                    ShellQuote(m_dir.File("answers.json")) + " --menu " + item + " 2>" +
+                                    ShellQuote(m_dir.File("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+        return status;
+    }
+
+    // A two-page document with the files attached (key: the file's name).
+    std::string Document(const std::string& name, const std::string& attachments)
+    {
+        testsupport::PdfFactory pdf;
+        pdf.AddPage(name + " 1").AddPage(name + " 2");
+        pdf.Write(m_dir.File("src-" + name));
+        int status = -1;
+        testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src-" + name)) + " " + ShellQuote(m_dir.File(name)) +
+                                    " " + attachments + " 2>&1",
+                                &status);
+        EXPECT_EQ(status, 0);
+        return m_dir.File(name);
+    }
+
+    std::string Attachment(const std::string& name, const std::string& bytes, const std::string& description)
+    {
+        testsupport::WriteFile(m_dir.File(name), bytes);
+        return "--add-attachment " + ShellQuote(m_dir.File(name)) + " --description=" + ShellQuote(description) +
+               " --";
+    }
+
+    std::string Paths(const std::string& a, const std::string& b) const { return "[\"" + a + "\", \"" + b + "\"]"; }
+
+    testsupport::TempDir m_dir;
+    std::string m_transcript;
+};
+
+// Two inputs into a chosen folder: files and attachments counted together in
+// the closing question, a cover page, nothing combined or converted.
+TEST_F(PortfolioMenuTest, ExtractPortfoliosAsksAboutTheReport)
+{
+    const std::string first = Document("first.pdf", Attachment("a.txt", "A", "first A") +
+                                                        " " + Attachment("b.txt", "B", "first B"));
+    const std::string second = Document("second.pdf", Attachment("c.txt", "C", "second C"));
+    const std::string out = m_dir.File("chosen");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(out));
+    const std::string answers = "[{\"kind\": \"open\", \"paths\": " + Paths(first, second) +
+                                "}, {\"kind\": \"folder\", \"path\": \"" + out +
+                                "\"}, {\"kind\": \"question\", \"text\": \"have been extracted\", \"button\": \"No\"}]";
+    ASSERT_EQ(RunMenu("TLVN:AutoExtractPackage", answers), 0) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "5 file(s) have been extracted from 2 PDF portfolio(s).")) << m_transcript;
+    for (const char* name : {"first.pdf", "second.pdf", "a.txt", "b.txt", "c.txt", "CoverPage.htm", "CoverPage.pdf",
+                             "first.pdf.report.csv", "second.pdf.report.xml", "PDF Portfolio Extraction Report.htm"})
+        EXPECT_TRUE(testsupport::FileExists(out + "/" + name)) << name;
+    EXPECT_FALSE(testsupport::FileExists(out + "/Converted To PDF.pdf"));
+    EXPECT_FALSE(testsupport::FileExists(out + "/a.pdf"));
+    const std::string companion = testsupport::ReadFile(out + "/PDF Portfolio Extraction Report.csv");
+    EXPECT_TRUE(Contains(companion, ",c.txt,c.txt,second C,")) << companion;
+    EXPECT_TRUE(Contains(companion, "," + out + "/second.pdf\r\n")) << companion;
+}
+
+// The metadata export in both forms: the workbook by the extension "xml" in
+// any case, comma-separated text otherwise.
+TEST_F(PortfolioMenuTest, ExportContentMetadata)
+{
+    const std::string first = Document("first.pdf", Attachment("a.txt", "A", "Tom & Jerry <b>, \x01") + " " +
+                                                        Attachment("b.txt", "BB", "plain"));
+    const std::string second = Document("second.pdf", Attachment("c.txt", "CCC", "caf\xC3\xA9"));
+    const std::string workbook = m_dir.File("meta.XML");
+    const std::string answers = "[{\"kind\": \"open\", \"paths\": " + Paths(first, second) +
+                                "}, {\"kind\": \"save\", \"path\": \"" + workbook + "\"}]";
+    ASSERT_EQ(RunMenu("TLVN:AutoExportMetadataPackage", answers), 0) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "2 PDF file(s) have been processed. Metadata for 3 embedded files")) << m_transcript;
+    EXPECT_EQ(testsupport::RunCommand("xmllint --noout " + ShellQuote(workbook) + " 2>&1"), "");
+    const std::string xml = testsupport::ReadFile(workbook);
+    EXPECT_TRUE(Contains(xml, "Tom &amp; Jerry &lt;b&gt;, </ss:Data>")) << xml;
+    EXPECT_TRUE(Contains(xml, "caf\xC3\xA9")) << xml;
+    EXPECT_TRUE(Contains(xml, "<ss:Data ss:Type=\"Number\">3</ss:Data>")) << xml;
+
+    const std::string table = m_dir.File("meta.csv");
+    const std::string csvAnswers = "[{\"kind\": \"open\", \"paths\": " + Paths(first, second) +
+                                   "}, {\"kind\": \"save\", \"path\": \"" + table + "\"}]";
+    ASSERT_EQ(RunMenu("TLVN:AutoExportMetadataPackage", csvAnswers), 0) << m_transcript;
+    const std::string csv = testsupport::ReadFile(table);
+    EXPECT_EQ(csv.rfind("Package Name,File Name,Description,Creation Date,Last Modified,File Size (Bytes), MD5 Hash\r\n",
+                        0),
+              0u)
+        << csv;
+    EXPECT_TRUE(Contains(csv, first + ",a.txt,\"Tom & Jerry <b>, \x01\",")) << csv;
+    EXPECT_TRUE(Contains(csv, ",2,9d3d9048db16a7eee539e93e3618cbe7")) << csv;  // "BB"
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "ZipArchive.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "ZipWriter.h"
+
+namespace {
+
+using testsupport::ZipEntry;
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    // Expands an archive of the entries into "<dir>/box/inner"; the result.
+    bool Expand(const std::vector<ZipEntry>& entries, const CZipExpansionLimits& limits = CZipExpansionLimits())
+    {
+        const std::string archive = m_dir.File("in.zip");
+        EXPECT_TRUE(testsupport::WriteZip(archive, entries));
+        m_problems.RemoveAll();
+        return ExpandZipArchive(archive.c_str(), Folder().c_str(), &m_problems, limits);
+    }
+    std::string Folder() const { return m_dir.File("box/inner"); }
+    std::string Inside(const std::string& name) const { return Folder() + "/" + name; }
+    static bool IsLink(const std::string& path)
+    {
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    }
+
+    testsupport::TempDir m_dir;
+    CStringArray m_problems;
+};
+
+TEST_F(ZipArchiveTest, ExpandsFilesAndFoldersWithTheirBytes)
+{
+    ASSERT_TRUE(Expand({{"a.txt", "alpha"}, {"sub/", ""}, {"sub/deep/b.bin", std::string("\0\1\2", 3)},
+                        {"win\\c.txt", "gamma"}, {"./d.txt", "delta"}}));
+    EXPECT_EQ(testsupport::ReadFile(Inside("a.txt")), "alpha");
+    EXPECT_EQ(testsupport::ReadFile(Inside("sub/deep/b.bin")), std::string("\0\1\2", 3));
+    EXPECT_EQ(testsupport::ReadFile(Inside("win/c.txt")), "gamma");
+    EXPECT_EQ(testsupport::ReadFile(Inside("d.txt")), "delta");
+    EXPECT_EQ(m_problems.GetSize(), 0);
+}
+
+// Entries that would reach outside the folder are refused one by one; the
+// rest of the archive is expanded.
+TEST_F(ZipArchiveTest, RefusesEntriesLeavingTheFolder)
+{
+    ASSERT_TRUE(Expand({{"../x.txt", "up"},
+                        {"sub/../../y.txt", "up again"},
+                        {"..\\z.txt", "up the Windows way"},
+                        {"/tmp/abs.txt", "absolute"},
+                        {"C:/abs.txt", "drive"},
+                        {"link", "/etc/passwd", true},
+                        {"ok.txt", "fine"}}));
+    EXPECT_EQ(testsupport::ReadFile(Inside("ok.txt")), "fine");
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("box/x.txt")));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("box/y.txt")));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("x.txt")));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("box/z.txt")));
+    EXPECT_FALSE(testsupport::FileExists("/tmp/abs.txt") && testsupport::ReadFile("/tmp/abs.txt") == "absolute");
+    EXPECT_FALSE(IsLink(Inside("link")));
+    EXPECT_FALSE(testsupport::FileExists(Inside("link")));
+    EXPECT_EQ(m_problems.GetSize(), 6);
+}
+
+TEST_F(ZipArchiveTest, NeverReplacesAFile)
+{
+    ASSERT_TRUE(Expand({{"dir/same.txt", "first"}, {"dir\\same.txt", "second"}}));
+    EXPECT_EQ(testsupport::ReadFile(Inside("dir/same.txt")), "first");
+    EXPECT_EQ(testsupport::ReadFile(Inside("dir/same_1.txt")), "second");
+}
+
+// An archive past the limits is refused whole and leaves no file behind.
+TEST_F(ZipArchiveTest, RefusesArchiveBombs)
+{
+    CZipExpansionLimits small;
+    small.maxTotalBytes = 1000;
+    small.maxEntries = 3;
+    const std::string zeros(600, '\0');
+    EXPECT_FALSE(Expand({{"a.bin", zeros}, {"b.bin", zeros}}, small));
+    EXPECT_FALSE(testsupport::FileExists(Inside("a.bin")));
+    EXPECT_FALSE(testsupport::FileExists(Inside("b.bin")));
+    EXPECT_EQ(m_problems.GetSize(), 1);
+
+    EXPECT_FALSE(Expand({{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}}, small));
+    EXPECT_FALSE(testsupport::FileExists(Inside("1")));
+
+    EXPECT_TRUE(Expand({{"a.bin", zeros}}, small));
+}
+
+TEST_F(ZipArchiveTest, NotAnArchive)
+{
+    testsupport::WriteFile(m_dir.File("plain.zip"), "not a zip");
+    CStringArray problems;
+    EXPECT_FALSE(ExpandZipArchive(m_dir.File("plain.zip").c_str(), Folder().c_str(), &problems));
+    EXPECT_EQ(problems.GetSize(), 1);
+}
+
+}  // namespace

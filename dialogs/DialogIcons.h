@@ -22,6 +22,24 @@ const WORD kIconArrowUp = 311;
 const WORD kIconArrowDown = 312;
 // The results dialog.
 const WORD kIconResults = 313;
+// The page-area picker: its tools, its own picture and the warning beside
+// its information text.
+const WORD kIconZoomTool = 340;
+const WORD kIconWholePage = 341;
+const WORD kIconAreaTool = 342;
+const WORD kIconWarning = 343;
+const WORD kIconPageArea = 344;
+// The review grid's legend.
+const WORD kIconEditableFile = 345;
+const WORD kIconLockedFile = 346;
+// The page-label and auto-rename dialogs.
+const WORD kIconPageLabels = 347;
+const WORD kIconRename = 348;
+const WORD kIconPdfFile = 349;
+const WORD kIconAddFiles = 350;
+
+// The cursor of the preview's zoom tool (a cursor resource of its own).
+const WORD kCursorZoom = 360;
 
 // Registers (again) every icon above.
 void RegisterDialogIcons();

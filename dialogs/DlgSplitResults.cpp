@@ -4,6 +4,8 @@
 #include "PathText.h"
 #include "ShellHelpers.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CDlgSplitResults, CDialog)
     ON_BN_CLICKED(IDC_OPEN_FOLDER, &CDlgSplitResults::OnOpenFolder)
     ON_BN_CLICKED(IDC_VIEW_ERRORS, &CDlgSplitResults::OnViewErrors)
@@ -34,11 +36,35 @@ BOOL CDlgSplitResults::OnInitDialog()
         m_list.AddString(GetFileName(m_arrOutputPaths[i]));
     for (INT_PTR i = 0; i < m_arrExtraLines.GetSize(); ++i)
         m_list.AddString(m_arrExtraLines[i]);
+    SetListExtent();
     if (CWnd* errors = GetDlgItem(IDC_VIEW_ERRORS))
         errors->ShowWindow(m_strErrorLogPath.IsEmpty() ? SW_HIDE : SW_SHOW);
     if (CWnd* folder = GetDlgItem(IDC_OPEN_FOLDER))
         folder->ShowWindow(m_strOutputFolder.IsEmpty() ? SW_HIDE : SW_SHOW);
     return TRUE;
+}
+
+void CDlgSplitResults::SetListExtent()
+{
+    HDC dc = ::GetDC(m_list.m_hWnd);
+    if (dc == nullptr)
+        return;
+    HFONT font = reinterpret_cast<HFONT>(m_list.SendMessage(WM_GETFONT));
+    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    int widest = 0;
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        CString text;
+        m_list.GetText(i, text);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    if (old != nullptr)
+        SelectObject(dc, old);
+    ::ReleaseDC(m_list.m_hWnd, dc);
+    m_list.SetHorizontalExtent(widest + metrics.tmAveCharWidth);
 }
 
 void CDlgSplitResults::OnOpenFolder()

@@ -1,9 +1,10 @@
 // CDlgSplitResults: "Morvantis Results" (template 179): the message of a
 // finished split or merge in bold, the file names of the documents it
-// created (sorted) followed by extra lines, and buttons that open the output
-// folder (shown only with a folder; it also closes the dialog) and the error
-// log (shown only with a log; the dialog stays open). Opening goes through
-// the shell's "open" verb; its failure is not reported.
+// created (sorted) followed by extra lines, in a list that scrolls sideways
+// over its widest entry, and buttons that open the output folder (shown only
+// with a folder; it also closes the dialog) and the error log (shown only
+// with a log; the dialog stays open). Opening goes through the shell's
+// "open" verb; its failure is not reported.
 #pragma once
 
 #include "AcrobatDialog.h"
@@ -38,6 +39,8 @@ protected:
     BOOL OnInitDialog() override;
     void OnOpenFolder();
     void OnViewErrors();
+    // The list scrolls over its widest entry plus one average character.
+    void SetListExtent();
 
     CListBox m_list;
     HFONT m_hBoldFont;

@@ -15,6 +15,8 @@
 #include "SplitCommand.h"
 #include "SplitDialogState.h"
 
+#include "internal/DialogControls.h"
+
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
 #include "win32/HtmlHelp.h"
@@ -105,45 +107,6 @@ const ToolTipEntry kToolTips[] = {
     {CDlgSplitSettings::IDC_NAME_PARTS, nullptr, "List of name components to add to output filename"},
 };
 
-// What each button that opens an option dialog of its own names when that
-// dialog is not part of this build.
-struct UnavailableEntry {
-    int id;
-    const char* dialog;
-};
-
-const UnavailableEntry kUnavailable[] = {
-    {CDlgSplitSettings::IDC_SEPARATOR_OPTIONS, "The separator options dialog"},
-    {CDlgSplitSettings::IDC_ADD_DOCUMENT, "The page ranges dialog"},
-    {CDlgSplitSettings::IDC_TOOL_ADD_DOCUMENT, "The page ranges dialog"},
-    {CDlgSplitSettings::ID_DOCUMENT_ADD_RANGES, "The page ranges dialog"},
-    {CDlgSplitSettings::IDC_ADD_RANGE, "The page range dialog"},
-    {CDlgSplitSettings::IDC_TOOL_ADD_RANGE, "The page range dialog"},
-    {CDlgSplitSettings::IDC_RANGE_FROM_BOOKMARK, "The bookmark selection dialog"},
-    {CDlgSplitSettings::IDC_PAGES_BY_TEXT, "The pages by text search dialog"},
-    {CDlgSplitSettings::IDC_PAGES_BY_CONTENT, "The pages by content dialog"},
-    {CDlgSplitSettings::IDC_PART_ADD, "The file name component dialog"},
-    {CDlgSplitSettings::IDC_SECURITY_SETTINGS, "The security settings dialog"},
-    {CDlgSplitSettings::IDC_OUTPUT_OPTIONS, "The output options dialog"},
-    {CDlgSplitSettings::IDC_POST_PROCESSING, "The post-processing dialog"},
-};
-
-void EnableItem(CWnd* dialog, int id, bool enable)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(enable ? TRUE : FALSE);
-}
-
-int CheckValue(const CWnd* dialog, int id)
-{
-    return dialog->IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0;
-}
-
-void SetCheck(CWnd* dialog, int id, int value)
-{
-    dialog->CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSplitSettings, CAcrobatDialog)
@@ -162,13 +125,19 @@ BEGIN_MESSAGE_MAP(CDlgSplitSettings, CAcrobatDialog)
     ON_CBN_SELCHANGE(IDC_PREFIX, &CDlgSplitSettings::OnPrefixChanged)
     ON_EN_CHANGE(IDC_BASE_FILENAME, &CDlgSplitSettings::OnBaseFilenameChanged)
     ON_BN_CLICKED(IDC_BROWSE, &CDlgSplitSettings::OnBrowse)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_SEPARATOR_OPTIONS, IDC_SEPARATOR_OPTIONS, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_ADD_DOCUMENT, IDC_ADD_RANGE, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_TOOL_ADD_DOCUMENT, IDC_TOOL_ADD_RANGE, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_RANGE_FROM_BOOKMARK, IDC_PAGES_BY_CONTENT, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_PART_ADD, IDC_PART_ADD, &CDlgSplitSettings::OnUnavailable)
-    ON_CONTROL_RANGE(BN_CLICKED, IDC_SECURITY_SETTINGS, IDC_POST_PROCESSING, &CDlgSplitSettings::OnUnavailable)
-    ON_COMMAND_RANGE(ID_DOCUMENT_ADD_RANGES, ID_DOCUMENT_ADD_RANGES, &CDlgSplitSettings::OnUnavailable)
+    ON_BN_CLICKED(IDC_SEPARATOR_OPTIONS, &CDlgSplitSettings::OnSeparatorOptions)
+    ON_BN_CLICKED(IDC_ADD_DOCUMENT, &CDlgSplitSettings::OnAddDocument)
+    ON_BN_CLICKED(IDC_TOOL_ADD_DOCUMENT, &CDlgSplitSettings::OnAddDocument)
+    ON_COMMAND(ID_DOCUMENT_ADD_RANGES, &CDlgSplitSettings::OnAddPageRanges)
+    ON_BN_CLICKED(IDC_ADD_RANGE, &CDlgSplitSettings::OnAddRange)
+    ON_BN_CLICKED(IDC_TOOL_ADD_RANGE, &CDlgSplitSettings::OnAddRange)
+    ON_BN_CLICKED(IDC_RANGE_FROM_BOOKMARK, &CDlgSplitSettings::OnRangeFromBookmark)
+    ON_BN_CLICKED(IDC_PAGES_BY_TEXT, &CDlgSplitSettings::OnPagesByText)
+    ON_BN_CLICKED(IDC_PAGES_BY_CONTENT, &CDlgSplitSettings::OnPagesByContent)
+    ON_BN_CLICKED(IDC_PART_ADD, &CDlgSplitSettings::OnPartAdd)
+    ON_BN_CLICKED(IDC_SECURITY_SETTINGS, &CDlgSplitSettings::OnSecuritySettings)
+    ON_BN_CLICKED(IDC_OUTPUT_OPTIONS, &CDlgSplitSettings::OnOutputOptions)
+    ON_BN_CLICKED(IDC_POST_PROCESSING, &CDlgSplitSettings::OnPostProcessing)
     ON_BN_CLICKED(IDC_TOOL_HELP, &CDlgSplitSettings::OnToolHelp)
     ON_BN_CLICKED(IDC_HELP_BUTTON, &CDlgSplitSettings::OnHelpButton)
     ON_BN_CLICKED(IDC_IMPORT, &CDlgSplitSettings::OnImport)
@@ -280,9 +249,9 @@ BOOL CDlgSplitSettings::OnInitDialog()
 
     RegisterDialogIcons();
     for (size_t i = 0; i < sizeof kToolButtonIds / sizeof kToolButtonIds[0]; ++i)
-        SetUpIconButton(m_toolButtons[i], kToolButtonIds[i], kToolButtonIcons[i]);
-    SetUpIconButton(m_arrowUp, IDC_PART_UP, kIconArrowUp);
-    SetUpIconButton(m_arrowDown, IDC_PART_DOWN, kIconArrowDown);
+        SubclassIconButton(m_toolButtons[i], this, kToolButtonIds[i], kToolButtonIcons[i]);
+    SubclassIconButton(m_arrowUp, this, IDC_PART_UP, kIconArrowUp);
+    SubclassIconButton(m_arrowDown, this, IDC_PART_DOWN, kIconArrowDown);
 
     m_hBoldFont = CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
     for (int id : {IDC_GROUP_METHOD, IDC_GROUP_PROCESSING, IDC_GROUP_DOCUMENTS, IDC_GROUP_NAMING}) {
@@ -314,15 +283,6 @@ BOOL CDlgSplitSettings::OnInitDialog()
     InitFromSettings();
     EnableToolTips(TRUE);
     return TRUE;
-}
-
-void CDlgSplitSettings::SetUpIconButton(CIconButton& button, int id, WORD icon)
-{
-    button.SubclassDlgItem(id, this);
-    button.m_nIconID = icon;
-    button.m_nIconWidth = button.m_nIconHeight = 16;
-    button.m_strFaceName = "Tahoma";
-    button.CreateButtonFont();
 }
 
 void CDlgSplitSettings::FillPrefixCombo()
@@ -470,25 +430,25 @@ void CDlgSplitSettings::UpdateControls()
     const bool rangeSelected = hasSelection && !IsDocumentNode(selected);
 
     for (int id : {IDC_ADD_DOCUMENT, IDC_TOOL_ADD_DOCUMENT, IDC_TOOL_REMOVE_ALL, IDC_TOOL_IMPORT, IDC_IMPORT})
-        EnableItem(this, id, ranges);
-    EnableItem(this, IDC_EDIT_RANGE, ranges && rangeSelected);
+        EnableDialogItem(this, id, ranges);
+    EnableDialogItem(this, IDC_EDIT_RANGE, ranges && rangeSelected);
     for (int id : {IDC_ADD_RANGE, IDC_TOOL_ADD_RANGE, IDC_TOOL_EDIT, IDC_PAGES_BY_TEXT, IDC_PAGES_BY_CONTENT,
                    IDC_TOOL_REMOVE})
-        EnableItem(this, id, ranges && hasSelection);
-    EnableItem(this, IDC_RANGE_FROM_BOOKMARK, ranges && hasSelection && m_pDocument != nullptr);
+        EnableDialogItem(this, id, ranges && hasSelection);
+    EnableDialogItem(this, IDC_RANGE_FROM_BOOKMARK, ranges && hasSelection && m_pDocument != nullptr);
 
-    EnableItem(this, IDC_BASE_FILENAME, true);
-    EnableItem(this, IDC_PREFIX, true);
-    EnableItem(this, IDC_SECURITY_SETTINGS, m_bSecureOutputs != 0);
-    EnableItem(this, IDC_BROWSE, m_bUseInputFolder == 0);
+    EnableDialogItem(this, IDC_BASE_FILENAME, true);
+    EnableDialogItem(this, IDC_PREFIX, true);
+    EnableDialogItem(this, IDC_SECURITY_SETTINGS, m_bSecureOutputs != 0);
+    EnableDialogItem(this, IDC_BROWSE, m_bUseInputFolder == 0);
     const bool levels = mode == kSplitBookmarks && m_bDocumentHasBookmarks;
-    EnableItem(this, IDC_FIRST_LEVEL, levels);
-    EnableItem(this, IDC_LAST_LEVEL, levels);
-    EnableItem(this, IDC_SEPARATOR_KIND, mode == kSplitSeparators);
-    EnableItem(this, IDC_SEPARATOR_OPTIONS, false);
+    EnableDialogItem(this, IDC_FIRST_LEVEL, levels);
+    EnableDialogItem(this, IDC_LAST_LEVEL, levels);
+    EnableDialogItem(this, IDC_SEPARATOR_KIND, mode == kSplitSeparators);
+    EnableDialogItem(this, IDC_SEPARATOR_OPTIONS, false);
     if (mode == kSplitSeparators) {
         m_nSeparatorKind = static_cast<int>(GetComboSelectedData(m_comboSeparator, kSeparatorBlankPage));
-        EnableItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != kSeparatorBlankPage);
+        EnableDialogItem(this, IDC_SEPARATOR_OPTIONS, m_nSeparatorKind != kSeparatorBlankPage);
     }
 
     bool canFinish = false;
@@ -506,16 +466,16 @@ void CDlgSplitSettings::UpdateControls()
     default:
         break;
     }
-    EnableItem(this, IDOK, canFinish);
-    EnableItem(this, IDC_TREE, ranges);
-    EnableItem(this, IDC_PAGES_EACH, mode == kSplitEqualPages);
+    EnableDialogItem(this, IDOK, canFinish);
+    EnableDialogItem(this, IDC_TREE, ranges);
+    EnableDialogItem(this, IDC_PAGES_EACH, mode == kSplitEqualPages);
 
     const int parts = m_listNameParts.GetCount();
     const int part = m_listNameParts.GetCurSel();
-    EnableItem(this, IDC_PART_CLEAR, parts > 0);
-    EnableItem(this, IDC_PART_DELETE, part >= 0);
-    EnableItem(this, IDC_PART_UP, parts >= 2 && part > 0);
-    EnableItem(this, IDC_PART_DOWN, parts >= 2 && part >= 0 && part < parts - 1);
+    EnableDialogItem(this, IDC_PART_CLEAR, parts > 0);
+    EnableDialogItem(this, IDC_PART_DELETE, part >= 0);
+    EnableDialogItem(this, IDC_PART_UP, parts >= 2 && part > 0);
+    EnableDialogItem(this, IDC_PART_DOWN, parts >= 2 && part >= 0 && part < parts - 1);
 }
 
 bool CDlgSplitSettings::ValidateSettings()
@@ -642,20 +602,9 @@ void CDlgSplitSettings::OnBrowse()
     }
 }
 
-void CDlgSplitSettings::OnUnavailable(UINT nID)
-{
-    for (const UnavailableEntry& entry : kUnavailable) {
-        if (entry.id == static_cast<int>(nID)) {
-            ReportFeatureUnavailable(entry.dialog);
-            return;
-        }
-    }
-}
-
 void CDlgSplitSettings::OnToolHelp()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>("ToolbarDescription.htm"), HH_DISPLAY_TOPIC);
+    OpenHelpTopic("ToolbarDescription.htm");
 }
 
 void CDlgSplitSettings::OnHelpButton()
@@ -680,31 +629,6 @@ void CDlgSplitSettings::OnPartEdit()
     m_arrFileNameParts.SetAt(index, part);
     FillNamePartList(index);
     UpdateControls();
-}
-
-bool CDlgSplitSettings::EditFileNamePart(CFileNamePart& part)
-{
-    switch (part.m_nFileConstructionMode) {
-    case kPartLetters:
-    case kPartPageRange:
-    case kPartPageLabel:
-    case kPartInputName:
-        return true;
-    case kPartNumber:
-        ReportFeatureUnavailable("The file numbering dialog");
-        return false;
-    case kPartAreaText:
-        ReportFeatureUnavailable("The page area dialog");
-        return false;
-    case kPartSearchText:
-        ReportFeatureUnavailable("The text search dialog");
-        return false;
-    case kPartCustomText:
-        ReportFeatureUnavailable("The custom text dialog");
-        return false;
-    default:
-        return false;
-    }
 }
 
 void CDlgSplitSettings::OnPartDelete()

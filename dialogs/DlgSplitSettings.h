@@ -261,7 +261,6 @@ protected:
     void FillPrefixCombo();
     void FillSeparatorCombo();
     void FillNamePartList(int nSelect);
-    void SetUpIconButton(CIconButton& button, int id, WORD icon);
     // Asks what the part's kind needs; false when nothing was confirmed.
     bool EditFileNamePart(CFileNamePart& part);
 
@@ -290,7 +289,23 @@ protected:
     void OnPrefixChanged();
     void OnBaseFilenameChanged();
     void OnBrowse();
-    void OnUnavailable(UINT nID);
+    // The option dialogs.
+    void OnSecuritySettings();
+    void OnOutputOptions();
+    void OnPostProcessing();
+    void OnPartAdd();
+    // The page ranges and page-selection rules of the tree.
+    void OnAddDocument();
+    void OnAddPageRanges();
+    void OnAddRange();
+    void OnRangeFromBookmark();
+    void OnPagesByText();
+    void OnPagesByContent();
+    // Adds the range under the document of the selected item; false when
+    // nothing is selected.
+    bool AddRangeToSelectedDocument(const CRangeOfPages& range);
+    void EditPageRange(HTREEITEM hItem);
+    void EditDocumentProperties(HTREEITEM hItem);
     void OnToolHelp();
     void OnHelpButton();
     void OnImport();

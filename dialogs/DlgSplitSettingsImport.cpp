@@ -4,10 +4,8 @@
 
 #include "DlgSelectInputTextFile.h"
 #include "GroupOfPageRanges.h"
+#include "HostUi.h"
 #include "PageRangeListReader.h"
-
-#include "host/AcroView.h"
-#include "host/ExceptionFrame.h"
 
 namespace {
 
@@ -50,8 +48,7 @@ bool CDlgSplitSettings::ImportPageRangesFromFile(LPCSTR path)
     CTreeImport import(*this);
     CPageRangeListReader reader(import);
     if (!reader.ReadFile(path)) {
-        // An alert the host cannot show has no one to tell.
-        host::RunInFrame([] { host::AcroView::AlertNote("Error opening input file."); });
+        AlertHostNote("Error opening input file.");
         return false;
     }
     UpdateControls();

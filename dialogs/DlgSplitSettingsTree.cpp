@@ -3,14 +3,29 @@
 // output-group list the tree is stored into and rebuilt from.
 #include "DlgSplitSettings.h"
 
+#include "AcrobatBookmark.h"
 #include "AcrobatDoc.h"
-#include "HostUi.h"
+#include "BookmarkInfo.h"
+#include "DialogEnterPageRanges.h"
+#include "DlgPageRange.h"
+#include "DlgPagesFromContent.h"
+#include "DlgSelectBookmark.h"
 #include "GroupOfPageRanges.h"
 #include "LanguageTable.h"
+#include "OutputDocumentProperties.h"
 #include "SplitDialogState.h"
 
+#include "host/ExceptionFrame.h"
 #include "mfc/Menu.h"
 #include "mfc/MessageBox.h"
+#include "mfc/WaitCursor.h"
+
+namespace {
+
+// The most characters of a bookmark title a range's subtitle quotes.
+const int kSubtitleTitleLength = 35;
+
+}  // namespace
 
 HTREEITEM CDlgSplitSettings::AddDocumentNode(bool bForceAutomaticName, const COutputDocumentInfo& info)
 {
@@ -132,21 +147,186 @@ void CDlgSplitSettings::EditSelectedItem()
     HTREEITEM selected = m_tree.GetSelectedItem();
     if (selected == nullptr)
         return;
-    if (IsDocumentNode(selected)) {
-        ReportFeatureUnavailable("The document properties dialog");
-        m_tree.Expand(selected, TVE_EXPAND);
-        return;
-    }
-    auto found = m_mapRanges.find(selected);
+    if (IsDocumentNode(selected))
+        EditDocumentProperties(selected);
+    else
+        EditPageRange(selected);
+}
+
+void CDlgSplitSettings::EditPageRange(HTREEITEM hItem)
+{
+    auto found = m_mapRanges.find(hItem);
     if (found == m_mapRanges.end())
         return;
-    const CPageAttributeQuery& rule = found->second.m_Query;
-    if (!rule.m_bEnable)
-        ReportFeatureUnavailable("The page range dialog");
-    else if (rule.m_nTarget == kQueryPagesWithElements)
-        ReportFeatureUnavailable("The pages by content dialog");
-    else
-        ReportFeatureUnavailable("The pages by text search dialog");
+    CRangeOfPages range = found->second;
+    const CPageAttributeQuery& rule = range.m_Query;
+    bool edited = false;
+    if (!rule.m_bEnable) {
+        CDlgPageRange dialog(this);
+        dialog.m_pDocument = m_pDocument;
+        dialog.SetRange(m_nPageCount, range);
+        edited = dialog.DoModal() == IDOK && dialog.GetRange(range);
+    } else if (rule.m_nTarget == kQueryPagesWithElements) {
+        CDlgExtractByElements dialog(this);
+        dialog.SetQuery(rule);
+        if (dialog.DoModal() == IDOK) {
+            dialog.GetQuery(range.m_Query);
+            edited = true;
+        }
+    } else {
+        CDlgPagesFromContent dialog(this);
+        dialog.SetQuery(rule);
+        dialog.m_bPad = range.m_bPadToEvenNumberOfPages ? 1 : 0;
+        if (dialog.DoModal() == IDOK) {
+            dialog.GetQuery(range.m_Query);
+            range.m_bPadToEvenNumberOfPages = dialog.m_bPad != 0;
+            edited = true;
+        }
+    }
+    if (!edited)
+        return;
+    m_mapRanges[hItem] = range;
+    m_tree.SetItemText(hItem, range.GetDescription());
+    const int image = IsRangeInBounds(range) ? kImageRange : kImageRangeOutOfBounds;
+    m_tree.SetItemImage(hItem, image, image);
+}
+
+void CDlgSplitSettings::EditDocumentProperties(HTREEITEM hItem)
+{
+    auto found = m_mapDocuments.find(hItem);
+    if (found == m_mapDocuments.end())
+        return;
+    // The automatic name the document takes when its own name is given up.
+    CString fallback = found->second.m_strFileName;
+    const bool freshFallback = found->second.m_bFileNameGiven;
+    if (freshFallback)
+        fallback.Format(GetLanguageText("IDS_DOCUMENT_D", ""), m_nNextDocumentNumber);
+    COutputDocumentInfo edited = found->second;
+    if (EditOutputDocumentProperties(edited, this)) {
+        if (!edited.m_bFileNameGiven) {
+            edited.m_strFileName = fallback;
+            if (freshFallback)
+                ++m_nNextDocumentNumber;
+        }
+        m_mapDocuments[hItem] = edited;
+        m_tree.SetItemText(hItem, edited.m_strFileName);
+    }
+    m_tree.Expand(hItem, TVE_EXPAND);
+}
+
+bool CDlgSplitSettings::AddRangeToSelectedDocument(const CRangeOfPages& range)
+{
+    HTREEITEM document = GetDocumentOf(m_tree.GetSelectedItem());
+    if (document == nullptr)
+        return false;
+    return AddRangeNode(document, range) != nullptr;
+}
+
+void CDlgSplitSettings::OnAddDocument()
+{
+    CDialogEnterPageRanges dialog(this);
+    dialog.m_nTotalPages = m_nPageCount;
+    dialog.m_bSeparateDocumentsEnabled = true;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CGroupOfPageRanges& group = dialog.m_Group;
+    group.SetEmailShowDialog(true);
+    if (dialog.m_bSeparateDocuments != 0) {
+        for (INT_PTR i = 0; i < group.m_arrRanges.GetSize(); ++i) {
+            HTREEITEM document = AddDocumentNode(true, COutputDocumentInfo());
+            AddRangeNode(document, group.m_arrRanges[i]);
+        }
+    } else {
+        AddGroupNode(group);
+    }
+    UpdateControls();
+}
+
+void CDlgSplitSettings::OnAddPageRanges()
+{
+    HTREEITEM document = GetDocumentOf(m_tree.GetSelectedItem());
+    if (document == nullptr)
+        return;
+    CDialogEnterPageRanges dialog(this);
+    dialog.m_nTotalPages = m_nPageCount;
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (INT_PTR i = 0; i < dialog.m_Group.m_arrRanges.GetSize(); ++i)
+        AddRangeNode(document, dialog.m_Group.m_arrRanges[i]);
+}
+
+void CDlgSplitSettings::OnAddRange()
+{
+    if (GetDocumentOf(m_tree.GetSelectedItem()) == nullptr)
+        return;
+    CDlgPageRange dialog(this);
+    dialog.m_pDocument = m_pDocument;
+    dialog.m_nTotalPages = m_nPageCount;
+    CRangeOfPages range;
+    if (dialog.DoModal() == IDOK && dialog.GetRange(range))
+        AddRangeToSelectedDocument(range);
+}
+
+void CDlgSplitSettings::OnRangeFromBookmark()
+{
+    if (m_pDocument == nullptr || GetDocumentOf(m_tree.GetSelectedItem()) == nullptr)
+        return;
+    CDlgSelectBookmark picker(this);
+    picker.m_pDocument = m_pDocument;
+    if (picker.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    CBookmarkMapRecord record;
+    CGroupOfPageRanges group;
+    CString title;
+    bool collected = false;
+    // A host error leaves the bookmark without a range, as a failed
+    // collection does.
+    host::RunInFrame([&] {
+        CAcrobatBookmark bookmark(picker.m_bookmark);
+        title = bookmark.GetTitle(true);
+        collected = m_pDocument->CollectBookmarkPagesByLevel(record, 1, bookmark.GetDepth());
+        if (collected)
+            m_pDocument->BuildOutputSpecFromBookmark(picker.m_bookmark, record, group);
+    });
+    if (!collected) {
+        AlertLanguageText("IDS_CANT_COMPUTE_PAGE_RANGE_FROM_BOOKMARK", "");
+        return;
+    }
+    if (group.m_arrRanges.GetSize() == 0)
+        return;
+    CRangeOfPages range = group.m_arrRanges[0];
+    if (title.GetLength() > kSubtitleTitleLength)
+        title = title.Left(kSubtitleTitleLength) + "...";
+    range.m_strSubTitle = "From Bookmark \"" + title + "\", ";
+    AddRangeToSelectedDocument(range);
+}
+
+void CDlgSplitSettings::OnPagesByText()
+{
+    if (GetDocumentOf(m_tree.GetSelectedItem()) == nullptr)
+        return;
+    CDlgPagesFromContent dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CRangeOfPages range;
+    dialog.GetQuery(range.m_Query);
+    range.m_bPadToEvenNumberOfPages = dialog.m_bPad != 0;
+    if (range.m_Query.IsDefined())
+        AddRangeToSelectedDocument(range);
+}
+
+void CDlgSplitSettings::OnPagesByContent()
+{
+    if (GetDocumentOf(m_tree.GetSelectedItem()) == nullptr)
+        return;
+    CDlgExtractByElements dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CRangeOfPages range;
+    dialog.GetQuery(range.m_Query);
+    if (range.m_Query.IsDefined())
+        AddRangeToSelectedDocument(range);
 }
 
 void CDlgSplitSettings::RemoveSelectedItem()

@@ -39,3 +39,9 @@ bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value)
     combo.SetCurSel(0);
     return false;
 }
+
+void EnableDialogItem(CWnd* dialog, int id, bool enable)
+{
+    if (CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr)
+        item->EnableWindow(enable ? TRUE : FALSE);
+}

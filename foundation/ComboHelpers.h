@@ -1,5 +1,5 @@
-// Combo-box helpers the dialogs share: item data, and the page-subset choice
-// (PageSubset.h). They keep no state.
+// Combo-box and dialog-item helpers the dialogs share: item data, the
+// page-subset choice (PageSubset.h) and enabling items. They keep no state.
 #pragma once
 
 #include "mfc/Mfc.h"
@@ -14,3 +14,5 @@ DWORD_PTR GetComboSelectedData(const CComboBox& combo, DWORD_PTR defaultData);
 // Selects the first entry holding the value and returns true; otherwise
 // selects the first entry and returns false.
 bool SelectComboItemByData(CComboBox& combo, DWORD_PTR value);
+// Enables or disables the dialog's item, when it has one of that id.
+void EnableDialogItem(CWnd* dialog, int id, bool enable);

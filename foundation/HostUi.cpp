@@ -8,6 +8,12 @@ void SetToolButtonLabel(host::AVToolButton button, host::ASText label)
     host::AcroView::ToolButtonSetLabel(button, label);
 }
 
+void AlertHostNote(LPCSTR text)
+{
+    // An alert the host cannot show has no one to tell.
+    host::RunInFrame([&] { host::AcroView::AlertNote(text != nullptr ? text : ""); });
+}
+
 bool AskHostYesNo(LPCSTR question)
 {
     bool yes = false;
@@ -20,7 +26,6 @@ bool ReportFeatureUnavailable(LPCSTR feature)
 {
     CString text;
     text.Format("%s is not available in this build of Morvantis.", feature != nullptr ? feature : "This feature");
-    // An alert the host cannot show has no one to tell.
-    host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+    AlertHostNote(text);
     return false;
 }

@@ -1,6 +1,6 @@
 // Small calls of the host's user interface the dialogs, commands and the
-// shell share: the label of a toolbar button, a yes/no question and the note
-// that a feature is not available.
+// shell share: the label of a toolbar button, an alert, a yes/no question and
+// the note that a feature is not available.
 #pragma once
 
 #include "host/Types.h"
@@ -10,6 +10,9 @@
 // frame.
 void SetToolButtonLabel(host::AVToolButton button, host::ASText label);
 
+// The host's alert with one OK button; an alert the host cannot show is
+// dropped.
+void AlertHostNote(LPCSTR text);
 // The host's Yes/No question; true for Yes, false for No or a host error.
 bool AskHostYesNo(LPCSTR question);
 // The host's alert "<feature> is not available in this build of Morvantis."

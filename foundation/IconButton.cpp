@@ -32,6 +32,15 @@ void DrawLine(HDC dc, COLORREF color, int x1, int y1, int x2, int y2)
 
 }  // namespace
 
+void SubclassIconButton(CIconButton& button, CWnd* dialog, int id, WORD icon)
+{
+    button.SubclassDlgItem(id, dialog);
+    button.m_nIconID = icon;
+    button.m_nIconWidth = button.m_nIconHeight = 16;
+    button.m_strFaceName = "Tahoma";
+    button.CreateButtonFont();
+}
+
 CIconButton::CIconButton()
     : m_nFontHeight(0),
       m_nFontWidth(0),

@@ -24,6 +24,12 @@
 
 #include "mfc/Mfc.h"
 
+class CIconButton;
+
+// Subclasses the dialog's button as an icon button with the 16 x 16 icon of
+// that resource number and a Tahoma caption.
+void SubclassIconButton(CIconButton& button, CWnd* dialog, int id, WORD icon);
+
 class CIconButton : public CButton {
 public:
     CIconButton();

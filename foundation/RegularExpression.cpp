@@ -211,20 +211,30 @@ bool CRegularExpression::Replace(LPCSTR replaceTemplate, LPCSTR text, CString& r
     result = text;
     if (text == nullptr)
         return false;
-    int length = static_cast<int>(std::strlen(text));
+    const char* rest = text;
+    int restLength = static_cast<int>(std::strlen(text));
     int vector[kVectorSize];
-    int count = Execute(text, length, 0, 0, vector);
+    int count = Execute(rest, restLength, 0, 0, vector);
     if (count < 0)
         return false;
 
+    // Each rest after a match is a text of its own, searched from its start
+    // (an anchored pattern matches again at the start of every rest). Matches
+    // are never empty, so every round consumes the text.
     CString replaced;
-    int position = 0;
-    do {
-        replaced.Append(text + position, vector[0] - position);
-        ExpandTemplate(replaceTemplate != nullptr ? replaceTemplate : "", text, vector, count, replaced);
-        position = vector[1];
-    } while (position <= length && (count = Execute(text, length, position, 0, vector)) >= 0);
-    replaced.Append(text + position, length - position);
+    for (;;) {
+        replaced.Append(rest, vector[0]);
+        ExpandTemplate(replaceTemplate != nullptr ? replaceTemplate : "", rest, vector, count, replaced);
+        const int consumed = vector[1];
+        rest += consumed;
+        restLength -= consumed;
+        if (consumed <= 0)
+            break;
+        count = Execute(rest, restLength, 0, 0, vector);
+        if (count < 0)
+            break;
+    }
+    replaced.Append(rest, restLength);
     result = replaced;
     return !result.IsEmpty();
 }
@@ -270,6 +280,30 @@ bool IsValidRegex(LPCSTR pattern)
 {
     CRegularExpression expression;
     return expression.Compile(pattern, 0);
+}
+
+bool IsValidRegex(LPCSTR pattern, CString& error)
+{
+    error.Empty();
+    if (IsValidRegex(pattern))
+        return true;
+    if (pattern == nullptr) {
+        error = "no pattern";
+        return false;
+    }
+    // The reason of the byte-mode compile, which fails only for the
+    // pattern's syntax.
+    const char* body = pattern[0] == '!' ? pattern + 1 : pattern;
+    const char* reason = nullptr;
+    int offset = 0;
+    real_pcre* compiled = pcre_compile(body, PCRE_MULTILINE, &reason, &offset, nullptr);
+    if (compiled != nullptr) {
+        pcre_free(compiled);
+        error = "the pattern cannot be compiled";
+        return false;
+    }
+    error.Format("%s at offset %d", reason != nullptr ? reason : "syntax error", offset);
+    return false;
 }
 
 CString EscapeRegexText(LPCSTR text)

@@ -66,8 +66,9 @@ public:
     // Groups 1 to the last of the first match, skipping empty and unset ones
     // (so positions can shift). False when the text does not match.
     bool GetGroups(LPCSTR text, int options, CStringArray& list) const;
-    // Replaces every non-empty match of the text, searching the one text from
-    // the end of each match (so "^0" over "000" replaces once). Template: "\0"
+    // Replaces every non-empty match of the text; the rest after each match
+    // is searched as a text of its own (so "^\d" with "X" over "123" gives
+    // "XXX", as stored renaming rules expect). Template: "\0"
     // to "\9" a group (one digit; a following '>' or '<' upper- or lower-cases
     // it and is dropped), "\n" "\r" "\t" line feed, carriage return and tab,
     // "\\" a backslash, '\' before anything else that character, a final '\'
@@ -103,6 +104,9 @@ private:
 bool MatchRegexGroup(LPCSTR pattern, LPCSTR text, int group, CString& groupText);
 // The pattern compiles with options 0.
 bool IsValidRegex(LPCSTR pattern);
+// The same, with PCRE's reason when it does not compile ("missing ) at
+// offset 3"); the reason is empty when the pattern compiles.
+bool IsValidRegex(LPCSTR pattern, CString& error);
 // A backslash before every character of "[]\^$.|?*+(){}:"; others copied.
 CString EscapeRegexText(LPCSTR text);
 // Reads "m/d/y h:m:s" anywhere in the text (day first when the first number

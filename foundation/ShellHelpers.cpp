@@ -1,11 +1,15 @@
 #include "ShellHelpers.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // The name buffers of the user and computer names.
 const DWORD kNameBufferSize = 16;
+// The module path buffer's first size, and the size it never passes.
+const std::size_t kModulePathStart = 512;
+const std::size_t kModulePathLimit = 1 << 20;
 
 // Shell results above 32 mean success.
 bool ShellSucceeded(HINSTANCE result)
@@ -60,24 +64,39 @@ bool GetMyDocumentsFolder(CString& folder)
     return GetSpecialFolder(CSIDL_PERSONAL, folder);
 }
 
+CString GetPluginModulePath()
+{
+    // POSIX paths have no fixed limit: the buffer grows until the path fits.
+    std::vector<char> module(kModulePathStart);
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), module.data(), static_cast<DWORD>(module.size()));
+        if (length == 0)
+            return CString();
+        if (length < module.size())
+            break;
+        if (module.size() >= kModulePathLimit)
+            return CString();
+        module.resize(module.size() * 2);
+    }
+    // The module's path as the loader has it may be relative to the folder
+    // the program started in; the result is always a full path.
+    const DWORD needed = GetFullPathNameA(module.data(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return CString();
+    std::vector<char> full(needed + 1);
+    const DWORD length = GetFullPathNameA(module.data(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return CString();
+    return CString(full.data(), static_cast<int>(length));
+}
+
 CString GetPluginFolder()
 {
-    // POSIX paths are not held to 255 characters: the buffer takes any path.
-    char module[4096] = "";
-    DWORD length = GetModuleFileNameA(AfxGetInstanceHandle(), module, sizeof module);
-    if (length == 0 || length >= sizeof module)
-        return CString();
-    // The module's path as the loader has it may be relative to the folder
-    // the program started in; the folder is always a full path.
-    char full[4096] = "";
-    DWORD fullLength = GetFullPathNameA(module, sizeof full, full, nullptr);
-    if (fullLength == 0 || fullLength >= sizeof full)
-        return CString();
-    CString folder(full);
-    int separator = std::max(folder.ReverseFind('/'), folder.ReverseFind('\\'));
+    const CString path = GetPluginModulePath();
+    const int separator = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
     if (separator < 0)
         return CString();
-    return folder.Left(separator + 1);
+    return path.Left(separator + 1);
 }
 
 CString GetUserNameText()

@@ -20,8 +20,11 @@ bool ShellExecuteWithVerb(LPCSTR path, LPCSTR verb, LPCSTR parameters);
 bool GetAppDataFolder(CString& folder);
 bool GetMyDocumentsFolder(CString& folder);
 
-// The folder of the plug-in's own module file, ending with '/'; empty when
-// the module's path cannot be read.
+// The full path of the plug-in's own module file, of any length; empty when
+// it cannot be read.
+CString GetPluginModulePath();
+// The folder of that file, ending with '/'; empty when the module's path
+// cannot be read.
 CString GetPluginFolder();
 
 // The user's login name and the computer's name, each as read into a

@@ -39,6 +39,14 @@ CString EscapeHTMLText(LPCSTR text)
     return escaped;
 }
 
+CString EscapeHTMLAttributeText(LPCSTR text)
+{
+    CString escaped = EscapeHTMLText(text);
+    escaped.Replace("\"", "&#34;");
+    escaped.Replace("'", "&#39;");
+    return escaped;
+}
+
 CString EscapeURLText(LPCSTR text)
 {
     std::string source(text != nullptr ? text : "");

@@ -13,6 +13,9 @@
 // character becomes "&#N;" with its code point ("&#60;" for '<', "&#233;"
 // for e-acute). A byte that is not valid UTF-8 gives its own value.
 CString EscapeHTMLText(LPCSTR text);
+// EscapeHTMLText with the double quote and the apostrophe escaped too
+// ("&#34;", "&#39;"): the text may stand inside an attribute value.
+CString EscapeHTMLAttributeText(LPCSTR text);
 // Letters, digits, ",+;/?:@=#&._$*'()" and the quotes U+201C and U+201D are
 // copied; every other byte becomes '%' and its value in lower-case hex without
 // padding (a blank "%20", a tab "%9"); a UTF-8 character gives one escape per

@@ -9,10 +9,14 @@
 
 namespace {
 
-// The first free "<base><n><extension>" on disk for n = 1, 2, ...
-void NumberUntilFree(CString& path, const char* format)
+// The first free "<base><n><extension>" on disk for n = 1, 2, ...; the
+// file at ownPath (when given) counts as free.
+void NumberUntilFree(CString& path, const char* format, LPCSTR ownPath = nullptr)
 {
-    if (!FileExists(path))
+    auto taken = [ownPath](const CString& candidate) {
+        return FileExists(candidate) && (ownPath == nullptr || candidate != ownPath);
+    };
+    if (!taken(path))
         return;
     CString folder, title, extension;
     SplitPath(path, nullptr, &folder, &title, &extension);
@@ -20,7 +24,7 @@ void NumberUntilFree(CString& path, const char* format)
     CString candidate;
     for (int n = 1;; ++n) {
         candidate.Format(format, base.GetString(), n, extension.GetString());
-        if (!FileExists(candidate))
+        if (!taken(candidate))
             break;
     }
     path = candidate;
@@ -77,6 +81,12 @@ CString WithNumberBeforeExtension(const CString& text, int n)
 bool MakeNameUniqueOnDisk(CString& path)
 {
     NumberUntilFree(path, "%s_%d%s");
+    return true;
+}
+
+bool MakeNameUniqueOnDiskFor(CString& path, LPCSTR ownPath)
+{
+    NumberUntilFree(path, "%s_%d%s", ownPath);
     return true;
 }
 

@@ -11,6 +11,9 @@
 // When a file exists at the path, the first of "<folder><title>_1<ext>",
 // "_2", ... that does not; unchanged otherwise. Always true.
 bool MakeNameUniqueOnDisk(CString& path);
+// The same for a new name of the file at ownPath: that file does not count
+// as taken, so a file keeps its own name (or "_n" name) when it comes up.
+bool MakeNameUniqueOnDiskFor(CString& path, LPCSTR ownPath);
 // The same with "<folder><title> (1)<ext>", " (2)", ...
 bool MakeNameUniqueOnDiskParenthesized(CString& path);
 // False for an empty folder. One trailing separator is dropped; when a file

@@ -7,6 +7,7 @@
 #include "host/AcroSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,31 @@ void MatrixConcat(host::ASFixedMatrix* result, const host::ASFixedMatrix* first,
     *result = r;
 }
 
+bool MatrixInvert(host::ASFixedMatrix* result, const host::ASFixedMatrix* matrix)
+{
+    if (result == nullptr || matrix == nullptr)
+        RaiseBadParameter("MatrixInvert", "missing matrix");
+    auto value = [](host::ASFixed x) { return static_cast<double>(x) / 65536.0; };
+    const double a = value(matrix->a), b = value(matrix->b), c = value(matrix->c);
+    const double d = value(matrix->d), h = value(matrix->h), v = value(matrix->v);
+    const double det = a * d - b * c;
+    if (std::fabs(det) < 1e-12)
+        return false;
+    auto fixed = [](double x) {
+        const double scaled = std::round(x * 65536.0);
+        return static_cast<host::ASFixed>(std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    };
+    host::ASFixedMatrix r;
+    r.a = fixed(d / det);
+    r.b = fixed(-b / det);
+    r.c = fixed(-c / det);
+    r.d = fixed(a / det);
+    r.h = fixed((c * v - d * h) / det);
+    r.v = fixed((b * h - a * v) / det);
+    *result = r;
+    return true;
+}
+
 void TransformRect(host::ASFixedRect* result, const host::ASFixedMatrix* matrix,
                    const host::ASFixedRect* rect)
 {
@@ -122,6 +148,7 @@ PDFHOST_AREA(AcroSupport)
     registry.Register(host::AcroSupport::ErrorText, &ErrorText);
     registry.Register(host::AcroSupport::RegisterErrorText, &RegisterErrorText);
     registry.Register(host::AcroSupport::MatrixConcat, &MatrixConcat);
+    registry.Register(host::AcroSupport::MatrixInvert, &MatrixInvert);
     registry.Register(host::AcroSupport::TransformRect, &TransformRect);
     registry.Register(host::AcroSupport::TableRealVersion, &TableRealVersion);
 }

@@ -8,6 +8,8 @@
 #include "internal/HostImpl.h"
 #include "internal/TableRegistry.h"
 
+#include "pdfhost/TextSelection.h"
+
 #include "host/AcroView.h"
 
 #include <algorithm>
@@ -23,6 +25,10 @@ struct DocView {
     std::string title;
     host::AVPageView pageView{};
     int32_t state = 0;
+    // The text a person selected: its page and bounding box (page space).
+    bool hasTextSelection = false;
+    int32_t selectionPage = 0;
+    host::ASFixedRect selectionBounds{};
 };
 
 struct PageView {
@@ -129,6 +135,25 @@ host::PDPage PageViewPage(host::AVPageView pageView)
     return page.shown;
 }
 
+host::ASAtom ViewSelectionType(host::AVDoc view)
+{
+    if (!State().views.Get(view).hasTextSelection)
+        return host::kNullAtom;
+    return CurrentHost().atoms.FromText("Text");
+}
+
+bool ViewTextSelectionBounds(host::AVDoc view, host::ASFixedRect* bounds, int32_t* pageIndex)
+{
+    if (bounds == nullptr || pageIndex == nullptr)
+        RaiseBadParameter("ViewTextSelectionBounds", "missing rectangle or page");
+    const DocView& found = State().views.Get(view);
+    if (!found.hasTextSelection)
+        return false;
+    *bounds = found.selectionBounds;
+    *pageIndex = found.selectionPage;
+    return true;
+}
+
 host::AVDoc DocViewOf(host::PDDoc doc)
 {
     Documents().Get(doc);
@@ -186,6 +211,26 @@ void CloseAllViews()
         DropView(state.order.back(), true);
 }
 
+host::PDDoc ViewDocument(host::AVDoc view)
+{
+    return ViewDoc(view);
+}
+
+bool SelectTextInActiveView(int32_t pageIndex, const host::ASFixedRect& bounds)
+{
+    host::AVDoc active = ActiveDocView();
+    if (host::IsNull(active))
+        return false;
+    DocView& view = State().views.Get(active);
+    view.hasTextSelection = false;
+    if (pageIndex < 0 || pageIndex >= Documents().Get(view.doc).PageCount())
+        return false;
+    view.hasTextSelection = true;
+    view.selectionPage = pageIndex;
+    view.selectionBounds = bounds;
+    return true;
+}
+
 size_t ViewCount()
 {
     return State().views.Size();
@@ -201,6 +246,8 @@ PDFHOST_AREA(AcroViewDocs)
     registry.Register(host::AcroView::ViewSetState, &ViewSetState);
     registry.Register(host::AcroView::PageViewPage, &PageViewPage);
     registry.Register(host::AcroView::DocViewOf, &DocViewOf);
+    registry.Register(host::AcroView::ViewSelectionType, &ViewSelectionType);
+    registry.Register(host::AcroView::ViewTextSelectionBounds, &ViewTextSelectionBounds);
     registry.Register(host::AcroView::OpenPathInViewer, &OpenPathInViewer);
 }
 

@@ -2,11 +2,13 @@
 
 #include "pdfhost/Cancel.h"
 #include "pdfhost/PlugInLoader.h"
+#include "pdfhost/TextSelection.h"
 
 #include "internal/BatchFramework.h"
 #include "internal/CabinetJson.h"
 #include "internal/Converters.h"
 #include "internal/DocumentOpener.h"
+#include "internal/DocumentSaver.h"
 #include "internal/DocumentStore.h"
 #include "internal/HostImpl.h"
 #include "internal/Menus.h"
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace pdfhost {
@@ -191,13 +194,19 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
             return RunResult::BadInput;
         }
     }
+    host::AVDoc front{};
     try {
         // The first file goes in front: it opens last.
         for (auto it = files.rbegin(); it != files.rend(); ++it)
-            OpenFileInView(*it, true);
+            front = OpenFileInView(*it, true);
     } catch (const host::HostError& failure) {
         CloseAllViews();
         error = failure.what();
+        return RunResult::BadInput;
+    }
+    if (m_hasSelection && !SelectTextInActiveView(m_selectionPage, m_selection)) {
+        CloseAllViews();
+        error = "no page " + std::to_string(m_selectionPage + 1) + " to select text on";
         return RunResult::BadInput;
     }
     RunResult result = RunResult::Succeeded;
@@ -211,9 +220,29 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
         error = "\"" + name + "\": cancelled";
         result = RunResult::Failed;
     }
+    if (result == RunResult::Succeeded && !m_saveAs.empty()) {
+        try {
+            if (host::IsNull(front))
+                throw std::runtime_error("no document to save");
+            SaveRequest request;
+            request.path = m_saveAs;
+            request.copy = true;
+            SaveDocument(Documents().Get(ViewDocument(front)), request);
+        } catch (const std::exception& failure) {
+            error = m_saveAs + ": " + failure.what();
+            result = RunResult::Failed;
+        }
+    }
     EndProgress();
     CloseAllViews();
     return result;
+}
+
+void Application::SetTextSelection(int32_t pageIndex, const host::ASFixedRect& bounds)
+{
+    m_hasSelection = true;
+    m_selectionPage = pageIndex;
+    m_selection = bounds;
 }
 
 RunResult Application::RunBatchCommand(const std::string& name, const std::string& paramsFile,

@@ -1,5 +1,7 @@
 #include "internal/ContentLexer.h"
 
+#include "internal/PdfSyntax.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,33 +13,6 @@ namespace {
 // Arrays and dictionaries nest at most this deep; deeper brackets are kept
 // as keyword operands (their bytes stay in the operation's text).
 constexpr int kMaxNesting = 64;
-
-bool IsSpace(unsigned char c)
-{
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-bool IsDelimiter(unsigned char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-
-bool IsRegular(unsigned char c)
-{
-    return !IsSpace(c) && !IsDelimiter(c);
-}
-
-int HexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool ParseNumber(std::string_view text, double& value)
 {
@@ -120,7 +95,7 @@ bool ContentLexer::SkipSpaceAndComments()
 {
     while (!AtEnd()) {
         unsigned char c = static_cast<unsigned char>(m_data[m_pos]);
-        if (IsSpace(c)) {
+        if (IsPdfSpace(c)) {
             ++m_pos;
         } else if (c == '%') {
             while (!AtEnd() && m_data[m_pos] != '\n' && m_data[m_pos] != '\r')
@@ -158,7 +133,7 @@ bool ContentLexer::Next(ContentOp& op)
         return false;
     // Operands at the end with no operator.
     op.raw = std::string(m_data.substr(start, m_pos - start));
-    while (!op.raw.empty() && IsSpace(static_cast<unsigned char>(op.raw.back())))
+    while (!op.raw.empty() && IsPdfSpace(static_cast<unsigned char>(op.raw.back())))
         op.raw.pop_back();
     return true;
 }
@@ -217,7 +192,7 @@ bool ContentLexer::ReadOperand(ContentOperand& operand, int depth)
         operand.raw = std::string(m_data.substr(start, m_pos - start));
         return true;
     }
-    if (IsDelimiter(c)) {
+    if (IsPdfDelimiter(c)) {
         // Stray ')', ']', '>', '{', '}': an operator of its own.
         m_pos += (c == '>' && m_pos + 1 < m_data.size() && m_data[m_pos + 1] == '>') ? 2 : 1;
         operand.raw = std::string(m_data.substr(start, m_pos - start));
@@ -230,7 +205,7 @@ bool ContentLexer::ReadOperand(ContentOperand& operand, int depth)
 void ContentLexer::ReadNumberOrKeyword(ContentOperand& operand)
 {
     size_t start = m_pos;
-    while (!AtEnd() && IsRegular(static_cast<unsigned char>(m_data[m_pos])))
+    while (!AtEnd() && IsPdfRegular(static_cast<unsigned char>(m_data[m_pos])))
         ++m_pos;
     std::string_view text = m_data.substr(start, m_pos - start);
     operand.raw = std::string(text);
@@ -250,11 +225,11 @@ void ContentLexer::ReadName(ContentOperand& operand)
 {
     size_t start = m_pos++;
     std::string name;
-    while (!AtEnd() && IsRegular(static_cast<unsigned char>(m_data[m_pos]))) {
+    while (!AtEnd() && IsPdfRegular(static_cast<unsigned char>(m_data[m_pos]))) {
         char c = m_data[m_pos];
-        if (c == '#' && m_pos + 2 < m_data.size() && HexValue(m_data[m_pos + 1]) >= 0 &&
-            HexValue(m_data[m_pos + 2]) >= 0) {
-            name.push_back(static_cast<char>(HexValue(m_data[m_pos + 1]) * 16 + HexValue(m_data[m_pos + 2])));
+        if (c == '#' && m_pos + 2 < m_data.size() && HexDigitValue(m_data[m_pos + 1]) >= 0 &&
+            HexDigitValue(m_data[m_pos + 2]) >= 0) {
+            name.push_back(static_cast<char>(HexDigitValue(m_data[m_pos + 1]) * 16 + HexDigitValue(m_data[m_pos + 2])));
             m_pos += 3;
         } else {
             name.push_back(c);
@@ -322,7 +297,7 @@ void ContentLexer::ReadHexString(ContentOperand& operand)
         unsigned char c = static_cast<unsigned char>(m_data[m_pos++]);
         if (c == '>')
             break;
-        int value = HexValue(c);
+        int value = HexDigitValue(c);
         if (value < 0)
             continue;
         if (high < 0) {
@@ -366,20 +341,9 @@ void ContentLexer::ReadInlineImage(ContentOp& op, size_t start)
     op.operands.push_back(std::move(dict));
     size_t end = m_data.size();
     if (sawId) {
-        size_t dataStart = m_pos;
-        if (dataStart < m_data.size() && IsSpace(static_cast<unsigned char>(m_data[dataStart])))
-            ++dataStart;
-        for (size_t p = dataStart; p + 1 < m_data.size(); ++p) {
-            if (m_data[p] != 'E' || m_data[p + 1] != 'I')
-                continue;
-            bool before = p == dataStart || IsSpace(static_cast<unsigned char>(m_data[p - 1]));
-            bool after = p + 2 == m_data.size() || IsSpace(static_cast<unsigned char>(m_data[p + 2])) ||
-                         IsDelimiter(static_cast<unsigned char>(m_data[p + 2]));
-            if (before && after) {
-                end = p + 2;
-                break;
-            }
-        }
+        const size_t found = InlineImageEnd(m_data, m_pos);
+        if (found != std::string_view::npos)
+            end = found;
     }
     m_pos = end;
     op.raw = std::string(m_data.substr(start, end - start));
@@ -414,7 +378,7 @@ std::string FormatName(const std::string& name)
     static const char kHex[] = "0123456789ABCDEF";
     std::string result = "/";
     for (unsigned char c : name) {
-        if (c < 0x21 || c > 0x7E || c == '#' || IsDelimiter(c)) {
+        if (c < 0x21 || c > 0x7E || c == '#' || IsPdfDelimiter(c)) {
             result.push_back('#');
             result.push_back(kHex[c >> 4]);
             result.push_back(kHex[c & 15]);

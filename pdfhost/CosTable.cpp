@@ -329,8 +329,8 @@ host::CosObj DictGet(host::CosObj ref, host::ASAtom key)
 void DictPut(host::CosObj ref, host::ASAtom key, host::CosObj value)
 {
     CosTarget dict = NeedDict(ref, "DictPut");
-    dict.doc->CosEdited();
     const char* text = KeyText(key, "DictPut");
+    dict.doc->DictEdited(text);
     pdf_obj* obj = ValueFor(*dict.doc, value, "DictPut");
     if (obj == nullptr)
         mu::DictDels(dict.obj, text);
@@ -341,8 +341,9 @@ void DictPut(host::CosObj ref, host::ASAtom key, host::CosObj value)
 void DictRemove(host::CosObj ref, host::ASAtom key)
 {
     CosTarget dict = NeedDict(ref, "DictRemove");
-    dict.doc->CosEdited();
-    mu::DictDels(dict.obj, KeyText(key, "DictRemove"));
+    const char* text = KeyText(key, "DictRemove");
+    dict.doc->DictEdited(text);
+    mu::DictDels(dict.obj, text);
 }
 
 bool DictKnown(host::CosObj ref, host::ASAtom key)
@@ -370,26 +371,26 @@ host::CosObj ArrayGet(host::CosObj ref, int32_t index)
 void ArrayPut(host::CosObj ref, int32_t index, host::CosObj value)
 {
     CosTarget array = NeedArray(ref, "ArrayPut");
-    array.doc->CosEdited();
     CheckIndex("ArrayPut", index, pdf_array_len(MuCtx(), array.obj), true);
     pdf_obj* obj = ValueFor(*array.doc, value, "ArrayPut");
+    array.doc->ArrayEdited(array.obj, obj);
     mu::ArrayPut(array.obj, index, obj != nullptr ? obj : PDF_NULL);
 }
 
 void ArrayInsert(host::CosObj ref, int32_t index, host::CosObj value)
 {
     CosTarget array = NeedArray(ref, "ArrayInsert");
-    array.doc->CosEdited();
     CheckIndex("ArrayInsert", index, pdf_array_len(MuCtx(), array.obj), true);
     pdf_obj* obj = ValueFor(*array.doc, value, "ArrayInsert");
+    array.doc->ArrayEdited(array.obj, obj);
     mu::ArrayInsert(array.obj, index, obj != nullptr ? obj : PDF_NULL);
 }
 
 void ArrayRemove(host::CosObj ref, int32_t index)
 {
     CosTarget array = NeedArray(ref, "ArrayRemove");
-    array.doc->CosEdited();
     CheckIndex("ArrayRemove", index, pdf_array_len(MuCtx(), array.obj), false);
+    array.doc->ArrayEdited(array.obj, nullptr);
     mu::ArrayDelete(array.obj, index);
 }
 

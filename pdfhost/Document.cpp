@@ -3,6 +3,7 @@
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
 
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -208,6 +209,36 @@ bool Document::BuildPageMap(int count)
         return false;
     m_pageMap = std::move(pages);
     return true;
+}
+
+void Document::DictEdited(const char* key)
+{
+    static const char* const kTreeKeys[] = {"Kids", "Count", "Type", "Pages", "Root"};
+    for (const char* treeKey : kTreeKeys)
+        if (std::strcmp(key, treeKey) == 0) {
+            DropPageMap();
+            return;
+        }
+}
+
+void Document::ArrayEdited(pdf_obj* array, pdf_obj* value)
+{
+    // Plain readers only, as in BuildPageMap.
+    fz_context* ctx = MuCtx();
+    auto isTreeNode = [ctx](pdf_obj* obj) {
+        pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+        return pdf_name_eq(ctx, type, PDF_NAME(Page)) || pdf_name_eq(ctx, type, PDF_NAME(Pages));
+    };
+    bool holdsNode = value != nullptr && isTreeNode(value);
+    const int length = pdf_array_len(ctx, array);
+    for (int i = 0; i < length; ++i) {
+        pdf_obj* item = pdf_array_get(ctx, array, i);
+        if (pdf_is_name(ctx, item))
+            return;
+        holdsNode = holdsNode || isTreeNode(item);
+    }
+    if (holdsNode)
+        DropPageMap();
 }
 
 int Document::PageIndex(pdf_obj* page)

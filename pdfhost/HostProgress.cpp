@@ -110,16 +110,20 @@ void EndOperation(void*)
     EndProgress();
 }
 
+// An operation begun inside another (a save or a page copy inside a
+// split) leaves the display's count and total to the outer one, so the
+// display counts what the person asked for from first to last.
 void SetDuration(int32_t duration, void*)
 {
-    if (auto& display = Area<ProgressState>().display)
+    auto& display = Area<ProgressState>().display;
+    if (display && display->m_depth <= 1)
         display->m_duration = duration;
 }
 
 void SetCurrentValue(int32_t value, void*)
 {
     auto display = Area<ProgressState>().display;
-    if (!display || display->m_value == value)
+    if (!display || display->m_depth > 1 || display->m_value == value)
         return;
     display->m_value = value;
     win32::Transcript::Instance().Write("PROGRESS " + std::to_string(value) + " of " +

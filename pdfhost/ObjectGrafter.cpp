@@ -80,10 +80,11 @@ int ObjectGrafter::CopyAfresh(int sourceNumber)
     return copy;
 }
 
-MuObj ObjectGrafter::Copy(pdf_obj* obj)
+template <class Body>
+MuObj ObjectGrafter::Completed(Body body)
 {
     try {
-        MuObj copy = CopyValue(obj, 0, false);
+        MuObj copy = body();
         CopyPending();
         return copy;
     } catch (...) {
@@ -93,6 +94,11 @@ MuObj ObjectGrafter::Copy(pdf_obj* obj)
         m_pending.clear();
         throw;
     }
+}
+
+MuObj ObjectGrafter::Copy(pdf_obj* obj)
+{
+    return Completed([&] { return CopyValue(obj, 0, false); });
 }
 
 MuObj ObjectGrafter::CopyShallow(pdf_obj* obj)
@@ -162,6 +168,73 @@ MuObj ObjectGrafter::Reference(pdf_obj* ref)
     return mu::NewIndirect(m_target.Pdf(), found->second);
 }
 
+MuObj ObjectGrafter::CopyResources(pdf_obj* resources, const ResourceNames& used)
+{
+    return Completed([&] { return TrimmedResources(resources, used); });
+}
+
+MuObj ObjectGrafter::TrimmedResources(pdf_obj* resources, const ResourceNames& used)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* dict = pdf_resolve_indirect(ctx, resources);
+    if (used.whole || !pdf_is_dict(ctx, dict))
+        return CopyValue(resources, 0, false);
+    int length = pdf_dict_len(ctx, dict);
+    MuObj copy = mu::NewDict(m_target.Pdf(), length);
+    for (int i = 0; i < length; ++i) {
+        pdf_obj* key = pdf_dict_get_key(ctx, dict, i);
+        pdf_obj* value = pdf_dict_get_val(ctx, dict, i);
+        pdf_obj* named = pdf_resolve_indirect(ctx, value);
+        if (!ResourceUse::IsNamedCategory(key) || !pdf_is_dict(ctx, named)) {
+            MuObj entry = CopyValue(value, 1, false);
+            if (entry)
+                mu::DictPut(copy.Get(), key, entry.Get());
+            continue;
+        }
+        MuObj kept = mu::NewDict(m_target.Pdf(), 4);
+        for (int k = 0; k < pdf_dict_len(ctx, named); ++k) {
+            pdf_obj* name = pdf_dict_get_key(ctx, named, k);
+            if (!used.Uses(pdf_to_name(ctx, name)))
+                continue;
+            MuObj entry = CopyValue(pdf_dict_get_val(ctx, named, k), 2, false);
+            if (entry)
+                mu::DictPut(kept.Get(), name, entry.Get());
+        }
+        if (pdf_dict_len(ctx, kept.Get()) > 0)
+            mu::DictPut(copy.Get(), key, kept.Get());
+    }
+    return copy;
+}
+
+MuObj ObjectGrafter::CopyIndirectValue(pdf_obj* ref, pdf_obj* value)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* resources = pdf_dict_get(ctx, value, PDF_NAME(Resources));
+    if (!m_trimResources || resources == nullptr)
+        return CopyValue(value, 0, false);
+    bool isStream = false;
+    Mu(ctx, "copying an object", [&] { isStream = pdf_is_stream(ctx, ref) != 0; });
+    ResourceUse use(resources);
+    if (isStream && (pdf_name_eq(ctx, pdf_dict_get(ctx, value, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
+                     pdf_to_int(ctx, pdf_dict_get(ctx, value, PDF_NAME(PatternType))) == 1))
+        use.AddContent(ref);
+    else if (!isStream && pdf_name_eq(ctx, pdf_dict_get(ctx, value, PDF_NAME(Subtype)), PDF_NAME(Type3)))
+        use.AddCharProcs(value);
+    else
+        return CopyValue(value, 0, false);
+
+    int length = pdf_dict_len(ctx, value);
+    MuObj copy = mu::NewDict(m_target.Pdf(), length);
+    for (int i = 0; i < length; ++i) {
+        pdf_obj* key = pdf_dict_get_key(ctx, value, i);
+        MuObj entry = pdf_name_eq(ctx, key, PDF_NAME(Resources)) ? TrimmedResources(resources, use.Names())
+                                                                 : CopyValue(pdf_dict_get_val(ctx, value, i), 1, false);
+        if (entry)
+            mu::DictPut(copy.Get(), key, entry.Get());
+    }
+    return copy;
+}
+
 void ObjectGrafter::CopyPending()
 {
     fz_context* ctx = MuCtx();
@@ -170,7 +243,7 @@ void ObjectGrafter::CopyPending()
         m_pending.pop_back();
         pdf_obj* ref = m_source.IndirectRef(sourceNum);
         pdf_obj* value = pdf_resolve_indirect(ctx, ref);
-        MuObj copy = CopyValue(value, 0, false);
+        MuObj copy = CopyIndirectValue(ref, value);
         mu::UpdateObject(m_target.Pdf(), targetNum, copy ? copy.Get() : PDF_NULL);
         bool isStream = false;
         Mu(ctx, "copying a stream", [&] { isStream = pdf_is_stream(ctx, ref) != 0; });

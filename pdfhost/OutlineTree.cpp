@@ -103,36 +103,45 @@ void OutlineTree::Build(Document& doc)
                      m_detached.end());
 }
 
-void OutlineTree::BuildChildren(Document& doc, Key parent, int depth)
+void OutlineTree::BuildChildren(Document& doc, Key top, int topDepth)
 {
-    if (depth > kMaxDepth)
-        return;
     fz_context* ctx = MuCtx();
-    Key previous = 0;
-    pdf_obj* child = pdf_dict_get(ctx, m_nodes[parent].obj, PDF_NAME(First));
+    // Depth first, each item's children linked before any grandchild, so
+    // an item met twice belongs where the walk met it first.
+    std::vector<std::pair<Key, int>> pending{{top, topDepth}};
     std::vector<Key> children;
-    for (;;) {
-        Key key = KeyOf(doc, child);
-        if (key == 0 || m_nodes.count(key) != 0)
-            break;
-        Node& node = m_nodes[key];
-        node.obj = Canonical(doc, child);
-        node.parent = parent;
-        node.prev = previous;
-        node.rawFirst = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(First)));
-        node.rawNext = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Next)));
-        node.rawParent = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Parent)));
-        if (previous != 0)
-            m_nodes[previous].next = key;
-        else
-            m_nodes[parent].first = key;
-        previous = key;
-        children.push_back(key);
-        child = pdf_dict_get(ctx, node.obj, PDF_NAME(Next));
+    while (!pending.empty()) {
+        const Key parent = pending.back().first;
+        const int depth = pending.back().second;
+        pending.pop_back();
+        if (depth > kMaxDepth)
+            continue;
+        Key previous = 0;
+        pdf_obj* child = pdf_dict_get(ctx, m_nodes[parent].obj, PDF_NAME(First));
+        children.clear();
+        for (;;) {
+            Key key = KeyOf(doc, child);
+            if (key == 0 || m_nodes.count(key) != 0)
+                break;
+            Node& node = m_nodes[key];
+            node.obj = Canonical(doc, child);
+            node.parent = parent;
+            node.prev = previous;
+            node.rawFirst = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(First)));
+            node.rawNext = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Next)));
+            node.rawParent = KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Parent)));
+            if (previous != 0)
+                m_nodes[previous].next = key;
+            else
+                m_nodes[parent].first = key;
+            previous = key;
+            children.push_back(key);
+            child = pdf_dict_get(ctx, node.obj, PDF_NAME(Next));
+        }
+        m_nodes[parent].last = previous;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, depth + 1);
     }
-    m_nodes[parent].last = previous;
-    for (Key key : children)
-        BuildChildren(doc, key, depth + 1);
 }
 
 bool OutlineTree::Fresh(Document& doc, const Node& node)
@@ -225,13 +234,20 @@ bool OutlineTree::IsOpenKey(Key key)
     return found != m_leafOpen.end() && found->second;
 }
 
-int OutlineTree::VisibleBelow(Key key, int depth)
+int OutlineTree::VisibleBelow(Key key)
 {
+    // The walk built a tree: every item is reached once.
     int visible = 0;
-    if (depth > kMaxDepth)
-        return 0;
-    for (Key child = m_nodes[key].first; child != 0; child = m_nodes[child].next)
-        visible += 1 + (IsOpenKey(child) ? VisibleBelow(child, depth + 1) : 0);
+    std::vector<Key> pending{key};
+    while (!pending.empty()) {
+        const Key parent = pending.back();
+        pending.pop_back();
+        for (Key child = m_nodes[parent].first; child != 0; child = m_nodes[child].next) {
+            ++visible;
+            if (IsOpenKey(child))
+                pending.push_back(child);
+        }
+    }
     return visible;
 }
 
@@ -250,25 +266,36 @@ void OutlineTree::SetCount(Key key, int count)
     mu::DictPut(obj, PDF_NAME(Count), number.Get());
 }
 
-int OutlineTree::WriteExactCount(Key key, int depth)
+void OutlineTree::WriteExactCounts(Key top)
 {
-    // Children first: their visible counts come from their own subtrees.
-    int visible = 0;
-    Node& node = m_nodes[key];
-    bool open = IsOpenKey(key);
-    for (Key child = node.first; child != 0 && depth <= kMaxDepth; child = m_nodes[child].next) {
-        int below = WriteExactCount(child, depth + 1);
-        visible += 1 + (IsOpenKey(child) ? below : 0);
+    // Post-order: an item's count comes from its children's.
+    std::vector<Key> order;
+    std::vector<Key> pending{top};
+    while (!pending.empty()) {
+        const Key key = pending.back();
+        pending.pop_back();
+        order.push_back(key);
+        for (Key child = m_nodes[key].first; child != 0; child = m_nodes[child].next)
+            pending.push_back(child);
     }
-    if (key == m_rootKey) {
-        SetCount(key, visible);
-    } else if (node.first == 0) {
-        m_leafOpen[key] = open;
-        mu::DictDel(node.obj, PDF_NAME(Count));
-    } else {
-        SetCount(key, open ? visible : -visible);
+    std::unordered_map<Key, int> visibleBelow;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Key key = *it;
+        Node& node = m_nodes[key];
+        const bool open = IsOpenKey(key);
+        int visible = 0;
+        for (Key child = node.first; child != 0; child = m_nodes[child].next)
+            visible += 1 + (IsOpenKey(child) ? visibleBelow[child] : 0);
+        visibleBelow[key] = visible;
+        if (key == m_rootKey) {
+            SetCount(key, visible);
+        } else if (node.first == 0) {
+            m_leafOpen[key] = open;
+            mu::DictDel(node.obj, PDF_NAME(Count));
+        } else {
+            SetCount(key, open ? visible : -visible);
+        }
     }
-    return visible;
 }
 
 void OutlineTree::EnsureExactCounts(Document& doc)
@@ -279,9 +306,9 @@ void OutlineTree::EnsureExactCounts(Document& doc)
     if (m_countsExact)
         return;
     if (m_rootKey != 0)
-        WriteExactCount(m_rootKey, 0);
+        WriteExactCounts(m_rootKey);
     for (Key key : m_detached)
-        WriteExactCount(key, 0);
+        WriteExactCounts(key);
     m_countsExact = true;
 }
 

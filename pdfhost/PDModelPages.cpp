@@ -8,6 +8,7 @@
 #include "internal/MuPageHolder.h"
 #include "internal/ObjectGrafter.h"
 #include "internal/PageInserter.h"
+#include "internal/PageLabelRanges.h"
 #include "internal/ProgressReport.h"
 #include "internal/TableRegistry.h"
 
@@ -96,7 +97,11 @@ host::PDPage DocCreatePage(host::PDDoc handle, int32_t afterPage, const host::AS
     MuObj owned(page);
     // The media box as given, without the engine's rounding.
     mu::DictPut(page, PDF_NAME(MediaBox), NewRectArray(pdf, box).Get());
+    const int oldCount = doc.PageCount();
     InsertPageObject(doc, at, page);
+    PageLabelRanges labels(doc);
+    if (labels.PagesInserted(at, 1, oldCount, {}))
+        labels.Write();
     return docs.AcquirePageObject(doc, doc.IndirectRef(pdf_to_num(ctx, page)));
 }
 
@@ -113,6 +118,9 @@ void DocDeletePages(host::PDDoc handle, int32_t firstPage, int32_t lastPage, hos
     pdf_document* pdf = doc.Pdf();
     Mu(ctx, "deleting pages", [&] { pdf_delete_page_range(ctx, pdf, firstPage, lastPage + 1); });
     doc.PageTreeChanged();
+    PageLabelRanges labels(doc);
+    if (labels.PagesDeleted(firstPage, lastPage - firstPage + 1, count))
+        labels.Write();
     progress.Step(1);
 }
 

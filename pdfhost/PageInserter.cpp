@@ -1,12 +1,16 @@
 #include "internal/PageInserter.h"
 
 #include "internal/Errors.h"
+#include "internal/NameTree.h"
+#include "internal/StructureObjects.h"
+
+#include <cstring>
+#include "internal/PageLabelRanges.h"
 
 namespace pdfhost {
 
 namespace {
 
-constexpr int kMaxOutlineDepth = 64;
 constexpr int kMaxFieldDepth = 64;
 
 // Entries of the source page that the copy does not take over: the tree
@@ -32,6 +36,7 @@ pdf_obj* Catalog(Document& doc)
 PageInserter::PageInserter(Document& target, Document& source)
     : m_target(target), m_source(source), m_sameDocument(&target == &source), m_grafter(source, target)
 {
+    m_grafter.TrimResources(true);
 }
 
 void PageInserter::Insert(int at, int start, int count, uint16_t flags, ProgressReport& progress,
@@ -80,13 +85,36 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
         progress.Step(static_cast<int32_t>(i + 1));
     }
 
+    const int oldCount = m_target.PageCount();
     for (size_t i = 0; i < copies.size(); ++i)
         m_target.InsertPage(at + static_cast<int>(i), m_target.IndirectRef(copies[i]));
+    CarryPageLabels(at, start, count, oldCount);
 
+    if (!m_sameDocument)
+        CarryNamedDestinations();
     if (!widgets.empty() && !m_sameDocument)
         AddFieldsToForm(widgets);
     if ((flags & host::kInsertBookmarks) != 0 && !m_sameDocument)
         CopyBookmarks();
+}
+
+void PageInserter::CarryPageLabels(int at, int start, int count, int oldCount)
+{
+    // Read before the target's labels change (the source may be the target).
+    PageLabelRanges source(m_source);
+    PageLabelRanges target(m_target);
+    std::map<int, MuObj> run;
+    if (!source.Ranges().empty()) {
+        int first = 0;
+        pdf_obj* label = source.RangeAt(start, &first);
+        run[0] = label != nullptr ? target.Continued(label, start - first)
+                                  : target.Decimal(static_cast<long long>(start) + 1);
+        for (auto it = source.Ranges().upper_bound(start); it != source.Ranges().end() && it->first < start + count;
+             ++it)
+            run[it->first - start] = target.Continued(it->second.Get(), 0);
+    }
+    if (target.PagesInserted(at, count, oldCount, std::move(run)))
+        target.Write();
 }
 
 MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
@@ -100,7 +128,13 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
         pdf_obj* inherited = pdf_dict_get_inheritable(ctx, value, key);
         if (inherited == nullptr)
             continue;
-        MuObj copy = m_sameDocument ? mu::CopyDirect(inherited) : m_grafter.Copy(inherited);
+        MuObj copy;
+        if (m_sameDocument)
+            copy = mu::CopyDirect(inherited);
+        else if (pdf_name_eq(ctx, key, PDF_NAME(Resources)))
+            copy = CopyPageResources(value, inherited);
+        else
+            copy = m_grafter.Copy(inherited);
         if (copy)
             mu::DictPut(page.Get(), key, copy.Get());
     }
@@ -114,6 +148,36 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
             mu::DictPut(page.Get(), key, copy.Get());
     }
     return page;
+}
+
+MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
+{
+    fz_context* ctx = MuCtx();
+    ResourceUse use(resources);
+    use.AddContent(pdf_dict_get(ctx, sourcePage, PDF_NAME(Contents)));
+    // Appearance streams without resources of their own (a state
+    // dictionary holds one a state).
+    auto addAppearance = [&](pdf_obj* appearance) {
+        bool isStream = false;
+        MuFailure failure;
+        MuTry(ctx, [&] { isStream = pdf_is_stream(ctx, appearance) != 0; }, failure);
+        if (isStream && pdf_dict_get(ctx, appearance, PDF_NAME(Resources)) == nullptr)
+            use.AddContent(appearance);
+        return isStream;
+    };
+    pdf_obj* annots = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
+    for (int i = 0; i < pdf_array_len(ctx, annots) && !use.Names().whole; ++i) {
+        pdf_obj* ap = pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(AP));
+        for (pdf_obj* kind : {PDF_NAME(N), PDF_NAME(R), PDF_NAME(D)}) {
+            pdf_obj* appearance = pdf_dict_get(ctx, ap, kind);
+            if (appearance == nullptr || addAppearance(appearance))
+                continue;
+            for (int k = 0; k < pdf_dict_len(ctx, appearance); ++k)
+                addAppearance(pdf_dict_get_val(ctx, appearance, k));
+        }
+    }
+    MuObj copy = m_grafter.CopyResources(resources, use.Names());
+    return copy;
 }
 
 MuObj PageInserter::CopyAnnots(pdf_obj* sourcePage, pdf_obj* newPage, std::vector<pdf_obj*>& widgets)
@@ -196,6 +260,83 @@ void PageInserter::AddFieldsToForm(const std::vector<pdf_obj*>& widgets)
     }
 }
 
+bool PageInserter::LeadsIntoCopies(pdf_obj* dest)
+{
+    int page = DestinationPage(dest);
+    return page != 0 && m_copiedPages.count(page) != 0;
+}
+
+void PageInserter::CarryNamedDestinations()
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* sourceCatalog = Catalog(m_source);
+    pdf_obj* targetCatalog = Catalog(m_target);
+
+    // The catalog's older dictionary of names.
+    pdf_obj* oldDests = pdf_dict_get(ctx, sourceCatalog, PDF_NAME(Dests));
+    for (int i = 0; i < pdf_dict_len(ctx, oldDests); ++i) {
+        pdf_obj* name = pdf_dict_get_key(ctx, oldDests, i);
+        pdf_obj* dest = pdf_dict_get_val(ctx, oldDests, i);
+        if (!LeadsIntoCopies(dest))
+            continue;
+        pdf_obj* targetDests = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Dests));
+        if (!pdf_is_dict(ctx, targetDests)) {
+            MuObj made = mu::AddObject(m_target.Pdf(), mu::NewDict(m_target.Pdf(), 4).Get());
+            mu::DictPut(targetCatalog, PDF_NAME(Dests), made.Get());
+            targetDests = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Dests));
+        }
+        if (pdf_dict_get(ctx, targetDests, name) != nullptr)
+            continue;
+        MuObj copy = m_grafter.Copy(dest);
+        if (copy)
+            mu::DictPut(targetDests, name, copy.Get());
+    }
+
+    // The name tree: entries come sorted, so a target without a tree gets
+    // one flat leaf.
+    pdf_obj* tree = pdf_dict_getp(ctx, sourceCatalog, "Names/Dests");
+    if (!pdf_is_dict(ctx, tree))
+        return;
+    std::vector<std::pair<std::string, MuObj>> carried;
+    for (const NameTree::Entry& entry : NameTree(m_source, tree).Entries()) {
+        if (!LeadsIntoCopies(entry.value))
+            continue;
+        size_t length = 0;
+        const char* bytes = pdf_is_string(ctx, entry.key) ? pdf_to_string(ctx, entry.key, &length)
+                                                            : pdf_to_name(ctx, entry.key);
+        std::string key(bytes, pdf_is_string(ctx, entry.key) ? length : std::strlen(bytes));
+        if (!carried.empty() && carried.back().first == key)
+            continue;
+        MuObj copy = m_grafter.Copy(entry.value);
+        if (copy)
+            carried.emplace_back(std::move(key), std::move(copy));
+    }
+    if (carried.empty())
+        return;
+    pdf_obj* targetTree = pdf_dict_getp(ctx, targetCatalog, "Names/Dests");
+    if (pdf_is_dict(ctx, targetTree)) {
+        NameTree names(m_target, targetTree);
+        for (auto& entry : carried)
+            if (names.Lookup(entry.first) == nullptr)
+                names.Put(entry.first, entry.second.Get());
+        return;
+    }
+    MuObj leaf = mu::NewArray(m_target.Pdf(), static_cast<int>(2 * carried.size()));
+    for (auto& entry : carried) {
+        mu::ArrayPush(leaf.Get(), mu::NewString(entry.first).Get());
+        mu::ArrayPush(leaf.Get(), entry.second.Get());
+    }
+    pdf_obj* names = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Names));
+    if (!pdf_is_dict(ctx, names)) {
+        mu::DictPut(targetCatalog, PDF_NAME(Names), mu::NewDict(m_target.Pdf(), 2).Get());
+        names = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Names));
+    }
+    MuObj made = mu::AddObject(m_target.Pdf(), mu::NewDict(m_target.Pdf(), 1).Get());
+    mu::DictPut(names, PDF_NAME(Dests), made.Get());
+    pdf_obj* root = pdf_dict_get(ctx, names, PDF_NAME(Dests));
+    mu::DictPut(root, PDF_NAME(Names), leaf.Get());
+}
+
 bool PageInserter::LeadsOutside(pdf_obj* link)
 {
     fz_context* ctx = MuCtx();
@@ -244,52 +385,105 @@ void PageInserter::CopyBookmarks()
 {
     fz_context* ctx = MuCtx();
     pdf_obj* sourceOutlines = pdf_dict_get(ctx, Catalog(m_source), PDF_NAME(Outlines));
-    pdf_obj* first = pdf_dict_get(ctx, sourceOutlines, PDF_NAME(First));
-    if (first == nullptr)
+    if (pdf_dict_get(ctx, sourceOutlines, PDF_NAME(First)) == nullptr)
         return;
+
+    // The source outline in pre-order (iteratively: outlines can nest deep),
+    // each item once, with its parent's position (-1 for a top item).
+    struct Item {
+        pdf_obj* obj;
+        int parent;
+        bool keep;
+        int copy;   // object number of the copy
+        bool open;
+    };
+    std::vector<Item> items;
+    std::set<int> visited;
+    std::vector<std::pair<pdf_obj*, int>> pending;
+    auto pushChildren = [&](pdf_obj* parent, int parentIndex) {
+        std::vector<pdf_obj*> children;
+        for (pdf_obj* child = pdf_dict_get(ctx, parent, PDF_NAME(First)); pdf_is_dict(ctx, child);
+             child = pdf_dict_get(ctx, child, PDF_NAME(Next))) {
+            if (pdf_is_indirect(ctx, child) && !visited.insert(pdf_to_num(ctx, child)).second)
+                break;
+            children.push_back(child);
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, parentIndex);
+    };
+    pushChildren(sourceOutlines, -1);
+    while (!pending.empty()) {
+        auto [obj, parent] = pending.back();
+        pending.pop_back();
+        items.push_back(Item{obj, parent, LeadsIntoCopies(OutlineItemDestination(obj)), 0,
+                             pdf_to_int(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Count))) > 0});
+        pushChildren(obj, static_cast<int>(items.size()) - 1);
+    }
+    // An item stays when it leads into the copied pages or a descendant does.
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].keep && items[i].parent >= 0)
+            items[static_cast<size_t>(items[i].parent)].keep = true;
+
     pdf_obj* catalog = Catalog(m_target);
     pdf_obj* outlines = pdf_dict_get(ctx, catalog, PDF_NAME(Outlines));
-    if (!pdf_is_dict(ctx, outlines)) {
-        MuObj root = mu::NewDict(m_target.Pdf(), 4);
-        mu::DictPut(root.Get(), PDF_NAME(Type), PDF_NAME(Outlines));
-        MuObj ref = mu::AddObject(m_target.Pdf(), root.Get());
-        mu::DictPut(catalog, PDF_NAME(Outlines), ref.Get());
-        outlines = pdf_dict_get(ctx, catalog, PDF_NAME(Outlines));
+    bool added = false;
+    for (Item& item : items) {
+        if (!item.keep)
+            continue;
+        if (!pdf_is_dict(ctx, outlines)) {
+            MuObj root = mu::NewDict(m_target.Pdf(), 4);
+            mu::DictPut(root.Get(), PDF_NAME(Type), PDF_NAME(Outlines));
+            MuObj ref = mu::AddObject(m_target.Pdf(), root.Get());
+            mu::DictPut(catalog, PDF_NAME(Outlines), ref.Get());
+            outlines = pdf_dict_get(ctx, catalog, PDF_NAME(Outlines));
+        }
+        pdf_obj* parent =
+            item.parent >= 0 ? m_target.IndirectRef(items[static_cast<size_t>(item.parent)].copy) : outlines;
+        item.copy = CopyOutlineItem(item.obj, parent);
+        added = true;
     }
-    std::set<int> visited;
-    int added = 0;
-    for (pdf_obj* item = first; pdf_is_dict(ctx, item); item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
-        if (pdf_is_indirect(ctx, item) && !visited.insert(pdf_to_num(ctx, item)).second)
-            break;
-        if (CopyOutlineItem(item, outlines, visited, 0))
-            ++added;
+    if (!added)
+        return;
+
+    // Counts: visible descendants (negative for a closed item), children
+    // before their parents.
+    std::vector<int> visibleBelow(items.size(), 0);
+    for (size_t i = items.size(); i-- > 0;) {
+        const Item& item = items[i];
+        if (!item.keep)
+            continue;
+        const int below = visibleBelow[i];
+        if (below > 0)
+            mu::DictPut(m_target.IndirectRef(item.copy), PDF_NAME(Count),
+                        mu::NewInt(item.open ? below : -below).Get());
+        if (item.parent >= 0)
+            visibleBelow[static_cast<size_t>(item.parent)] += 1 + (item.open ? below : 0);
     }
-    // Visible items under the root: every top item, and the children of
-    // open items (their /Count is positive).
     int visible = 0;
-    for (pdf_obj* item = pdf_dict_get(ctx, outlines, PDF_NAME(First)); pdf_is_dict(ctx, item);
+    for (pdf_obj* item = pdf_dict_get(ctx, outlines, PDF_NAME(First)); pdf_is_dict(ctx, item) && visible <= 1000000;
          item = pdf_dict_get(ctx, item, PDF_NAME(Next))) {
         ++visible;
         int count = pdf_to_int(ctx, pdf_dict_get(ctx, item, PDF_NAME(Count)));
         if (count > 0)
             visible += count;
-        if (visible > 1000000)
-            break;
     }
-    if (added > 0)
-        mu::DictPut(outlines, PDF_NAME(Count), mu::NewInt(visible).Get());
+    mu::DictPut(outlines, PDF_NAME(Count), mu::NewInt(visible).Get());
 }
 
-bool PageInserter::CopyOutlineItem(pdf_obj* item, pdf_obj* parent, std::set<int>& visited, int depth)
+pdf_obj* PageInserter::OutlineItemDestination(pdf_obj* item)
 {
     fz_context* ctx = MuCtx();
     pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+    if (dest != nullptr)
+        return dest;
     pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
-    int page = dest != nullptr ? DestinationPage(dest) : 0;
-    if (page == 0 && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
-        page = DestinationPage(pdf_dict_get(ctx, action, PDF_NAME(D)));
-    bool leadsIn = page != 0 && m_copiedPages.count(page) != 0;
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)) ? pdf_dict_get(ctx, action, PDF_NAME(D))
+                                                                                    : nullptr;
+}
 
+int PageInserter::CopyOutlineItem(pdf_obj* item, pdf_obj* parent)
+{
+    fz_context* ctx = MuCtx();
     MuObj copy = mu::AddObject(m_target.Pdf(), mu::NewDict(m_target.Pdf(), 8).Get());
     pdf_obj* ref = copy.Get();
     for (pdf_obj* key : {PDF_NAME(Title), PDF_NAME(C), PDF_NAME(F)}) {
@@ -298,24 +492,10 @@ bool PageInserter::CopyOutlineItem(pdf_obj* item, pdf_obj* parent, std::set<int>
             mu::DictPut(ref, key, mu::CopyDirect(pdf_resolve_indirect(ctx, value)).Get());
     }
 
-    // Children first: an item stays when it leads into the copied pages or
-    // one of its descendants does.
-    int children = 0;
-    if (depth < kMaxOutlineDepth) {
-        for (pdf_obj* child = pdf_dict_get(ctx, item, PDF_NAME(First)); pdf_is_dict(ctx, child);
-             child = pdf_dict_get(ctx, child, PDF_NAME(Next))) {
-            if (pdf_is_indirect(ctx, child) && !visited.insert(pdf_to_num(ctx, child)).second)
-                break;
-            if (CopyOutlineItem(child, ref, visited, depth + 1))
-                ++children;
-        }
-    }
-    if (!leadsIn && children == 0)
-        return false;
-
-    if (leadsIn) {
+    pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
+    if (LeadsIntoCopies(OutlineItemDestination(item))) {
         // The destination as an explicit one on the copied page.
-        pdf_obj* explicitDest = dest != nullptr ? dest : pdf_dict_get(ctx, action, PDF_NAME(D));
+        pdf_obj* explicitDest = OutlineItemDestination(item);
         for (int i = 0; i < 4 && !pdf_is_array(ctx, explicitDest) && explicitDest != nullptr; ++i) {
             pdf_obj* found = nullptr;
             pdf_document* pdf = m_source.Pdf();
@@ -340,7 +520,7 @@ bool PageInserter::CopyOutlineItem(pdf_obj* item, pdf_obj* parent, std::set<int>
             mu::DictPut(ref, PDF_NAME(A), actionCopy.Get());
     }
 
-    // Link the item as the parent's last child.
+    // Linked as the parent's last child.
     mu::DictPut(ref, PDF_NAME(Parent), parent);
     pdf_obj* last = pdf_dict_get(ctx, parent, PDF_NAME(Last));
     if (pdf_is_dict(ctx, last)) {
@@ -350,20 +530,7 @@ bool PageInserter::CopyOutlineItem(pdf_obj* item, pdf_obj* parent, std::set<int>
         mu::DictPut(parent, PDF_NAME(First), ref);
     }
     mu::DictPut(parent, PDF_NAME(Last), ref);
-
-    if (children > 0) {
-        bool open = pdf_to_int(ctx, pdf_dict_get(ctx, item, PDF_NAME(Count))) > 0;
-        int visible = 0;
-        for (pdf_obj* child = pdf_dict_get(ctx, ref, PDF_NAME(First)); pdf_is_dict(ctx, child);
-             child = pdf_dict_get(ctx, child, PDF_NAME(Next))) {
-            ++visible;
-            int count = pdf_to_int(ctx, pdf_dict_get(ctx, child, PDF_NAME(Count)));
-            if (count > 0)
-                visible += count;
-        }
-        mu::DictPut(ref, PDF_NAME(Count), mu::NewInt(open ? visible : -visible).Get());
-    }
-    return true;
+    return pdf_to_num(ctx, ref);
 }
 
 }  // namespace pdfhost

@@ -117,7 +117,7 @@ std::string PageLabelRanges::LabelText(int pageIndex) const
     int first = 0;
     pdf_obj* range = RangeAt(pageIndex, &first);
     if (range == nullptr)
-        return std::to_string(static_cast<long long>(pageIndex) + 1);
+        return std::string();
     fz_context* ctx = MuCtx();
     std::string prefix;
     pdf_obj* p = pdf_dict_get(ctx, range, PDF_NAME(P));
@@ -141,6 +141,109 @@ void PageLabelRanges::Set(int pageIndex, pdf_obj* label)
 bool PageLabelRanges::Remove(int pageIndex)
 {
     return m_ranges.erase(pageIndex) != 0;
+}
+
+MuObj PageLabelRanges::Decimal(long long first) const
+{
+    MuObj label = mu::NewDict(m_doc.Pdf(), 2);
+    mu::DictPut(label.Get(), PDF_NAME(S), PDF_NAME(D));
+    if (first != 1)
+        mu::DictPuts(label.Get(), "St", mu::NewInt(first).Get());
+    return label;
+}
+
+MuObj PageLabelRanges::Continued(pdf_obj* label, long long delta) const
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* dict = pdf_resolve_indirect(ctx, label);
+    MuObj copy = mu::NewDict(m_doc.Pdf(), pdf_dict_len(ctx, dict) + 1);
+    for (int i = 0; i < pdf_dict_len(ctx, dict); ++i) {
+        pdf_obj* value = pdf_resolve_indirect(ctx, pdf_dict_get_val(ctx, dict, i));
+        // Labels hold names, strings and numbers only.
+        if (pdf_is_name(ctx, value) || pdf_is_string(ctx, value) || pdf_is_number(ctx, value))
+            mu::DictPut(copy.Get(), pdf_dict_get_key(ctx, dict, i), mu::CopyDirect(value).Get());
+    }
+    pdf_obj* start = pdf_dict_gets(ctx, dict, "St");
+    long long first = (pdf_is_int(ctx, start) ? pdf_to_int64(ctx, start) : 1) + delta;
+    if (first == 1)
+        mu::DictDels(copy.Get(), "St");
+    else
+        mu::DictPuts(copy.Get(), "St", mu::NewInt(first).Get());
+    return copy;
+}
+
+bool PageLabelRanges::Continues(int key, pdf_obj* label) const
+{
+    fz_context* ctx = MuCtx();
+    int previousKey = 0;
+    pdf_obj* previous = RangeAt(key - 1, &previousKey);
+    if (previous == nullptr)
+        return false;
+    auto text = [&](pdf_obj* dict, const char* name) {
+        pdf_obj* value = pdf_dict_gets(ctx, dict, name);
+        size_t length = 0;
+        const char* bytes = pdf_is_string(ctx, value) ? pdf_to_string(ctx, value, &length) : "";
+        return std::string(bytes, length) + "|" + NameOf(value);
+    };
+    auto first = [&](pdf_obj* dict) {
+        pdf_obj* start = pdf_dict_gets(ctx, dict, "St");
+        return pdf_is_int(ctx, start) ? pdf_to_int64(ctx, start) : 1;
+    };
+    return text(previous, "S") == text(label, "S") && text(previous, "P") == text(label, "P") &&
+           first(previous) + (key - previousKey) == first(label);
+}
+
+bool PageLabelRanges::PagesInserted(int at, int count, int oldCount, std::map<int, MuObj> runLabels)
+{
+    if (count <= 0 || (m_ranges.empty() && runLabels.empty()))
+        return false;
+    int inForceKey = 0;
+    pdf_obj* inForce = at < oldCount ? RangeAt(at, &inForceKey) : nullptr;
+    MuObj after = inForce == nullptr ? Decimal(static_cast<long long>(at) + 1) : Continued(inForce, at - inForceKey);
+
+    std::map<int, MuObj> moved;
+    for (auto& range : m_ranges)
+        moved.emplace(range.first >= at ? range.first + count : range.first, std::move(range.second));
+    m_ranges.swap(moved);
+
+    if (!runLabels.empty()) {
+        for (auto& label : runLabels) {
+            if (label.first < 0 || label.first >= count)
+                continue;
+            if (label.first == 0 && at > 0 && Continues(at, label.second.Get()))
+                continue;
+            m_ranges[at + label.first] = std::move(label.second);
+        }
+        if (at < oldCount && m_ranges.count(at + count) == 0)
+            m_ranges[at + count] = std::move(after);
+    } else if (at == 0) {
+        m_ranges[0] = Decimal(1);
+    }
+    if (m_ranges.begin()->first > 0)
+        m_ranges[0] = Decimal(1);
+    return true;
+}
+
+bool PageLabelRanges::PagesDeleted(int first, int count, int oldCount)
+{
+    if (count <= 0 || m_ranges.empty())
+        return false;
+    const int end = first + count;
+    int nextKey = 0;
+    pdf_obj* next = end < oldCount ? RangeAt(end, &nextKey) : nullptr;
+    MuObj continued = next != nullptr && nextKey >= first && nextKey < end ? Continued(next, end - nextKey) : MuObj();
+
+    std::map<int, MuObj> kept;
+    for (auto& range : m_ranges) {
+        if (range.first < first)
+            kept.emplace(range.first, std::move(range.second));
+        else if (range.first >= end)
+            kept.emplace(range.first - count, std::move(range.second));
+    }
+    if (continued)
+        kept[first] = std::move(continued);
+    m_ranges.swap(kept);
+    return true;
 }
 
 void PageLabelRanges::Write()

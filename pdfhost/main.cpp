@@ -8,6 +8,9 @@
 //     --timeout SECONDS      ends a run that has not finished by then (status 124)
 //     --list                 prints what the plug-in registered
 //     --menu NAME            runs that menu item or toolbar button, FILE in front
+//       --select-text PAGE,LEFT,BOTTOM,RIGHT,TOP   with text selected first on
+//                            that page of FILE (1-based; points, page space)
+//       --save-as OUT        and FILE saved as OUT afterwards
 //     --batch NAME [--params CABINET]  runs that batch command over the FILEs
 //                            (once, on a new empty document, when none is given)
 //   With none of --list, --menu, --batch: when MORVANTIS is set, the host runs
@@ -29,9 +32,11 @@
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +54,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: pdfhost [--plugin PATH] [--appdata DIR] [--answers FILE] [--version MAJOR.MINOR]\n"
-                 "               [--timeout SECONDS] [--list | --menu NAME | --batch NAME [--params CABINET]]\n"
+                 "               [--timeout SECONDS] [--list | --batch NAME [--params CABINET] |\n"
+                 "                --menu NAME [--select-text PAGE,LEFT,BOTTOM,RIGHT,TOP] [--save-as OUT]]\n"
                  "               [FILE...]\n"
                  "       pdfhost --cab-to-json FILE\n"
                  "       pdfhost --cab-from-json JSON OUT\n");
@@ -110,8 +116,33 @@ struct Options {
     std::string batch;
     std::string params;
     bool hasParams = false;
+    std::string selection;
+    std::string saveAs;
     std::vector<std::string> files;
 };
+
+// "PAGE,LEFT,BOTTOM,RIGHT,TOP": a 1-based page and a rectangle in points.
+bool ParseSelection(const std::string& text, int32_t& pageIndex, host::ASFixedRect& bounds)
+{
+    double values[5] = {};
+    const char* at = text.c_str();
+    for (int i = 0; i < 5; ++i) {
+        char* end = nullptr;
+        values[i] = std::strtod(at, &end);
+        if (end == at || values[i] < -32767 || values[i] > 32767 || *end != (i < 4 ? ',' : '\0'))
+            return false;
+        at = end + (i < 4 ? 1 : 0);
+    }
+    if (values[0] < 1 || values[0] != static_cast<int>(values[0]))
+        return false;
+    auto fixed = [](double v) { return static_cast<host::ASFixed>(v * 65536.0 + (v < 0 ? -0.5 : 0.5)); };
+    pageIndex = static_cast<int32_t>(values[0]) - 1;
+    bounds.left = fixed(std::min(values[1], values[3]));
+    bounds.right = fixed(std::max(values[1], values[3]));
+    bounds.bottom = fixed(std::min(values[2], values[4]));
+    bounds.top = fixed(std::max(values[2], values[4]));
+    return true;
+}
 
 // Parses the options; false after printing the reason.
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -157,6 +188,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (arg == "--batch") {
             if (!value(options.batch))
                 return false;
+        } else if (arg == "--select-text") {
+            if (!value(options.selection))
+                return false;
+        } else if (arg == "--save-as") {
+            if (!value(options.saveAs))
+                return false;
         } else if (arg == "--params") {
             if (!value(options.params))
                 return false;
@@ -174,6 +211,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
     int modes = (options.list ? 1 : 0) + (options.menu.empty() ? 0 : 1) + (options.batch.empty() ? 0 : 1);
     if (modes > 1) {
         std::fprintf(stderr, "pdfhost: --list, --menu and --batch go alone\n");
+        return false;
+    }
+    if ((!options.selection.empty() || !options.saveAs.empty()) && options.menu.empty()) {
+        std::fprintf(stderr, "pdfhost: --select-text and --save-as go with --menu\n");
         return false;
     }
     if (options.hasParams && options.batch.empty()) {
@@ -212,6 +253,14 @@ int Run(const Options& options)
         return Fail(kStatusFailed, loader.Reason());
 
     pdfhost::Application application(loader);
+    if (!options.selection.empty()) {
+        int32_t page = 0;
+        host::ASFixedRect bounds{};
+        if (!ParseSelection(options.selection, page, bounds))
+            return Fail(kStatusBadInput, "--select-text takes PAGE,LEFT,BOTTOM,RIGHT,TOP, not \"" + options.selection + "\"");
+        application.SetTextSelection(page, bounds);
+    }
+    application.SetSaveFrontDocumentAs(options.saveAs);
     pdfhost::RunResult result = pdfhost::RunResult::Succeeded;
     std::string error;
     if (options.list)
@@ -239,6 +288,12 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Saving compresses stream after stream, and each compressor's state is
+    // freed at the top of the heap; with the default trim threshold the heap
+    // hands those pages back to the system and takes them again for the next
+    // stream, a system call and a flush of every core's page cache each time
+    // (most of a split's time on a busy machine). Free heap up to 64 MB stays.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     if (argc >= 2 && std::strcmp(argv[1], "--cab-to-json") == 0) {
         if (argc != 3)
             return Usage();

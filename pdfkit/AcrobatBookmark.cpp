@@ -6,7 +6,7 @@
 #include "NamedDestinations.h"
 #include "StringHelpers.h"
 #include "host/Host.h"
-#include "internal/WalkGuard.h"
+#include "internal/BookmarkWalk.h"
 
 namespace {
 
@@ -16,39 +16,6 @@ namespace Cos = host::Cos;
 bool IsNullRef(host::PDBookmark bookmark)
 {
     return Cos::ObjEqual(PD::BookmarkCosObj(bookmark), Cos::NullObj());
-}
-
-bool WalkPreOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart, CWalkGuard& guard,
-                  int nDepth)
-{
-    if (!bSkipStart && !proc(bookmark, client))
-        return false;
-    if (IsNullRef(bookmark) || !PD::BookmarkIsValid(bookmark) || !PD::BookmarkHasChildren(bookmark))
-        return true;
-    host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-    while (!IsNullRef(child) && guard.Enter(child, nDepth + 1)) {
-        host::PDBookmark next = PD::BookmarkNextSibling(child);
-        if (!WalkPreOrder(child, proc, client, false, guard, nDepth + 1))
-            return false;
-        child = next;
-    }
-    return true;
-}
-
-bool WalkPostOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart, CWalkGuard& guard,
-                   int nDepth)
-{
-    if (!PD::BookmarkIsValid(bookmark))
-        return true;
-    host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-    while (!IsNullRef(child) && guard.Enter(child, nDepth + 1)) {
-        // Taken first: the procedure may delete the child.
-        host::PDBookmark next = PD::BookmarkNextSibling(child);
-        if (!WalkPostOrder(child, proc, client, false, guard, nDepth + 1))
-            return false;
-        child = next;
-    }
-    return bSkipStart || proc(bookmark, client);
 }
 
 bool SetOpenProc(host::PDBookmark bookmark, void* client)
@@ -213,22 +180,39 @@ host::PDBookmark CAcrobatBookmark::FindByTitle(LPCSTR title, bool bCaseSensitive
     return context.found;
 }
 
-bool WalkBookmarkTree(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart)
+bool WalkBookmarkTree(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart,
+                      CAcrobatDoc* pReportTo)
 {
     if (proc == nullptr || IsNullRef(bookmark))
         return false;
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    return WalkPreOrder(bookmark, proc, client, bSkipStart, guard, 0);
+    if (!bSkipStart && !proc(bookmark, client))
+        return false;
+    CBookmarkWalk walk;
+    const bool whole = walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
+        return proc(node.bookmark, client) ? WalkStep::Descend : WalkStep::Stop;
+    });
+    if (pReportTo != nullptr)
+        walk.ReportTo(*pReportTo);
+    return whole;
 }
 
-bool WalkBookmarkTreePostOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart)
+bool WalkBookmarkTreePostOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart,
+                               CAcrobatDoc* pReportTo)
 {
     if (proc == nullptr || IsNullRef(bookmark))
         return false;
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    return WalkPostOrder(bookmark, proc, client, bSkipStart, guard, 0);
+    if (!PD::BookmarkIsValid(bookmark))
+        return true;
+    CBookmarkWalk walk;
+    walk.Below(bookmark, [](const CBookmarkWalk::Node&, int) { return WalkStep::Descend; });
+    if (pReportTo != nullptr)
+        walk.ReportTo(*pReportTo);
+    for (int index : walk.PostOrder()) {
+        host::PDBookmark node = walk.Nodes()[static_cast<size_t>(index)].bookmark;
+        if (PD::BookmarkIsValid(node) && !proc(node, client))
+            return false;
+    }
+    return bSkipStart || proc(bookmark, client);
 }
 
 bool OpenAllBookmarks(host::PDBookmark bookmark, bool bOpen)

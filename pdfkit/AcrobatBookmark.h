@@ -6,17 +6,20 @@
 // it is valid by the host's bookmark test. Walks stop at null references,
 // most operations refuse invalid ones.
 //
-// Walks follow the host's child and sibling links as they go. Each walk
-// remembers the bookmarks it met and goes no deeper than kMaxWalkDepth
-// levels, so an outline whose links run in a circle, or nest without end,
-// still ends: a bookmark met again is skipped with its subtree and the rest
-// of its sibling chain.
+// Walks follow the host's child and sibling links without recursion. Each
+// walk remembers the bookmarks it met and goes no deeper than kMaxWalkDepth
+// levels (thousands), so an outline whose links run in a circle, or nest
+// without end, still ends: a bookmark met again ends its sibling chain.
+// Given a document, a walk that left bookmarks out says so in its error
+// list.
 //
 // Nothing here opens a host exception frame: a host error reaches the
 // caller's frame.
 #pragma once
 
 #include "HostReferenceKey.h"
+
+class CAcrobatDoc;
 
 #include "host/Types.h"
 #include "mfc/Array.h"
@@ -69,11 +72,13 @@ private:
 // child's subtree in order (the next sibling taken before the child is
 // visited). False without a procedure, for a null bookmark, or when the
 // procedure stopped the walk.
-bool WalkBookmarkTree(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart);
+bool WalkBookmarkTree(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart,
+                      CAcrobatDoc* pReportTo = nullptr);
 // Post-order: the procedure for a bookmark after all its descendants, so it
-// may delete the bookmark it is given. An invalid (but not null) bookmark
-// gives true without any call.
-bool WalkBookmarkTreePostOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart);
+// may delete the bookmark it is given. Invalid (but not null) bookmarks get
+// no call; an invalid start gives true without any call.
+bool WalkBookmarkTreePostOrder(host::PDBookmark bookmark, BookmarkWalkProc proc, void* client, bool bSkipStart,
+                               CAcrobatDoc* pReportTo = nullptr);
 // Sets the open state of every bookmark below the start one.
 bool OpenAllBookmarks(host::PDBookmark bookmark, bool bOpen);
 // Splits the path at '\' and '/', trims each piece and skips empty ones,

@@ -11,7 +11,7 @@
 #include "NamedDestinations.h"
 #include "RegularExpression.h"
 #include "host/Host.h"
-#include "internal/WalkGuard.h"
+#include "internal/BookmarkWalk.h"
 
 namespace {
 
@@ -200,34 +200,32 @@ host::PDBookmark CopyOneBookmark(CAcrobatDoc& target, host::PDBookmark parent, h
     return copy;
 }
 
-// Copies the bookmark and its subtree under the parent; the copy ends with
-// the source's open state.
-void CopySubtree(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark bookmark, CAcrobatDoc& source,
-                 CGoToRemapper& remapper, bool bFixFilePaths, CWalkGuard& guard, int nDepth)
-{
-    const bool open = PD::BookmarkIsOpen(bookmark);
-    host::PDBookmark copy = CopyOneBookmark(target, parent, bookmark, source, remapper, bFixFilePaths);
-    host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-    while (PD::BookmarkIsValid(child) && guard.Enter(child, nDepth + 1)) {
-        host::PDBookmark next = PD::BookmarkNextSibling(child);
-        CopySubtree(target, copy, child, source, remapper, bFixFilePaths, guard, nDepth + 1);
-        child = next;
-    }
-    PD::BookmarkSetOpen(copy, open);
-}
-
-// Copies the children of the source bookmark under the parent.
+// Copies the children of the source bookmark, with their subtrees, under
+// the parent; each copy ends with its source's open state. What the walk
+// left out goes into the source's error list.
 void CopyChildren(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark sourceParent, CAcrobatDoc& source,
                   CGoToRemapper& remapper, bool bFixFilePaths)
 {
-    CWalkGuard guard;
-    guard.Enter(sourceParent, 0);
-    host::PDBookmark child = PD::BookmarkFirstChild(sourceParent);
-    while (PD::BookmarkIsValid(child) && guard.Enter(child, 1)) {
-        host::PDBookmark next = PD::BookmarkNextSibling(child);
-        CopySubtree(target, parent, child, source, remapper, bFixFilePaths, guard, 1);
-        child = next;
-    }
+    // The copy of each node, in the walk's order (null when not copied).
+    std::vector<host::PDBookmark> copies;
+    std::vector<bool> open;
+    CBookmarkWalk walk;
+    walk.Below(sourceParent, [&](const CBookmarkWalk::Node& node, int) {
+        const host::PDBookmark copyParent = node.nParent < 0 ? parent : copies[static_cast<size_t>(node.nParent)];
+        if (!PD::BookmarkIsValid(node.bookmark) || !PD::BookmarkIsValid(copyParent)) {
+            copies.push_back(host::PDBookmark{});
+            open.push_back(false);
+            return WalkStep::Skip;
+        }
+        open.push_back(PD::BookmarkIsOpen(node.bookmark));
+        copies.push_back(CopyOneBookmark(target, copyParent, node.bookmark, source, remapper, bFixFilePaths));
+        return WalkStep::Descend;
+    });
+    // Open states once every child is in place, children first.
+    for (size_t i = copies.size(); i-- > 0;)
+        if (PD::BookmarkIsValid(copies[i]))
+            PD::BookmarkSetOpen(copies[i], open[i]);
+    walk.ReportTo(source);
 }
 
 // Whether a title can hold an output mark "<Name\\>" at all: a cheap test
@@ -236,17 +234,6 @@ bool MayBeOutputMark(const CString& title)
 {
     const int open = title.Find('<');
     return open >= 0 && title.Find("\\>", open + 2) > open;
-}
-
-bool HasOutputMarkBelow(host::PDBookmark parent, CWalkGuard& guard, int nDepth)
-{
-    host::PDBookmark child = PD::BookmarkFirstChild(parent);
-    while (PD::BookmarkIsValid(child) && guard.Enter(child, nDepth + 1)) {
-        if (MayBeOutputMark(CAcrobatBookmark(child).GetTitle(true)) || HasOutputMarkBelow(child, guard, nDepth + 1))
-            return true;
-        child = PD::BookmarkNextSibling(child);
-    }
-    return false;
 }
 
 // The marked-subtree copy of CopyBookmarksForPagesEx.
@@ -259,27 +246,38 @@ public:
         m_strTargetTitle = CFilename(target.GetPath()).GetFileTitle();
     }
 
-    void Visit(host::PDBookmark bookmark, host::PDBookmark parent, bool bInside, int nDepth)
+    // Copies the marked subtrees below the source's root under the target's
+    // root.
+    void Run(host::PDBookmark sourceRoot, host::PDBookmark targetRoot)
     {
-        if (!PD::BookmarkIsValid(bookmark))
-            return;
-        host::PDBookmark childParent = parent;
-        if (bInside) {
-            if (m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true))
-                childParent = CopyOneBookmark(m_target, parent, bookmark, m_source, m_remapper, true);
-        } else if (IsMarkOfThisOutput(bookmark) && m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true)) {
-            childParent = CopyOneBookmark(m_target, parent, bookmark, m_source, m_remapper, true);
-            bInside = true;
-        }
-        host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-        while (PD::BookmarkIsValid(child) && m_guard.Enter(child, nDepth + 1)) {
-            host::PDBookmark next = PD::BookmarkNextSibling(child);
-            Visit(child, childParent, bInside, nDepth + 1);
-            child = next;
-        }
+        // Per node: where its children's copies go, and whether it lies
+        // inside this output's marked subtree.
+        struct State {
+            host::PDBookmark childParent;
+            bool bInside;
+        };
+        std::vector<State> states;
+        CBookmarkWalk walk;
+        walk.Below(sourceRoot, [&](const CBookmarkWalk::Node& node, int) {
+            State state = node.nParent < 0 ? State{targetRoot, false} : states[static_cast<size_t>(node.nParent)];
+            host::PDBookmark bookmark = node.bookmark;
+            if (!PD::BookmarkIsValid(bookmark)) {
+                states.push_back(state);
+                return WalkStep::Skip;
+            }
+            if (state.bInside) {
+                if (m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true))
+                    state.childParent =
+                        CopyOneBookmark(m_target, state.childParent, bookmark, m_source, m_remapper, true);
+            } else if (IsMarkOfThisOutput(bookmark) && m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true)) {
+                state.childParent = CopyOneBookmark(m_target, state.childParent, bookmark, m_source, m_remapper, true);
+                state.bInside = true;
+            }
+            states.push_back(state);
+            return WalkStep::Descend;
+        });
+        walk.ReportTo(m_source);
     }
-
-    CWalkGuard& Guard() { return m_guard; }
 
 private:
     // A title "<Name\>" whose Name is this output's file title.
@@ -301,7 +299,6 @@ private:
     const CGroupOfPageRanges& m_group;
     CSplitRemapper m_remapper;
     CString m_strTargetTitle;
-    CWalkGuard m_guard;
 };
 
 bool RemoveInvalidProc(host::PDBookmark bookmark, void*)
@@ -418,26 +415,19 @@ bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
 {
     if (!HasDocument() || !source.HasDocument() || nGroupIndex < 0 || nGroupIndex >= groups.GetSize())
         return false;
-    const host::FrameResult result = host::RunInFrame([&] {
-        host::PDBookmark targetRoot = GetRootBookmark();
-        host::PDBookmark sourceRoot = source.GetRootBookmark();
-        PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
-        // A split that found no mark in the source skips the walk for
-        // every output.
-        if (source.m_nOutputMarks == -2)
-            source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
-        if (source.m_nOutputMarks != 0) {
-            CMarkedCopy copy(*this, source, nGroupIndex, groups);
-            copy.Guard().Enter(sourceRoot, 0);
-            host::PDBookmark child = PD::BookmarkFirstChild(sourceRoot);
-            while (PD::BookmarkIsValid(child) && copy.Guard().Enter(child, 1)) {
-                host::PDBookmark next = PD::BookmarkNextSibling(child);
-                copy.Visit(child, targetRoot, false, 1);
-                child = next;
-            }
-        }
-    });
-    return result.Succeeded();
+    // A host error ends the copy; it stays the host's current error.
+    return host::RunInFrame([&] {
+               host::PDBookmark targetRoot = GetRootBookmark();
+               host::PDBookmark sourceRoot = source.GetRootBookmark();
+               PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
+               // A split that found no mark in the source skips the walk for
+               // every output.
+               if (source.m_nOutputMarks == -2)
+                   source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
+               if (source.m_nOutputMarks != 0)
+                   CMarkedCopy(*this, source, nGroupIndex, groups).Run(sourceRoot, targetRoot);
+           })
+        .Succeeded();
 }
 
 bool CAcrobatDoc::HasOutputMarkBookmarks()
@@ -445,14 +435,16 @@ bool CAcrobatDoc::HasOutputMarkBookmarks()
     if (!HasDocument())
         return false;
     bool found = false;
-    const host::FrameResult result = host::RunInFrame([&] {
-        host::PDBookmark root = GetRootBookmark();
-        CWalkGuard guard;
-        if (PD::BookmarkIsValid(root) && guard.Enter(root, 0))
-            found = HasOutputMarkBelow(root, guard, 0);
+    const host::FrameResult walked = host::RunInFrame([&] {
+        CBookmarkWalk walk;
+        found = !walk.Below(GetRootBookmark(), [](const CBookmarkWalk::Node& node, int) {
+            return MayBeOutputMark(CAcrobatBookmark(node.bookmark).GetTitle(true)) ? WalkStep::Stop
+                                                                                    : WalkStep::Descend;
+        });
+        walk.ReportTo(*this);
     });
-    // Unsure: every output looks for itself.
-    return result.Failed() || found;
+    // Unsure after a host error: every output looks for itself.
+    return found || walked.Failed();
 }
 
 bool CAcrobatDoc::CopyBookmarksFrom(CAcrobatDoc& source, host::PDBookmark parent, int nPageOffset,
@@ -473,12 +465,13 @@ bool CAcrobatDoc::RemoveInvalidBookmarks()
 {
     if (!HasDocument())
         return false;
-    const host::FrameResult result = host::RunInFrame([&] {
-        host::PDBookmark root = GetRootBookmark();
-        if (PD::BookmarkIsValid(root))
-            WalkBookmarkTreePostOrder(root, &RemoveInvalidProc, nullptr, true);
-    });
-    return result.Succeeded();
+    // A host error ends the clean-up; it stays the host's current error.
+    return host::RunInFrame([&] {
+               host::PDBookmark root = GetRootBookmark();
+               if (PD::BookmarkIsValid(root))
+                   WalkBookmarkTreePostOrder(root, &RemoveInvalidProc, nullptr, true, this);
+           })
+        .Succeeded();
 }
 
 bool CAcrobatDoc::MovePageReferences(int nNewPage, int nOldPage)

@@ -9,32 +9,8 @@
 #include "GroupOfPageRanges.h"
 #include "PathText.h"
 #include "host/Host.h"
+#include "internal/BookmarkWalk.h"
 #include "internal/SafeRelativePath.h"
-#include "internal/WalkGuard.h"
-
-namespace {
-
-namespace PD = host::PDModel;
-
-bool AddBookmarkRanges(host::PDBookmark bookmark, const CBookmarkMapRecord& record,
-                       CGroupOfPageRanges& group, CWalkGuard& guard, int nDepth)
-{
-    CBookmarkInfo info;
-    if (!LookupBookmarkInfo(record, bookmark, info))
-        return false;
-    group.AddRange(info.m_nFirstPage, info.m_nLastPage - info.m_nFirstPage + 1, 0);
-    CString name = CAcrobatBookmark(bookmark).GetTitle(true);
-    MakeValidPathText(name);
-    // Folders are kept, but a title must not name a place outside the
-    // output folder.
-    group.m_strFilename = MakeSafeRelativePath(name, '/');
-    for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-         IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1); child = PD::BookmarkNextSibling(child))
-        AddBookmarkRanges(child, record, group, guard, nDepth + 1);
-    return true;
-}
-
-}  // namespace
 
 bool CAcrobatDoc::CollectBookmarkPagesByLevel(CBookmarkMapRecord& record, int nLevelA, int nLevelB)
 {
@@ -53,10 +29,27 @@ bool CAcrobatDoc::CollectBookmarkPagesByLevel(CBookmarkMapRecord& record, int nL
 bool CAcrobatDoc::BuildOutputSpecFromBookmark(host::PDBookmark bookmark, CBookmarkMapRecord& record,
                                               CGroupOfPageRanges& group)
 {
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    if (!AddBookmarkRanges(bookmark, record, group, guard, 0))
+    // The bookmark and every descendant the record holds (a descendant it
+    // does not hold is left out with its subtree).
+    auto add = [&](host::PDBookmark item) {
+        CBookmarkInfo info;
+        if (!LookupBookmarkInfo(record, item, info))
+            return false;
+        group.AddRange(info.m_nFirstPage, info.m_nLastPage - info.m_nFirstPage + 1, 0);
+        CString name = CAcrobatBookmark(item).GetTitle(true);
+        MakeValidPathText(name);
+        // Folders are kept, but a title must not name a place outside the
+        // output folder.
+        group.m_strFilename = MakeSafeRelativePath(name, '/');
+        return true;
+    };
+    if (!add(bookmark))
         return false;
+    CBookmarkWalk walk;
+    walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
+        return add(node.bookmark) ? WalkStep::Descend : WalkStep::Skip;
+    });
+    walk.ReportTo(*this);
     group.SortRangesAndRemoveDuplicates();
     return true;
 }

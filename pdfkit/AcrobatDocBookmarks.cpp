@@ -4,7 +4,7 @@
 #include "AcrobatAction.h"
 #include "GroupOfPageRanges.h"
 #include "host/Host.h"
-#include "internal/WalkGuard.h"
+#include "internal/BookmarkWalk.h"
 
 namespace {
 
@@ -64,30 +64,19 @@ bool CAcrobatDoc::GetBookmarkTargetPage(host::PDBookmark bookmark, int& nPageInd
     return false;
 }
 
-namespace {
-
-bool TargetsPageInGroup(CAcrobatDoc& doc, host::PDBookmark bookmark, const CGroupOfPageRanges& group,
-                        bool bIncludeDescendants, CWalkGuard& guard, int nDepth)
-{
-    int page = -1;
-    if (doc.GetBookmarkTargetPage(bookmark, page) && RangeTakesPage(group, page))
-        return true;
-    if (!bIncludeDescendants || !PD::BookmarkHasChildren(bookmark))
-        return false;
-    for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-         PD::BookmarkIsValid(child) && guard.Enter(child, nDepth + 1); child = PD::BookmarkNextSibling(child)) {
-        if (TargetsPageInGroup(doc, child, group, true, guard, nDepth + 1))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool CAcrobatDoc::BookmarkTargetsPageInGroup(host::PDBookmark bookmark, const CGroupOfPageRanges& group,
                                              bool bIncludeDescendants)
 {
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    return TargetsPageInGroup(*this, bookmark, group, bIncludeDescendants, guard, 0);
+    auto targets = [&](host::PDBookmark item) {
+        int page = -1;
+        return GetBookmarkTargetPage(item, page) && RangeTakesPage(group, page);
+    };
+    if (targets(bookmark))
+        return true;
+    if (!bIncludeDescendants)
+        return false;
+    CBookmarkWalk walk;
+    return !walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
+        return targets(node.bookmark) ? WalkStep::Stop : WalkStep::Descend;
+    });
 }

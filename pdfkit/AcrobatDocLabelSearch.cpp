@@ -16,6 +16,18 @@ const uint16_t kLabelWordFinderFlags = 8;
 const char kSearchingText[] = "Searching document text...";
 const char kBlankAreaSuffix[] = " (search area is blank)";
 
+// The matches of the label pattern in an area's text. A label that fills
+// the area alone ("7") has no blank around it, which patterns such as
+// "\s\d+\s" need: when the text as read has no match, it is tried
+// again with a blank at each end.
+bool FindLabel(const CRegularExpression& expression, const CString& text, CStringArray& matches)
+{
+    if (expression.FindAll(text, matches) && matches.GetSize() > 0)
+        return true;
+    matches.RemoveAll();
+    return expression.FindAll(" " + text + " ", matches) && matches.GetSize() > 0;
+}
+
 }  // namespace
 
 bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& settings, CStringArray& notFound)
@@ -62,7 +74,7 @@ bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& setti
                 continue;
 
             CStringArray matches;
-            if (expression.FindAll(request.text, matches) && matches.GetSize() > 0) {
+            if (FindLabel(expression, request.text, matches)) {
                 CString match = matches[0];
                 match.Trim();
                 CString label = settings.m_strPrefix + match + settings.m_strSuffix;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "FixedGeometry.h"
 #include "NumericHelpers.h"
@@ -29,16 +28,7 @@ class CMeasureBitmap {
 public:
     CMeasureBitmap(int width, int height)
     {
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bitmap = win32::CreateBitmap32(width, height, false, nullptr);
         m_dc = CreateCompatibleDC(nullptr);
         if (m_dc != nullptr && m_bitmap != nullptr)
             m_previous = SelectObject(m_dc, m_bitmap);

@@ -12,7 +12,7 @@
 #include "RegularExpression.h"
 #include "host/Host.h"
 #include "internal/SafeRelativePath.h"
-#include "internal/WalkGuard.h"
+#include "internal/BookmarkWalk.h"
 
 namespace {
 
@@ -22,8 +22,18 @@ namespace PD = host::PDModel;
 int g_nBookmarkSequence = 0;
 int g_nBookmarkGroup = 0;
 
-bool BuildPathTitles(CAcrobatDoc& doc, const CString& parentPath, host::PDBookmark bookmark, CBookmarkInfoList& list,
-                     int nLevel, int nMaxLevel, bool bMarked, CWalkGuard& guard, int nDepth)
+// What one bookmark of the path-title walk hands its children.
+struct PathTitleState {
+    CString path;
+    int nLevel;
+    bool bMarked;
+    // Its children are walked: it was listed, or no mark holds it.
+    bool bGoOn;
+};
+
+// Lists the bookmark (when it leads to a page) with its path title.
+PathTitleState AddPathTitle(CAcrobatDoc& doc, const CString& parentPath, host::PDBookmark bookmark,
+                            CBookmarkInfoList& list, int nLevel, bool bMarked)
 {
     CBookmarkInfo info;
     info.m_nFirstPage = 0;
@@ -72,48 +82,7 @@ bool BuildPathTitles(CAcrobatDoc& doc, const CString& parentPath, host::PDBookma
         list.AddTail(info);
         added = true;
     }
-
-    if (nLevel < nMaxLevel && (added || !bMarked)) {
-        bool ok = true;
-        const host::FrameResult result = host::RunInFrame([&] {
-            for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-                 IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1);
-                 child = PD::BookmarkNextSibling(child)) {
-                if (!BuildPathTitles(doc, path, child, list, nLevel + 1, nMaxLevel, bMarked, guard, nDepth + 1)) {
-                    ok = false;
-                    break;
-                }
-            }
-        });
-        if (result.Failed() || !ok)
-            return false;
-    }
-    return true;
-}
-
-bool CollectBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, int nLevel, CBookmarkMapRecord& record,
-                          int nLowLevel, int nHighLevel, CWalkGuard& guard, int nDepth)
-{
-    if (nLevel > nHighLevel)
-        return true;
-    int page = -1;
-    if (nLevel >= nLowLevel && nLevel != 0 && doc.GetBookmarkTargetPage(bookmark, page)) {
-        CBookmarkInfo info;
-        info.m_nFirstPage = page;
-        info.m_nLevel = nLevel;
-        record.m_mapBookmarks.SetAt(bookmark, info);
-    }
-    bool ok = true;
-    const host::FrameResult result = host::RunInFrame([&] {
-        for (host::PDBookmark child = PD::BookmarkFirstChild(bookmark);
-             IsBookmarkNotNull(child) && guard.Enter(child, nDepth + 1); child = PD::BookmarkNextSibling(child)) {
-            if (!CollectBetweenLevels(doc, child, nLevel + 1, record, nLowLevel, nHighLevel, guard, nDepth + 1)) {
-                ok = false;
-                break;
-            }
-        }
-    });
-    return result.Succeeded() && ok;
+    return PathTitleState{path, nLevel, bMarked, added || !bMarked};
 }
 
 }  // namespace
@@ -121,10 +90,25 @@ bool CollectBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, int nLeve
 bool BuildBookmarkPathTitles(CAcrobatDoc& doc, LPCSTR parentPath, host::PDBookmark bookmark, CBookmarkInfoList& list,
                              int nLevel, int nMaxLevel, bool bMarked)
 {
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    return BuildPathTitles(doc, parentPath != nullptr ? parentPath : "", bookmark, list, nLevel, nMaxLevel, bMarked,
-                           guard, 0);
+    const PathTitleState top =
+        AddPathTitle(doc, parentPath != nullptr ? parentPath : "", bookmark, list, nLevel, bMarked);
+    if (nLevel >= nMaxLevel || !top.bGoOn)
+        return true;
+    // One state a node, in the walk's order.
+    std::vector<PathTitleState> states;
+    CBookmarkWalk walk;
+    // A host error ends the walk; the caller reads it as the host's current
+    // error.
+    const host::FrameResult walked = host::RunInFrame([&] {
+        walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
+            const PathTitleState& parent = node.nParent < 0 ? top : states[static_cast<size_t>(node.nParent)];
+            states.push_back(AddPathTitle(doc, parent.path, node.bookmark, list, parent.nLevel + 1, parent.bMarked));
+            const PathTitleState& state = states.back();
+            return state.nLevel < nMaxLevel && state.bGoOn ? WalkStep::Descend : WalkStep::Skip;
+        });
+    });
+    walk.ReportTo(doc);
+    return walked.Succeeded();
 }
 
 void ResetBookmarkWalkCounters()
@@ -136,9 +120,32 @@ void ResetBookmarkWalkCounters()
 bool CollectBookmarksBetweenLevels(CAcrobatDoc& doc, host::PDBookmark bookmark, int nLevel,
                                    CBookmarkMapRecord& record, int nLowLevel, int nHighLevel)
 {
-    CWalkGuard guard;
-    guard.Enter(bookmark, 0);
-    return CollectBetweenLevels(doc, bookmark, nLevel, record, nLowLevel, nHighLevel, guard, 0);
+    auto collect = [&](host::PDBookmark item, int level) {
+        int page = -1;
+        if (level >= nLowLevel && level != 0 && doc.GetBookmarkTargetPage(item, page)) {
+            CBookmarkInfo info;
+            info.m_nFirstPage = page;
+            info.m_nLevel = level;
+            record.m_mapBookmarks.SetAt(item, info);
+        }
+    };
+    if (nLevel > nHighLevel)
+        return true;
+    collect(bookmark, nLevel);
+    CBookmarkWalk walk;
+    // A host error ends the walk; the caller reads it as the host's current
+    // error.
+    const host::FrameResult walked = host::RunInFrame([&] {
+        walk.Below(bookmark, [&](const CBookmarkWalk::Node& node, int) {
+            const int level = nLevel + node.nDepth;
+            if (level > nHighLevel)
+                return WalkStep::Skip;
+            collect(node.bookmark, level);
+            return WalkStep::Descend;
+        });
+    });
+    walk.ReportTo(doc);
+    return walked.Succeeded();
 }
 
 bool FillBookmarkLastPages(CBookmarkMapRecord& record, int nPageLimit)

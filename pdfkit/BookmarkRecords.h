@@ -4,8 +4,10 @@
 // "<Name\>" also keeps the bookmark's descendants in that output (a marked
 // group).
 //
-// Walks remember the bookmarks they met and stop at kMaxWalkDepth levels
-// (internal/WalkGuard.h), so a damaged outline cannot make them loop.
+// Walks go without recursion, remember the bookmarks they met and stop at
+// kMaxWalkDepth levels (internal/BookmarkWalk.h), so a damaged outline
+// cannot make them loop; what they leave out goes into the document's error
+// list.
 #pragma once
 
 #include "BookmarkInfo.h"

@@ -3,6 +3,7 @@
 
     make_sample_pdf.py OUT.pdf [--pages N] [--chapter-pages N] [--section-pages N]
                                [--separator-every N] [--body-lines N]
+                               [--shared-images N]
 
 Every page shows a line of text naming its chapter, section and page number
 (Helvetica, WinAnsi). The outline has two levels: "Chapter c" at the first
@@ -13,6 +14,9 @@ With --body-lines N, every page but the separators also carries N lines of
 running text (11 pt, about 90 characters a line, different on every page), so
 its content weighs what a page of a real text document does (about 4 kB for
 45 lines).
+With --shared-images N, every page takes one resource dictionary that holds
+N images (12 kB each, different from one another) and the font, as some
+producers write books; page i draws image i mod N.
 The page tree is balanced (at most 64 kids a node), so documents of tens of
 thousands of pages stay quick to open.
 """
@@ -67,7 +71,20 @@ def body_text(page, lines):
     return out
 
 
-def build(pages, chapter_pages, section_pages, separator_every, body_lines=0):
+IMAGE_SIDE = 64
+
+
+def image_bytes(index):
+    """Samples of one image: noise that no filter makes smaller."""
+    state = index * 2654435761 + 1
+    out = bytearray()
+    for _ in range(IMAGE_SIDE * IMAGE_SIDE * 3 // 4):
+        state = (state * 1103515245 + 12345) % 2147483648
+        out += state.to_bytes(4, "little")
+    return bytes(out)
+
+
+def build(pages, chapter_pages, section_pages, separator_every, body_lines=0, shared_images=0):
     w = Writer()
     catalog, info, font, outlines = 1, 2, 3, 4
     next_number = [5]
@@ -76,6 +93,19 @@ def build(pages, chapter_pages, section_pages, separator_every, body_lines=0):
         first = next_number[0]
         next_number[0] += count
         return first
+
+    shared = None
+    if shared_images:
+        images = [allocate() for _ in range(shared_images)]
+        for index, number in enumerate(images):
+            data = image_bytes(index)
+            w.add(number, b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceRGB "
+                          b"/BitsPerComponent 8 /Length %d >>\nstream\n%s\nendstream" % (
+                              IMAGE_SIDE, IMAGE_SIDE, len(data), data))
+        shared = allocate()
+        names = b" ".join(b"/Im%d %d 0 R" % (index, number) for index, number in enumerate(images))
+        w.add(shared, b"<< /Font << /F1 %d 0 R >> /XObject << %s >> /ProcSet [/PDF /Text /ImageC] >>" % (
+            font, names))
 
     page_numbers = []
     texts = []
@@ -123,9 +153,14 @@ def build(pages, chapter_pages, section_pages, separator_every, body_lines=0):
             for line in body_text(index, body_lines):
                 lines.append(b"%s '" % literal(line))
             lines.append(b"ET")
+        if shared is not None:
+            lines.append(b"q 144 0 0 144 72 72 cm /Im%d Do Q" % (index % shared_images))
+            resources = b"%d 0 R" % shared
+        else:
+            resources = b"<< /Font << /F1 %d 0 R >> >>" % font
         stream = b"\n".join(lines)
-        w.add(number, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 %d 0 R >> >> "
-                      b"/Contents %d 0 R >>" % (parents[number], font, number + 1))
+        w.add(number, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources %s "
+                      b"/Contents %d 0 R >>" % (parents[number], resources, number + 1))
         w.add(number + 1, b"<< /Length %d >>\nstream\n%s\nendstream" % (len(stream), stream))
 
     # Two-level outline.
@@ -173,10 +208,13 @@ def main():
     parser.add_argument("--section-pages", type=int, default=5)
     parser.add_argument("--separator-every", type=int, default=0)
     parser.add_argument("--body-lines", type=int, default=0)
+    parser.add_argument("--shared-images", type=int, default=0)
     args = parser.parse_args()
-    if args.pages < 1 or args.chapter_pages < 1 or args.section_pages < 1 or args.body_lines < 0:
+    if (args.pages < 1 or args.chapter_pages < 1 or args.section_pages < 1 or args.body_lines < 0
+            or args.shared_images < 0):
         sys.exit("make_sample_pdf.py: counts must be positive")
-    data = build(args.pages, args.chapter_pages, args.section_pages, args.separator_every, args.body_lines)
+    data = build(args.pages, args.chapter_pages, args.section_pages, args.separator_every, args.body_lines,
+                 args.shared_images)
     with open(args.output, "wb") as out:
         out.write(data)
 

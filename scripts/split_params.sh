@@ -3,7 +3,8 @@
 # name the pdfhost executable.
 
 # split_params OUT.cab MODE OUTPUT_FOLDER [OUTPUT_SETTINGS_JSON [NAMING_JSON]]
-#   MODE 0 equal pages, 1 bookmarks, 3 separators, 4 file size. The
+#   MODE 0 equal pages, 1 bookmarks, 3 separators, 4 file size. Outputs are
+#   not secured (a complete security cabinet granting everything). The
 #   output-settings JSON members are placed in "OutputSettings" as given
 #   (e.g. '"EqualPagesNumber": 10'); the naming members replace the base
 #   name (default '"BaseFilename": "-part"').
@@ -14,7 +15,12 @@ split_params() {
 {
   "SplitMode": $mode,
   "Settings": {
-    "SecuritySettings": {},
+    "SecuritySettings": {"CanExtractPages": true, "PasswordProtect": false, "CanCopy": true, "CanEdit": true,
+                         "CanEditNotes": true, "CanPrint": true, "HiResPrinting": true, "CanFillForms": true,
+                         "CanAssemble": true, "CanCreateTemplates": true, "AllowAll": false,
+                         "UseDataSourceForOpenPassword": false, "UseDataSourceForPermissionsPassword": false,
+                         "SearchForPassword": false, "ExtractPasswordFromPage": false, "UseFileMapping": false,
+                         "FirstPageToSearch": 0, "LastPageToSearch": -1},
     "FilenameSettings": {"UseInputFolder": false, "OutPutFolder": "$folder/", "OverwriteExistingFiles": true,
                          "FileAutoPrefix": 1, ${naming}},
     "OutputSettings": {${output}}

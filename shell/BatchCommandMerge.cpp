@@ -5,6 +5,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "DlgCombineDocuments.h"
 #include "HostText.h"
 #include "MergeCommand.h"
 
@@ -41,10 +42,26 @@ void CBatchCommandMerge::InitializeDefaultParams()
 
 void CBatchCommandMerge::DescribeParams(host::ASCab, host::ASCab) {}
 
-int CBatchCommandMerge::ShowParamsDialog(host::ASCab*)
+int CBatchCommandMerge::ShowParamsDialog(host::ASCab* params)
 {
-    ReportFeatureUnavailable("The merge documents dialog");
-    return kParamsDialogCancelled;
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    MergeCommand& job = TheMergeCommand();
+    // Parameters that read only in part open the dialog with the part read.
+    (void)host::RunInFrame([&] { job.LoadFromCab(*params); });
+    HWND parent = SaveCaptureAndGetModalParent();
+    INT_PTR result = IDCANCEL;
+    {
+        CDlgCombineDocuments dialog(job, parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+        dialog.m_bEditBatchParameters = true;
+        result = dialog.DoModal();
+    }
+    RestoreCapture();
+    if (result != IDOK)
+        return kParamsDialogCancelled;
+    bool saved = false;
+    const host::FrameResult stored = host::RunInFrame([&] { saved = job.SaveToCab(*params); });
+    return stored.Failed() || !saved ? kParamsDialogCancelled : kParamsDialogAccepted;
 }
 
 bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,

@@ -14,9 +14,10 @@ public:
     void InitializeDefaultParams() override;
     // No description lines.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
-    // The merge documents dialog edits the parameters; it belongs to the
-    // merge dialogs, which this build lacks: the user is told so and the
-    // result is kParamsDialogCancelled (parameters unchanged).
+    // The merge documents dialog edits the parameters through the last
+    // merge job, in batch mode (no profile, an output file required); on OK
+    // the job is written back. kParamsDialogAccepted or
+    // kParamsDialogCancelled (parameters unchanged).
     int ShowParamsDialog(host::ASCab* params) override;
     // Reads a MergeCommand from the parameters and runs it without messages
     // and without the viewer, reporting to the command's progress monitor;

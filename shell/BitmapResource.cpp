@@ -1,7 +1,6 @@
 #include "PluginToolbar.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "ShellHelpers.h"
@@ -55,16 +54,8 @@ HBITMAP LoadBitmapResource(int id)
     if (pixelOffset > bytes.size() || stride * static_cast<size_t>(rows) > bytes.size() - pixelOffset)
         return nullptr;
 
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -rows;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = win32::CreateBitmap32(width, rows, true, &bits);
     if (bitmap == nullptr || bits == nullptr)
         return bitmap;
     uint32_t* pixels = static_cast<uint32_t*>(bits);

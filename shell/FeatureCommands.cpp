@@ -1,6 +1,6 @@
 // The feature commands of the menus and toolbar whose features this build
-// lacks (merges, document update, page labels, auto-rename). Each runs
-// the command gate, then tells the user so.
+// lacks (the merges from folders, similar names and control files). Each
+// runs the command gate, then tells the user so.
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
@@ -15,11 +15,6 @@ void RunFeature(LPCSTR feature)
 
 }  // namespace
 
-void OnMergeIntoSingleDocument(void*)
-{
-    RunFeature("Merging documents into a single document");
-}
-
 void OnMergeFromFolders(void*)
 {
     RunFeature("Merging documents from multiple folders");
@@ -33,20 +28,4 @@ void OnMergeSimilarNames(void*)
 void OnMergeUsingControlFile(void*)
 {
     RunFeature("Merging documents using a control file");
-}
-
-void OnUpdateDocuments(void*)
-{
-    RunFeature("Updating documents by inserting and replacing pages");
-}
-
-void OnAssignPageLabels(void*)
-{
-    RunFeature("Assigning page labels by text search");
-}
-
-
-void OnAutoRenameFiles(void*)
-{
-    RunFeature("Auto-renaming PDF files");
 }

@@ -37,9 +37,7 @@ namespace {
 // Opens a guide that ships beside the plug-in; nothing when it is missing.
 void OpenGuide(LPCSTR fileName)
 {
-    CZembrolinApp* app = GetZembrolinApp();
-    CString folder = app != nullptr ? app->GetPluginFolder() : GetPluginFolder();
-    CString path = folder + fileName;
+    CString path = GetPluginFolder() + fileName;
     if (FileExists(path))
         OpenFileInViewer(path);
 }

@@ -1,8 +1,11 @@
 #include "MorvantisCommand.h"
 
 #include "BatchCommandProcs.h"
+#include "AcrobatDoc.h"
 #include "BatchCommands.h"
 #include "DlgSplitSettings.h"
+#include "HostText.h"
+#include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -125,9 +128,23 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
                                 host::HostProgressMonitor* monitor)
 {
     if (host::IsNull(params))
-        return false;
+        return SetErrorText("The split has no parameters.");
     CSplitCommand split;
-    if (!split.LoadFromCab(params))
-        return false;
-    return RunSplitCommandOnDocument(split, doc, command, monitor);
+    CString problem;
+    if (!split.LoadFromCab(params, &problem))
+        return SetErrorText("The split parameters cannot be read: " + problem);
+    // The menu's split refuses such a document too; a document opened with
+    // its owner password is permitted everything.
+    bool permitted = false;
+    {
+        CAcrobatDoc document(doc, DocOwnership::Wrap);
+        permitted = IsSplitPermitted(document);
+    }
+    if (!permitted)
+        return SetErrorText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
+                                            "The security settings of this document do not permit this operation."));
+    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor);
+    if (succeeded && split.m_arrOutputFiles.IsEmpty())
+        ReportWarning(command, "no output documents: " + split.m_strNoOutputReason);
+    return succeeded;
 }

@@ -13,6 +13,7 @@
 #include "SettingsCabinet.h"
 #include "SettingsFile.h"
 #include "SplitCommand.h"
+#include "SplitRunner.h"
 #include "ZembrolinApp.h"
 
 #include "host/ASExtra.h"
@@ -97,7 +98,7 @@ void OnSplitDocument(void*)
     host::RunInFrame([&] {
         if (document.GetNumPages() < 2)
             AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
-        else if (document.RequestDocPermission(4) != 0 || document.RequestDocPermission(5) != 0)
+        else if (!IsSplitPermitted(document))
             AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
         else
             refused = false;

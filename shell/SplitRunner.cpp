@@ -13,3 +13,9 @@ bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCo
     document.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     return split.Run(document);
 }
+
+bool IsSplitPermitted(CAcrobatDoc& document)
+{
+    return document.RequestDocPermission(host::kPermOpModify) == 0 &&
+           document.RequestDocPermission(host::kPermOpCopy) == 0;
+}

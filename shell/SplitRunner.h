@@ -1,9 +1,10 @@
 // The split of one document handed over by the host, as the split batch
-// command runs it.
+// command runs it, and the security test the split commands share.
 #pragma once
 
 #include "host/Records.h"
 
+class CAcrobatDoc;
 class CSplitCommand;
 
 // Wraps the document (never closed here) with the command and its progress
@@ -11,3 +12,9 @@ class CSplitCommand;
 // the split succeeded.
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
                                host::HostProgressMonitor* monitor);
+
+// Whether the document's security lets it be split, from the menu or as a
+// batch command: the permission requests to change it and to copy from it
+// are both granted, as they are for a document that is not encrypted or was
+// opened with its owner password. A host error reaches the caller's frame.
+bool IsSplitPermitted(CAcrobatDoc& document);

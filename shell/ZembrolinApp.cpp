@@ -34,9 +34,7 @@ BOOL CZembrolinApp::InitInstance()
 {
     SetRegistryKey("Tolvane");
 
-    char module[256] = "";
-    GetModuleFileNameA(AfxGetInstanceHandle(), module, sizeof module);
-    m_strModulePath = module;
+    m_strModulePath = GetPluginModulePath();
     std::free(const_cast<char*>(m_pszHelpFilePath));
     m_pszHelpFilePath = strdup(HelpPathOf(m_strModulePath).GetString());
 
@@ -62,14 +60,9 @@ int CZembrolinApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-CString CZembrolinApp::GetPluginFolder() const
-{
-    return m_strModulePath.Left(m_strModulePath.ReverseFind('/') + 1);
-}
-
 void CZembrolinApp::CheckLanguageTables()
 {
-    CString folder = GetPluginFolder();
+    const CString folder = GetPluginFolder();
     if (!LoadLanguageFile(folder + LANGUAGE_TABLE_FILE_NAME))
         AfxMessageBox("LanguageTable.lan file is missing. Please install correct version of the software.", MB_OK);
     if (!LoadLanguageFile(folder + PRODUCT_LANGUAGE_FILE_NAME))

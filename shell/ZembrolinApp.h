@@ -38,8 +38,6 @@ public:
     CString GetSettingsFilePath() const { return m_strSettingsFilePath; }
     const CString& GetModulePath() const { return m_strModulePath; }
     const CString& GetWorkFolder() const { return m_strWorkFolder; }
-    // The module path up to and including its last separator.
-    CString GetPluginFolder() const;
 
 private:
     CString m_strModulePath;

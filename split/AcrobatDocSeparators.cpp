@@ -68,10 +68,10 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
     texts.RemoveAll();
     if (!HasDocument() || nType < 0 || nType > kMaxSeparatorType)
         return false;
-    // The blank-image tolerance and the size tolerance must be positive: a
-    // size tolerance of 0 would divide by zero.
+    // The size tolerance must be positive: the size text counts the page in
+    // tolerances. A blank-image tolerance of 0 (or less) finds no page blank.
     const double tolerance = ConvertMillimetersToUnits(threshold * 10000.0, kUnitPoints);
-    if ((nType == kSeparatorBlankImage && !(threshold > 0)) || (nType == kSeparatorPageSizeChange && !(tolerance > 0)))
+    if (nType == kSeparatorPageSizeChange && !(tolerance > 0))
         return false;
     CRegularExpression expression;
     if ((nType == kSeparatorMatchingText || nType == kSeparatorPatternChange) &&

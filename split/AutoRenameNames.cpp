@@ -85,6 +85,6 @@ bool BuildFileNameFromParts(int n, LPCSTR inputPath, const CArray<CFileNamePart>
     newPath += '.';
     newPath += GetFileExtension(input);
     CollapseDoubleSeparators(newPath);
-    MakeNameUniqueOnDisk(newPath);
+    MakeNameUniqueOnDiskFor(newPath, input);
     return true;
 }

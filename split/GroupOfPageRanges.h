@@ -141,6 +141,29 @@ typedef CArray<CGroupOfPageRanges> CGroupOfPageRangesArray;
 bool FindGroupContainingPage(const CGroupOfPageRangesArray& groups, int nPageIndex, int& nPosition,
                              int& nGroupIndex);
 
+// One page item of a page-range list as a person types it: "n", "a-b" (b
+// below a: reversed), "a-bD" (odd pages), "a-bE" (even pages); blanks are
+// dropped and letters read in either case. Page numbers are 1-based digits:
+// a sign is no digit, so "-5" and "1--5" are refused rather than wrapped,
+// and a number beyond the int range is refused. A letter after a single
+// number, or a hyphen with no number after it, leaves a single page.
+struct CPageItem {
+    int nFirst = 0;  // as typed: the larger may come first
+    int nLast = 0;
+    int nOptions = 0;  // kRangeOddPages, kRangeEvenPages, kRangeReverseOrder
+};
+enum class PageItemStatus {
+    Parsed,
+    BadCharacter,  // a character other than digits, E, D, '-' and '"'
+    BadNumber,     // no first number, a page 0, a sign or an overflow
+};
+PageItemStatus ParsePageItem(LPCSTR itemText, CPageItem& item);
+
+// A text item of a page-range list: appends a range whose enabled rule
+// selects the set of pages holding the pattern, without a search area.
+void AddTextItemRange(CGroupOfPageRanges& group, LPCSTR pattern, bool regularExpression, bool wholeWords,
+                      bool matchCase);
+
 // The two process-wide defaults of quoted text items in page-range lists
 // (both false at load). The page-range import of the split dialog sets them
 // from its "DefaultMatchCase=" and "DefaultMatchWholeWords=" lines; they keep

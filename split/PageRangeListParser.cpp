@@ -14,46 +14,28 @@ namespace {
 bool g_bDefaultMatchCase = false;
 bool g_bDefaultMatchWholeWords = false;
 
-// A text item becomes a range whose enabled rule selects the set of pages
-// matching the text.
+// A text item of a list file takes the process-wide defaults.
 void AddTextRule(CGroupOfPageRanges& group, const CString& pattern, bool regularExpression)
 {
-    CRangeOfPages range;
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQuerySetOfPages;
-    CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
-    query.m_strPattern = pattern;
-    query.m_bUseRegExp = regularExpression;
-    query.m_bWholeWords = g_bDefaultMatchWholeWords;
-    query.m_bMatchCase = g_bDefaultMatchCase;
-    query.m_bUseAreaFilter = false;
-    group.m_arrRanges.Add(range);
+    AddTextItemRange(group, pattern, regularExpression, g_bDefaultMatchWholeWords, g_bDefaultMatchCase);
 }
 
-// The C library's "%u": an optional sign, then decimal digits; a minus sign
-// negates modulo 2^32. Too many digits saturate. False when no digit.
-bool ReadUnsigned(const char*& cursor, unsigned& value)
+// Decimal digits at the cursor as a page number; false without a digit or
+// beyond the int range.
+bool ReadPageNumber(const char*& cursor, int& value)
 {
     const char* p = cursor;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
     if (*p < '0' || *p > '9')
         return false;
-    unsigned long long number = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        number = std::min<unsigned long long>(number * 10 + static_cast<unsigned>(*p - '0'), UINT_MAX);
-    value = static_cast<unsigned>(number);
-    if (negative)
-        value = 0u - value;
+    long long number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        number = number * 10 + (*p - '0');
+        if (number > INT_MAX)
+            return false;
+    }
+    value = static_cast<int>(number);
     cursor = p;
     return true;
-}
-
-// Wraps as the system's 32-bit integers do.
-int AsInt(unsigned value)
-{
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -132,35 +114,76 @@ bool CGroupOfPageRanges::ParseRangeItem(LPCSTR itemText, CStringArray& errors)
         return true;
     }
 
-    item.Remove(' ');
-    item.Remove('\t');
-    item.MakeUpper();
-    for (int i = 0; i < item.GetLength(); ++i) {
-        const char ch = item[i];
-        if (!((ch >= '0' && ch <= '9') || ch == 'E' || ch == 'D' || ch == '-' || ch == '"')) {
-            errors.Add("Invalid character encountered in the page range description.");
-            return false;
+    CPageItem page;
+    switch (ParsePageItem(item, page)) {
+    case PageItemStatus::BadCharacter:
+        errors.Add("Invalid character encountered in the page range description.");
+        return false;
+    case PageItemStatus::BadNumber:
+        return false;
+    case PageItemStatus::Parsed:
+        break;
+    }
+    const int low = std::min(page.nFirst, page.nLast);
+    const int high = std::max(page.nFirst, page.nLast);
+    AddRange(low - 1, high - low + 1, page.nOptions);
+    return true;
+}
+
+void AddTextItemRange(CGroupOfPageRanges& group, LPCSTR pattern, bool regularExpression, bool wholeWords,
+                      bool matchCase)
+{
+    CRangeOfPages range;
+    range.m_Query.m_bEnable = true;
+    range.m_Query.m_nTarget = kQuerySetOfPages;
+    CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
+    query.m_strPattern = pattern;
+    query.m_bUseRegExp = regularExpression;
+    query.m_bWholeWords = wholeWords;
+    query.m_bMatchCase = matchCase;
+    query.m_bUseAreaFilter = false;
+    group.m_arrRanges.Add(range);
+}
+
+PageItemStatus ParsePageItem(LPCSTR itemText, CPageItem& item)
+{
+    item = CPageItem();
+    CString text(itemText != nullptr ? itemText : "");
+    text.Remove(' ');
+    text.Remove('\t');
+    text.MakeUpper();
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text[i];
+        if (!((ch >= '0' && ch <= '9') || ch == 'E' || ch == 'D' || ch == '-' || ch == '"'))
+            return PageItemStatus::BadCharacter;
+    }
+    const char* cursor = text;
+    int first = 0;
+    if (!ReadPageNumber(cursor, first) || first == 0)
+        return PageItemStatus::BadNumber;
+    int last = first;
+    bool two = false;
+    if (*cursor == '-') {
+        ++cursor;
+        if (*cursor == '-')
+            return PageItemStatus::BadNumber;
+        if (*cursor >= '0' && *cursor <= '9') {
+            if (!ReadPageNumber(cursor, last) || last == 0)
+                return PageItemStatus::BadNumber;
+            two = true;
         }
     }
-
-    const char* cursor = item;
-    unsigned a = 0, b = 0;
-    if (!ReadUnsigned(cursor, a) || a == 0)
-        return false;
-    const bool second = *cursor == '-' && (++cursor, ReadUnsigned(cursor, b));
-    if (!second) {
-        AddRange(AsInt(a - 1), 1, kRangeOddPages | kRangeEvenPages);
-        return true;
+    item.nFirst = first;
+    item.nLast = last;
+    item.nOptions = kRangeOddPages | kRangeEvenPages;
+    if (two) {
+        const char end = text[text.GetLength() - 1];
+        if (end == 'D')
+            item.nOptions = kRangeOddPages;
+        else if (end == 'E')
+            item.nOptions = kRangeEvenPages;
+        if (last < first)
+            item.nOptions |= kRangeReverseOrder;
     }
-    if (b == 0)
-        return false;
-
-    const char last = item[item.GetLength() - 1];
-    int options = last == 'D' ? kRangeOddPages : (last == 'E' ? kRangeEvenPages : kRangeOddPages | kRangeEvenPages);
-    if (b < a)
-        options |= kRangeReverseOrder;
-    const unsigned low = std::min(a, b);
-    const unsigned span = (a > b ? a - b : b - a) + 1;
-    AddRange(AsInt(low - 1), AsInt(span), options);
-    return true;
+    return PageItemStatus::Parsed;
 }

@@ -118,7 +118,10 @@ bool CSecuritySettings::LoadFromCab(host::ASCab cab)
     m_bCanCreateTemplates = AX::CabGetBool(cab, "CanCreateTemplates", true);
     m_bAllowAll = AX::CabGetBool(cab, "AllowAll", false);
     m_bHiResPrinting = AX::CabGetBool(cab, "HiResPrinting", true);
-    m_bCanExtractPages = AX::CabGetBool(cab, "CanExtractPages", false);
+    // Absent, it is granted like every sibling permission (and as the
+    // constructor has it): a cabinet written by hand without it must not
+    // restrict extraction.
+    m_bCanExtractPages = AX::CabGetBool(cab, "CanExtractPages", true);
     ReadStringMapFromCab("FileMapping", cab, m_mapFileMapping);
     m_bUseFileMapping = AX::CabGetBool(cab, "UseFileMapping", false);
     m_strSearchRegex = GetCabString("SearchRegex", cab, "");

@@ -44,9 +44,9 @@ public:
     // Empties the cabinet and writes every field ("ExtractionArea" as a
     // rectangle, "FileMapping" as a string map). True.
     bool SaveToCab(host::ASCab cab) const;
-    // Absent keys read as false, empty, 0 or -1, every permission but
-    // "CanExtractPages" as granted; leading white space of the two passwords
-    // is dropped; "ExtractionArea" is kept when absent. True.
+    // Absent keys read as false, empty, 0 or -1, every permission as
+    // granted; leading white space of the two passwords is dropped;
+    // "ExtractionArea" is kept when absent. True.
     bool LoadFromCab(host::ASCab cab);
 
     bool m_bPasswordProtect = false;

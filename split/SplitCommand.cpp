@@ -30,24 +30,44 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CSplitCommand::LoadFromCab(host::ASCab cab)
+bool CSplitCommand::LoadFromCab(host::ASCab cab, CString* pProblem)
+{
+    CString problem;
+    const bool loaded = ReadCab(cab, problem);
+    if (pProblem != nullptr)
+        *pProblem = problem;
+    return loaded;
+}
+
+bool CSplitCommand::ReadCab(host::ASCab cab, CString& problem)
 {
     m_nSplitMode = AX::CabGetInt(cab, "SplitMode", 0);
-    if (m_nSplitMode < kSplitEqualPages || m_nSplitMode > kSplitFileSize)
+    if (m_nSplitMode < kSplitEqualPages || m_nSplitMode > kSplitFileSize) {
+        problem.Format("\"SplitMode\" is %d; the split modes are 0 to 4.", m_nSplitMode);
         return false;
+    }
     host::ASCab settings = AX::CabGetCab(cab, "Settings");
-    if (host::IsNull(settings))
+    if (host::IsNull(settings)) {
+        problem = "the sub-cabinet \"Settings\" is missing.";
         return false;
+    }
     m_Settings.LoadFromCab(settings);
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {
-        host::ASCab sub = AX::CabGetCab(cab, NumberedKey("Doc", i));
-        if (host::IsNull(sub))
+        const CString key = NumberedKey("Doc", i);
+        host::ASCab sub = AX::CabGetCab(cab, key);
+        if (host::IsNull(sub)) {
+            problem.Format("the sub-cabinet \"%s\" is missing (\"NumOutputFiles\" is %d).", key.GetString(), count);
             return false;
+        }
         CGroupOfPageRanges group;
-        if (!group.LoadFromCab(sub))
+        if (!group.LoadFromCab(sub)) {
+            problem.Format("the output document \"%s\" cannot be read: a page range is missing or there are too "
+                           "many.",
+                           key.GetString());
             return false;
+        }
         m_arrGroups.Add(group);
     }
     return true;

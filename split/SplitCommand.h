@@ -46,8 +46,9 @@ public:
     // Replaces split mode, settings and groups with the cabinet's. False
     // when "SplitMode" lies outside 0..4 (that mode is kept, nothing else
     // changes), when "Settings" is missing (nothing changes), and at the
-    // first group missing or unreadable (the groups before it stay).
-    bool LoadFromCab(host::ASCab cab);
+    // first group missing or unreadable (the groups before it stay); then
+    // *pProblem (when given) names the key or sub-cabinet that failed.
+    bool LoadFromCab(host::ASCab cab, CString* pProblem = nullptr);
 
     // The record's cabinet written to the file (created owner-only, replacing
     // the old file only once the new one is complete). False on any failure.
@@ -122,4 +123,10 @@ public:
     CStringArray m_arrOutputFiles;
     // The batch file the last run wrote; empty when none.
     CString m_strBatchFilePath;
+    // When the last run succeeded without creating an output: why ("the
+    // document has no bookmarks at levels 1 to 2"); empty otherwise.
+    CString m_strNoOutputReason;
+
+private:
+    bool ReadCab(host::ASCab cab, CString& problem);
 };

@@ -3,7 +3,9 @@
 // batch file.
 #include "SplitCommand.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <vector>
 
 #include "AcrobatDoc.h"
 #include "FileOperations.h"
@@ -70,6 +72,22 @@ CString EscapeBatchValue(const CString& text)
     return escaped;
 }
 
+// A text for an element or an attribute of the index files: a title may
+// hold quotes and markup.
+CString HtmlText(const CString& text)
+{
+    return EscapeHTMLAttributeText(text);
+}
+
+// An output's path for an href: escaped as a URL, its '&' as a character
+// reference.
+CString HtmlLink(const CString& path)
+{
+    CString link = EscapeURLText(path);
+    link.Replace("&", "&#38;");
+    return link;
+}
+
 }  // namespace
 
 bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
@@ -108,18 +126,18 @@ bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecord
     if (!file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.htm")))
         return true;
     file.Write("<html>\n<head>\n");
-    file.Write("<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
+    file.Write("<title>" + HtmlText(document.GetFileName(true)) + "</title>\n");
     file.Write("<link href=\"../css/index.css\" rel=\"stylesheet\" type=\"text/css\">\n");
     file.Write("<script language=\"JavaScript\" type=\"text/javascript\" src=\"../common/index.js\"></script>");
     file.Write("</head>\n<body onload=\"try{index_onload()}catch(er){}\">\n");
-    file.Write(Fmt("<h2>Input document: %s</h2>\n", EscapeHTMLText(document.GetFilePath()).GetString()));
+    file.Write(Fmt("<h2>Input document: %s</h2>\n", HtmlText(document.GetFilePath()).GetString()));
     file.Write("<h2>Output documents:</h2>\n");
     for (const CIndexFileRecordInfo& record : records) {
         for (int k = 0; k < record.m_nLevel; ++k)
             file.Write("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
-        const CString title = EscapeHTMLText(record.m_strTitle);
+        const CString title = HtmlText(record.m_strTitle);
         file.Write(Fmt("<a title=\"%s\" href=\"%s\">%s</a><br />\n", title.GetString(),
-                       EscapeURLText(record.m_strPath).GetString(), title.GetString()));
+                       HtmlLink(record.m_strPath).GetString(), title.GetString()));
     }
     file.Write("</body>\n");
     file.Write("</html>\n");
@@ -133,33 +151,46 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
         return false;
     CSplitTextFile file;
     if (file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_treeindex.htm"))) {
-        file.Write("<html>\n<head>\n<title>" + EscapeHTMLText(document.GetFileName(true)) + "</title>\n");
+        file.Write("<html>\n<head>\n<title>" + HtmlText(document.GetFileName(true)) + "</title>\n");
         file.Write("<link href=\"morvantis.css\" rel=\"stylesheet\" type=\"text/css\">\n"
                    "<script src=\"morvantis.js\"></script>\n");
         file.Write("</head>\n<body onLoad=\"outlineInit()\">\n");
-        file.Write(Fmt("<h2>Input document: %s</h2>\n", EscapeHTMLText(document.GetFilePath()).GetString()));
+        file.Write(Fmt("<h2>Input document: %s</h2>\n", HtmlText(document.GetFilePath()).GetString()));
         file.Write("<h2>Output documents:</h2>\n");
         file.Write("<a class=\"navigation\" onclick=\"toggleAll(true)\">Expand All</a> | "
                    "<a class=\"navigation\" onclick=\"toggleAll(false)\">Collapse All</a>\n");
         file.Write("<ul class=\"outline\">\n");
-        int previous = 0;
-        for (INT_PTR k = 0; k < records.GetSize(); ++k) {
-            const CIndexFileRecordInfo& record = records[k];
-            const int d = record.m_nLevel - previous;
-            for (int n = 0; n < d; ++n)
-                file.Write("<ul>\n");
-            for (int n = 0; n < -d; ++n)
-                file.Write("</ul>\n");
-            if (k > 0)
+        // Lists nest inside the item before them: an item deeper than the
+        // one before opens a list in it (in an empty item when there is
+        // none), and each item is closed before its sibling or its
+        // parent's end.
+        std::vector<bool> itemOpen{false};
+        for (const CIndexFileRecordInfo& record : records) {
+            const size_t level = static_cast<size_t>(std::max(record.m_nLevel, 0));
+            while (itemOpen.size() - 1 > level) {
+                file.Write(itemOpen.back() ? "</li>\n</ul>\n" : "</ul>\n");
+                itemOpen.pop_back();
+            }
+            if (itemOpen.size() - 1 == level && itemOpen.back()) {
                 file.Write("</li>\n");
-            const CString title = EscapeHTMLText(record.m_strTitle);
-            file.Write(Fmt("\n<li title=\"%s\"><a href=\"%s\">%s</a>", title.GetString(),
-                           EscapeURLText(record.m_strPath).GetString(), title.GetString()));
-            previous = record.m_nLevel;
+                itemOpen.back() = false;
+            }
+            while (itemOpen.size() - 1 < level) {
+                file.Write(itemOpen.back() ? "\n<ul>\n" : "<li>\n<ul>\n");
+                itemOpen.back() = true;
+                itemOpen.push_back(false);
+            }
+            const CString title = HtmlText(record.m_strTitle);
+            file.Write(Fmt("<li title=\"%s\"><a href=\"%s\">%s</a>", title.GetString(),
+                           HtmlLink(record.m_strPath).GetString(), title.GetString()));
+            itemOpen.back() = true;
         }
-        if (!records.IsEmpty())
-            for (int n = 0; n < records[records.GetSize() - 1].m_nLevel; ++n)
-                file.Write("</ul>\n");
+        while (itemOpen.size() > 1) {
+            file.Write(itemOpen.back() ? "</li>\n</ul>\n" : "</ul>\n");
+            itemOpen.pop_back();
+        }
+        if (itemOpen.back())
+            file.Write("</li>\n");
         file.Write("</ul></body>\n</html>\n");
         file.Close();
     }

@@ -220,11 +220,15 @@ private:
             if (!folderPart.IsEmpty())
                 folderPart += '/';
         }
-        CString name = folderPart + WithoutSeparators(m_prefix + m_base + title + Parts(i));
+        CString composed = WithoutSeparators(m_prefix + m_base + title + Parts(i));
+        composed.Trim();
+        CString name = folderPart + composed;
         ApplyNameRules(name);
         name = m_naming.m_bCreateFolders ? SafeRelativePath(name) : WithoutSeparators(name);
         if (!extension.IsEmpty() && extension.CompareNoCase(".pdf") != 0)
             name += WithoutSeparators(extension);
+        else
+            name = WithoutPdfExtension(name);
         if (name.IsEmpty())
             name = group.GetPageRangeText();
         ChangeCaseOfName(name);
@@ -252,17 +256,20 @@ private:
 
     void NameFromParts(int i, CGroupOfPageRanges& group, CIndexFileRecordInfo& record)
     {
-        const CString parts = MakeNameUniqueInMap(m_usedNames, WithoutSeparators(Parts(i)));
-        CString name = WithoutSeparators(m_prefix + m_base) + parts;
+        CString name = WithoutSeparators(m_prefix + m_base + Parts(i));
+        // A prefix followed by nothing keeps no blank.
         name.Trim();
         ApplyNameRules(name);
         CFilename valid(name);
         valid.MakeValid();
-        name = valid.GetPath();
+        name = WithoutPdfExtension(valid.GetPath());
         name.Trim();
-        // An empty name would make a hidden ".pdf" file.
+        // An empty name would make a hidden ".pdf" file: the pages name it.
         if (name.IsEmpty())
             name = group.GetPageRangeText();
+        // The whole name is made unique, so a name that is unique by its
+        // prefix (a counter) takes no number.
+        name = MakeNameUniqueInMap(m_usedNames, name);
         ChangeCaseOfName(name);
         group.m_strFilename = UniquePath(m_naming.m_strOutPutFolder + name + ".pdf");
 
@@ -270,6 +277,16 @@ private:
         const CString title = m_command.m_Settings.m_OutputSettings.m_nHTMLIndexNaming == 1 ? group.m_strTitle : name;
         record.m_strTitle = title.IsEmpty() ? name : title;
         record.m_nLevel = 0;
+    }
+
+    // The name without a ".pdf" it already ends with (a custom part that
+    // holds a whole file name), since the extension is added to it.
+    static CString WithoutPdfExtension(const CString& name)
+    {
+        const int length = name.GetLength();
+        if (length >= 4 && name.Right(4).CompareNoCase(".pdf") == 0)
+            return name.Left(length - 4);
+        return name;
     }
 
     // The letter case of the name (never of the output folder, which names
@@ -338,9 +355,8 @@ CString BuilderFailure(const CSplitCommand& command)
             type >= kSeparatorTextChange ? output.m_TextChangeQuery : output.m_SeparatorQuery;
         if (type < 0 || type > kMaxSeparatorType)
             reason.Format("Unknown separator type %d.", type);
-        else if ((type == kSeparatorBlankImage || type == kSeparatorPageSizeChange) &&
-                 output.m_nBlankImageThreshold <= 0)
-            reason.Format("The separator threshold must be above 0 (it is %d).", output.m_nBlankImageThreshold);
+        else if (type == kSeparatorPageSizeChange && output.m_nBlankImageThreshold <= 0)
+            reason.Format("The page-size tolerance must be above 0 (it is %d).", output.m_nBlankImageThreshold);
         else if (type == kSeparatorMatchingText || type == kSeparatorPatternChange)
             reason.Format("The separator search \"%s\" is not a valid search, or the pages cannot be searched.",
                           rule.m_strPattern.GetString());
@@ -411,6 +427,36 @@ bool BuildGroups(CSplitCommand& command, CAcrobatDoc& document)
     return SetErrorText(CString(kSplitFailedText) + watch.Reason(BuilderFailure(command)));
 }
 
+// Why the mode built no output document.
+CString NoGroupsReason(const CSplitCommand& command, CAcrobatDoc& document)
+{
+    const COutputSettings& output = command.m_Settings.m_OutputSettings;
+    CString reason;
+    if (document.GetNumPages() <= 0)
+        return "the document has no pages.";
+    switch (command.m_nSplitMode) {
+    case kSplitBookmarks:
+        if (!document.HasBookmarks())
+            reason = "the document has no bookmarks.";
+        else
+            reason.Format("the document has no bookmarks at levels %d to %d.",
+                          std::min(output.m_nStartBookmarkLevel, output.m_nEndBookmarkLevel),
+                          std::max(output.m_nStartBookmarkLevel, output.m_nEndBookmarkLevel));
+        break;
+    case kSplitPageRanges:
+        reason = command.m_arrGroups.IsEmpty() ? "no output documents are defined."
+                                               : "no page matches the page ranges.";
+        break;
+    case kSplitSeparators:
+        reason = "every page is a separator page.";
+        break;
+    default:
+        reason = "the split mode made none.";
+        break;
+    }
+    return reason;
+}
+
 void OpenOutputsInViewer(const CGroupOfPageRangesArray& groups)
 {
     int opened = 0;
@@ -469,8 +515,10 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     if (output.m_bExtractNPagesPerDocument)
         LimitPagesPerOutput(command.m_arrGroups, output.m_nMaxPagesPerDocument);
     EnsureTrailingBackslash(naming.m_strOutPutFolder);
-    if (command.m_arrGroups.IsEmpty())
+    if (command.m_arrGroups.IsEmpty()) {
+        command.m_strNoOutputReason = NoGroupsReason(command, document);
         return true;
+    }
 
     CIndexFileRecordArray records;
     records.SetSize(command.m_arrGroups.GetSize());
@@ -504,6 +552,8 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
             command.m_arrGroups.RemoveAt(i);
             records.RemoveAt(i);
         }
+    if (command.m_arrGroups.IsEmpty())
+        command.m_strNoOutputReason = "every output document ended with no pages.";
 
     if (output.m_bCreateHTMLIndex) {
         command.WriteHTMLIndex(document, records);
@@ -524,6 +574,7 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
 {
     m_arrOutputFiles.RemoveAll();
     m_strBatchFilePath.Empty();
+    m_strNoOutputReason.Empty();
     if (!document.HasDocument())
         return SetErrorText(CString(kSplitFailedText) + "No document is open.");
 

@@ -79,9 +79,16 @@ public:
     // (pages still held elsewhere keep working, but are never found again
     // by number). The page map below is dropped too.
     void PageTreeChanged();
-    // A Cos-level edit of one of the document's objects (it may have been a
-    // page-tree node): the page map is dropped.
-    void CosEdited()
+    // Cos-level edits of the document's objects call these first. The page
+    // map is dropped only when the edit may reach the page tree: an entry the
+    // tree's walk reads (Kids, Count, Type, the catalog's Pages, the
+    // trailer's Root), or an array that holds or is given a page-tree node
+    // and holds no name (a /Kids array, not a destination). Edits of
+    // bookmarks, annotations and the like keep the map, so a document edited
+    // between page lookups is not walked again for each lookup.
+    void DictEdited(const char* key);
+    void ArrayEdited(pdf_obj* array, pdf_obj* value);
+    void DropPageMap()
     {
         m_pageMap.clear();
         m_pageMapRefused = false;

@@ -10,12 +10,17 @@
 //     MuObj copy = grafter.Copy(obj);          // owned by the caller
 //     if (grafter.DroppedPage()) ...           // a page reference went
 //
+// With TrimResources, content copied along (forms, tiling patterns, Type 3
+// fonts) takes only the resources its content names (ResourceUse.h), so a
+// resource dictionary that a whole book shares is not copied whole.
+//
 // The remembered copies go when either document closes and when the target
 // is saved (a save may free objects no longer used).
 #pragma once
 
 #include "internal/Document.h"
 #include "internal/MuObjects.h"
+#include "internal/ResourceUse.h"
 
 #include <unordered_map>
 #include <vector>
@@ -44,6 +49,14 @@ public:
     // Annotations use this, since every page needs its own.
     int CopyAfresh(int sourceNumber);
 
+    // A copy of a resource dictionary with only the named resources the
+    // content uses (every one when used.whole); entries of other kinds
+    // (/ProcSet) are copied as they are. Null for null.
+    MuObj CopyResources(pdf_obj* resources, const ResourceNames& used);
+    // Forms, tiling patterns and Type 3 fonts copied from now on take only
+    // the resources their content uses.
+    void TrimResources(bool trim) { m_trimResources = trim; }
+
     // Whether a page reference became null since the last ResetDropped.
     bool DroppedPage() const { return m_droppedPage; }
     void ResetDropped() { m_droppedPage = false; }
@@ -57,6 +70,14 @@ private:
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
     MuObj Reference(pdf_obj* ref);
     void CopyPending();
+    // Runs body, then copies what it left pending; on a failure nothing of
+    // it stays remembered.
+    template <class Body>
+    MuObj Completed(Body body);
+    MuObj TrimmedResources(pdf_obj* resources, const ResourceNames& used);
+    // The copy of an indirect object's value: a form, tiling pattern or Type
+    // 3 font with its resources trimmed when asked, else CopyValue.
+    MuObj CopyIndirectValue(pdf_obj* ref, pdf_obj* value);
 
     Document& m_source;
     Document& m_target;
@@ -64,6 +85,7 @@ private:
     std::unordered_map<int, int>& m_pages;
     std::vector<std::pair<int, int>> m_pending;
     bool m_droppedPage = false;
+    bool m_trimResources = false;
 };
 
 }  // namespace pdfhost

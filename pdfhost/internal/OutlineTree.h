@@ -3,7 +3,8 @@
 //
 // The tree is what a walk from the catalog's "Outlines" finds: each item's
 // "First" then the "Next" chain, every item taken once (an item met again
-// ends its chain, so a circular outline ends), at most kMaxDepth levels.
+// ends its chain, so a circular outline ends), at most kMaxDepth levels,
+// walked without recursion.
 // "Parent", "Prev", "Last" and "Count" as stored are not trusted for
 // walking; edits rewrite all of them by hand (the engine's outline iterator
 // loses actions). The walk is cached and each step checks the item's own
@@ -34,7 +35,9 @@ namespace pdfhost {
 
 class OutlineTree : public AreaState {
 public:
-    static constexpr int kMaxDepth = 64;
+    // Far beyond any real outline; the walk is iterative, so the bound only
+    // ends a runaway one.
+    static constexpr int kMaxDepth = 10000;
 
     // The root; with create, an empty one is made when the document has none
     // (it joins the catalog with its first child). Null otherwise.
@@ -77,7 +80,7 @@ private:
     Key KeyOf(Document& doc, pdf_obj* obj);
     pdf_obj* Canonical(Document& doc, pdf_obj* obj);
     void Build(Document& doc);
-    void BuildChildren(Document& doc, Key parent, int depth);
+    void BuildChildren(Document& doc, Key top, int topDepth);
     bool Fresh(Document& doc, const Node& node);
     bool AllFresh(Document& doc, std::initializer_list<Key> keys);
     // The item's link (a member of Node), checked at both ends.
@@ -89,9 +92,9 @@ private:
     void WriteLink(pdf_obj* item, pdf_obj* key, Key target);
 
     bool IsOpenKey(Key key);
-    int VisibleBelow(Key key, int depth = 0);
+    int VisibleBelow(Key key);
     void EnsureExactCounts(Document& doc);
-    int WriteExactCount(Key key, int depth);
+    void WriteExactCounts(Key top);
     void SetCount(Key key, int count);
     void AddVisible(Key parent, int delta);
     void EnsureRootInCatalog(Document& doc);

@@ -23,9 +23,10 @@ public:
     // The range in force at the page (its dictionary, borrowed, and first
     // page), or null when no range starts at or before it.
     pdf_obj* RangeAt(int pageIndex, int* firstPage = nullptr) const;
-    // The page's label as host text; a page no range covers gets its number
-    // (index + 1).
+    // The page's label as host text; empty for a page no range covers.
     std::string LabelText(int pageIndex) const;
+    // Every range by its first page.
+    const std::map<int, MuObj>& Ranges() const { return m_ranges; }
 
     // The range starting at the page becomes the label (a copy when it is
     // direct); Remove takes the range starting there away. Write() puts the
@@ -35,6 +36,26 @@ public:
     bool Remove(int pageIndex);
     void Write();
 
+    // The ranges follow the pages when the page tree changes (the caller
+    // writes them afterwards); false when nothing changed.
+    //
+    // count pages went in at index `at` of a document of oldCount pages.
+    // runLabels (dictionaries of this document, keyed by the offset in the
+    // run where they start; the first at 0) label the new pages; the pages
+    // after them keep their labels. Without runLabels the new pages take up
+    // the range in force before them (at the front they are numbered from
+    // 1). The ranges always begin at page 0.
+    bool PagesInserted(int at, int count, int oldCount, std::map<int, MuObj> runLabels);
+    // count pages from index `first` of a document of oldCount pages went;
+    // the pages after them keep their labels.
+    bool PagesDeleted(int first, int count, int oldCount);
+    // A copy (in this document) of the label dictionary with its first
+    // number moved on by delta pages; the source may be of another
+    // document when its values are direct.
+    MuObj Continued(pdf_obj* label, long long delta) const;
+    // A decimal range whose first number is `first`.
+    MuObj Decimal(long long first) const;
+
     static constexpr int kMaxDepth = 32;
 
     // The label text of a number in a style ("D", "R", "r", "A", "a"; any
@@ -42,6 +63,8 @@ public:
     static std::string FormatNumber(const std::string& style, long long number);
 
 private:
+    // Whether the label at `key` only continues the range in force before it.
+    bool Continues(int key, pdf_obj* label) const;
     void Collect(pdf_obj* node, int depth, std::vector<int>& visited);
 
     Document& m_doc;

@@ -15,6 +15,8 @@ namespace pdfhost {
 // Opens the PDF file in a new view that owns the document. Raises the
 // opening errors (missing file, not a PDF, ...).
 host::AVDoc OpenFileInView(const std::string& path, bool visible);
+// The document the view shows; raises for a view that is gone.
+host::PDDoc ViewDocument(host::AVDoc view);
 // Closes every view (and the documents they own).
 void CloseAllViews();
 size_t ViewCount();

@@ -181,15 +181,8 @@ BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount
 {
     if (nPlanes != 1 || nBitcount != 32 || nWidth <= 0 || nHeight <= 0)
         return FALSE;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = nWidth;
-    info.bmiHeader.biHeight = -nHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = win32::CreateBitmap32(nWidth, nHeight, true, &bits);
     if (bitmap == nullptr)
         return FALSE;
     if (lpBits != nullptr)

@@ -82,6 +82,16 @@ int CListBox::GetTextLen(int nIndex) const
     return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex)));
 }
 
+void CListBox::SetHorizontalExtent(int cxExtent)
+{
+    SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(cxExtent));
+}
+
+int CListBox::GetHorizontalExtent() const
+{
+    return static_cast<int>(SendMessage(LB_GETHORIZONTALEXTENT));
+}
+
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
     return static_cast<int>(

@@ -679,3 +679,23 @@ BOOL PtInRect(const RECT* lprc, POINT pt)
 {
     return lprc != nullptr && Inside(*lprc, pt.x, pt.y);
 }
+
+namespace win32 {
+
+HBITMAP CreateBitmap32(int width, int height, bool topDown, void** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = topDown ? -height : height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (bits != nullptr)
+        *bits = pixels;
+    return bitmap;
+}
+
+}  // namespace win32

@@ -174,6 +174,7 @@ int GetSystemMetrics(int nIndex)
     case SM_CYICON: return 32;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    case SM_CXVSCROLL: return 17;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     default: return 0;

@@ -153,6 +153,11 @@ LRESULT ListBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case LB_GETCARETINDEX:
         return r->caret;
+    case LB_SETHORIZONTALEXTENT:
+        r->horizontalExtent = static_cast<int>(wParam);
+        return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return r->horizontalExtent;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if ((r->style & LBS_NOTIFY) != 0)

@@ -382,44 +382,62 @@ TEST_F(DlgSplitSettingsTest, ContextMenusOfDocumentsAndRanges)
         << Log();
 }
 
-TEST_F(DlgSplitSettingsTest, ButtonsOfOptionDialogsSayTheyAreNotAvailable)
+TEST_F(DlgSplitSettingsTest, EveryOptionButtonOpensItsDialog)
 {
-    struct Case {
-        int id;
-        const char* dialog;
+    // The dialogs are cancelled (no answer matches them); their opening is
+    // what counts here, in order.
+    const std::vector<std::pair<int, int>> buttons = {
+        {D::IDC_ADD_DOCUMENT, 312},     {D::IDC_TOOL_ADD_DOCUMENT, 312}, {D::IDC_ADD_RANGE, 313},
+        {D::IDC_TOOL_ADD_RANGE, 313},   {D::IDC_EDIT_RANGE, 313},        {D::IDC_TOOL_EDIT, 313},
+        {D::IDC_RANGE_FROM_BOOKMARK, 316}, {D::IDC_PAGES_BY_TEXT, 314},  {D::IDC_PAGES_BY_CONTENT, 315},
+        {D::IDC_PART_ADD, 306},         {D::IDC_OUTPUT_OPTIONS, 301},    {D::IDC_POST_PROCESSING, 303},
+        {D::IDC_SECURITY_SETTINGS, 302},
     };
-    const Case cases[] = {
-        {D::IDC_ADD_DOCUMENT, "The page ranges dialog"},
-        {D::IDC_TOOL_ADD_DOCUMENT, "The page ranges dialog"},
-        {D::IDC_ADD_RANGE, "The page range dialog"},
-        {D::IDC_TOOL_ADD_RANGE, "The page range dialog"},
-        {D::IDC_EDIT_RANGE, "The page range dialog"},
-        {D::IDC_TOOL_EDIT, "The page range dialog"},
-        {D::IDC_PAGES_BY_TEXT, "The pages by text search dialog"},
-        {D::IDC_PAGES_BY_CONTENT, "The pages by content dialog"},
-        {D::IDC_PART_ADD, "The file name component dialog"},
-        {D::IDC_OUTPUT_OPTIONS, "The output options dialog"},
-        {D::IDC_POST_PROCESSING, "The post-processing dialog"},
-        {D::IDC_SECURITY_SETTINGS, "The security settings dialog"},
-    };
-    std::string input = WritePdf(4);
+    std::string input = m_dir.File("marked.pdf");
+    testsupport::PdfFactory(4).AddBookmark("One", 0).Write(input);
     CAcrobatDoc document(input.c_str());
     UiAnswer clicks = UiAnswer::Dialog(D::kTemplateId)
                           .Check(D::IDC_SECURE, true)
                           .Select(D::IDC_TREE, UiValue::Texts({"Document 1", "All Pages from 1 to 1 (1 page)"}));
-    for (const Case& c : cases)
-        clicks.Click(c.id);
-    clicks.Click(D::IDC_RANGE_FROM_BOOKMARK).Button(IDCANCEL);
+    std::vector<std::string> opened;
+    for (const auto& button : buttons) {
+        clicks.Click(button.first);
+        opened.push_back("OPEN dialog " + std::to_string(button.second) + " ");
+    }
+    // The document node's menu: its page ranges and its properties.
+    clicks.Select(D::IDC_TREE, "Document 1").RightClick(D::IDC_TREE).RightClick(D::IDC_TREE).Button(IDCANCEL);
+    opened.push_back("OPEN dialog 312 ");
+    opened.push_back("OPEN dialog 0 \"Document Properties\"");
     CDlgSplitSettings dialog(nullptr);
     dialog.m_pDocument = &document;
     dialog.m_nPageCount = 4;
     Driver().Push(Import("1\n"));
     Driver().Push(clicks);
+    Driver().Push(UiAnswer::Menu("Add Page Ranges..."));
+    Driver().Push(UiAnswer::Menu("Properties..."));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+
+    // Separator options, by kind (the combo's entries: matching text,
+    // text change, pattern change, stamps, blank, blank image, page size).
+    const std::vector<std::pair<int, int>> kinds = {{0, 317}, {2, 318}, {3, 322}, {5, 320}, {6, 321}};
+    UiAnswer options = UiAnswer::Dialog(D::kTemplateId).Check(D::IDC_SEPARATOR, true);
+    for (const auto& kind : kinds) {
+        options.Set(D::IDC_SEPARATOR_KIND, UiValue::Index(kind.first)).Click(D::IDC_SEPARATOR_OPTIONS);
+        opened.push_back("OPEN dialog " + std::to_string(kind.second) + " ");
+    }
+    options.Button(IDCANCEL);
+    CDlgSplitSettings separators(nullptr);
+    Driver().Push(options);
+    EXPECT_EQ(separators.DoModal(), IDCANCEL);
+
     std::string log = Log();
-    for (const Case& c : cases)
-        EXPECT_TRUE(Contains(log, std::string(c.dialog) + " is not available in this build of Morvantis.")) << c.id;
-    EXPECT_TRUE(Contains(log, "The bookmark selection dialog is not available")) << log;
+    size_t at = 0;
+    for (const std::string& line : opened) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        ++at;
+    }
+    EXPECT_FALSE(Contains(log, "not available in this build")) << log;
 }
 
 TEST_F(DlgSplitSettingsTest, SeparatorKindAndNameFieldsFollowTheUser)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "TestSupport.h"
 
@@ -20,15 +21,7 @@ class PortfolioMenuTest : public ::testing::Test {
 protected:
     int RunMenu(const std::string& item, const std::string& answers)
     {
-        testsupport::WriteFile(m_dir.File("answers.json"), answers);
-        int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
-                                    ShellQuote(m_dir.File("answers.json")) + " --menu " + item + " 2>" +
-                                    ShellQuote(m_dir.File("transcript.txt")),
-                                &status);
-        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-        return status;
+        return RunPdfhostMenu(m_dir, answers, item, "", "", m_transcript);
     }
 
     // A two-page document with the files attached (key: the file's name).

@@ -2,6 +2,8 @@
 // A.json FILE opens the split settings dialog with the last settings, the
 // answers set it up, the split runs and the results dialog lists the
 // outputs. Outputs are reopened with qpdf and pdftotext.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -9,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "PlugInEntry.h"
+#include "RegularExpression.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitOutputs.h"
@@ -33,16 +37,7 @@ protected:
                 const std::string& options = "")
     {
         testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
-        testsupport::WriteFile(m_dir.File("answers.json"), answers);
-        int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(m_dir.File("documents")) + " " +
-                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
-                                    ShellQuote(m_dir.File("appdata")) + " --answers " +
-                                    ShellQuote(m_dir.File("answers.json")) + " " + options + " --menu " + item + " " +
-                                    ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
-                                &status);
-        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-        return status;
+        return RunPdfhostMenu(m_dir, answers, item, ShellQuote(input), options, m_transcript);
     }
 
     // The answers that confirm the settings dialog with the values (a JSON
@@ -174,6 +169,107 @@ TEST_F(SplitMenuTest, BookmarksOfARealDocument)
     EXPECT_TRUE(EveryOutputHasPages(outputs, pages)) << m_transcript;
     EXPECT_LE(pages, 30);
     EXPECT_TRUE(Shows("Number of documents created: " + std::to_string(outputs.size()))) << m_transcript;
+}
+
+// The input pages (1-based) each output page shows, by the text pdftotext
+// reads of both; 0 for a page whose text is not found.
+std::vector<int> SourcePages(const std::string& output, const std::vector<std::string>& inputTexts)
+{
+    std::vector<int> pages;
+    for (const std::string& text : testsupport::PdfPageTexts(output)) {
+        int found = 0;
+        for (size_t i = 0; i < inputTexts.size() && found == 0; ++i) {
+            if (inputTexts[i] == text)
+                found = static_cast<int>(i) + 1;
+        }
+        pages.push_back(found);
+    }
+    return pages;
+}
+
+TEST_F(SplitMenuTest, OptionDialogsSetUpASplitOfARealDocument)
+{
+    MORVANTIS_REQUIRE_FIXTURE(input, "links/pypdf__GeoBase_NHNC1_Data_Model_UML_EN.pdf");
+    const std::vector<std::string> texts = testsupport::PdfPageTexts(input);
+    ASSERT_EQ(texts.size(), 19u);
+
+    // Page ranges from the list dialog and the range dialog; names whose
+    // blanks a renaming rule turns into underscores, with a custom text.
+    std::string answers =
+        R"J([{"kind": "dialog", "template": 104,
+              "values": {"1006": true, "1040": false, "1041": ")J" + OutFolder() + R"J(/", "1044": "NHN Part"},
+              "steps": [{"click": 1030}, {"click": 1031}, {"click": 1053}, {"click": 1046}], "button": null},
+             {"kind": "dialog", "template": 312, "values": {"1741": "1-3, 5"}, "button": "OK"},
+             {"kind": "dialog", "template": 313, "values": {"1762": "10", "1764": "12"}, "button": "OK"},
+             {"kind": "dialog", "template": 301, "values": {"1516": true}, "steps": [{"click": 1517}],
+              "button": null},
+             {"kind": "dialog", "template": 310, "steps": [{"set": 1701, "value": {"index": 2}}, {"click": 1702}],
+              "button": "OK"},
+             {"kind": "dialog", "template": 301, "button": "OK"},
+             {"kind": "dialog", "template": 306, "values": {"1627": true}, "button": "OK"},
+             {"kind": "dialog", "template": 309, "values": {"1681": " final copy"}, "button": "OK"},
+             {"kind": "dialog", "template": 104, "button": "OK"},
+             {"kind": "question", "text": "start splitting", "button": "Yes"},
+             {"kind": "dialog", "template": 179, "button": "OK"}])J";
+    ASSERT_EQ(RunMenu(answers, input), 0) << m_transcript;
+    std::vector<SplitOutput> outputs = ReadSplitOutputs(OutFolder());
+    ASSERT_EQ(outputs.size(), 1u) << m_transcript;
+    EXPECT_EQ(SourcePages(outputs[0].path, texts), (std::vector<int>{1, 2, 3, 5, 10, 11, 12})) << m_transcript;
+    const std::string name = outputs[0].path.substr(outputs[0].path.rfind('/') + 1);
+    EXPECT_EQ(name.find(' '), std::string::npos) << name;
+    EXPECT_NE(name.find("NHN_Part"), std::string::npos) << name;
+    EXPECT_NE(name.find("_final_copy"), std::string::npos) << name;
+
+    // A text separator found by a regular expression; names numbered from a
+    // number part padded to two digits, blanks replaced by a plain rule.
+    testsupport::RunCommand("rm -f " + ShellQuote(OutFolder()) + "/*.pdf");
+    answers =
+        R"J([{"kind": "dialog", "template": 104,
+              "values": {"1007": true, "1008": "Page matching a text", "1040": false,
+                         "1041": ")J" + OutFolder() + R"J(/", "1044": "NHN Section"},
+              "steps": [{"click": 1046}, {"click": 1048}, {"click": 1009}, {"click": 1053}, {"click": 1046}],
+              "button": null},
+             {"kind": "dialog", "template": 306, "values": {"1625": true}, "button": "OK"},
+             {"kind": "dialog", "template": 317, "values": {"1863": "cd\\s+\\w+", "1866": true}, "button": "OK"},
+             {"kind": "dialog", "template": 301, "steps": [{"click": 1517}], "button": null},
+             {"kind": "dialog", "template": 310,
+              "steps": [{"click": 1705}, {"set": 1701, "value": "Search and replace characters"}, {"click": 1702}],
+              "button": "OK"},
+             {"kind": "question", "text": "remove all currently selected rules", "button": "Yes"},
+             {"kind": "dialog", "template": 311, "values": {"1721": " ", "1722": "-"}, "button": "OK"},
+             {"kind": "dialog", "template": 301, "button": "OK"},
+             {"kind": "dialog", "template": 306, "values": {"1621": true}, "button": "OK"},
+             {"kind": "dialog", "template": 308, "values": {"1663": true, "1664": "2"}, "button": "OK"},
+             {"kind": "dialog", "template": 104, "button": "OK"},
+             {"kind": "question", "text": "start splitting", "button": "Yes"},
+             {"kind": "dialog", "template": 179, "button": "OK"}])J";
+    ASSERT_EQ(RunMenu(answers, input), 0) << m_transcript;
+    // Every page whose text matches begins an output.
+    std::vector<std::vector<int>> expected;
+    CRegularExpression separator;
+    ASSERT_TRUE(separator.Compile("cd\\s+\\w+", 0));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (expected.empty() || separator.IsMatch(texts[i].c_str(), 0))
+            expected.emplace_back();
+        expected.back().push_back(static_cast<int>(i) + 1);
+    }
+    // The outputs in the order of their numbers hold the pages in order.
+    outputs = ReadSplitOutputs(OutFolder());
+    std::sort(outputs.begin(), outputs.end(),
+              [](const SplitOutput& a, const SplitOutput& b) { return a.path < b.path; });
+    ASSERT_EQ(outputs.size(), expected.size()) << m_transcript;
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        const std::string file = outputs[k].path.substr(outputs[k].path.rfind('/') + 1);
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d.pdf", static_cast<int>(k) + 1);
+        EXPECT_NE(file.find(std::string("NHN-Section") + number), std::string::npos) << file;
+        EXPECT_EQ(SourcePages(outputs[k].path, texts), expected[k]) << file;
+    }
+    // The settings the next split starts with hold the separator and the rule.
+    std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
+                                               ShellQuote(SettingsFile()));
+    EXPECT_NE(json.find("\"Pattern\": \"cd\\\\s+\\\\w+\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"RuleIndex\": 8"), std::string::npos) << json;
 }
 
 TEST_F(SplitMenuTest, CancelOrNoRunsNothingAndStoresNoSettings)

@@ -92,10 +92,12 @@ TEST(RegularExpressionTest, Replace)
         {"b", "[\\0]\\t\\r\\x\\", "abc", "a[b]\t\rxc", true},
         {"(b)", "\\12", "abc", "ab2c", true},  // one digit forms a group number
         {"o", "0", "foo boo", "f00 b00", true},
-        // One subject searched from each match's end: an anchored pattern
-        // matches once, not again at the start of every rest.
-        {"^0", "", "000", "00", true},
-        {"^0", "x", "000\n0", "x00\nx", true},
+        // The rest after a match is searched as a text of its own: an
+        // anchored pattern matches again at the start of every rest.
+        {"^\\d", "X", "123", "XXX", true},
+        {"^0", "", "000", "", false},
+        {"^0", "x", "000\n0", "xxx\nx", true},
+        {"^0", "x", "010", "x10", true},
         {"(?<=a)b", "B", "abab", "aBaB", true},
         {"z", "y", "abc", "abc", false},
         {"abc", "", "abc", "", false},  // an empty result reports false

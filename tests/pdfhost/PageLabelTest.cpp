@@ -5,16 +5,7 @@ namespace {
 namespace C = host::Cos;
 namespace PD = host::PDModel;
 
-class PageLabelTest : public StructureTestBase {
-protected:
-    static std::string AllLabels(host::PDDoc doc)
-    {
-        std::string labels;
-        for (int32_t i = 0; i < PD::DocPageCount(doc); ++i)
-            labels += (i ? "|" : "") + LabelText(doc, i);
-        return labels;
-    }
-};
+class PageLabelTest : public StructureTestBase {};
 
 TEST_F(PageLabelTest, FixtureLabelsReadAsTheirRangesSay)
 {
@@ -28,7 +19,7 @@ TEST_F(PageLabelTest, FixtureLabelsReadAsTheirRangesSay)
          "||i|ii|iii|iv|v|||vi|vii||2|3|4|6|7|8|9||12|13|16059|l|li|lii|liii|liv|lv|liv"},
         // no range for pages 0 and 1; all five styles
         {"page-labels/qpdf__page-labels-no-zero.pdf",
-         "1|2|blank|X-Q|X-R||III|IV|V|1|2|a|c|d|e|q.6|q.7|q.8|q.9|www|12|13|16059|L|LI|LII|LIII|LIV|LV|liv"},
+         "||blank|X-Q|X-R||III|IV|V|1|2|a|c|d|e|q.6|q.7|q.8|q.9|www|12|13|16059|L|LI|LII|LIII|LIV|LV|liv"},
         {"page-labels/qpdf__11-pages-with-labels.pdf", "pre-|pre-|pre-|pre-|iv|v|vi|vii|p|q|r"},
         {"page-labels/pdfjs__labelled_pages.pdf", "i|ii|iii|iv|1|2|3|a|b|4|5"},
         {"page-labels/pdfbox__test_pagelabels.pdf", "A1|A2|A3|i|ii|iii|iv|v|vi|vii|Appendix I|Appendix II"},
@@ -51,7 +42,8 @@ TEST_F(PageLabelTest, FixtureLabelsReadAsTheirRangesSay)
 TEST_F(PageLabelTest, LabelsSetThroughTheTablesAppearInQpdfAndReadBack)
 {
     host::PDDoc doc = NewDocument(12);
-    EXPECT_EQ(LabelText(doc, 3), "4");
+    // A page no range covers has no label.
+    EXPECT_EQ(LabelText(doc, 3), "");
     PD::DocSetPageLabel(doc, 4, PD::PageLabelNew(doc, Atom("D"), nullptr, 0, 1));
     PD::DocSetPageLabel(doc, 0, PD::PageLabelNew(doc, Atom("r"), nullptr, 0, 1));
     PD::DocSetPageLabel(doc, 8, PD::PageLabelNew(doc, Atom("A"), "App-", -1, 3));
@@ -116,7 +108,7 @@ TEST_F(PageLabelTest, MalformedLabelTreesAreReadOnceAndMendedByAWrite)
     C::DictPut(tree, Atom("Nums"), nums);
     C::DictPut(tree, Atom("Kids"), kids);
     C::DictPut(C::CosDocRoot(cosDoc), Atom("PageLabels"), tree);
-    EXPECT_EQ(AllLabels(doc), "1|2|I|II");
+    EXPECT_EQ(AllLabels(doc), "||I|II");
 
     PD::DocSetPageLabel(doc, 0, PD::PageLabelNew(doc, Atom("a"), nullptr, 0, 27));
     EXPECT_EQ(AllLabels(doc), "aa|bb|I|II");
@@ -124,7 +116,7 @@ TEST_F(PageLabelTest, MalformedLabelTreesAreReadOnceAndMendedByAWrite)
     PD::DocRemovePageLabel(doc, 0);
     PD::DocRemovePageLabel(doc, 2);
     EXPECT_FALSE(C::DictKnown(C::CosDocRoot(cosDoc), Atom("PageLabels")));
-    EXPECT_EQ(AllLabels(doc), "1|2|3|4");
+    EXPECT_EQ(AllLabels(doc), "|||");
     PD::DocClose(doc);
 }
 

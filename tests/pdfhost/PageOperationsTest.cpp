@@ -36,12 +36,8 @@ protected:
     // The annotation lines of a saved file (see tests/data/pdfhost/annotations.py).
     static std::multiset<std::string> Annotations(const std::string& path)
     {
-        std::string out = testsupport::RunPythonScript("tests/data/pdfhost/annotations.py", {path});
-        std::multiset<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.insert(line);
-        return lines;
+        std::vector<std::string> lines = testsupport::ScriptLines("pdfhost/annotations.py", path);
+        return std::multiset<std::string>(lines.begin(), lines.end());
     }
 
     // depth, title and 1-based destination page of every bookmark.
@@ -118,6 +114,20 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     host::CosObj first = C::ArrayGet(kids, 0);
     C::ArrayRemove(kids, 0);
     C::ArrayInsert(kids, 2, first);
+    EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+
+    // Two kids swapped in place, with an edit beside the tree in between.
+    auto swapFirstTwo = [&] {
+        host::CosObj a = C::ArrayGet(kids, 0);
+        host::CosObj b = C::ArrayGet(kids, 1);
+        C::ArrayPut(kids, 0, b);
+        C::DictPut(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("PageMode"),
+                   C::NewName(PD::DocCosDoc(doc), false, Atom("UseNone")));
+        C::ArrayPut(kids, 1, a);
+    };
+    swapFirstTwo();
+    EXPECT_EQ(widths(), (std::vector<int>{300, 200, 100}));
+    swapFirstTwo();
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
 
     // A page without /Type is still found, in its place.

@@ -53,6 +53,15 @@ protected:
         return buffer;
     }
 
+    // The label texts of every page, joined by "|".
+    static std::string AllLabels(host::PDDoc doc)
+    {
+        std::string labels;
+        for (int32_t i = 0; i < host::PDModel::DocPageCount(doc); ++i)
+            labels += (i ? "|" : "") + LabelText(doc, i);
+        return labels;
+    }
+
     // A direct Cos string of the bytes.
     static host::CosObj String(host::PDDoc doc, const std::string& bytes)
     {

@@ -124,17 +124,23 @@ TEST_F(AcrobatDocLabelSearchTest, SpacesTrimmedOrRemovedAndExistingLabelsKept)
     ASSERT_TRUE(m_doc.CollectTextInSearchAreas(settings, notFound));
     EXPECT_EQ(Labels(), (std::vector<std::string>{"P3", "P3", "P12"}));
     EXPECT_TRUE(notFound.IsEmpty());
+
+    // An unlabelled page has nothing to keep: its number is no label.
+    OpenPages({{"No. 3", ""}, {"No. 5", ""}});
+    settings.m_bAppendToExisting = true;
+    ASSERT_TRUE(m_doc.CollectTextInSearchAreas(settings, notFound));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"P3", "P5"}));
 }
 
 TEST_F(AcrobatDocLabelSearchTest, FailuresAndCancel)
 {
-    // Without labels of its own a page reads as its number.
+    // Pages without labels stay so when a run fails.
     OpenPages({{"Ref 1", ""}, {"Ref 2", ""}});
     CStringArray notFound;
     CPageLabelSearchSettings settings = TopBand("([0-9]");
     settings.m_strPrefix = "L";
     EXPECT_FALSE(m_doc.CollectTextInSearchAreas(settings, notFound));
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"", ""}));
 
     CAcrobatDoc none;
     EXPECT_FALSE(none.CollectTextInSearchAreas(TopBand("[0-9]"), notFound));
@@ -144,7 +150,7 @@ TEST_F(AcrobatDocLabelSearchTest, FailuresAndCancel)
     pdfhost::RequestCancel();
     EXPECT_FALSE(m_doc.CollectTextInSearchAreas(settings, notFound));
     pdfhost::ClearCancel();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"", ""}));
     ASSERT_TRUE(m_doc.CollectTextInSearchAreas(settings, notFound));
     EXPECT_EQ(Labels(), (std::vector<std::string>{"L1", "L2"}));
 }

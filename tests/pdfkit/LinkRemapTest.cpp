@@ -89,8 +89,10 @@ TEST_F(LinkRemapTest, SplitOutputsPointAtEachOtherAndBackAtTheSource)
                                     // NextPage on the output's last page: the other output's first page.
                                     "link 4 Link GoToR B.pdf [0 XYZ null null 0] NewWindow=-",
                                 }));
-    // The named destination is added once and leads to the output's page.
-    EXPECT_EQ(Lines(a, "dest"), (std::vector<std::string>{"dest p3 [3 Fit]"}));
+    // The named destinations of the output's pages come along (p3, which
+    // links name, once), each leading to the output's page.
+    EXPECT_EQ(Lines(a, "dest"), (std::vector<std::string>{"dest p0 [0 Fit]", "dest p1 [1 Fit]", "dest p2 [2 Fit]",
+                                                          "dest p3 [3 Fit]", "dest p4 [4 Fit]"}));
 
     std::vector<std::string> b = Produce(source, groups, 1);
     EXPECT_EQ(Lines(b, "link"), (std::vector<std::string>{

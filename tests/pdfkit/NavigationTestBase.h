@@ -27,12 +27,7 @@ protected:
     // The navigation lines of a file ("outline ...", "link ...", "dest ...").
     static std::vector<std::string> Navigation(const std::string& path)
     {
-        std::string out = testsupport::RunPythonScript("tests/data/pdfkit/navigation.py", {path});
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return testsupport::ScriptLines("pdfkit/navigation.py", path);
     }
 
     // The lines that begin with the prefix, sorted.

@@ -181,7 +181,9 @@ TEST_F(BatchCommandTest, FailedExecutionReportsAnErrorNotFinished)
     host::AcroView::CommandPutCab(command, "Params", params);
     SetDocument(command, doc);
     EXPECT_EQ(host::AcroView::CommandWork(command), host::kCommandInError);
-    EXPECT_TRUE(Contains(Log(), "Split Document did not complete successfully.")) << Log();
+    // The report names what did not read.
+    EXPECT_TRUE(Contains(Log(), "The split parameters cannot be read: ")) << Log();
+    EXPECT_TRUE(Contains(Log(), "SplitMode\\\" is 5; the split modes are 0 to 4.")) << Log();
     host::AcroView::CommandRelease(command);
     host::PDModel::DocClose(doc);
 }

@@ -4,6 +4,7 @@
 #include "CommandProcs.h"
 #include "LanguageTable.h"
 #include "ProgramLog.h"
+#include "ShellHelpers.h"
 #include "PluginToolbar.h"
 
 #include "win32/Gdi.h"
@@ -32,7 +33,7 @@ TEST_F(ZembrolinAppTest, StartFixesThePathsLoadsTheLanguagesAndOpensTheLog)
     // The module here is the test program itself.
     std::string module = m_app->GetModulePath().GetString();
     EXPECT_EQ(module.substr(module.rfind('/') + 1), "shell_tests");
-    EXPECT_STREQ(m_app->GetPluginFolder(), module.substr(0, module.rfind('/') + 1).c_str());
+    EXPECT_STREQ(GetPluginFolder(), module.substr(0, module.rfind('/') + 1).c_str());
     EXPECT_STREQ(m_app->m_pszHelpFilePath, (module + ".chm").c_str());
     EXPECT_STREQ(m_app->m_pszRegistryKey, "Tolvane");
     EXPECT_STRNE(GetLanguageText("IDS_SPLIT_DOCUMENT_MENU_ENTRY", ""), "");
@@ -75,18 +76,18 @@ TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
         const char* text;
     };
     const Case cases[] = {
-        {&OnMergeIntoSingleDocument, "Merging documents into a single document"},
         {&OnMergeFromFolders, "Merging documents from multiple folders"},
         {&OnMergeSimilarNames, "Merging documents with similar filenames"},
         {&OnMergeUsingControlFile, "Merging documents using a control file"},
-        {&OnUpdateDocuments, "Updating documents by inserting and replacing pages"},
-        {&OnAssignPageLabels, "Assigning page labels by text search"},
-        {&OnAutoRenameFiles, "Auto-renaming PDF files"},
     };
     for (const Case& c : cases) {
         c.proc(nullptr);
         EXPECT_TRUE(Contains(Log(), std::string(c.text) + " is not available in this build of Morvantis.")) << c.text;
     }
+    // The merge into one document is there: its dialog opens (and, with no
+    // answer, is cancelled).
+    OnMergeIntoSingleDocument(nullptr);
+    EXPECT_TRUE(Contains(Log(), "OPEN dialog 143")) << Log();
     // The split is there: without a front document it has no pages to split.
     OnSplitDocument(nullptr);
     EXPECT_TRUE(Contains(Log(), "The document has fewer than 2 pages and cannot be split.")) << Log();

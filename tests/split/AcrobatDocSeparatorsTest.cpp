@@ -98,7 +98,8 @@ TEST_F(AcrobatDocSeparatorsTest, PageSizeChangesCountTheDisplayedSize)
     // A tolerance of 0 or less is refused rather than divided by.
     EXPECT_EQ(Split(doc, 5, rule, 0.0), "failed");
     EXPECT_EQ(Split(doc, 5, rule, -0.001), "failed");
-    EXPECT_EQ(Split(doc, 1, rule, 0.0), "failed");
+    // A blank-image tolerance of 0 finds no page blank: one output.
+    EXPECT_EQ(Split(doc, 1, rule, 0.0), "1-5");
     EXPECT_EQ(Split(doc, 7, rule), "failed");
 }
 

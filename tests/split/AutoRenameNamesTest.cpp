@@ -89,7 +89,7 @@ TEST_F(AutoRenameNamesTest, UnreadableFilesAndEmptyAreasGiveEmptyTexts)
 
     // The file does not open: each part that needs it tries again.
     m_opener.m_bOpens = false;
-    EXPECT_EQ(Build(0, m_input, parts), (m_dir.Path() + "/scan_1.pdf").c_str());
+    EXPECT_EQ(Build(0, m_input, parts), (m_dir.Path() + "/scan.pdf").c_str());
     EXPECT_EQ(m_opener.m_nOpens, 2);
 
     // An area without text gives nothing (not the fallback number); a text
@@ -97,7 +97,7 @@ TEST_F(AutoRenameNamesTest, UnreadableFilesAndEmptyAreasGiveEmptyTexts)
     m_opener.m_bOpens = true;
     m_opener.m_document.m_info.clear();
     m_opener.m_document.m_areaTexts = {{0, "   "}};
-    EXPECT_EQ(Build(4, m_input, parts), (m_dir.Path() + "/scan_1.pdf").c_str());
+    EXPECT_EQ(Build(4, m_input, parts), (m_dir.Path() + "/scan.pdf").c_str());
     m_opener.m_document.m_areaTexts.clear();
     m_opener.m_document.m_pageTexts.clear();
     EXPECT_EQ(Build(4, m_input, parts), (m_dir.Path() + "/5scan.pdf").c_str());
@@ -113,8 +113,14 @@ TEST_F(AutoRenameNamesTest, EmptyNamesMissingExtensionsAndNamesTaken)
     parts.Add(Part(kPartInputName));
     testsupport::WriteFile(m_dir.File("memo"), "x");
     EXPECT_EQ(Build(0, m_dir.File("memo"), parts), (m_dir.Path() + "/memo.").c_str());
+    // A file keeps its own name; another file's name is taken.
     testsupport::WriteFile(m_dir.File("scan_1.pdf"), "x");
-    EXPECT_EQ(Build(0, m_input, parts), (m_dir.Path() + "/scan_2.pdf").c_str());
+    EXPECT_EQ(Build(0, m_input, parts), (m_dir.Path() + "/scan.pdf").c_str());
+    CFileNamePart scan = Part(kPartCustomText);
+    scan.m_strCustomText = "scan";
+    parts.RemoveAll();
+    parts.Add(scan);
+    EXPECT_EQ(Build(0, m_dir.File("other.pdf"), parts), (m_dir.Path() + "/scan_2.pdf").c_str());
 
     // Names are made valid: separators and reserved characters become '_'.
     CFileNamePart custom = Part(kPartCustomText);

@@ -68,8 +68,11 @@ TEST_F(PageRangeListParserTest, TableOfListsAndTheirRanges)
         {"9 - 1 d", true, {{0, 9, kRangeOddPages | kRangeReverseOrder}}, {}},
         {"5E", true, {{4, 1, 0}}, {}},
         {"5-", true, {{4, 1, 0}}, {}},
-        // The unsigned reading of "-5" wraps; the negative start is not taken.
-        {"-5", true, {{0, 1, 0}}, {}},
+        // Page numbers are digits: a sign is refused, never wrapped, and so
+        // is a number beyond the int range.
+        {"-5", false, {}, {kItemMessage}},
+        {"1--5", false, {}, {kItemMessage}},
+        {"99999999999", false, {}, {kItemMessage}},
         {"1,2,", true, {{0, 1, 0}, {1, 1, 0}}, {}},
         {"\"Invoice, page\"", true, {{0, 0, 0, "Invoice, page"}}, {}},
         {"'Summary', 3", true, {{0, 0, 0, "Summary"}, {2, 1, 0}}, {}},

@@ -85,16 +85,16 @@ TEST_F(SecuritySettingsCabinetTest, RoundTripKeepsEveryField)
     EXPECT_TRUE(splittest::Same(back, filled));
 }
 
-TEST_F(SecuritySettingsCabinetTest, ReaderDefaultsDifferFromTheConstructorForExtractPages)
+TEST_F(SecuritySettingsCabinetTest, AnEmptyCabinetReadsAsNoSecurity)
 {
-    CSecuritySettings constructed;
-    EXPECT_TRUE(constructed.m_bCanExtractPages);
     CSecuritySettings read;
     read.m_rectExtractionArea = host::ASFixedRect{1, 2, 3, 4};
+    read.m_bCanExtractPages = false;
     ASSERT_TRUE(read.LoadFromCab(m_cab));
-    EXPECT_FALSE(read.m_bCanExtractPages);
-    EXPECT_EQ(static_cast<unsigned>(read.GetPermissionFlags()) & 0x80u, 0u);
-    EXPECT_NE(read.GetPermissionFlags(), -1);
+    // Extraction is granted like every other permission.
+    EXPECT_TRUE(read.m_bCanExtractPages);
+    EXPECT_EQ(read.GetPermissionFlags(), -1);
+    EXPECT_FALSE(read.IsSecurityRequired());
     EXPECT_TRUE(read.m_bCanPrint);
     EXPECT_EQ(read.m_nLastPageToSearch, -1);
     EXPECT_TRUE(splittest::Same(read.m_rectExtractionArea, host::ASFixedRect{1, 2, 3, 4}));  // kept when absent

@@ -68,13 +68,21 @@ TEST_F(SplitCommandIndexFilesTest, IndexFilesNestByLevelAndEscapeTitlesAndPaths)
         fourteen += "&nbsp;";
     EXPECT_NE(html.find("<br />\r\n" + fourteen + "<a title=\"E\""), std::string::npos) << html;
 
+    // The lists nest in their items, an empty item holding a list two levels
+    // deeper.
     const std::string tree = ReadFile(OutDir() + "in put_treeindex.htm");
     const std::string items =
-        "<ul class=\"outline\">\r\n\r\n<li title=\"R&#38;D\"><a href=\"a%20b.pdf\">R&#38;D</a><ul>\r\n</li>\r\n"
-        "\r\n<li title=\"B\"><a href=\"b.pdf\">B</a></li>\r\n\r\n<li title=\"C\"><a href=\"c.pdf\">C</a></ul>\r\n"
-        "</li>\r\n\r\n<li title=\"D\"><a href=\"d.pdf\">D</a><ul>\r\n<ul>\r\n</li>\r\n"
-        "\r\n<li title=\"E\"><a href=\"e.pdf\">E</a></ul>\r\n</ul>\r\n</ul></body>\r\n</html>\r\n";
+        "<ul class=\"outline\">\r\n<li title=\"R&#38;D\"><a href=\"a%20b.pdf\">R&#38;D</a>\r\n<ul>\r\n"
+        "<li title=\"B\"><a href=\"b.pdf\">B</a></li>\r\n<li title=\"C\"><a href=\"c.pdf\">C</a></li>\r\n"
+        "</ul>\r\n</li>\r\n<li title=\"D\"><a href=\"d.pdf\">D</a>\r\n<ul>\r\n<li>\r\n<ul>\r\n"
+        "<li title=\"E\"><a href=\"e.pdf\">E</a></li>\r\n</ul>\r\n</li>\r\n</ul>\r\n</li>\r\n"
+        "</ul></body>\r\n</html>\r\n";
     EXPECT_NE(tree.find(items), std::string::npos) << tree;
+    for (const char* file : {"in put_index.htm", "in put_treeindex.htm"}) {
+        const std::string lint = testsupport::RunCommand("xmllint --html --noout " +
+                                                         testsupport::ShellQuote(OutDir() + file) + " 2>&1");
+        EXPECT_EQ(lint, "") << file;
+    }
     for (const char* companion : {"morvantis.css", "morvantis.js", "oopen.png", "oclose.png"})
         EXPECT_TRUE(testsupport::FileExists(OutDir() + companion)) << companion;
 

@@ -112,7 +112,7 @@ TEST_F(SplitCommandRunTest, BuilderFailuresSayWhy)
     sizes.m_Settings.m_OutputSettings.m_nSeparatorType = 5;
     sizes.m_Settings.m_OutputSettings.m_nBlankImageThreshold = 0;
     EXPECT_FALSE(RunOn(sizes, input));
-    EXPECT_EQ(m_errorText, prefix + "The separator threshold must be above 0 (it is 0).");
+    EXPECT_EQ(m_errorText, prefix + "The page-size tolerance must be above 0 (it is 0).");
 
     CSplitCommand pattern = EqualPages(1, OutDir());
     pattern.m_nSplitMode = kSplitSeparators;
@@ -163,8 +163,9 @@ TEST_F(SplitCommandRunTest, PrefixesLimitsAndLetterCase)
     struct Case {
         int prefix;
         std::vector<std::string> names;
-    } cases[] = {{13, {"1 part.pdf", "2 part1.pdf", "3 part2.pdf"}},
-                 {12, {"0004part.pdf", "0004part1.pdf", "0001part2.pdf"}},
+    } cases[] = {// Names unique by their prefix take no number.
+                 {13, {"1 part.pdf", "2 part.pdf", "3 part.pdf"}},
+                 {12, {"0004part.pdf", "0004part1.pdf", "0001part.pdf"}},
                  {5, {"2014-06-05part.pdf", "2014-06-05part1.pdf", "2014-06-05part2.pdf"}}};
     for (const Case& c : cases) {
         const std::string folder = OutDir() + std::to_string(c.prefix) + "/";

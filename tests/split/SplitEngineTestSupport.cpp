@@ -38,7 +38,6 @@ std::string DescribeGroups(const CGroupOfPageRangesArray& groups)
     return text;
 }
 
-
 void EngineTest::SetUp()
 {
     ASSERT_TRUE(m_host.IsLoaded()) << m_host.Reason();
@@ -99,7 +98,7 @@ std::string CommandJson(int mode, const std::string& output, const std::string& 
                         const std::vector<std::string>& groups)
 {
     std::string json = "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {";
-    json += "\"SecuritySettings\": {" + security + "}, ";
+    json += "\"SecuritySettings\": {" + (security.empty() ? std::string(kNoSecurityJson) : security) + "}, ";
     json += "\"FilenameSettings\": {" + naming + "}, ";
     json += "\"OutputSettings\": {" + output + "}}";
     json += ", \"NumOutputFiles\": " + std::to_string(groups.size());

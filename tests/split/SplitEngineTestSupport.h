@@ -8,6 +8,7 @@
 #include "InProcessHost.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
+#include "SplitCabinets.h"
 #include "PlugInEntry.h"
 #include "SplitCommand.h"
 #include "TestSupport.h"
@@ -50,13 +51,16 @@ protected:
 // "=<SearchText>" when it has one and by ":<file name>" when it has one.
 std::string DescribeGroups(const CGroupOfPageRangesArray& groups);
 
+using testsupport::kNoSecurityJson;
+
 // The JSON cabinet of a split command: mode, then the three settings
-// sub-cabinets given as JSON object bodies (without braces; may be empty),
-// then the groups as JSON objects.
+// sub-cabinets given as JSON object bodies (without braces; may be empty,
+// security then being kNoSecurityJson), then the groups as JSON objects.
 std::string CommandJson(int mode, const std::string& output, const std::string& naming = std::string(),
                         const std::string& security = std::string(),
                         const std::vector<std::string>& groups = std::vector<std::string>());
 
+// Readers of the outputs (PdfStructure.h).
 using testsupport::FileNames;
 using testsupport::IsEncrypted;
 using testsupport::LinkLines;

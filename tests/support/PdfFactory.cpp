@@ -142,10 +142,24 @@ PdfFactory& PdfFactory::AddAnnotation(int pageIndex, const std::string& entries)
     return *this;
 }
 
-PdfFactory& PdfFactory::AddNamedDestination(const std::string& name, int targetPageIndex)
+PdfFactory& PdfFactory::AddNamedDestination(const std::string& name, int targetPageIndex, bool oldStyle)
 {
     PageAt(targetPageIndex);
-    m_dests.emplace_back(name, targetPageIndex);
+    (oldStyle ? m_oldDests : m_dests).emplace_back(name, targetPageIndex);
+    return *this;
+}
+
+PdfFactory& PdfFactory::AddNamedLink(int pageIndex, const std::string& name, bool oldStyle)
+{
+    PageAt(pageIndex).annotations.push_back("<< /Type /Annot /Subtype /Link /Rect [72 520 272 540] /Border [0 0 1] "
+                                            "/Dest " +
+                                            (oldStyle ? "/" + name : Literal(name)) + " /P %PAGE% >>");
+    return *this;
+}
+
+PdfFactory& PdfFactory::ShareResources(int imageCount)
+{
+    m_sharedImages = imageCount;
     return *this;
 }
 
@@ -211,6 +225,27 @@ std::string PdfFactory::Build() const
     const int font = reserve();
     objects[font - 1] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
+    // The shared resource dictionary and its images.
+    int shared = 0;
+    if (m_sharedImages > 0) {
+        std::string images;
+        for (int i = 0; i < m_sharedImages; ++i) {
+            const int image = reserve();
+            std::string samples(32 * 32 * 3, '\0');
+            unsigned state = 2654435761u * static_cast<unsigned>(i + 1);
+            for (char& sample : samples) {
+                state = state * 1103515245u + 12345u;
+                sample = static_cast<char>(state >> 16);
+            }
+            objects[image - 1] = "<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB "
+                                 "/BitsPerComponent 8 /Length " +
+                                 std::to_string(samples.size()) + " >>\nstream\n" + samples + "\nendstream";
+            images += " /Im" + std::to_string(i) + " " + Ref(image);
+        }
+        shared = reserve();
+        objects[shared - 1] = "<< /Font << /F1 " + Ref(font) + " >> /XObject <<" + images + " >> >>";
+    }
+
     std::vector<int> pageObjects;
     std::vector<int> contentObjects;
     for (size_t i = 0; i < m_pages.size(); ++i) {
@@ -248,11 +283,14 @@ std::string PdfFactory::Build() const
     for (size_t i = 0; i < m_pages.size(); ++i) {
         const Page& page = m_pages[i];
         std::string content = "BT /F1 24 Tf 72 " + Number(page.height - 72) + " Td " + Literal(page.text) + " Tj ET";
+        if (shared != 0)
+            content += " q 100 0 0 100 72 72 cm /Im" + std::to_string(static_cast<int>(i) % m_sharedImages) + " Do Q";
         objects[contentObjects[i] - 1] =
             "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+        const std::string resources = shared != 0 ? Ref(shared) : "<< /Font << /F1 " + Ref(font) + " >> >>";
         std::string dict = "<< /Type /Page /Parent " + Ref(pageTree) + " /MediaBox " +
-                           RectText(0, 0, page.width, page.height) + " /Resources << /Font << /F1 " + Ref(font) +
-                           " >> >> /Contents " + Ref(contentObjects[i]);
+                           RectText(0, 0, page.width, page.height) + " /Resources " + resources + " /Contents " +
+                           Ref(contentObjects[i]);
         if (!page.cropBox.empty())
             dict += " /CropBox " + page.cropBox;
         if (page.rotation != 0)
@@ -322,6 +360,12 @@ std::string PdfFactory::Build() const
         for (const auto& dest : sorted)
             names += " " + Literal(dest.first) + " [" + Ref(pageObjects[dest.second]) + " /Fit]";
         catalogDict += " /Names << /Dests << /Names [" + names + " ] >> >>";
+    }
+    if (!m_oldDests.empty()) {
+        std::string dests;
+        for (const auto& dest : m_oldDests)
+            dests += " /" + dest.first + " [" + Ref(pageObjects[dest.second]) + " /Fit]";
+        catalogDict += " /Dests <<" + dests + " >>";
     }
     if (!m_labels.empty()) {
         std::vector<std::pair<int, std::string>> sorted = m_labels;

@@ -42,8 +42,16 @@ public:
     // Any annotation: the entries after "/Type /Annot" ("/Subtype /Text
     // /Rect [0 0 10 10] /Contents (note)").
     PdfFactory& AddAnnotation(int pageIndex, const std::string& entries);
-    // A named destination (catalog /Dests) to the page.
-    PdfFactory& AddNamedDestination(const std::string& name, int targetPageIndex);
+    // A named destination to the page: in the "Dests" name tree, or with
+    // oldStyle in the catalog's older "Dests" dictionary.
+    PdfFactory& AddNamedDestination(const std::string& name, int targetPageIndex, bool oldStyle = false);
+    // A link annotation on the page to a named destination: a string for the
+    // name tree, or with oldStyle a name for the catalog's dictionary.
+    PdfFactory& AddNamedLink(int pageIndex, const std::string& name, bool oldStyle = false);
+    // Every page takes one resource dictionary that holds the font and
+    // imageCount images (different ones, 3 kB each), as some producers write
+    // whole books; page i draws image i mod imageCount.
+    PdfFactory& ShareResources(int imageCount);
     // A text field with one widget on the page.
     PdfFactory& AddTextField(const std::string& name, int pageIndex, const std::string& value,
                              double left = 72, double bottom = 500, double right = 272, double top = 520);
@@ -90,6 +98,8 @@ private:
     std::vector<Page> m_pages;
     std::vector<Bookmark> m_bookmarks;
     std::vector<std::pair<std::string, int>> m_dests;
+    std::vector<std::pair<std::string, int>> m_oldDests;
+    int m_sharedImages = 0;
     std::vector<Field> m_fields;
     std::vector<std::pair<int, std::string>> m_labels;
     std::vector<std::pair<std::string, std::string>> m_info;

@@ -20,7 +20,8 @@ class QpdfModel {
 public:
     explicit QpdfModel(const std::string& path, const std::string& password = std::string())
     {
-        std::string command = "qpdf --json=2 --json-key=pages --json-key=qpdf --json-key=outlines ";
+        std::string command =
+            "qpdf --json=2 --json-key=pages --json-key=qpdf --json-key=outlines --json-key=pagelabels ";
         if (!password.empty())
             command += "--password=" + ShellQuote(password) + " ";
         const std::string text = RunCommand(command + ShellQuote(path) + " 2>/dev/null");
@@ -223,6 +224,28 @@ bool IsEncrypted(const std::string& path, const std::string& password)
         command += "--password=" + ShellQuote(password) + " ";
     const std::string text = RunCommand(command + ShellQuote(path) + " 2>&1");
     return text.find("File is not encrypted") == std::string::npos && text.find("R =") != std::string::npos;
+}
+
+std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password)
+{
+    QpdfModel model(path, password);
+    std::vector<std::string> lines;
+    const JsonValue* labels = model.Root().Find("pagelabels");
+    if (labels == nullptr)
+        return lines;
+    for (const JsonValue& range : labels->Items()) {
+        const JsonValue* index = range.Find("index");
+        const JsonValue* label = range.Find("label");
+        std::string line = std::to_string(index != nullptr ? index->AsInt() : -1) + ":";
+        if (const JsonValue* style = label != nullptr ? label->Find("/S") : nullptr)
+            line += " " + Bare(style->AsString());
+        if (const JsonValue* prefix = label != nullptr ? label->Find("/P") : nullptr)
+            line += " \"" + Bare(prefix->AsString()) + "\"";
+        if (const JsonValue* start = label != nullptr ? label->Find("/St") : nullptr)
+            line += " " + std::to_string(start->AsInt());
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<std::string> FileNames(const std::string& folder)

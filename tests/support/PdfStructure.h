@@ -1,6 +1,6 @@
 // Readers of a PDF file's structure through qpdf --json: its outline and
-// links with the pages they lead to, its encryption, and small helpers for
-// result folders and page numbers.
+// links with the pages they lead to, its page labels, its encryption, and
+// small helpers for result folders and page numbers.
 #pragma once
 
 #include <string>
@@ -17,6 +17,10 @@ std::vector<std::string> OutlineLines(const std::string& path, const std::string
 // page <n>" for a remote go-to (n 1-based, "?" for a named destination
 // there), "uri <address>" or "other".
 std::vector<std::string> LinkLines(const std::string& path);
+// The page-label ranges as qpdf lists them, one line each: "<first page
+// index>:", then the style name, the prefix in double quotes and the first
+// number when present ("0: r 1", "4: D \"A-\" 1").
+std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password = std::string());
 // Whether qpdf reports the file as encrypted (opened with the password).
 bool IsEncrypted(const std::string& path, const std::string& password = std::string());
 // The names of the files in the folder, sorted.

@@ -27,6 +27,10 @@ public:
     // A Helvetica font object (WinAnsiEncoding).
     int AddHelvetica();
 
+    // The number the next object added gets (for objects that refer to each
+    // other).
+    int NextNumber() const { return static_cast<int>(m_objects.size()) + 3; }
+
     static std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 
     std::string Build(const std::string& catalogEntries = std::string()) const;

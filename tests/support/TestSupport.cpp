@@ -180,4 +180,14 @@ bool FileExists(const std::string& path)
     return fs::exists(path, ec);
 }
 
+std::vector<std::string> ScriptLines(const std::string& script, const std::string& path)
+{
+    const std::string out = RunPythonScript("tests/data/" + script, {path});
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 }  // namespace testsupport

@@ -78,6 +78,10 @@ inline bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// The lines a reader script of tests/data prints for a file
+// ("pdfhost/annotations.py", run by Python() with the path as argument).
+std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
+
 // Runs pdfhost (the built one) with the batch command over the input (none
 // when empty) and the parameters cabinet file, its application data, scripted
 // answers (when not empty) and transcript in the folder; the transcript's

@@ -253,6 +253,9 @@ inline constexpr uint32_t kStdCipherAES = 2;
 inline constexpr int32_t kPermObjDoc = 1;
 inline constexpr int32_t kPermObjPage = 2;
 inline constexpr int32_t kPermObjForm = 7;
+// Operations asked about: change the document, copy from it.
+inline constexpr int32_t kPermOpModify = 4;
+inline constexpr int32_t kPermOpCopy = 5;
 
 // --- Page content (PDFEditRead, PDFEditWrite) ----------------------------
 

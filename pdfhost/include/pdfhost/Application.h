@@ -5,6 +5,9 @@
 // progress, reports and per-file results go to the transcript.
 #pragma once
 
+#include "host/Types.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,13 @@ public:
     // enable procedure says no; Failed when its procedure raised or the user
     // cancelled.
     RunResult RunMenuItem(const std::string& name, const std::vector<std::string>& files, std::string& error);
+    // What a person does around a menu item: before it runs, select text
+    // on a page of the front document (0-based page index, page-space
+    // rectangle; a page the document lacks is bad input); after it
+    // succeeded, save the front document as a copy at the path, as the
+    // viewer's "Save As" would (a failed save fails the run).
+    void SetTextSelection(int32_t pageIndex, const host::ASFixedRect& bounds);
+    void SetSaveFrontDocumentAs(const std::string& path) { m_saveAs = path; }
 
     // Runs the batch command over the files, one after the other, as a
     // sequence would: the command is made once, configured silent
@@ -61,6 +71,10 @@ public:
 
 private:
     const PlugInLoader& m_loader;
+    bool m_hasSelection = false;
+    int32_t m_selectionPage = 0;
+    host::ASFixedRect m_selection{};
+    std::string m_saveAs;
 };
 
 }  // namespace pdfhost

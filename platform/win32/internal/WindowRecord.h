@@ -57,6 +57,7 @@ struct WindowRecord {
     int curSel = -1;
     int topIndex = 0;
     int caret = 0;
+    int horizontalExtent = 0;  // list boxes: the scrollable width in pixels
     // Progress bars.
     int rangeLow = 0;
     int rangeHigh = 100;

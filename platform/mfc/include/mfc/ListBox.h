@@ -27,6 +27,9 @@ public:
     int GetSelItems(int nMaxItems, LPINT rgIndex) const;
     void GetText(int nIndex, CString& rString) const;
     int GetTextLen(int nIndex) const;
+    // The width in pixels the list scrolls over horizontally.
+    void SetHorizontalExtent(int cxExtent);
+    int GetHorizontalExtent() const;
     int SetItemData(int nIndex, DWORD_PTR dwItemData);
     DWORD_PTR GetItemData(int nIndex) const;
     int SetItemDataPtr(int nIndex, void* pData);

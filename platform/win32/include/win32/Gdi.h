@@ -115,6 +115,12 @@ BOOL DeleteDC(HDC hdc);
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+
+namespace win32 {
+// A 32-bit BI_RGB DIB section of the size, its rows from the top down or
+// from the bottom up; bits (may be null) receives the pixels.
+HBITMAP CreateBitmap32(int width, int height, bool topDown, void** bits);
+}  // namespace win32
 HBRUSH CreateSolidBrush(COLORREF color);
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
 // Stock objects are never deleted.

@@ -60,6 +60,7 @@ HBRUSH GetSysColorBrush(int nIndex);
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CXEDGE 45
@@ -67,7 +68,7 @@ HBRUSH GetSysColorBrush(int nIndex);
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 
-// A screen of 1280 x 1024, icons of 32 x 32, small icons of 16 x 16, edges
+// A screen of 1280 x 1024, a vertical scroll bar 17 wide, icons of 32 x 32, small icons of 16 x 16, edges
 // of 2; 0 for anything else.
 int GetSystemMetrics(int nIndex);
 
@@ -150,6 +151,7 @@ BOOL RestoreDC(HDC hdc, int nSavedDC);
 #define FW_NORMAL 400
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
+#define FW_EXTRABOLD 800
 #define FW_HEAVY 900
 #define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1

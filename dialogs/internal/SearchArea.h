@@ -1,0 +1,18 @@
+// The search area of a text rule as the text dialogs show and edit it.
+#pragma once
+
+#include "TextSearchQuery.h"
+
+#include "mfc/Wnd.h"
+
+// The area's left, right, top and bottom in the four items from firstId
+// on, each as SetDistanceText writes it.
+void ShowSearchArea(CWnd* dialog, int firstId, const host::ASFixedRect& area);
+
+// "Edit Area ..." of the text dialogs: the page-area picker over the
+// query's area with the message "This dialog provides a way to define
+// location of the text that will be searched for matching text patterns."
+// and the caption "Text Search Area"; true when a new area was taken. The
+// picker is not part of this build yet: the host's alert says so and the
+// area stays.
+bool EditSearchArea(CWnd* dialog, CTextSearchQuery& query);

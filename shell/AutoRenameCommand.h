@@ -1,0 +1,60 @@
+// Renaming PDF files from their content, as a person starts it: file-name
+// parts set up in the auto-rename dialog (kept in "AutoRenameFiles.cfg" in
+// the work folder), input files picked, the proposed names reviewed and
+// edited in the review grid, the files renamed in place or moved to an
+// output folder, and a plain-text report offered.
+#pragma once
+
+#include <memory>
+
+#include "DlgSpreadsheet.h"
+#include "FileNamePart.h"
+
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class INamingDocumentOpener;
+
+// One run of the auto-rename: the inputs, how their names are made, and
+// what became of each.
+class CAutoRenameJob {
+public:
+    CAutoRenameJob();
+    ~CAutoRenameJob();
+    CAutoRenameJob(const CAutoRenameJob&) = delete;
+    CAutoRenameJob& operator=(const CAutoRenameJob&) = delete;
+
+    // Empties both lists and zeroes the counters.
+    void ResetResults();
+
+    CStringArray m_arrInputFiles;
+    CArray<CFileNamePart> m_arrNameParts;
+    bool m_bMoveOnSuccess = false;
+    CString m_strOutputFolder;
+    // Report lines.
+    CStringArray m_arrRenamed;
+    CStringArray m_arrFailed;
+    int32_t m_nProcessed = 0;
+    int32_t m_nSkipped = 0;
+    int32_t m_nFailed = 0;
+    // Opens the inputs for the parts that read them; the document toolkit's
+    // unless a caller puts another in.
+    std::unique_ptr<INamingDocumentOpener> m_pOpener;
+};
+
+// The review grid's fill procedure (the job as data): the input path,
+// read-only on pale blue, and the proposed file name, editable (empty on red
+// when the parts give no name). False for a row beyond the inputs.
+bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* job);
+// The grid's apply procedure for one confirmed row (input path, edited
+// name): renames or moves the file, never over another one (a taken name
+// gets "_1", "_2", ...), and leaves a file that already bears the name where
+// it is. True when the row was handled (renamed, skipped or failed); false
+// for a row of other than two cells.
+bool AutoRenameApplyProc(int nRow, const CSpreadsheetRow& row, void* job);
+// The plain-text processing report of the job.
+CString BuildAutoRenameReport(const CAutoRenameJob& job);
+// The closing question with the counts and, on yes, the report.
+void WriteAutoRenameReport(const CAutoRenameJob& job);
+// The grid set up for the job's review: title, "Rename", the two columns.
+void SetUpAutoRenameReview(CDlgSpreadsheet& grid, CAutoRenameJob& job);

@@ -1,0 +1,49 @@
+// The document update as a person starts it: the update dialog builds the
+// job, which runs under a progress monitor and offers its report.
+#include "CommandProcs.h"
+
+#include "AcrobatDoc.h"
+#include "CommandGate.h"
+#include "CustomMonitor.h"
+#include "DlgUpdateDocuments.h"
+#include "ShellHelpers.h"
+#include "UniqueNames.h"
+
+
+namespace {
+
+bool HasActiveDocument()
+{
+    return CAcrobatDoc::BorrowFrontDocument().HasDocument();
+}
+
+}  // namespace
+
+void OnUpdateDocuments(void*)
+{
+    if (!PassCommandGate())
+        return;
+    if (HasActiveDocument())
+        AlertHostNote("It is recommended to close all open documents before running a document update operation.");
+    CDlgUpdateDocuments job;
+    if (job.DoModal() != IDOK || !AskHostYesNo("Do you want to start updating document(s)?"))
+        return;
+
+    CCustomMonitor monitor;
+    monitor.Create(AfxGetMainWnd());
+    CString reportPath;
+    GetAppDataFolder(reportPath);
+    reportPath += "/Document Update Report.htm";
+    MakeNameUniqueOnDisk(reportPath);
+    CStringArray errors;
+    job.UpdateDocuments(reportPath, errors, &monitor);
+
+    CString question;
+    if (errors.GetSize() != 0)
+        question = "Some errors occured while updating document(s).\nDo you want to open processing report?";
+    else
+        question.Format("%d documents has been updated.\nDo you want to open processing report?",
+                        job.m_nNumUpdatedDocuments);
+    if (AskHostYesNo(question))
+        ShellExecuteWithVerb(reportPath, "open", nullptr);
+}

@@ -1,0 +1,18 @@
+#include "MenuRun.h"
+
+using testsupport::ShellQuote;
+
+int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, const std::string& item,
+                   const std::string& files, const std::string& options, std::string& transcript)
+{
+    testsupport::WriteFile(dir.File("answers.json"), answers);
+    int status = -1;
+    testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(dir.File("documents")) + " " +
+                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                ShellQuote(dir.File("appdata")) + " --answers " + ShellQuote(dir.File("answers.json")) +
+                                " " + options + " --menu " + item + " " + files + " 2>" +
+                                ShellQuote(dir.File("transcript.txt")),
+                            &status);
+    transcript = testsupport::ReadFile(dir.File("transcript.txt"));
+    return status;
+}

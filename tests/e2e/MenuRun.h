@@ -1,0 +1,13 @@
+// A menu item of the plug-in run by pdfhost as a person would: the answers
+// written beside it, the application-data and documents folders in the
+// test's folder, the transcript kept.
+#pragma once
+
+#include <string>
+
+#include "TestSupport.h"
+
+// Runs the menu item with the answers on the files (shell-quoted, may be
+// empty); the exit status, the transcript in `transcript`.
+int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, const std::string& item,
+                   const std::string& files, const std::string& options, std::string& transcript);

@@ -1,0 +1,229 @@
+// The document update as a person starts it: pdfhost --menu
+// TLVN:KelvarineUpdateDocuments, the update dialog driven by an answers file
+// (documents added, instructions typed into the grid, instruction files
+// saved and loaded), the run confirmed and its report offered. Documents are
+// reopened with pdftotext.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocumentUpdate.h"
+#include "InProcessHost.h"
+#include "PathText.h"
+#include "PdfFactory.h"
+#include "PlugInEntry.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Texts = std::vector<std::string>;
+
+class UpdateMenuTest : public ::testing::Test {
+protected:
+    std::string Named(const std::string& name, const std::string& prefix, int pages)
+    {
+        testsupport::PdfFactory pdf;
+        for (int i = 1; i <= pages; ++i)
+            pdf.AddPage(prefix + std::to_string(i));
+        const std::string path = m_dir.File(name);
+        pdf.Write(path);
+        return path;
+    }
+
+    static CDocumentUpdateInstruction Instruction(int operation, const std::string& dest, const std::string& destPage,
+                                                  int destCount, const std::string& source,
+                                                  const std::string& sourcePage, int sourceCount)
+    {
+        CDocumentUpdateInstruction instruction;
+        instruction.m_nOperation = operation;
+        instruction.m_strDestDocPath = dest.c_str();
+        instruction.m_strDestDocID = GetFileNameWithoutExtension(dest.c_str());
+        instruction.m_strDestStartPage = destPage.c_str();
+        instruction.m_nDestPageCount = destCount;
+        instruction.m_strSourceDocPath = source.c_str();
+        instruction.m_strSourceDocID = GetFileNameWithoutExtension(source.c_str());
+        instruction.m_strSourceStartPage = sourcePage.c_str();
+        instruction.m_nSourcePageCount = sourceCount;
+        return instruction;
+    }
+
+    // Writes the job as the instruction file "job.upd"; its path.
+    std::string WriteJob(CDocumentUpdateJob& job)
+    {
+        testsupport::InProcessHost host(&PlugInMain);
+        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+        for (INT_PTR i = 0; i < job.m_arrInstructions.GetSize(); ++i) {
+            job.AddDocument(job.m_arrInstructions[i].m_strDestDocPath);
+            job.AddDocument(job.m_arrInstructions[i].m_strSourceDocPath);
+        }
+        const std::string path = m_dir.File("job.upd");
+        EXPECT_TRUE(job.SaveInstructionFile(path.c_str()));
+        return path;
+    }
+
+    // The answers that load the instruction file in the dialog and press OK.
+    static std::string LoadAndAccept(const std::string& jobFile)
+    {
+        return "{\"kind\": \"dialog\", \"template\": 196, \"button\": 1149},"
+               " {\"kind\": \"open\", \"paths\": [\"" +
+               jobFile + "\"]}, {\"kind\": \"dialog\", \"template\": 196, \"button\": \"OK\"}";
+    }
+
+    // Runs the update command with the answers; the exit status.
+    int RunMenu(const std::string& answers)
+    {
+        testsupport::WriteFile(m_dir.File("answers.json"), "[" + answers + "]");
+        int status = -1;
+        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) +
+                                    " --answers " + ShellQuote(m_dir.File("answers.json")) +
+                                    " --menu TLVN:KelvarineUpdateDocuments 2>" +
+                                    ShellQuote(m_dir.File("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+        return status;
+    }
+
+    std::string ReportText()
+    {
+        const std::string found = testsupport::RunCommand(
+            "find " + ShellQuote(m_dir.File("appdata")) + " -name 'Document Update Report*.htm' | head -1");
+        return testsupport::ReadFile(found.substr(0, found.find('\n')));
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_transcript;
+};
+
+TEST_F(UpdateMenuTest, AnInstructionFileUpdatesItsDocumentsAndOffersTheReport)
+{
+    const std::string dest = Named("dest.pdf", "D", 4);
+    const std::string source = Named("source.pdf", "S", 3);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(3, dest, "2", 2, source, "2", 2));
+    job.m_arrInstructions.Add(Instruction(2, dest, "last", 0, source, "1", 1));
+    const std::string jobFile = WriteJob(job);
+    EXPECT_EQ(RunMenu(LoadAndAccept(jobFile) + ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                               " {\"kind\": \"question\", \"text\": \"1 documents has been updated\", \"button\": "
+                               "\"No\"}"),
+              0)
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "S2", "S3", "S1", "D4"})) << m_transcript;
+    EXPECT_NE(ReportText().find("has been updated."), std::string::npos) << m_transcript;
+}
+
+TEST_F(UpdateMenuTest, AJobThatFailsItsChecksIsShownAndRunsNothing)
+{
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, dest, "1", 1));
+    // OK is refused with the check's text; the dialog stays until cancelled.
+    RunMenu(LoadAndAccept(WriteJob(job)) + ", {\"kind\": \"dialog\", \"template\": 196, \"button\": \"Cancel\"}");
+    EXPECT_NE(m_transcript.find("Please select different destination and source documents."), std::string::npos)
+        << m_transcript;
+    EXPECT_EQ(m_transcript.find("start updating"), std::string::npos) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(dest), before);
+}
+
+TEST_F(UpdateMenuTest, RowsWithoutAnOperationAreRefusedOnOk)
+{
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string refused = "{\"kind\": \"note\", \"text\": \"Please select document processing operation.\"},"
+                                " {\"kind\": \"dialog\", \"template\": 196, \"button\": \"Cancel\"}";
+    // A row added and left at "Click to Select".
+    RunMenu("{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+            " {\"kind\": \"open\", \"paths\": [\"" + dest + "\", \"" + source + "\"]},"
+            " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250}], \"button\": \"OK\"}, " +
+            refused);
+    EXPECT_NE(m_transcript.find("ANSWER note \"pdfhost\" \"Please select document processing operation.\""),
+              std::string::npos)
+        << m_transcript;
+    // A deletion loaded from a file shows no operation in the grid.
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(kUpdateOperationDelete, dest, "1", 1, source, "1", 0));
+    RunMenu(LoadAndAccept(WriteJob(job)) + ", " + refused);
+    EXPECT_NE(m_transcript.find("ANSWER note \"pdfhost\" \"Please select document processing operation.\""),
+              std::string::npos)
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "D2"}));
+}
+
+TEST_F(UpdateMenuTest, ErrorsOfTheRunAreAskedAboutAndTheDocumentIsKept)
+{
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "b:Missing", 0, Named("source.pdf", "S", 1), "1", 1));
+    RunMenu(LoadAndAccept(WriteJob(job)) + ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                           " {\"kind\": \"question\", \"text\": \"Some errors occured\", \"button\": \"No\"}");
+    EXPECT_NE(m_transcript.find("Some errors occured while updating document(s)."), std::string::npos)
+        << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(dest), before);
+    EXPECT_NE(ReportText().find("Page label \"b:Missing\" does not exists in dest.pdf"), std::string::npos)
+        << ReportText();
+}
+
+TEST_F(UpdateMenuTest, TheDialogBuildsAJobSavesItAndRunsIt)
+{
+    const std::string dest = Named("dest.pdf", "D", 3);
+    const std::string source = Named("source.pdf", "S", 2);
+    const std::string saved = m_dir.File("saved.upd");
+    const std::string answers =
+        "{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+        " {\"kind\": \"open\", \"paths\": [\"" + dest + "\", \"" + source + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250}, {\"click\": 1250},"
+        "   {\"choose\": 1333, \"cell\": [0, 0], \"item\": \"Insert Pages\"},"
+        "   {\"choose\": 1333, \"cell\": [0, 1], \"item\": \"dest\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 2], \"value\": \"2\"},"
+        "   {\"choose\": 1333, \"cell\": [0, 4], \"item\": \"source\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 5], \"value\": \"last\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 6], \"value\": \"1\"},"
+        "   {\"choose\": 1333, \"cell\": [1, 0], \"item\": \"Replace Pages\"},"
+        "   {\"choose\": 1333, \"cell\": [1, 1], \"item\": \"dest\"},"
+        "   {\"edit\": 1333, \"cell\": [1, 2], \"value\": \"last\"},"
+        "   {\"edit\": 1333, \"cell\": [1, 3], \"value\": \"1\"},"
+        "   {\"choose\": 1333, \"cell\": [1, 4], \"item\": \"source\"},"
+        "   {\"edit\": 1333, \"cell\": [1, 5], \"value\": \"1\"},"
+        "   {\"edit\": 1333, \"cell\": [1, 6], \"value\": \"1\"}],"
+        "  \"button\": 1148},"
+        " {\"kind\": \"save\", \"path\": \"" + saved + "\"},"
+        " {\"kind\": \"dialog\", \"template\": 196, \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+        " {\"kind\": \"question\", \"text\": \"1 documents has been updated\", \"button\": \"No\"}";
+    EXPECT_EQ(RunMenu(answers), 0) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "S2", "D2", "S1"})) << m_transcript;
+    ASSERT_TRUE(testsupport::FileExists(saved)) << m_transcript;
+
+    // The saved file holds the job as typed.
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    CDocumentUpdateJob loaded;
+    ASSERT_TRUE(loaded.LoadInstructionFile(saved.c_str()));
+    ASSERT_EQ(loaded.m_arrInstructions.GetSize(), 2);
+    EXPECT_EQ(loaded.m_arrInstructions[0].m_nOperation, kUpdateOperationInsert);
+    EXPECT_STREQ(loaded.m_arrInstructions[0].m_strDestDocPath, dest.c_str());
+    EXPECT_STREQ(loaded.m_arrInstructions[0].m_strSourceStartPage, "last");
+    EXPECT_EQ(loaded.m_arrInstructions[1].m_nOperation, kUpdateOperationReplace);
+    EXPECT_EQ(loaded.m_arrInstructions[1].m_nDestPageCount, 1);
+}
+
+TEST_F(UpdateMenuTest, AnInsertRowKeepsItsDestinationCountReadOnly)
+{
+    const std::string dest = Named("dest.pdf", "D", 3);
+    const std::string source = Named("source.pdf", "S", 2);
+    const std::string answers =
+        "{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+        " {\"kind\": \"open\", \"paths\": [\"" + dest + "\", \"" + source + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250},"
+        "   {\"choose\": 1333, \"cell\": [0, 0], \"item\": \"Insert Pages\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 3], \"value\": \"2\"}], \"button\": \"OK\"}";
+    RunMenu(answers);
+    EXPECT_NE(m_transcript.find("ERROR"), std::string::npos) << m_transcript;
+    EXPECT_EQ(m_transcript.find("start updating"), std::string::npos) << m_transcript;
+}
+
+}  // namespace

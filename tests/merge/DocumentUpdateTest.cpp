@@ -1,0 +1,363 @@
+// The document update: instruction checks, instruction files and runs over
+// generated documents, read back with pdftotext and qpdf.
+#include "DocumentUpdate.h"
+
+#include "AcrobatDoc.h"
+#include "HostTableOverride.h"
+#include "PdfKitTestBase.h"
+#include "PathText.h"
+#include "PdfStructure.h"
+#include "SettingsCabinet.h"
+
+#include "host/ASExtra.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// A monitor that asks to stop once it has reached the progress.
+class StoppingMonitor : public CProgressMonitorWrapper {
+public:
+    explicit StoppingMonitor(int stopAt) : m_stopAt(stopAt) {}
+    void Show() override {}
+    void Hide() override {}
+    void SetStatusText(LPCSTR) override {}
+    void SetCaptionText(LPCSTR) override {}
+    void SetTotal(int) override {}
+    void SetProgress(int done) override { m_done = done; }
+    bool IsCancelled() override { return m_done >= m_stopAt; }
+
+private:
+    int m_stopAt;
+    int m_done = 0;
+};
+
+class DocumentUpdateTest : public PdfKitTestBase {
+protected:
+    // A document whose pages show "<prefix>1", "<prefix>2", ...
+    std::string Named(const std::string& name, const std::string& prefix, int pages)
+    {
+        testsupport::PdfFactory pdf;
+        for (int i = 1; i <= pages; ++i)
+            pdf.AddPage(prefix + std::to_string(i));
+        return MakePdf(name, pdf);
+    }
+
+    static CDocumentUpdateInstruction Instruction(int operation, const std::string& dest, const std::string& destPage,
+                                                  int destCount, const std::string& source,
+                                                  const std::string& sourcePage, int sourceCount)
+    {
+        CDocumentUpdateInstruction instruction;
+        instruction.m_nOperation = operation;
+        instruction.m_strDestDocPath = dest.c_str();
+        instruction.m_strDestDocID = GetFileNameWithoutExtension(dest.c_str());
+        instruction.m_strDestStartPage = destPage.c_str();
+        instruction.m_nDestPageCount = destCount;
+        instruction.m_strSourceDocPath = source.c_str();
+        instruction.m_strSourceDocID = GetFileNameWithoutExtension(source.c_str());
+        instruction.m_strSourceStartPage = sourcePage.c_str();
+        instruction.m_nSourcePageCount = sourceCount;
+        return instruction;
+    }
+
+    // Runs the job over its instructions' documents; the errors.
+    Texts Run(CDocumentUpdateJob& job, CProgressMonitorWrapper* monitor = nullptr)
+    {
+        for (INT_PTR i = 0; i < job.m_arrInstructions.GetSize(); ++i) {
+            job.AddDocument(job.m_arrInstructions[i].m_strDestDocPath);
+            job.AddDocument(job.m_arrInstructions[i].m_strSourceDocPath);
+        }
+        CStringArray errors;
+        m_ran = job.UpdateDocuments(Report().c_str(), errors, monitor);
+        Texts out;
+        for (INT_PTR i = 0; i < errors.GetSize(); ++i)
+            out.push_back(errors[i].GetString());
+        return out;
+    }
+
+    std::string Report() const { return m_dir.File("report.htm"); }
+    std::string ReportText() const { return testsupport::ReadFile(Report()); }
+    static size_t Occurrences(const std::string& text, const std::string& part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    bool m_ran = false;
+};
+
+TEST_F(DocumentUpdateTest, EachCheckGivesItsMessage)
+{
+    const std::string dest = Named("dest.pdf", "D", 3);
+    const std::string source = Named("source.pdf", "S", 2);
+    const std::string missing = m_dir.File("missing.pdf");
+    struct Case {
+        CDocumentUpdateInstruction instruction;
+        std::string message;  // empty: passes
+    };
+    // Paths are compared without regard to letter case.
+    const std::string upperDest = Named("DEST.PDF", "U", 1);
+    const Case cases[] = {
+        {Instruction(0, dest, "1", 0, source, "1", 1), "Please select document processing operation."},
+        {Instruction(2, "  ", "1", 0, source, "1", 1), "Destination file path is empty."},
+        {Instruction(2, missing, "1", 0, source, "1", 1), "Destination file " + missing + " does not exist."},
+        {Instruction(2, dest, " ", 0, source, "1", 1), "The first page label for the destination file is empty."},
+        {Instruction(3, dest, "1", -1, source, "1", 1),
+         "Destination page count is outside of valid limits (1...10000)."},
+        {Instruction(3, dest, "1", 10001, source, "1", 1),
+         "Destination page count is outside of valid limits (1...10000)."},
+        {Instruction(2, dest, "1", 0, "", "1", 1), "Source file path is empty."},
+        {Instruction(2, dest, "1", 0, missing, "1", 1), "Source file " + missing + " does not exist."},
+        {Instruction(2, dest, "1", 0, source, "", 1), "The first page label for the source file is empty."},
+        {Instruction(2, dest, "1", 0, source, "1", -1), "Source page count is outside of valid limits (1...10000)."},
+        {Instruction(2, dest, "1", 0, source, "1", 10001),
+         "Source page count is outside of valid limits (1...10000)."},
+        {Instruction(1, dest, "1", 1, dest, "1", 0), "Please select different destination and source documents."},
+        {Instruction(2, dest, "1", 0, upperDest, "1", 1), "Please select different destination and source documents."},
+        {Instruction(2, " " + dest + " ", " 1 ", 10000, source, "1", 0), ""},
+        {Instruction(3, dest, "last", 0, source, "b:x", 10000), ""},
+    };
+    for (const Case& c : cases) {
+        CDocumentUpdateInstruction instruction = c.instruction;
+        CString message;
+        EXPECT_EQ(instruction.Validate(message), c.message.empty()) << c.message;
+        EXPECT_EQ(std::string(message.GetString()), c.message);
+    }
+    // Trimmed in place.
+    CDocumentUpdateInstruction padded = cases[13].instruction;
+    CString message;
+    ASSERT_TRUE(padded.Validate(message));
+    EXPECT_EQ(std::string(padded.m_strDestDocPath.GetString()), dest);
+    EXPECT_EQ(std::string(padded.m_strDestStartPage.GetString()), "1");
+
+}
+
+TEST_F(DocumentUpdateTest, JobChecksComeBeforeTheInstructionsAndStopTheRun)
+{
+    CDocumentUpdateJob job;
+    CStringArray errors;
+    CString message;
+    EXPECT_FALSE(job.ValidateInstructions(message));
+    EXPECT_STREQ(message, "Please enter at least one update instruction.");
+    job.m_arrInstructions.Add(Instruction(0, "", "", 0, "", "", 0));
+    EXPECT_FALSE(job.ValidateInstructions(message));
+    EXPECT_STREQ(message, "Please specify at least one PDF files for processing.");
+    job.AddDocument(Named("a.pdf", "A", 1).c_str());
+    EXPECT_FALSE(job.UpdateDocuments(Report().c_str(), errors, nullptr));
+    ASSERT_EQ(errors.GetSize(), 1);
+    EXPECT_STREQ(errors[0], "Please select document processing operation.");
+    EXPECT_FALSE(testsupport::FileExists(Report()));
+}
+
+TEST_F(DocumentUpdateTest, DocumentListKeepsOnePathPerFileAndOneFilePerName)
+{
+    testsupport::RunCommand("mkdir -p " + m_dir.File("one") + " " + m_dir.File("two"));
+    const std::string first = Named("one/report.pdf", "A", 1);
+    const std::string second = Named("two/report.pdf", "B", 1);
+    CDocumentUpdateJob job;
+    EXPECT_TRUE(job.AddDocument(first.c_str()));
+    CString upper(first.c_str());
+    upper.MakeUpper();
+    EXPECT_FALSE(job.AddDocument(upper));
+    EXPECT_TRUE(job.AddDocument(second.c_str()));
+    CString path;
+    ASSERT_EQ(job.m_FileMap.GetCount(), 1);
+    ASSERT_TRUE(job.m_FileMap.Lookup("report", path));
+    EXPECT_EQ(std::string(path.GetString()), second);
+}
+
+TEST_F(DocumentUpdateTest, InstructionFileKeepsTheJobAndSkipsWhatItLacks)
+{
+    CDocumentUpdateJob job;
+    job.AddDocument("/docs/a.pdf");
+    job.AddDocument("/docs/b.pdf");
+    job.m_arrInstructions.Add(Instruction(3, "/docs/a.pdf", "l:iii", 2, "/docs/b.pdf", "d:start", 4));
+    job.m_arrInstructions.Add(Instruction(1, "/docs/b.pdf", "-1", 1, "/docs/a.pdf", "1", 0));
+    const std::string file = m_dir.File("job.upd");
+    ASSERT_TRUE(job.SaveInstructionFile(file.c_str()));
+
+    CDocumentUpdateJob loaded;
+    ASSERT_TRUE(loaded.LoadInstructionFile(file.c_str()));
+    EXPECT_EQ(loaded.m_FileMap.GetCount(), 2);
+    ASSERT_EQ(loaded.m_arrInstructions.GetSize(), 2);
+    const CDocumentUpdateInstruction& first = loaded.m_arrInstructions[0];
+    EXPECT_EQ(first.m_nOperation, 3);
+    EXPECT_STREQ(first.m_strDestDocID, "a");
+    EXPECT_STREQ(first.m_strDestDocPath, "/docs/a.pdf");
+    EXPECT_STREQ(first.m_strDestStartPage, "l:iii");
+    EXPECT_EQ(first.m_nDestPageCount, 2);
+    EXPECT_STREQ(first.m_strSourceDocID, "b");
+    EXPECT_STREQ(first.m_strSourceStartPage, "d:start");
+    EXPECT_EQ(first.m_nSourcePageCount, 4);
+    EXPECT_EQ(loaded.m_arrInstructions[1].m_nOperation, 1);
+
+    // "NumEntries" 3 without "1", and a crafted count far past the entries.
+    for (int stored : {3, 2000000000}) {
+        host::CabHolder cab(LoadCabFromFile(file.c_str()));
+        ASSERT_FALSE(cab.IsNull());
+        host::ASExtra::CabPutInt(cab.Get(), "NumEntries", stored);
+        host::ASExtra::CabPutCab(cab.Get(), "2", host::ASExtra::CabNew());
+        host::ASExtra::CabRemove(cab.Get(), "1");
+        const std::string edited = m_dir.File("edited.upd");
+        ASSERT_TRUE(SaveCabToFile(edited.c_str(), cab.Get()));
+        ASSERT_TRUE(loaded.LoadInstructionFile(edited.c_str()));
+        ASSERT_EQ(loaded.m_arrInstructions.GetSize(), 2) << stored;
+        EXPECT_EQ(loaded.m_arrInstructions[1].m_nOperation, 0);
+    }
+
+    // A file that does not read changes nothing.
+    testsupport::WriteFile(m_dir.File("bad.upd"), "not a cabinet");
+    EXPECT_FALSE(loaded.LoadInstructionFile(m_dir.File("bad.upd").c_str()));
+    EXPECT_FALSE(loaded.LoadInstructionFile(m_dir.File("absent.upd").c_str()));
+    EXPECT_EQ(loaded.m_arrInstructions.GetSize(), 2);
+    EXPECT_EQ(loaded.m_FileMap.GetCount(), 2);
+}
+
+TEST_F(DocumentUpdateTest, OneDocumentTakesAllItsInstructionsAgainstItsOldPagesAndIsSavedOnce)
+{
+    testsupport::PdfFactory destPdf;
+    for (int i = 1; i <= 6; ++i)
+        destPdf.AddPage("D" + std::to_string(i));
+    destPdf.AddPageLabel(0, "r").AddBookmark("Chapter", 4).AddNamedDestination("fifth", 4);
+    const std::string dest = MakePdf("dest.pdf", destPdf);
+    const std::string a = Named("a.pdf", "A", 3);
+    testsupport::PdfFactory bPdf;
+    bPdf.AddPage("B1").AddPage("B2").AddPage("B3").AddNamedDestination("start", 1).AddBookmark("Second", 2);
+    const std::string b = MakePdf("b.pdf", bPdf);
+
+    CDocumentUpdateJob job;
+    // Insert before page 3 (label "iii") the pages of A from its second on,
+    // more than A holds.
+    job.m_arrInstructions.Add(Instruction(2, dest, "l:iii", 0, a, "2", 10));
+    // Replace pages 3 and 4 by B from its named destination.
+    job.m_arrInstructions.Add(Instruction(3, dest, "3", 2, b, "d:start", 2));
+    // Replace the bookmarked page by B's bookmarked page.
+    job.m_arrInstructions.Add(Instruction(3, dest, "b:Chapter", 1, b, "b:Second", 1));
+    // Delete the last page.
+    job.m_arrInstructions.Add(Instruction(1, dest, "last", 1, a, "1", 0));
+    EXPECT_EQ(Run(job), Texts{});
+    EXPECT_TRUE(m_ran);
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "D2", "A2", "A3", "B2", "B3", "B3"}));
+
+    // The replacing page takes over the bookmark and the named destination
+    // of the page it replaces.
+    EXPECT_EQ(testsupport::OutlineLines(dest), (Texts{"Chapter -> 7"}));
+    const std::string json = testsupport::QpdfJson(dest);
+    EXPECT_NE(json.find("fifth"), std::string::npos);
+    CAcrobatDoc reopened;
+    ASSERT_TRUE(reopened.Open(dest.c_str()));
+    int page = -1;
+    EXPECT_TRUE(reopened.ResolvePageReference("d:fifth", page));
+    EXPECT_EQ(page, 6);
+    reopened.Close();
+
+    const std::string report = ReportText();
+    EXPECT_EQ(Occurrences(report, "Document to update: "), 4u);
+    EXPECT_EQ(Occurrences(report, "Document Details"), 1u);
+    EXPECT_EQ(Occurrences(report, "Update operation"), 4u);
+    EXPECT_EQ(Occurrences(report, "has been updated."), 1u);
+}
+
+TEST_F(DocumentUpdateTest, AFirstInstructionThatDoesNotResolveLeavesItsDocumentAlone)
+{
+    const std::string dest = Named("dest.pdf", "D", 3);
+    const std::string other = Named("other.pdf", "O", 2);
+    const std::string source = Named("source.pdf", "S", 2);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "l:ix", 0, source, "1", 1));
+    job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, source, "1", 1));
+    // A later instruction of a document that fails is left out; the others
+    // still apply.
+    job.m_arrInstructions.Add(Instruction(2, other, "1", 0, source, "1", 1));
+    job.m_arrInstructions.Add(Instruction(3, other, "2", 1, source, "d:nowhere", 1));
+    EXPECT_EQ(Run(job), (Texts{"Page label \"l:ix\" does not exists in dest.pdf",
+                               "Page number or anchor \"d:nowhere\" does not exists in " + source}));
+    EXPECT_EQ(testsupport::ReadFile(dest), before);
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
+    EXPECT_EQ(testsupport::PdfPageTexts(other), (Texts{"S1", "O1", "O2"}));
+    EXPECT_NE(ReportText().find("does not exists in dest.pdf"), std::string::npos);
+}
+
+TEST_F(DocumentUpdateTest, ADocumentThatMayNotBeEditedIsReportedAndKept)
+{
+    const std::string plain = Named("plain.pdf", "D", 2);
+    const std::string sealed = m_dir.File("sealed.pdf");
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --modify=none --assemble=n -- " +
+                            testsupport::ShellQuote(plain) + " " + testsupport::ShellQuote(sealed));
+    const std::string before = testsupport::ReadFile(sealed);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, sealed, "1", 0, Named("source.pdf", "S", 1), "1", 1));
+    const Texts errors = Run(job);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("does not have access permissions for document editing."), std::string::npos);
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 0);
+    EXPECT_EQ(testsupport::ReadFile(sealed), before);
+    EXPECT_NE(ReportText().find("This document does not have access permissions for document editing."),
+              std::string::npos);
+}
+
+TEST_F(DocumentUpdateTest, AFailedSaveKeepsTheOriginal)
+{
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, Named("source.pdf", "S", 1), "1", 1));
+    Texts errors;
+    {
+        foundationtest::HostTableOverride pdModel(host::TableId::PDModel);
+        pdModel.Set(host::PDModel::DocSaveWithParams, +[](host::PDDoc, host::PDDocSaveParams*) {
+            host::Core::RaiseError(host::AcroSupport::RegisterErrorText(1, "disk full"));
+        });
+        pdModel.Set(host::PDModel::DocSave, +[](host::PDDoc, uint16_t, host::ASPath, host::ASFileSys,
+                                                 host::HostProgressMonitor*, void*) {
+            host::Core::RaiseError(host::AcroSupport::RegisterErrorText(1, "disk full"));
+        });
+        errors = Run(job);
+    }
+    EXPECT_EQ(errors, Texts{"An error occured while saving updates for " + dest + "."});
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 0);
+    EXPECT_EQ(testsupport::ReadFile(dest), before);
+}
+
+TEST_F(DocumentUpdateTest, CancelEndsTheRunAfterTheDocumentsDoneSoFar)
+{
+    const std::string first = Named("first.pdf", "F", 2);
+    const std::string second = Named("second.pdf", "G", 2);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string before = testsupport::ReadFile(second);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, first, "1", 0, source, "1", 1));
+    job.m_arrInstructions.Add(Instruction(2, second, "1", 0, source, "1", 1));
+    StoppingMonitor monitor(2);
+    const Texts errors = Run(job, &monitor);
+    EXPECT_TRUE(m_ran);
+    EXPECT_EQ(errors, Texts{"Processing has been canceled by the user."});
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
+    EXPECT_EQ(testsupport::PdfPageTexts(first), (Texts{"S1", "F1", "F2"}));
+    EXPECT_EQ(testsupport::ReadFile(second), before);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("Processing has been canceled by the user"), std::string::npos);
+    EXPECT_NE(report.find("</html>"), std::string::npos);
+}
+
+TEST_F(DocumentUpdateTest, ADocumentUpdatedEarlierServesLaterInstructionsAsUpdated)
+{
+    // A's update is saved before B's instruction reads A.
+    const std::string a = Named("a.pdf", "A", 2);
+    const std::string b = Named("b.pdf", "B", 2);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, a, "1", 0, b, "1", 1));
+    job.m_arrInstructions.Add(Instruction(2, b, "last", 0, a, "1", 3));
+    EXPECT_EQ(Run(job), Texts{});
+    EXPECT_EQ(testsupport::PdfPageTexts(a), (Texts{"B1", "A1", "A2"}));
+    EXPECT_EQ(testsupport::PdfPageTexts(b), (Texts{"B1", "B1", "A1", "A2", "B2"}));
+}
+
+}  // namespace

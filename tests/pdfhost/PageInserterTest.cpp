@@ -1,0 +1,190 @@
+// Pages inserted from another document: what comes along with them besides
+// the page (resources cut to what the page uses, page labels, named
+// destinations).
+#include "SmallPdf.h"
+#include "StructureTestBase.h"
+
+#include <sstream>
+
+namespace {
+
+namespace PD = host::PDModel;
+
+class PageInserterTest : public StructureTestBase {
+protected:
+    // Source pages start .. start + count - 1 in a new document, saved.
+    std::string Extract(host::PDDoc source, int start, int count, const std::string& name)
+    {
+        host::PDDoc target = PD::DocCreate();
+        PD::DocInsertPages(target, -2, source, start, count, 0, nullptr, nullptr, nullptr, nullptr);
+        std::string out = m_dir.File(name);
+        Save(target, out);
+        PD::DocClose(target);
+        return out;
+    }
+
+    // One line a page: its resources (tests/data/pdfhost/resources.py).
+    static std::vector<std::string> Resources(const std::string& path)
+    {
+        std::vector<std::string> lines = testsupport::ScriptLines("pdfhost/resources.py", path);
+        for (std::string& line : lines)
+            line = line.substr(line.find(' ') + 1);
+        return lines;
+    }
+
+    // A digest of the page drawn in grey at 20 dpi.
+    static std::string Picture(const std::string& path, int pageNumber)
+    {
+        std::string n = std::to_string(pageNumber);
+        return testsupport::RunCommand("pdftoppm -r 20 -gray -f " + n + " -l " + n + " " + testsupport::ShellQuote(path) +
+                                       " | md5sum");
+    }
+
+    // mutool's text of an object of the file ("trailer/Root/Dests").
+    static std::string Show(const std::string& path, const std::string& object)
+    {
+        return testsupport::RunCommand("mutool show " + testsupport::ShellQuote(path) + " " + object + " 2>&1");
+    }
+};
+
+TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
+{
+    SmallPdf pdf;
+    std::string images;
+    for (int i = 0; i < 4; ++i) {
+        int image = pdf.AddStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                  "/BitsPerComponent 8",
+                                  std::string(1, static_cast<char>(0x30 * (i + 1))));
+        images += " /Im" + std::to_string(i) + " " + SmallPdf::Ref(image);
+    }
+    int helvetica = pdf.AddHelvetica();
+    int unusedFont = pdf.AddHelvetica();
+    int g0 = pdf.Add("<< /Type /ExtGState /CA 0.5 >>");
+    int g1 = pdf.Add("<< /Type /ExtGState /ca 0.5 >>");
+    // A form without resources uses those of the page that draws it; a form
+    // whose resources are the shared dictionary itself keeps what it uses.
+    int inheriting = pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", "q 40 0 0 40 300 300 cm /Im2 Do Q");
+    int sharing = pdf.NextNumber();
+    const std::string shared = SmallPdf::Ref(sharing + 1);
+    pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources " + shared,
+                  "q 40 0 0 40 400 400 cm /Im3 Do Q");
+    pdf.Add("<< /Font << /F1 " + SmallPdf::Ref(helvetica) + " /F2 " + SmallPdf::Ref(unusedFont) + " >> /XObject <<" +
+            images + " /Fx0 " + SmallPdf::Ref(inheriting) + " /Fx1 " + SmallPdf::Ref(sharing) +
+            " >> /ExtGState << /G0 " + SmallPdf::Ref(g0) + " /G1 " + SmallPdf::Ref(g1) +
+            " >> /ProcSet [/PDF /Text /ImageB] >>");
+    pdf.AddPage("BT /F1 24 Tf 72 700 Td (One) Tj ET q 40 0 0 40 100 100 cm /Im0 Do Q /Fx0 Do", shared);
+    // An annotation whose appearance has no resources of its own names F2.
+    int appearance = pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 100 40]", "BT /F2 12 Tf 5 5 Td (x) Tj ET");
+    pdf.AddPage("/G1 gs q 40 0 0 40 100 100 cm /Im1 Do Q", shared,
+                "/Annots [<< /Type /Annot /Subtype /Square /Rect [72 72 172 112] /AP << /N " +
+                    SmallPdf::Ref(appearance) + " >> >>]");
+    // Content whose end cannot be found keeps every resource.
+    pdf.AddPage("q 40 0 0 40 100 100 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80\x80 Q", shared);
+    pdf.AddPage("/Fx1 Do", shared);
+    std::string path = m_dir.File("shared.pdf");
+    pdf.Write(path);
+
+    host::PDDoc source = Open(path);
+    const std::string out = Extract(source, 0, 4, "pages.pdf");
+    PD::DocClose(source);
+
+    EXPECT_EQ(Resources(out),
+              (std::vector<std::string>{
+                  "Font/F1 XObject/Fx0 XObject/Im0 XObject/Im2",
+                  "ExtGState/G1 Font/F2 XObject/Im1",
+                  "ExtGState/G0 ExtGState/G1 Font/F1 Font/F2 XObject/Fx0 XObject/Fx1 XObject/Fx1:XObject/Im3 "
+                  "XObject/Im0 XObject/Im1 XObject/Im2 XObject/Im3",
+                  "XObject/Fx1 XObject/Fx1:XObject/Im3",
+              }));
+    // Nothing a page draws went (the page with broken content aside).
+    for (int page : {1, 2, 4})
+        EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
+}
+
+TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
+{
+    // Source labels: i ii iii 1 2 3.
+    SmallPdf pdf;
+    std::vector<int> pages;
+    for (int i = 0; i < 6; ++i)
+        pages.push_back(pdf.AddPage("BT ET"));
+    std::string path = m_dir.File("labelled.pdf");
+    pdf.Write(path, "/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >>");
+    host::PDDoc source = Open(path);
+
+    // As a split makes an output: pages after a blank page, which then goes.
+    host::PDDoc output = PD::DocCreate();
+    host::ASFixedRect box{0, 792 * host::kFixedOne, 612 * host::kFixedOne, 0};
+    PD::PageRelease(PD::DocCreatePage(output, -1, &box));
+    PD::DocInsertPages(output, 0, source, 2, 3, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocDeletePages(output, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(AllLabels(output), "iii|1|2");
+    std::string saved = m_dir.File("output.pdf");
+    Save(output, saved);
+    PD::DocClose(output);
+    EXPECT_NE(Oracle("qpdf --json=2 --json-key=pagelabels", saved).find("\"/St\": 3"), std::string::npos);
+
+    // Into the middle of a labelled document: the pages after the run keep
+    // their labels; a page created in front is numbered on its own.
+    host::PDDoc target = PD::DocCreate();
+    for (int i = 0; i < 3; ++i)
+        PD::PageRelease(PD::DocCreatePage(target, -2, &box));
+    PD::DocSetPageLabel(target, 0, PD::PageLabelNew(target, Atom("D"), "A-", -1, 1));
+    PD::DocInsertPages(target, 0, source, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(AllLabels(target), "A-1|i|ii|A-2|A-3");
+    PD::DocDeletePages(target, 1, 1, nullptr, nullptr);
+    EXPECT_EQ(AllLabels(target), "A-1|ii|A-2|A-3");
+    PD::PageRelease(PD::DocCreatePage(target, -1, &box));
+    EXPECT_EQ(AllLabels(target), "1|A-1|ii|A-2|A-3");
+    PD::DocClose(target);
+
+    // Unlabelled pages into an unlabelled document: still no labels.
+    host::PDDoc plain = PD::DocCreate();
+    host::PDDoc other = PD::DocCreate();
+    PD::PageRelease(PD::DocCreatePage(other, -1, &box));
+    PD::DocInsertPages(plain, -2, other, 0, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocInsertPages(plain, -1, other, 0, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocDeletePages(plain, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(AllLabels(plain), "");
+    std::string unlabelled = m_dir.File("unlabelled.pdf");
+    Save(plain, unlabelled);
+    EXPECT_EQ(Show(unlabelled, "trailer/Root/PageLabels").find("<<"), std::string::npos);
+    PD::DocClose(other);
+    PD::DocClose(plain);
+    PD::DocClose(source);
+}
+
+TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
+{
+    SmallPdf pdf;
+    // Page 1 links to "near" (catalog dictionary) and "tree-near" (name
+    // tree), both on page 2; "far" and "tree-far" lead to page 3.
+    pdf.AddPage("BT ET", "<< >>",
+                "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest /near >> "
+                "<< /Type /Annot /Subtype /Link /Rect [20 0 30 10] /A << /S /GoTo /D (tree-near) >> >>]");
+    int second = pdf.NextNumber() + 1;
+    pdf.AddPage("BT ET");
+    int third = pdf.NextNumber() + 1;
+    pdf.AddPage("BT ET");
+    std::string path = m_dir.File("dests.pdf");
+    pdf.Write(path, "/Dests << /near [" + SmallPdf::Ref(second) + " /Fit] /far [" + SmallPdf::Ref(third) +
+                        " /Fit] >> /Names << /Dests << /Names [(tree-far) [" + SmallPdf::Ref(third) +
+                        " /Fit] (tree-near) << /D [" + SmallPdf::Ref(second) + " /XYZ 0 700 null] >>] >> >>");
+    host::PDDoc source = Open(path);
+    std::string out = Extract(source, 0, 2, "out.pdf");
+    PD::DocClose(source);
+
+    // The links resolve in the output: each name leads to its second page.
+    std::string page2 = testsupport::RunCommand("qpdf --json=2 --json-key=pages " + testsupport::ShellQuote(out) +
+                                                " | python3 -c 'import json,sys; print(json.load(sys.stdin)[\"pages\"][1][\"object\"])'");
+    page2.erase(page2.find_last_not_of('\n') + 1);
+    std::string dests = Show(out, "trailer/Root/Dests");
+    EXPECT_NE(dests.find("/near [ " + page2 + " /Fit ]"), std::string::npos) << dests << page2;
+    EXPECT_EQ(dests.find("/far"), std::string::npos) << dests;
+    std::string tree = Show(out, "trailer/Root/Names/Dests");
+    EXPECT_NE(tree.find("(tree-near)"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("/D [ " + page2 + " /XYZ"), std::string::npos) << tree << page2;
+    EXPECT_EQ(tree.find("(tree-far)"), std::string::npos) << tree;
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 #include "DlgAutoRename.h"
 
 #include "AcrobatDoc.h"
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DialogIcons.h"
 #include "DlgTextFromPage.h"
+#include "FilePickers.h"
+#include "HostUi.h"
 #include "SettingsCabinet.h"
 #include "host/ASExtra.h"
 #include "host/AcroView.h"

@@ -3,7 +3,7 @@
 // dialogs that add and edit the parts of the output names.
 #include "DlgSplitSettings.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DlgBlankPageSettings.h"
 #include "DlgExecuteJavaScript.h"
 #include "DlgOutputOptions.h"
@@ -14,6 +14,7 @@
 #include "DlgTextSeparatorSettings.h"
 #include "FileNamePart.h"
 #include "FileNamePartDialogs.h"
+#include "HostUi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "internal/SearchArea.h"
 
-#include "DialogHelpers.h"
 #include "DistanceUnits.h"
+#include "HostUi.h"
 
 void ShowSearchArea(CWnd* dialog, int firstId, const host::ASFixedRect& area)
 {

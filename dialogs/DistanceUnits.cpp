@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "NumericHelpers.h"
 #include "mfc/ComboBox.h"
 #include "mfc/Wnd.h"

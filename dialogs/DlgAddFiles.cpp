@@ -1,7 +1,8 @@
 #include "DlgAddFiles.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DialogIcons.h"
+#include "FilePickers.h"
 
 BEGIN_MESSAGE_MAP(CDlgAddFiles, CAcrobatDialog)
     ON_BN_CLICKED(IDC_ADD_FILES, &CDlgAddFiles::OnAddFiles)

@@ -1,9 +1,13 @@
 #include "DlgAutoRename.h"
 
 #include "AcrobatDoc.h"
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DialogIcons.h"
+#include "DlgSelectWhatToAddToFilename.h"
 #include "DlgTextFromPage.h"
+#include "FileNamePartDialogs.h"
+#include "FilePickers.h"
+#include "HostUi.h"
 #include "SettingsCabinet.h"
 #include "host/ASExtra.h"
 #include "host/AcroView.h"
@@ -112,8 +116,7 @@ bool CDlgAutoRename::EditNamePart(CFileNamePart& part)
     case kPartNumber:
     case kPartSearchText:
     case kPartCustomText:
-        // Their settings dialogs are not part of this build.
-        return ReportFeatureUnavailable("Setting up this filename component");
+        return EditFileNamePartSettings(this, part) == PartDialogResult::Accepted;
     default:
         return false;
     }
@@ -176,8 +179,16 @@ void CDlgAutoRename::OnStateChanged()
 
 void CDlgAutoRename::OnAdd()
 {
-    // The kind picker is not part of this build.
-    ReportFeatureUnavailable("Choosing a filename component");
+    CDlgSelectWhatToAddToFilenameRename chooser(this);
+    chooser.m_nKind = kPartInputName;
+    if (chooser.DoModal() != IDOK)
+        return;
+    CFileNamePart part;
+    part.m_nFileConstructionMode = chooser.m_nKind;
+    if (!EditNamePart(part))
+        return;
+    m_NameParts.Add(part);
+    FillList(static_cast<int>(m_NameParts.GetSize()) - 1);
     RefreshButtons();
 }
 

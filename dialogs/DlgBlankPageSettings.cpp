@@ -2,7 +2,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
-#include "DialogHelpers.h"
+#include "HostUi.h"
 #include "NumericHelpers.h"
 
 #include "host/ExceptionFrame.h"

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "ComboHelpers.h"
 #include "ConversionRequest.h"
-#include "DialogHelpers.h"
 #include "DialogIcons.h"
+#include "FilePickers.h"
 #include "Filename.h"
 #include "HostFileSystem.h"
+#include "HostUi.h"
 #include "IconButton.h"
 #include "MergeListFile.h"
 #include "PathText.h"

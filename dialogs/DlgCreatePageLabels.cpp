@@ -1,8 +1,9 @@
 #include "DlgCreatePageLabels.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DialogIcons.h"
 #include "DlgTextFromPage.h"
+#include "HostUi.h"
 #include "RegularExpression.h"
 #include "SettingsCabinet.h"
 #include "host/ASExtra.h"

@@ -1,6 +1,6 @@
 #include "DlgEnterCustomText.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 
 #include "mfc/DataExchange.h"
 

@@ -1,8 +1,9 @@
 #include "DlgOutputOptions.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DlgSpecifyRenamingRules.h"
 #include "HostFileSystem.h"
+#include "HostUi.h"
 #include "LanguageTable.h"
 
 #include "mfc/DataExchange.h"

@@ -1,8 +1,8 @@
 #include "DlgPageRange.h"
 
 #include "AcrobatDoc.h"
-#include "DialogHelpers.h"
 #include "DlgSelectBookmark.h"
+#include "HostUi.h"
 #include "LanguageTable.h"
 #include "NumericHelpers.h"
 

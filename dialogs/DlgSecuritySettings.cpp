@@ -1,6 +1,6 @@
 #include "DlgSecuritySettings.h"
 
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 
 #include "mfc/DataExchange.h"
 

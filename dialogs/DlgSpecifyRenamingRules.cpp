@@ -1,6 +1,6 @@
 #include "DlgSpecifyRenamingRules.h"
 
-#include "DialogHelpers.h"
+#include "HostUi.h"
 #include "RegularExpression.h"
 
 #include "mfc/DataExchange.h"

@@ -1,7 +1,9 @@
 #include "DlgSplitSettings.h"
 
 #include "AcrobatDoc.h"
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
+#include "FilePickers.h"
+#include "HostUi.h"
 #include "DialogIcons.h"
 #include "FileNamePart.h"
 #include "FileRenameRule.h"

@@ -263,6 +263,9 @@ protected:
     void FillNamePartList(int nSelect);
     // Asks what the part's kind needs; false when nothing was confirmed.
     bool EditFileNamePart(CFileNamePart& part);
+    // The page-area picker's sample: the document being split, or none (the
+    // picker then shows the active view's).
+    host::PDDoc SamplePDDoc() const;
 
     // Tree of output documents.
     HTREEITEM AddGroupNode(const CGroupOfPageRanges& group);

@@ -2,9 +2,9 @@
 // and page ranges of a list file added to the tree.
 #include "DlgSplitSettings.h"
 
-#include "DialogHelpers.h"
 #include "DlgSelectInputTextFile.h"
 #include "GroupOfPageRanges.h"
+#include "HostUi.h"
 #include "PageRangeListReader.h"
 
 namespace {

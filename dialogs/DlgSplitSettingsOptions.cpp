@@ -3,7 +3,9 @@
 // dialogs that add and edit the parts of the output names.
 #include "DlgSplitSettings.h"
 
-#include "DialogHelpers.h"
+#include "AcrobatDoc.h"
+#include "ComboHelpers.h"
+#include "HostUi.h"
 #include "DlgBlankPageSettings.h"
 #include "DlgExecuteJavaScript.h"
 #include "DlgOutputOptions.h"
@@ -11,9 +13,11 @@
 #include "DlgSelectWhatToAddToFilename.h"
 #include "DlgSplitByPageSizeOptions.h"
 #include "DlgTextSearch.h"
+#include "DlgTextFromPage.h"
 #include "DlgTextSeparatorSettings.h"
 #include "FileNamePart.h"
 #include "FileNamePartDialogs.h"
+#include "HostUi.h"
 
 namespace {
 
@@ -22,14 +26,16 @@ int ToFlag(bool value)
     return value ? 1 : 0;
 }
 
-// The page-area picker is the next piece of this build: until it lands, the
-// places that open it say so.
-bool ReportPageAreaPickerUnavailable()
-{
-    return ReportFeatureUnavailable("The page area picker");
-}
+const char kPartAreaMessage[] =
+    "This dialog provides a way to define location of the text that will be used as part of the output file name."
+    " Morvantis automatically extracts text located in the specified area and appends it to the output file name.";
 
 }  // namespace
+
+host::PDDoc CDlgSplitSettings::SamplePDDoc() const
+{
+    return m_pDocument != nullptr ? m_pDocument->GetPDDoc() : host::PDDoc{};
+}
 
 void CDlgSplitSettings::OnSecuritySettings()
 {
@@ -114,9 +120,21 @@ void CDlgSplitSettings::OnSeparatorOptions()
             m_SeparatorQuery = dialog.m_Query;
         break;
     }
-    case kSeparatorTextChange:
-        ReportPageAreaPickerUnavailable();
+    case kSeparatorTextChange: {
+        CDlgTextFromPage picker(this);
+        picker.m_strCaption = "Select Page Area";
+        picker.m_strMessage = "Select area on the page where to look for text changes. Pages where text change is "
+                              "detected will be used to split the document.";
+        picker.m_pdDoc = SamplePDDoc();
+        picker.m_rectArea = m_TextChangeQuery.m_rectArea;
+        picker.m_bCombine = ToFlag(m_TextChangeQuery.m_bCombineIntoOneDocumentBasedOnText);
+        picker.m_bCombineEnabled = true;
+        if (picker.DoModal() == IDOK) {
+            m_TextChangeQuery.m_rectArea = picker.m_rectArea;
+            m_TextChangeQuery.m_bCombineIntoOneDocumentBasedOnText = picker.m_bCombine != 0;
+        }
         break;
+    }
     case kSeparatorPatternChange: {
         CDlgTextSearch dialog(this);
         dialog.m_strCaption = "Define Text Pattern";
@@ -191,8 +209,16 @@ bool CDlgSplitSettings::EditFileNamePart(CFileNamePart& part)
     case kPartPageLabel:
     case kPartInputName:
         return true;
-    case kPartAreaText:
-        return ReportPageAreaPickerUnavailable();
+    case kPartAreaText: {
+        CDlgTextFromPage picker(this);
+        picker.m_strMessage = kPartAreaMessage;
+        picker.m_pdDoc = SamplePDDoc();
+        picker.m_rectArea = part.m_rectPage;
+        if (picker.DoModal() != IDOK)
+            return false;
+        part.m_rectPage = picker.m_rectArea;
+        return true;
+    }
     default:
         return false;
     }

@@ -2,7 +2,6 @@
 // command cabinet, the registry profile section and the split profiles.
 #include "DlgSplitSettings.h"
 
-#include "DialogHelpers.h"
 #include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"

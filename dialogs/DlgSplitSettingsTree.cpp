@@ -7,7 +7,6 @@
 #include "AcrobatDoc.h"
 #include "BookmarkInfo.h"
 #include "DialogEnterPageRanges.h"
-#include "DialogHelpers.h"
 #include "DlgPageRange.h"
 #include "DlgPagesFromContent.h"
 #include "DlgSelectBookmark.h"

@@ -5,7 +5,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
 #include "DialogIcons.h"
 #include "DistanceUnits.h"
 #include "NumericHelpers.h"

@@ -1,7 +1,8 @@
 #include "DlgUpdateDocuments.h"
 
 #include "AcrobatDoc.h"
-#include "DialogHelpers.h"
+#include "FilePickers.h"
+#include "HostUi.h"
 #include "LanguageTable.h"
 
 #include "mfc/DataExchange.h"

@@ -16,29 +16,6 @@ bool NotAvailable(LPCSTR option)
 
 }  // namespace
 
-bool CPortfolioExtractionSettings::ExtractEachInput()
-{
-    NotAvailable("ReportPerInput");
-    CPortfolioExtractionSettings single(*this);
-    single.m_bReportPerInput = false;
-    const bool extracted = single.ExtractPortfolios();
-    m_arrOutputFiles.Copy(single.m_arrOutputFiles);
-    m_nNumExtractedFiles = single.m_nNumExtractedFiles;
-    m_nNumExtractedAttachments = single.m_nNumExtractedAttachments;
-    m_strReportPath = single.m_strReportPath;
-    m_nNumExpandedContainers = single.m_nNumExpandedContainers;
-    m_arrContainerFolders.Copy(single.m_arrContainerFolders);
-    m_strCombinedDocumentPath = single.m_strCombinedDocumentPath;
-    return extracted;
-}
-
-bool CPortfolioExtractionSettings::NumberExtractedFiles(CArray<CEmbeddedFileInfo>&, const CExtractionNamingSettings&,
-                                                        bool, int)
-{
-    NotAvailable("SequenceNaming");
-    return true;
-}
-
 bool CPortfolioExtractionSettings::ApplyMetadataScript(const CEmbeddedFileInfo&, const CStringArray&, LPCSTR)
 {
     return NotAvailable("RunMetadataScript");
@@ -49,12 +26,6 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
     return NotAvailable("MergeAttachmentsIntoParent");
 }
 
-bool CPortfolioExtractionSettings::CopyUnconvertedAttachment(LPCSTR, CString& copyPath)
-{
-    copyPath.Empty();
-    return NotAvailable("CopyUnconvertedAttachments");
-}
-
 bool CPortfolioExtractionSettings::ExportCombinedDocumentToTIFF(LPCSTR, LPCSTR)
 {
     return NotAvailable("ExportTIFF");
@@ -63,9 +34,4 @@ bool CPortfolioExtractionSettings::ExportCombinedDocumentToTIFF(LPCSTR, LPCSTR)
 bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray&, host::HostProgressMonitor*, void*)
 {
     return NotAvailable("ExportForLitigation");
-}
-
-bool RemoveLinkAnnotationsFromFile(LPCSTR)
-{
-    return NotAvailable("RemoveLinksFromOutputFiles");
 }

@@ -211,6 +211,9 @@ private:
     bool MetadataScriptOn() const { return m_job.m_bRunMetadataScript && !m_job.m_strMetadataScript.IsEmpty(); }
     void WriteRows(bool bAttachment, const CString& inputPath, const CString& parentPath,
                    const CEmbeddedFileInfo& record);
+    // With CopyUnconvertedAttachments: copies the file aside and says in the
+    // report where the copy went or that it could not be made.
+    void ReportCopy(const CString& path);
     void Combine();
     void DeleteOutputs();
     CString SequenceId() const;
@@ -580,9 +583,7 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         text.Format("Attachment %s is not converted to PDF format", path.GetString());
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nNotConverted;
-        CString copyPath;
-        if (m_job.m_bCopyUnconvertedAttachments)
-            m_job.CopyUnconvertedAttachment(path, copyPath);
+        ReportCopy(path);
         if (m_job.m_bCombineAttachments) {
             ChangeFileExtension(path, "pdf");
             if (m_job.WriteUnconvertiblePlaceholder(attachment, path)) {
@@ -606,9 +607,7 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
                     original.GetString());
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nCannotInsert;
-        CString copyPath;
-        if (m_job.m_bCopyUnconvertedAttachments)
-            m_job.CopyUnconvertedAttachment(original, copyPath);
+        ReportCopy(original);
     }
     if (path.IsEmpty())
         return;
@@ -623,6 +622,18 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         m_combine.AddInputDocument(entry);
     if (m_job.m_bMergeAttachmentsIntoParent)
         m_attachmentEntries.Add(entry);
+}
+
+void CPortfolioExtractionSettings::CRun::ReportCopy(const CString& path)
+{
+    if (!m_job.m_bCopyUnconvertedAttachments)
+        return;
+    CString copyPath;
+    const bool copied = m_job.CopyUnconvertedAttachment(path, copyPath);
+    CString text;
+    text.Format(copied ? "Attachment %s has been copied to %s" : "Could not copy %s to %s", path.GetString(),
+                copyPath.GetString());
+    m_report.Write(ExtractionReportNote(copied ? "GreenYellow" : "Tomato", text));
 }
 
 void CPortfolioExtractionSettings::CRun::Combine()

@@ -57,6 +57,16 @@ public:
     CStringArray m_arrNameParts;
 };
 
+// The text of one name part for the source record: for "?key" the record's
+// property (path separators made '_'; empty when absent), else the part.
+CString GetNamePartValue(const CEmbeddedFileInfo& source, LPCSTR part);
+// Renames the record's file to the joined, trimmed name-part values of the
+// source followed by its extension text (no dot added); with
+// RenameAttachments and the record its own source, its direct children too.
+// False for an empty name or a failed rename.
+bool RenameFromNameParts(CEmbeddedFileInfo& record, const CEmbeddedFileInfo& source,
+                         const CExtractionNamingSettings& naming);
+
 class CPortfolioExtractionSettings : public CArray<CInputPortfolioDescription> {
 public:
     CPortfolioExtractionSettings();
@@ -123,23 +133,34 @@ public:
 
     // --- The optional behaviours of a run ------------------------------------
     // Options no entry point sets switch these on; the driver calls each at
-    // its step. This build has none of them: each writes to the log that its
-    // option is not available and leaves the run as it is (ExtractEachInput
-    // runs the job as one run).
+    // its step. Those marked "not in this build" write to the log that their
+    // option is not available and leave the run as it is.
 
-    // ReportPerInput: every input in a run of its own with a summary.
+    // ReportPerInput: every input in a run of its own on a copy of the job,
+    // into "<OutputFolder><input title>/" (made unique), and the summary
+    // "Processing Report.htm" (ReportPath) linking each run's folder and
+    // report with its counts; the job's counters are the sums. False without
+    // inputs, when the summary cannot be created or when any run failed.
     bool ExtractEachInput();
-    // SequenceNaming: numbers and renames the listed files on disk.
+    // SequenceNaming (when enabled): puts "<number><sep><text><sep>" before
+    // each listed file's stored name ("<parent><sep><n><sep><text><sep>" for
+    // attachments, numbered too with NumberAttachments), then renames each
+    // file from NameParts when UseNameParts is on. A rename never replaces a
+    // file; a failed one leaves the record's path as it was. True.
     bool NumberExtractedFiles(CArray<CEmbeddedFileInfo>& records, const CExtractionNamingSettings& naming,
                               bool bFirstLevel, int nParentNumber);
-    // RunMetadataScript: the script run on an extracted PDF.
+    // RunMetadataScript: the script run on an extracted PDF (not in this
+    // build).
     bool ApplyMetadataScript(const CEmbeddedFileInfo& record, const CStringArray& customKeys, LPCSTR script);
-    // MergeAttachmentsIntoParent: the attachments appended to their file.
+    // MergeAttachmentsIntoParent: the attachments appended to their file
+    // (not in this build).
     bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments);
-    // CopyUnconvertedAttachments: a copy of an unusable attachment; the
-    // copy's path, empty when none was made.
+    // CopyUnconvertedAttachments: copies the file into UnconvertedCopyFolder
+    // (an existing folder) under its own name made unique. The copy's path
+    // is set once formed; false when the option is off, the folder is empty
+    // or missing, or the copy fails.
     bool CopyUnconvertedAttachment(LPCSTR sourcePath, CString& copyPath);
-    // ExportTIFF and ExportForLitigation.
+    // ExportTIFF and ExportForLitigation (not in this build).
     bool ExportCombinedDocumentToTIFF(LPCSTR documentPath, LPCSTR outputFolder);
     bool ExportLitigationFiles(const CStringArray& paths, host::HostProgressMonitor* monitor, void* clientData);
 
@@ -216,8 +237,9 @@ private:
 
 // "zip" or "msg" as the path's extension, any letter case.
 bool IsContainerAttachment(LPCSTR path);
-// RemoveLinksFromOutputFiles: the file's link and file-attachment
-// annotations removed (not in this build; see above).
+// RemoveLinksFromOutputFiles: removes the PDF's link and file-attachment
+// annotations and saves it in place, linearized. False when it does not
+// open, or the removal or the save fails (the file stays as it was).
 bool RemoveLinkAnnotationsFromFile(LPCSTR path);
 // The PDF opens and may be modified.
 bool IsUsablePDFAttachment(LPCSTR path);

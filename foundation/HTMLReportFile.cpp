@@ -31,12 +31,11 @@ const char kSecondStyleBlock[] =
 CString CHTMLReportFile::HostVersionText()
 {
     int16_t major = 0, minor = 0;
-    HOST_DURING
-        host::AcroView::AppVersion(&major, &minor);
-    HOST_HANDLER
+    // A host that cannot tell its version gets "0.0" in the report.
+    if (host::RunInFrame([&] { host::AcroView::AppVersion(&major, &minor); }).Failed()) {
         major = 0;
         minor = 0;
-    HOST_END_HANDLER
+    }
     CString text;
     text.Format("%d.%d", major, minor);
     return text;

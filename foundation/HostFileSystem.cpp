@@ -3,6 +3,7 @@
 #include "host/AcroSupport.h"
 #include "host/Core.h"
 #include "host/ExceptionFrame.h"
+#include "host/HostHolders.h"
 #include "win32/FileApi.h"
 
 namespace {
@@ -22,19 +23,15 @@ bool FileExists(LPCSTR path)
     if (path == nullptr)
         return false;
     bool exists = false;
-    HOST_DURING
+    const host::FrameResult probed = host::RunInFrame([&] {
         host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
-        host::ASPath pathObject = NewHostPath(fileSys, path);
-        host::ASFile file{};
-        if (host::AcroSupport::OpenFile(fileSys, pathObject, host::kFileRead, &file) == host::kNoError) {
-            exists = true;
-            host::AcroSupport::CloseFile(file);
-        }
-        host::AcroSupport::ReleasePath(fileSys, pathObject);
-    HOST_HANDLER
-        exists = false;
-    HOST_END_HANDLER
-    return exists;
+        host::PathHolder pathObject(NewHostPath(fileSys, path), fileSys);
+        host::FileHolder file;
+        exists = host::AcroSupport::OpenFile(fileSys, pathObject.Get(), host::kFileRead, file.Receive()) ==
+                 host::kNoError;
+    });
+    // A path the host cannot even make is a file that is not there.
+    return probed.Succeeded() && exists;
 }
 
 bool GetFileSystemItemProps(LPCSTR path, host::ASFileSysItemProps* props)
@@ -43,15 +40,13 @@ bool GetFileSystemItemProps(LPCSTR path, host::ASFileSysItemProps* props)
         return false;
     props->size = sizeof(host::ASFileSysItemProps);
     bool found = false;
-    HOST_DURING
+    const host::FrameResult asked = host::RunInFrame([&] {
         host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
-        host::ASPath pathObject = NewHostPath(fileSys, path);
-        found = host::AcroSupport::GetItemProperties(fileSys, pathObject, props) == host::kNoError;
-        host::AcroSupport::ReleasePath(fileSys, pathObject);
-    HOST_HANDLER
-        found = false;
-    HOST_END_HANDLER
-    return found;
+        host::PathHolder pathObject(NewHostPath(fileSys, path), fileSys);
+        found = host::AcroSupport::GetItemProperties(fileSys, pathObject.Get(), props) == host::kNoError;
+    });
+    // A path the host cannot make names no item.
+    return asked.Succeeded() && found;
 }
 
 bool FolderExists(LPCSTR path)
@@ -65,18 +60,12 @@ bool CreateParentFolder(LPCSTR path)
     if (path == nullptr)
         return false;
     bool created = false;
-    HOST_DURING
+    const host::FrameResult made = host::RunInFrame([&] {
         host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
-        host::ASPath pathObject = NewHostPath(fileSys, path);
-        host::ASPath parent = host::AcroSupport::ParentPath(fileSys, pathObject);
-        created = true;
-        if (!host::IsNull(parent)) {
-            created = host::AcroSupport::CreateFolder(fileSys, parent, true) == host::kNoError;
-            host::AcroSupport::ReleasePath(fileSys, parent);
-        }
-        host::AcroSupport::ReleasePath(fileSys, pathObject);
-    HOST_HANDLER
-        created = false;
-    HOST_END_HANDLER
-    return created;
+        host::PathHolder pathObject(NewHostPath(fileSys, path), fileSys);
+        host::PathHolder parent(host::AcroSupport::ParentPath(fileSys, pathObject.Get()), fileSys);
+        created = parent.IsNull() || host::AcroSupport::CreateFolder(fileSys, parent.Get(), true) == host::kNoError;
+    });
+    // The caller learns only that the folder is not there; its own open reports why.
+    return made.Succeeded() && created;
 }

@@ -11,6 +11,7 @@
 #include "host/Cos.h"
 #include "host/ExceptionFrame.h"
 #include "host/HostError.h"
+#include "host/HostHolders.h"
 #include "host/PDModel.h"
 
 namespace {
@@ -79,7 +80,7 @@ bool CosStringToHostText(host::CosObj cosString, CString& text)
 {
     text.Empty();
     bool converted = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         int32_t length = 0;
         const char* bytes = host::Cos::StringBytes(cosString, &length);
         if (bytes != nullptr && length > 0) {
@@ -88,11 +89,11 @@ bool CosStringToHostText(host::CosObj cosString, CString& text)
             text = buffer.data();
             converted = true;
         }
-    HOST_HANDLER
+    });
+    // Not a string, or one the host cannot convert: the answer is "no text".
+    if (result.Failed())
         text.Empty();
-        converted = false;
-    HOST_END_HANDLER
-    return converted;
+    return result.Succeeded() && converted;
 }
 
 char* HostTextToPDFText(const char* text, bool unicode, int32_t& length)
@@ -105,14 +106,16 @@ char* HostTextToPDFText(const char* text, bool unicode, int32_t& length)
     char* buffer = static_cast<char*>(host::AcroSupport::MemAlloc(static_cast<size_t>(size)));
     if (buffer == nullptr)
         host::Core::RaiseError(host::kErrNoMemory);
+    host::MemHolder held(buffer);
     std::memset(buffer, 0, static_cast<size_t>(size));
-    try {
-        length = host::PDModel::HostToPDFText(unicode, text, textLength, buffer, size);
-    } catch (const host::HostError&) {
-        host::AcroSupport::MemFree(buffer);
-        throw;
-    }
-    return buffer;
+    length = host::PDModel::HostToPDFText(unicode, text, textLength, buffer, size);
+    return held.Detach();
+}
+
+CString TakeHostMemoryText(char* memory)
+{
+    host::MemHolder held(memory);
+    return CString(held.IsNull() ? "" : held.Get());
 }
 
 void GetHostErrorText(CString& text)

@@ -31,6 +31,10 @@ bool CosStringToHostText(host::CosObj cosString, CString& text);
 // a null text. Raises a host error.
 char* HostTextToPDFText(const char* text, bool unicode, int32_t& length);
 
+// Copies the text in a block of host memory (a path's display text, say) and
+// frees the block (AcroSupport MemFree); empty for null.
+CString TakeHostMemoryText(char* memory);
+
 // The text of the host's current error (at most 255 bytes).
 void GetHostErrorText(CString& text);
 // Registers the text with the host and raises it to the innermost frame, so

@@ -33,3 +33,8 @@ void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, voi
     PumpMessages(nullptr, WM_PAINT, WM_PAINT, limitPerKind);
     PumpMessages(nullptr, WM_MOUSEFIRST, WM_MOUSELAST, limitPerKind);
 }
+
+void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData)
+{
+    PumpProgressMessages(monitor, value, clientData, kBriefProgressPumpLimit);
+}

@@ -16,8 +16,9 @@ const int kNoPumpLimit = 0;
 // The most messages one PumpPendingMessages call dispatches.
 const int kPendingMessagePumpLimit = 501;
 // The most messages of each kind one PumpProgressMessages call dispatches
-// unless told otherwise.
+// unless told otherwise, and in its brief form.
 const int kProgressPumpLimit = 1001;
+const int kBriefProgressPumpLimit = 11;
 
 // Removes and dispatches pending messages of the window (null: of every
 // window of the thread) within the message range (0, 0: every message)
@@ -39,3 +40,6 @@ void PumpWindowMessages(HWND hWnd);
 // Cancel button can be pressed. Nothing for a null monitor.
 void PumpProgressMessages(host::HostProgressMonitor* monitor, int32_t value, void* clientData,
                           int limitPerKind = kProgressPumpLimit);
+
+// PumpProgressMessages with at most 11 messages of each kind.
+void PumpProgressMessagesBrief(host::HostProgressMonitor* monitor, int32_t value, void* clientData);

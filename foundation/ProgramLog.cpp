@@ -45,7 +45,8 @@ CString Indent(int indent)
 // tell ends the details where it fails.
 void WriteHostDetails()
 {
-    HOST_DURING
+    // A host that cannot tell ends the details; the log goes on.
+    host::RunInFrame([&] {
         const char* name = host::Core::TextOfAtom(host::AcroView::AppName());
         WriteLogValue("Acrobat viewer host application", name, 0);
         char language[32] = {};
@@ -56,8 +57,7 @@ void WriteHostDetails()
         CString line;
         line.Format("Software build date: %s, Adobe Acrobat version: %d.%d ", __DATE__, major, minor);
         WriteLogLine(line);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 int Megabytes(unsigned long long bytes)

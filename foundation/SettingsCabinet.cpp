@@ -25,37 +25,32 @@ CString TextAt(host::ASCab sub, int index)
 
 // The path, file and stream a load or save holds.
 struct CabinetFile {
-    host::ASPath path{};
-    host::ASFile file{};
-    host::ASStream stream{};
+    host::PathHolder path;
+    host::FileHolder file;
+    host::StreamHolder stream;
 
     // Makes the path and opens the file; false when the file does not open.
     // Raises a host error.
     bool Open(const char* text, uint16_t mode)
     {
-        path = AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{});
-        return AS::OpenFile(host::ASFileSys{}, path, mode, &file) == host::kNoError;
+        path.Reset(AS::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), text, host::ASPath{}));
+        return AS::OpenFile(host::ASFileSys{}, path.Get(), mode, file.Receive()) == host::kNoError;
     }
 
-    // Closes the stream and the file and releases the path, whichever are
-    // open, in a frame of its own; true when the file closed cleanly.
+    // Closes the stream and then the file, in a frame of its own; true when
+    // the file closed cleanly. The path goes with the object.
     bool CloseAll()
     {
-        bool closed = host::IsNull(file);
-        HOST_DURING
-            if (!host::IsNull(stream))
-                AS::CloseStream(stream);
-            stream = host::ASStream{};
-            if (!host::IsNull(file))
-                closed = AS::CloseFile(file) == host::kNoError;
-            file = host::ASFile{};
-            if (!host::IsNull(path))
-                AS::ReleasePath(host::ASFileSys{}, path);
-            path = host::ASPath{};
-        HOST_HANDLER
-            closed = false;
-        HOST_END_HANDLER
-        return closed;
+        bool closed = file.IsNull();
+        const host::FrameResult result = host::RunInFrame([&] {
+            // Closed by hand: a write stream's close flushes it, and a file's close result tells whether a
+            // written file is whole.
+            if (!stream.IsNull())
+                AS::CloseStream(stream.Detach());
+            if (!file.IsNull())
+                closed = AS::CloseFile(file.Detach()) == host::kNoError;
+        });
+        return result.Succeeded() && closed;
     }
 };
 
@@ -64,11 +59,11 @@ struct CabinetFile {
 template <class Fill>
 bool WriteSubCabinet(const char* key, host::ASCab cab, Fill fill)
 {
-    host::ASCab sub = AX::CabNew();
-    if (host::IsNull(sub))
+    host::CabHolder sub(AX::CabNew());
+    if (sub.IsNull())
         return false;
-    fill(sub);
-    AX::CabPutCab(cab, key, sub);
+    fill(sub.Get());
+    AX::CabPutCab(cab, key, sub.Detach());
     return true;
 }
 
@@ -230,34 +225,32 @@ host::ASCab LoadCabFromFile(const char* path)
 {
     CabinetFile open;
     host::ASCab cab{};
-    HOST_DURING
+    const host::FrameResult read = host::RunInFrame([&] {
         if (open.Open(path, host::kFileRead)) {
-            open.stream = AS::OpenReadStream(open.file);
-            if (!host::IsNull(open.stream))
-                cab = AX::CabRead(open.stream);
+            open.stream.Reset(AS::OpenReadStream(open.file.Get()));
+            if (!open.stream.IsNull())
+                cab = AX::CabRead(open.stream.Get());
         }
-    HOST_HANDLER
-        cab = host::ASCab{};
-    HOST_END_HANDLER
+    });
+    // A file that cannot be read loads as no cabinet: the caller keeps its defaults.
     open.CloseAll();
-    return cab;
+    return read.Succeeded() ? cab : host::ASCab{};
 }
 
 bool SaveCabToFile(const char* path, host::ASCab cab)
 {
     CabinetFile open;
     bool written = false;
-    HOST_DURING
+    const host::FrameResult wrote = host::RunInFrame([&] {
         if (open.Open(path, host::kFileWrite | host::kFileCreate)) {
-            open.stream = AS::OpenWriteStream(open.file, 0);
-            if (!host::IsNull(open.stream)) {
-                AX::CabWrite(cab, open.stream);
+            open.stream.Reset(AS::OpenWriteStream(open.file.Get(), 0));
+            if (!open.stream.IsNull()) {
+                AX::CabWrite(cab, open.stream.Get());
                 written = true;
             }
         }
-    HOST_HANDLER
-        written = false;
-    HOST_END_HANDLER
+    });
     // The new file replaces the old one only when it is closed cleanly.
-    return open.CloseAll() && written;
+    const bool closed = open.CloseAll();
+    return wrote.Succeeded() && closed && written;
 }

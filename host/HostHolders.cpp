@@ -38,6 +38,11 @@ void FreeQuietly(ASFile handle, const FileRelease&) noexcept
     Quietly([&] { AcroSupport::CloseFile(handle); });
 }
 
+void FreeQuietly(ASStream handle, const StreamRelease&) noexcept
+{
+    Quietly([&] { AcroSupport::CloseStream(handle); });
+}
+
 void FreeQuietly(PDWordFinder handle, const WordFinderRelease&) noexcept
 {
     Quietly([&] { PDModel::WordFinderDestroy(handle); });
@@ -56,6 +61,11 @@ void FreeQuietly(PDEObject handle, const PDEObjectRelease&) noexcept
 void FreeQuietly(PDDoc handle, const DocRelease&) noexcept
 {
     Quietly([&] { PDModel::DocClose(handle); });
+}
+
+void FreeQuietly(PDPage handle, const PageRelease&) noexcept
+{
+    Quietly([&] { PDModel::PageRelease(handle); });
 }
 
 void FreeQuietly(char* handle, const MemRelease&) noexcept

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "Barcode.h"
-#include "DialogHelpers.h"
+#include "PageSubset.h"
 
 #include "host/Types.h"
 #include "mfc/String.h"

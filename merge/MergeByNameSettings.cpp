@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "FileOperations.h"
 #include "HTMLReportFile.h"
@@ -24,8 +25,6 @@
 namespace AX = host::ASExtra;
 
 namespace {
-
-const char kCanceled[] = "Processing has been canceled by user.";
 
 CString LowerTitle(LPCSTR path)
 {
@@ -230,9 +229,10 @@ public:
         m_progress.SetValueAndPump(number);
         CString text;
         text.Format("Merging %s", name);
+        // A name the dialog cannot show leaves the count to tell the progress.
         (void)host::RunInFrame([&] { m_progress.SetText(text); });
         if (m_cancel != nullptr && m_cancel(m_cancelClient)) {
-            AddProblem(kCanceled);
+            AddProblem(kCanceledByUserText);
             return false;
         }
         return true;

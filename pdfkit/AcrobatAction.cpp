@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AcrobatDoc.h"
+#include "HostText.h"
 #include "NamedDestinations.h"
 #include "PathText.h"
 #include "host/Host.h"
@@ -86,7 +87,7 @@ bool CAcrobatAction::GetTargetPage(int& nPageIndex) const
     const int type = GetType();
     if (type == kActionGoTo) {
         bool found = false;
-        HOST_DURING
+        const host::FrameResult result = host::RunInFrame([&] {
             host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(m_action), m_pdDoc);
             if (PD::DestIsValid(resolved)) {
                 int32_t page = -1;
@@ -94,10 +95,8 @@ bool CAcrobatAction::GetTargetPage(int& nPageIndex) const
                 nPageIndex = page;
                 found = true;
             }
-        HOST_HANDLER
-            found = false;
-        HOST_END_HANDLER
-        return found;
+        });
+        return result.Succeeded() && found;
     }
     if (type == kActionJavaScript) {
         host::CosObj dict = PD::ActionCosObj(m_action);
@@ -121,7 +120,7 @@ bool CAcrobatAction::GetDestination(int& nPage, host::ASAtom& fit, host::ASFixed
     if (type != kActionGoTo && type != kActionGoToR)
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDViewDestination dest = PD::ActionDestination(m_action);
         // A page number of another file is not resolved here.
         if (type == kActionGoTo)
@@ -132,10 +131,8 @@ bool CAcrobatAction::GetDestination(int& nPage, host::ASAtom& fit, host::ASFixed
             nPage = page;
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatAction::GetFileTarget(CString& path, CString& error) const
@@ -161,11 +158,7 @@ bool CAcrobatAction::GetFileTarget(CString& path, CString& error) const
     PD::FileSpecDIPath(fileSpec, text.data(), static_cast<int32_t>(text.size()));
     host::PathHolder rebuilt(host::AcroSupport::PathFromDIText(host::ASFileSys{}, text.data(), base.Get()));
     if (!rebuilt.IsNull()) {
-        char* display = host::AcroSupport::PathDisplayText(host::ASFileSys{}, rebuilt.Get());
-        if (display != nullptr) {
-            path = display;
-            host::AcroSupport::MemFree(display);
-        }
+        path = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, rebuilt.Get()));
     } else {
         path = text.data();
     }
@@ -313,10 +306,10 @@ bool GetNamedDestinationName(host::PDAction action, CString& name)
 {
     name.Empty();
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj obj = PD::ActionCosObj(action);
         if (IsNullObj(obj))
-            return false;
+            return;
         const int32_t type = Cos::ObjType(obj);
         if (type == host::kCosString) {
             CosStringToText(obj, name, true, true);
@@ -332,10 +325,8 @@ bool GetNamedDestinationName(host::PDAction action, CString& name)
                 ok = true;
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool MakeRelativePathText(LPCSTR target, host::ASPath base, CString& out)
@@ -343,29 +334,21 @@ bool MakeRelativePathText(LPCSTR target, host::ASPath base, CString& out)
     out.Empty();
     if (target == nullptr)
         return false;
-    HOST_DURING
+    // A path the host cannot make relative has no relative text: the caller keeps the absolute one.
+    host::RunInFrame([&] {
         const host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
         host::PathHolder targetPath(host::AcroSupport::PathFromDIText(fileSys, target, base));
         if (targetPath.IsNull() || host::IsNull(base))
-            return false;
-        CString targetText;
-        CString baseText;
-        if (char* text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, targetPath.Get())) {
-            targetText = text;
-            host::AcroSupport::MemFree(text);
-        }
-        if (char* text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, base)) {
-            baseText = text;
-            host::AcroSupport::MemFree(text);
-        }
+            return;
+        const CString targetText =
+            TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, targetPath.Get()));
+        const CString baseText = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, base));
         if (targetText.CompareNoCase(baseText) == 0) {
             // An action that points at its own document keeps only the name.
             out = GetFileName(targetText);
-        } else if (char* relative = host::AcroSupport::DIPathTextRelative(host::ASFileSys{}, targetPath.Get(), base)) {
-            out = relative;
-            host::AcroSupport::MemFree(relative);
+        } else {
+            out = TakeHostMemoryText(host::AcroSupport::DIPathTextRelative(host::ASFileSys{}, targetPath.Get(), base));
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
     return !out.IsEmpty();
 }

@@ -27,26 +27,6 @@ host::CosObj FixedOrNull(host::CosDoc cosDoc, host::ASFixed value)
     return Cos::NewFixed(cosDoc, false, value);
 }
 
-// A page acquired for one call, released when the holder goes.
-class CPageHolder {
-public:
-    CPageHolder(host::PDDoc doc, int nPageIndex) : m_page(PD::DocAcquirePage(doc, nPageIndex)) {}
-    ~CPageHolder()
-    {
-        try {
-            if (!host::IsNull(m_page))
-                PD::PageRelease(m_page);
-        } catch (const host::HostError&) {
-        }
-    }
-    CPageHolder(const CPageHolder&) = delete;
-    CPageHolder& operator=(const CPageHolder&) = delete;
-    host::PDPage Get() const { return m_page; }
-
-private:
-    host::PDPage m_page;
-};
-
 CString Collapsed(LPCSTR text)
 {
     CString result = text;
@@ -82,7 +62,7 @@ host::PDAction NewActionFromFileSpec(host::PDDoc doc, int nType, host::PDFileSpe
 host::PDViewDestination NewViewDestination(host::PDDoc doc, int nPageIndex, host::ASAtom fit,
                                            const host::ASFixedRect& rect, host::ASFixed zoom)
 {
-    CPageHolder page(doc, nPageIndex);
+    host::PageHolder page(PD::DocAcquirePage(doc, nPageIndex));
     const host::ASFixedRect copy = rect;
     host::PDViewDestination dest = PD::ViewDestNew(doc, page.Get(), fit, &copy, zoom, 0);
     // The caller's numbers replace whatever the host stored at the places
@@ -143,6 +123,8 @@ bool CAcrobatAction::CreateGoToRView(host::PDDoc doc, LPCSTR target, LPCSTR base
     host::PDViewDestination dest = NewViewDestination(doc, 0, fit, rect, zoom);
     m_action = NewActionFromFileSpec(doc, kActionGoToR, fileSpec);
     SetDestinationPageNumber(dest, nPageNumber);
+    // Destroyed by hand: the action holds a copy of the destination's array, and
+    // a destination left behind by a host error is only an unreferenced object.
     PD::ViewDestDestroy(dest);
     return IsValid();
 }

@@ -135,16 +135,10 @@ CString CAcrobatBookmark::GetTitleUnicode() const
     const size_t size = static_cast<size_t>(length > 0 ? length : 0) + 4;
     std::vector<char> raw(size, '\0');
     PD::BookmarkTitle(m_bookmark, raw.data(), static_cast<int32_t>(size) - 1);
-    host::ASText text = host::ASExtra::TextFromPDFBytes(raw.data(), length);
-    try {
-        const char16_t* units = host::ASExtra::TextUnicode(text);
-        if (units != nullptr)
-            title = CString(units);
-    } catch (const host::HostError&) {
-        host::ASExtra::TextDestroy(text);
-        throw;
-    }
-    host::ASExtra::TextDestroy(text);
+    host::TextHolder text(host::ASExtra::TextFromPDFBytes(raw.data(), length));
+    const char16_t* units = host::ASExtra::TextUnicode(text.Get());
+    if (units != nullptr)
+        title = CString(units);
     return title;
 }
 
@@ -170,18 +164,12 @@ bool CAcrobatBookmark::CopyTitleFrom(const CAcrobatBookmark& source)
         return false;
     const int32_t length = PD::BookmarkTitle(source.m_bookmark, nullptr, 0);
     const size_t size = static_cast<size_t>(length > 0 ? length : 0) + 4;
-    char* buffer = static_cast<char*>(host::AcroSupport::MemAlloc(size));
-    if (buffer == nullptr)
+    host::MemHolder buffer(static_cast<char*>(host::AcroSupport::MemAlloc(size)));
+    if (buffer.IsNull())
         return false;
-    std::memset(buffer, 0, size);
-    try {
-        PD::BookmarkTitle(source.m_bookmark, buffer, length + 2);
-        PD::BookmarkSetTitle(m_bookmark, buffer, length);
-    } catch (const host::HostError&) {
-        host::AcroSupport::MemFree(buffer);
-        throw;
-    }
-    host::AcroSupport::MemFree(buffer);
+    std::memset(buffer.Get(), 0, size);
+    PD::BookmarkTitle(source.m_bookmark, buffer.Get(), length + 2);
+    PD::BookmarkSetTitle(m_bookmark, buffer.Get(), length);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HostFileSystem.h"
+#include "HostText.h"
 #include "PathText.h"
 #include "host/Host.h"
 #include "mfc/File.h"
@@ -40,10 +41,9 @@ CAcrobatDoc::~CAcrobatDoc()
 {
     if (m_bBorrowed)
         return;
-    // A destructor must not let a host error out.
     try {
         Close();
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // a destructor must not throw; the document is gone either way
     }
 }
 
@@ -53,6 +53,8 @@ void CAcrobatDoc::Close()
     const bool owned = m_bOwned;
     m_pdDoc = host::PDDoc{};
     m_bOwned = false;
+    // Closed by hand: the wrapper's ownership is Adopt, Borrow or Wrap, not a holder's, and a close that
+    // fails reaches the caller.
     if (owned && !host::IsNull(doc))
         host::PDModel::DocClose(doc);
 }
@@ -77,11 +79,9 @@ bool CAcrobatDoc::Attach(host::PDDoc doc, DocOwnership ownership)
 bool CAcrobatDoc::CreateNew()
 {
     Close();
-    HOST_DURING
-        m_pdDoc = host::PDModel::DocCreate();
-    HOST_HANDLER
+    // A host that cannot make a document leaves the wrapper empty (HasDocument tells).
+    if (host::RunInFrame([&] { m_pdDoc = host::PDModel::DocCreate(); }).Failed())
         m_pdDoc = host::PDDoc{};
-    HOST_END_HANDLER
     m_bOwned = HasDocument();
     if (m_bOwned)
         m_bBorrowed = false;
@@ -126,14 +126,12 @@ bool CAcrobatDoc::AcquirePage(CAcrobatPage& page, int nPageIndex)
     if (!HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDPage pdPage = host::PDModel::DocAcquirePage(m_pdDoc, nPageIndex);
-        page.Attach(pdPage);
+        page.Attach(pdPage, PageOwnership::Adopt);
         ok = !host::IsNull(pdPage);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::GetPageLabel(int nPageIndex, CString& label)
@@ -159,12 +157,7 @@ CString CAcrobatDoc::GetFilePath()
     host::PathHolder path(host::AcroSupport::PathOfFile(file));
     if (path.IsNull())
         return result;
-    char* text = host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get());
-    if (text != nullptr) {
-        result = text;
-        host::AcroSupport::MemFree(text);
-    }
-    return result;
+    return TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
 }
 
 CString CAcrobatDoc::GetPath()

@@ -369,7 +369,9 @@ public:
     // no children left (children first).
     bool RemoveInvalidBookmarks();
     // Re-points bookmarks and named destinations that go to the old page to
-    // the new page, keeping their view. False without a document.
+    // the new page, keeping their view; one the host cannot re-point keeps its
+    // target and adds a line with the host's reason to the error list. False
+    // without a document.
     bool MovePageReferences(int nNewPage, int nOldPage);
 
     // --- Links ---------------------------------------------------------------
@@ -419,8 +421,10 @@ public:
     bool HasEmbeddedFiles();
     // The files of the "EmbeddedFiles" name tree, then those of
     // "FileAttachment" annotations page by page, with their names, dates,
-    // sizes, digests and portfolio properties. False without a document or
-    // on a host error (the records collected before it are kept).
+    // sizes, digests and portfolio properties; a file the host cannot read
+    // is left out and adds a line with the host's reason to the error list.
+    // False without a document or on a host error outside the files (the
+    // records collected before it are kept).
     bool CollectEmbeddedFiles(CArray<CEmbeddedFileInfo>& out);
     // The portfolio's schema fields by key (records owned by the map; free
     // them with FreeSchemaFieldMap). Only for a document this wrapper owns.
@@ -433,8 +437,9 @@ public:
     // written PDF also gets its page count, identifier and its own embedded
     // files as children. The files named by host object number, in that
     // order, or every file of the listing when none is named. Files that
-    // cannot be written are left out. False without a document or on a
-    // host error.
+    // cannot be written are left out; one the host cannot read adds a line
+    // with the host's reason to the error list. False without a document or
+    // on a host error outside the files.
     bool ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
                               CArray<CEmbeddedFileInfo>& out);
     // Every embedded file of this document into the folder.

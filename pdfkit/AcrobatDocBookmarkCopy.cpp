@@ -321,14 +321,24 @@ bool RemoveInvalidProc(host::PDBookmark bookmark, void*)
 struct PageMove {
     int nOldPage;
     int nNewPage;
-    host::PDDoc doc;
+    CAcrobatDoc& doc;
+
+    // A reference that cannot be moved keeps its old target; the walk goes on and the document's error list
+    // tells which.
+    void AddError(const char* what, const host::FrameResult& result) const
+    {
+        CString text;
+        text.Format("%s leading to page %d cannot be moved to page %d: %s", what, nOldPage + 1, nNewPage + 1,
+                    result.Text());
+        doc.AddError(text);
+    }
 };
 
 bool MoveBookmarkProc(host::PDBookmark bookmark, void* client)
 {
     const PageMove& move = *static_cast<PageMove*>(client);
-    HOST_DURING
-        CAcrobatAction action(PD::BookmarkAction(bookmark), move.doc);
+    const host::FrameResult result = host::RunInFrame([&] {
+        CAcrobatAction action(PD::BookmarkAction(bookmark), move.doc.GetPDDoc());
         if (action.IsValid() && action.GetType() == kActionGoTo) {
             int page = -1;
             host::ASAtom fit = host::kNullAtom;
@@ -336,19 +346,20 @@ bool MoveBookmarkProc(host::PDBookmark bookmark, void* client)
             host::ASFixed zoom = 0;
             if (action.GetDestination(page, fit, rect, zoom) && page == move.nOldPage) {
                 CAcrobatAction moved;
-                moved.CreateGoTo(move.doc, move.nNewPage, fit, rect, zoom);
+                moved.CreateGoTo(move.doc.GetPDDoc(), move.nNewPage, fit, rect, zoom);
                 CAcrobatBookmark(bookmark).SetAction(moved.m_action);
             }
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
+    if (result.Failed())
+        move.AddError("A bookmark", result);
     return true;
 }
 
 bool MoveNamedDestinationProc(host::CosObj key, host::CosObj value, void* client)
 {
     const PageMove& move = *static_cast<PageMove*>(client);
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj array = Cos::NullObj();
         const int32_t type = Cos::ObjType(value);
         if (type == host::kCosDict)
@@ -356,7 +367,7 @@ bool MoveNamedDestinationProc(host::CosObj key, host::CosObj value, void* client
         else if (type == host::kCosArray)
             array = value;
         if (Cos::ObjEqual(array, Cos::NullObj()))
-            return true;
+            return;
         host::PDViewDestination dest = PD::DestFromCosObj(array);
         int32_t page = -1;
         host::ASAtom fit = host::kNullAtom;
@@ -364,21 +375,19 @@ bool MoveNamedDestinationProc(host::CosObj key, host::CosObj value, void* client
         host::ASFixed zoom = 0;
         PD::DestAttributes(dest, &page, &fit, &rect, &zoom);
         if (page == move.nOldPage) {
-            host::PDPage newPage = PD::DocAcquirePage(move.doc, move.nNewPage);
+            const host::PDDoc doc = move.doc.GetPDDoc();
             host::PDViewDestination moved;
-            try {
-                moved = PD::ViewDestNew(move.doc, newPage, fit, &rect, zoom, move.nNewPage);
-            } catch (const host::HostError&) {
-                PD::PageRelease(newPage);
-                throw;
+            {
+                host::PageHolder newPage(PD::DocAcquirePage(doc, move.nNewPage));
+                moved = PD::ViewDestNew(doc, newPage.Get(), fit, &rect, zoom, move.nNewPage);
             }
-            PD::PageRelease(newPage);
-            host::PDNameTree tree = PD::DocNameTree(move.doc, Atom("Dests"));
+            host::PDNameTree tree = PD::DocNameTree(doc, Atom("Dests"));
             if (PD::NameTreeIsValid(tree))
                 PD::NameTreePut(tree, key, PD::DestCosObj(moved));
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
+    if (result.Failed())
+        move.AddError("A named destination", result);
     return true;
 }
 
@@ -389,8 +398,7 @@ bool CAcrobatDoc::CopyBookmarksForPages(CAcrobatDoc& source, int nGroupIndex, co
 {
     if (!HasDocument() || !source.HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDBookmark targetRoot = GetRootBookmark();
         host::PDBookmark sourceRoot = source.GetRootBookmark();
         if (PD::BookmarkIsValid(sourceRoot) && PD::BookmarkHasChildren(sourceRoot)) {
@@ -398,11 +406,8 @@ bool CAcrobatDoc::CopyBookmarksForPages(CAcrobatDoc& source, int nGroupIndex, co
             CopyChildren(*this, targetRoot, sourceRoot, source, remapper, bFixFilePaths);
         }
         PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
@@ -473,7 +478,7 @@ bool CAcrobatDoc::MovePageReferences(int nNewPage, int nOldPage)
 {
     if (!HasDocument())
         return false;
-    PageMove move{nOldPage, nNewPage, m_pdDoc};
+    PageMove move{nOldPage, nNewPage, *this};
     host::PDBookmark root = GetRootBookmark();
     if (IsBookmarkNotNull(root))
         WalkBookmarkTree(root, &MoveBookmarkProc, &move, true);

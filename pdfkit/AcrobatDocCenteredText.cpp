@@ -16,7 +16,7 @@ const int32_t kColourComponent = 0xE666;  // 0.9
 void AddToPage(host::PDDoc doc, int nPageIndex, host::PDEText textObject, bool bBehind)
 {
     CAcrobatPage page;
-    page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex));
+    page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex), PageOwnership::Adopt);
     page.AcquireContent();
     host::PDFEditWrite::ContentAddElement(page.GetContent(), bBehind ? host::kPDEBeforeFirst : host::kPDEAfterLast,
                                           textObject);
@@ -36,67 +36,48 @@ bool CAcrobatDoc::DrawCenteredText(bool bAllPages, int nPageIndex, LPCSTR text, 
 
     host::ASFixedRect cropBox;
     bool havePage = false;
-    HOST_DURING
+    const host::FrameResult measured = host::RunInFrame([&] {
         CAcrobatPage page;
-        page.Attach(host::PDModel::DocAcquirePage(m_pdDoc, nPageIndex));
+        page.Attach(host::PDModel::DocAcquirePage(m_pdDoc, nPageIndex), PageOwnership::Adopt);
         havePage = page.GetCropBox(cropBox);
-    HOST_HANDLER
-        havePage = false;
-    HOST_END_HANDLER
-    if (!havePage)
+    });
+    if (measured.Failed() || !havePage)
         return false;
 
-    host::PDEFont font{};
-    HOST_DURING
-        font = MakeBaseFont("Times-Roman", host::kNullAtom);
-    HOST_HANDLER
+    host::PDEObjectHolder font;
+    if (host::RunInFrame([&] { font.Reset(MakeBaseFont("Times-Roman", host::kNullAtom)); }).Failed())
         return false;
-    HOST_END_HANDLER
-
-    host::PDEColorSpace colourSpace{};
-    host::PDEExtGState extGState{};
-    host::PDEText textObject{};
-    HOST_DURING
-        colourSpace =
-            host::PDFEditWrite::ColourSpaceByName(host::Core::AtomFromText(nColour == 0 ? "DeviceGray" : "DeviceRGB"));
-    HOST_HANDLER
-        ReleasePdeObject(font);
+    host::PDEObjectHolder colourSpace;
+    const host::FrameResult spaceMade = host::RunInFrame([&] {
+        colourSpace.Reset(
+            host::PDFEditWrite::ColourSpaceByName(host::Core::AtomFromText(nColour == 0 ? "DeviceGray" : "DeviceRGB")));
+    });
+    if (spaceMade.Failed())
         return false;
-    HOST_END_HANDLER
-
-    HOST_DURING
-        extGState = MakeOpacityState(m_pdDoc, clampedOpacity, 1.0);
-    HOST_HANDLER
-        extGState = host::PDEExtGState{};
-    HOST_END_HANDLER
+    host::PDEObjectHolder extGState;
+    // Without its opacity state the text is drawn opaque.
+    host::RunInFrame([&] { extGState.Reset(MakeOpacityState(m_pdDoc, clampedOpacity, 1.0)); });
 
     int32_t fill[3] = {0, 0, 0};
     if (nColour >= 1 && nColour <= 3)
         fill[nColour - 1] = kColourComponent;
     host::PDEGraphicState state;
-    BuildTextGraphicState(colourSpace, fill, fill, host::kFixedOne, extGState, state);
+    BuildTextGraphicState(colourSpace.Get(), fill, fill, host::kFixedOne, extGState.Get(), state);
 
     const double theta = nRotation * kDegreesToRadians;
     const int32_t length = static_cast<int32_t>(std::strlen(text));
-    HOST_DURING
-        MakeCenteredText(text, length, font, nSize, theta, cropBox, state, nullptr, textObject);
+    host::PDEObjectHolder textObject;
+    const host::FrameResult drawn = host::RunInFrame([&] {
+        MakeCenteredText(text, length, font.Get(), nSize, theta, cropBox, state, nullptr, textObject);
         if (bAllPages) {
             const int count = host::PDModel::DocPageCount(m_pdDoc);
             for (int i = 0; i < count; ++i)
-                AddToPage(m_pdDoc, i, textObject, bBehind);
+                AddToPage(m_pdDoc, i, textObject.Get(), bBehind);
         } else {
-            AddToPage(m_pdDoc, nPageIndex, textObject, bBehind);
+            AddToPage(m_pdDoc, nPageIndex, textObject.Get(), bBehind);
         }
-    HOST_HANDLER
+    });
+    if (drawn.Failed())
         AlertHostError();
-    HOST_END_HANDLER
-
-    HOST_DURING
-        ReleasePdeObject(textObject);
-        ReleasePdeObject(colourSpace);
-        ReleasePdeObject(font);
-        ReleasePdeObject(extGState);
-    HOST_HANDLER
-    HOST_END_HANDLER
     return true;
 }

@@ -85,8 +85,7 @@ bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CSt
     request.m_pDocument = this;
     request.m_strPath = path;
     request.m_strExtension = extension;
-    bool failed = false;
-    HOST_DURING
+    const host::FrameResult converted = host::RunInFrame([&] {
         host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ImportConverterEnumProc), &request);
         if (!request.m_bDone && fallbackType != nullptr && *fallbackType != '\0') {
             if (CString(fallbackType).CompareNoCase("txt") == 0) {
@@ -96,15 +95,11 @@ bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CSt
                 host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ImportConverterEnumProc), &request);
             }
         }
-    HOST_HANDLER
-        failed = true;
-    HOST_END_HANDLER
-    if (failed) {
-        HOST_DURING
-            Close();
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
+    });
+    // What a failed conversion left is closed; its error stays the host's current error for the caller, so a
+    // second one from closing is not kept.
+    if (converted.Failed())
+        host::RunInFrame([&] { Close(); });
     return HasDocument();
 }
 
@@ -161,21 +156,10 @@ bool OpenFileInViewer(LPCSTR path)
 {
     if (path == nullptr || !FileExists(path))
         return false;
-    bool ok = false;
-    host::ASPath hostPath{};
-    HOST_DURING
-        hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path,
-                                                   host::ASPath{});
-        host::AcroView::OpenPathInViewer(hostPath, host::ASFileSys{}, host::ASText{});
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(hostPath)) {
-        HOST_DURING
-            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        HOST_HANDLER
-        HOST_END_HANDLER
-    }
-    return ok;
+    return host::RunInFrame([&] {
+               host::PathHolder hostPath(host::AcroSupport::PathFromText(
+                   host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path, host::ASPath{}));
+               host::AcroView::OpenPathInViewer(hostPath.Get(), host::ASFileSys{}, host::ASText{});
+           })
+        .Succeeded();
 }

@@ -65,28 +65,34 @@ bool CAcrobatDoc::CollectEmbeddedFiles(CArray<CEmbeddedFileInfo>& out)
     if (!HasDocument())
         return false;
     CArray<CEmbeddedFileInfo> records;
-    bool ok = false;
-    HOST_DURING
+    // Each file in a frame of its own: one the host cannot read is left out
+    // of the listing, the error list tells which and why, and the others go on.
+    auto listOne = [&](host::CosObj object, void (*fill)(host::CosObj, CEmbeddedFileInfo&)) {
+        CEmbeddedFileInfo record;
+        const host::FrameResult filled = host::RunInFrame([&] { fill(object, record); });
+        if (filled.Succeeded()) {
+            records.Add(record);
+            return;
+        }
+        CString text;
+        if (record.m_strName.IsEmpty())
+            text.Format("An embedded file cannot be listed: %s", filled.Text());
+        else
+            text.Format("The embedded file \"%s\" cannot be listed: %s", record.m_strName.GetString(), filled.Text());
+        AddError(text);
+    };
+    const host::FrameResult result = host::RunInFrame([&] {
         std::vector<host::CosObj> fileSpecs;
         std::vector<host::CosObj> annotations;
         CollectEmbeddedFileObjects(*this, fileSpecs, annotations);
-        for (const host::CosObj& fileSpec : fileSpecs) {
-            CEmbeddedFileInfo record;
-            if (FillEmbeddedFileFromFileSpec(fileSpec, record))
-                records.Add(record);
-        }
-        for (const host::CosObj& annot : annotations) {
-            CEmbeddedFileInfo record;
-            if (FillEmbeddedFileFromAnnotation(annot, record))
-                records.Add(record);
-        }
+        for (const host::CosObj& fileSpec : fileSpecs)
+            listOne(fileSpec, &FillEmbeddedFileFromFileSpec);
+        for (const host::CosObj& annot : annotations)
+            listOne(annot, &FillEmbeddedFileFromAnnotation);
         RenamePropertiesBySchema(records);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
+    });
     out.Copy(records);
-    return ok;
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::GetPortfolioSchema(CMapStringToPtr& schema)
@@ -95,7 +101,7 @@ bool CAcrobatDoc::GetPortfolioSchema(CMapStringToPtr& schema)
     if (!HasDocument() || !IsOwned())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj catalog = GetCatalog();
         if (Cos::DictKnown(catalog, Atom("Collection"))) {
             host::CosObj collection = Cos::DictGet(catalog, Atom("Collection"));
@@ -107,10 +113,8 @@ bool CAcrobatDoc::GetPortfolioSchema(CMapStringToPtr& schema)
                 }
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::RenamePropertiesBySchema(CArray<CEmbeddedFileInfo>& records)

@@ -21,7 +21,7 @@ bool CAcrobatDoc::FlattenPages()
     if (!HasDocument() || !HasFormsSupport())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         ok = true;
         if (host::Forms::DocHasForm(m_pdDoc) != 0) {
             if (RequestFormPermission(4) != 0) {
@@ -32,10 +32,8 @@ bool CAcrobatDoc::FlattenPages()
                 ok = host::Forms::DocRunScript(m_pdDoc, script, 0);
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::GetFormFields(CFormFieldArray& list)
@@ -43,17 +41,13 @@ bool CAcrobatDoc::GetFormFields(CFormFieldArray& list)
     list.RemoveAll();
     if (!HasDocument() || !HasFormsSupport())
         return false;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::Forms::DocPrepareFields(m_pdDoc);
         host::FormFieldEnumProc proc = reinterpret_cast<host::FormFieldEnumProc>(host::Core::WrapCallback(
             reinterpret_cast<host::HostProc>(&CollectFormFieldProc), host::GetExtensionId()));
         host::Forms::DocEnumFields(m_pdDoc, 0, 0, proc, &list);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::HasFormFields()
@@ -61,12 +55,9 @@ bool CAcrobatDoc::HasFormFields()
     if (!HasDocument() || !HasFormsSupport())
         return false;
     bool hasForm = false;
-    HOST_DURING
-        hasForm = host::Forms::DocHasForm(m_pdDoc) != 0;
-    HOST_HANDLER
-        hasForm = false;
-    HOST_END_HANDLER
-    if (!hasForm)
+    const host::FrameResult asked = host::RunInFrame([&] { hasForm = host::Forms::DocHasForm(m_pdDoc) != 0; });
+    // A form the host cannot read has no fields to offer.
+    if (asked.Failed() || !hasForm)
         return false;
     CFormFieldArray fields;
     return GetFormFields(fields) && fields.GetSize() > 0;
@@ -77,7 +68,7 @@ bool CAcrobatDoc::RenameFormFields(LPCSTR prefix, LPCSTR suffix)
     if (!HasDocument() || !HasFormsSupport())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CFormFieldArray fields;
         if (host::Forms::DocHasForm(m_pdDoc) != 0 && GetFormFields(fields)) {
             for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
@@ -88,8 +79,6 @@ bool CAcrobatDoc::RenameFormFields(LPCSTR prefix, LPCSTR suffix)
             }
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }

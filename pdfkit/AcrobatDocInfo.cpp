@@ -22,7 +22,7 @@ bool CAcrobatDoc::GetInfo(LPCSTR key, CString& value)
 {
     value.Empty();
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         char buffer[kInfoBufferSize];
         buffer[0] = '\0';
         host::PDModel::DocGetInfo(m_pdDoc, key, buffer, kInfoBufferSize);
@@ -31,25 +31,20 @@ bool CAcrobatDoc::GetInfo(LPCSTR key, CString& value)
             value = buffer;
             ok = true;
         }
-    HOST_HANDLER
+    });
+    if (result.Failed())
         value.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::SetInfo(LPCSTR key, LPCSTR value)
 {
     if (value == nullptr || *value == '\0')
         return true;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDModel::DocSetInfo(m_pdDoc, key, value, static_cast<int32_t>(strlen(value)));
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
@@ -65,11 +60,8 @@ bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
         return true;
     for (const char* key : kCatalogKeys) {
         // Each entry on its own: one that cannot be copied does not stop the
-        // others.
-        HOST_DURING
-            CopyCatalogEntry(source, key);
-        HOST_HANDLER
-        HOST_END_HANDLER
+        // others, and the document stays as good without it.
+        host::RunInFrame([&] { CopyCatalogEntry(source, key); });
     }
     return true;
 }

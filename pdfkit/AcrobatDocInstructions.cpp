@@ -41,7 +41,7 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
     };
 
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CArray<int> map;
         const int initialCount = GetNumPages();
         for (int i = 0; i < initialCount; ++i)
@@ -105,13 +105,10 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                                                   static_cast<int32_t>(position), nullptr, nullptr);
             }
         }
-    HOST_HANDLER
-        CString text;
-        GetHostErrorText(text);
-        fail(text);
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    if (result.Failed())
+        fail(result.Text());
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::ResolvePageReference(LPCSTR reference, int& nPageIndex)
@@ -152,19 +149,12 @@ bool CAcrobatDoc::FindPageByLabel(LPCSTR label, int& nPageIndex)
     nPageIndex = -1;
     if (!HasDocument())
         return false;
-    HOST_DURING
-        host::ASText text = HostTextToASText(label);
-        try {
-            nPageIndex = host::PDModel::DocFindPageByLabel(m_pdDoc, text);
-        } catch (const host::HostError&) {
-            host::ASExtra::TextDestroy(text);
-            throw;
-        }
-        host::ASExtra::TextDestroy(text);
-    HOST_HANDLER
-        nPageIndex = -1;
-    HOST_END_HANDLER
-    if (nPageIndex < 0)
+    const host::FrameResult result = host::RunInFrame([&] {
+        host::TextHolder text(HostTextToASText(label));
+        nPageIndex = host::PDModel::DocFindPageByLabel(m_pdDoc, text.Get());
+    });
+    // A label the host cannot look up is a label not found.
+    if (result.Failed() || nPageIndex < 0)
         nPageIndex = -1;
     return nPageIndex >= 0;
 }
@@ -175,19 +165,18 @@ bool CAcrobatDoc::FindPageByBookmarkTitle(LPCSTR title, int& nPageIndex)
     if (!HasDocument())
         return false;
     bool found = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CAcrobatBookmark root(host::PDModel::DocRootBookmark(m_pdDoc));
         CAcrobatBookmark bookmark(root.FindByTitle(title, false));
         if (host::PDModel::BookmarkIsValid(bookmark.Get()) && bookmark.HasGoToAction()) {
             CAcrobatAction action(host::PDModel::BookmarkAction(bookmark.Get()), m_pdDoc);
             found = action.GetTargetPage(nPageIndex) && nPageIndex >= 0;
         }
-    HOST_HANDLER
-        found = false;
-    HOST_END_HANDLER
-    if (!found)
+    });
+    // A bookmark the host cannot read is a bookmark not found.
+    if (result.Failed() || !found)
         nPageIndex = -1;
-    return found;
+    return result.Succeeded() && found;
 }
 
 bool CAcrobatDoc::FindPageByNamedDestination(LPCSTR name, int& nPageIndex)
@@ -196,7 +185,7 @@ bool CAcrobatDoc::FindPageByNamedDestination(LPCSTR name, int& nPageIndex)
     if (!HasDocument())
         return false;
     bool found = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDViewDestination dest;
         if (FindNamedDestination(m_pdDoc, name, dest)) {
             int32_t page = -1;
@@ -207,26 +196,22 @@ bool CAcrobatDoc::FindPageByNamedDestination(LPCSTR name, int& nPageIndex)
             nPageIndex = page;
             found = true;
         }
-    HOST_HANDLER
+    });
+    // A destination the host cannot read is a destination not found.
+    if (result.Failed())
         nPageIndex = -1;
-        found = false;
-    HOST_END_HANDLER
-    return found;
+    return result.Succeeded() && found;
 }
 
 bool CAcrobatDoc::SetPageLabel(int nPageIndex, LPCSTR label)
 {
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         const char* text = label != nullptr ? label : "";
         host::PDPageLabel pageLabel = host::PDModel::PageLabelNew(
             m_pdDoc, host::Core::AtomFromText("None"), text, static_cast<int32_t>(std::strlen(text)), 1);
         host::PDModel::DocSetPageLabel(m_pdDoc, nPageIndex, pageLabel);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }

@@ -43,8 +43,7 @@ bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& setti
     if (!expression.CompileQuery(settings.m_strPattern, true, settings.m_bMatchCase, settings.m_bWholeWord))
         return false;
 
-    bool completed = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
         progress.SetValueAndPump(0);
@@ -95,9 +94,6 @@ bool CAcrobatDoc::CollectTextInSearchAreas(const CPageLabelSearchSettings& setti
                 notFound.Add(number);
             }
         }
-        completed = true;
-    HOST_HANDLER
-        completed = false;
-    HOST_END_HANDLER
-    return completed;
+    });
+    return result.Succeeded();
 }

@@ -15,16 +15,14 @@ template <class Build>
 bool SetLinkAction(host::PDAnnot annot, Build build)
 {
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CAcrobatAction action;
         if (build(action) && action.IsValid()) {
             PD::LinkSetAction(annot, action.m_action);
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "AcrobatAction.h"
 #include "AcrobatPage.h"
-#include "DialogHelpers.h"
+#include "PageSubset.h"
 #include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LinkOperations.h"
@@ -73,8 +73,7 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
     if (first >= pageCount)
         return false;
 
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         if (last >= pageCount || last < 0)
             last = pageCount - 1;
         const int count = std::max(last - first + 1, 1);
@@ -103,11 +102,8 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
                     stopped = true;
             }
         }
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::RemapAllLinks(CAcrobatDoc& output, int nGroupIndex, const CArray<CGroupOfPageRanges>& groups)
@@ -192,7 +188,7 @@ void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex,
     // keeps the one it has.
     CAcrobatAction made;
     bool built = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         if (found && group == nGroupIndex) {
             built = name.IsEmpty() ? BuildLinkGoTo(output, position + 1, fit, rect, zoom, made)
                                    : BuildLinkGoToNamed(output, name, position + 1, fit, rect, zoom, made);
@@ -206,9 +202,14 @@ void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex,
                                    : BuildLinkGoToRNamed(output, sourcePath, name, made);
         }
         built = built && made.IsValid();
-    HOST_HANDLER
-        built = false;
-    HOST_END_HANDLER
+    });
+    if (result.Failed()) {
+        CString text;
+        text.Format("The link on page %d of %s keeps its old target: %s", nPageIndex, output.GetPath().GetString(),
+                    result.Text());
+        source.AddError(text);
+        return;
+    }
     if (!built)
         return;
     PD::ActionDestroy(action);
@@ -221,19 +222,19 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link
     if (client == nullptr)
         return true;
     CLinkConversionContext& context = *static_cast<CLinkConversionContext*>(client);
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDAction action = PD::LinkAction(link);
         if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
-            return true;
+            return;
         ++context.nGoToLinks;
         CString name;
         if (GetNamedDestinationName(action, name)) {
             ++context.nAlreadyNamed;
-            return true;
+            return;
         }
         host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.doc);
         if (!PD::DestIsValid(resolved))
-            return true;
+            return;
         int32_t page = -1;
         host::ASAtom fit = host::kNullAtom;
         host::ASFixedRect rect{0, 0, 0, 0};
@@ -262,7 +263,17 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link
         }
         if (!reuse) {
             host::PDViewDestination dest = NewViewDestination(context.doc, page, fit, rect, zoom);
-            AddNamedDestination(context.doc, name, dest, false);
+            // A link is never pointed at a name that is not there.
+            if (!AddNamedDestination(context.doc, name, dest, false)) {
+                if (context.pErrors != nullptr) {
+                    CString text;
+                    text.Format("The link on page %d keeps its destination: the named destination \"%s\" cannot "
+                                "be added",
+                                nPageIndex + 1, name.GetString());
+                    context.pErrors->Add(text);
+                }
+                return;
+            }
         }
         CAcrobatAction named;
         if (named.CreateGoToNamed(context.doc, name)) {
@@ -270,8 +281,13 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int, bool, host::PDAnnot link
             PD::LinkSetAction(link, named.m_action);
             PD::ActionDestroy(action);
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
+    // One link that fails keeps its explicit destination; the others are still converted.
+    if (result.Failed() && context.pErrors != nullptr) {
+        CString text;
+        text.Format("The link on page %d cannot be given a named destination: %s", nPageIndex + 1, result.Text());
+        context.pErrors->Add(text);
+    }
     return true;
 }
 
@@ -307,25 +323,24 @@ bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& sco
     context.nLastTargetPage = GetNumPages() - 1;
     context.target = m_pdDoc;
     context.source = source.GetPDDoc();
+    context.pErrors = &GetErrors();
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         ok = source.VisitLinkAnnotations(scope, &CopyLinkWithOffset, nullptr, &context);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* client)
 {
     const CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDAction action = PD::LinkAction(link);
         if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
-            return true;
+            return;
         host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.source);
         if (!PD::DestIsValid(resolved))
-            return true;
+            return;
         int32_t page = -1;
         host::ASAtom fit = host::kNullAtom;
         host::ASFixedRect rect{0, 0, 0, 0};
@@ -335,7 +350,7 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
         const int linkPage = nPageIndex + context.nPageOffset;
         if (targetPage < 0 || targetPage > context.nLastTargetPage || linkPage < 0 ||
             linkPage > context.nLastTargetPage)
-            return true;
+            return;
         CAcrobatAction moved;
         moved.CreateGoTo(context.target, targetPage, fit, rect, zoom);
 
@@ -346,7 +361,7 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
         CAcrobatDoc target(context.target, DocOwnership::Borrow);
         CAcrobatPage targetPageWrapper;
         if (!target.AcquirePage(targetPageWrapper, linkPage))
-            return true;
+            return;
         host::ASFixedRect copyRect;
         PD::AnnotRect(copy, &copyRect);
         for (int j = targetPageWrapper.GetNumAnnots() - 1; j >= 0; --j) {
@@ -360,7 +375,12 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
         }
         targetPageWrapper.AddAnnot(copy);
         targetPageWrapper.CommitContent();
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
+    // One link that cannot be copied is left out; the others are still copied.
+    if (result.Failed() && context.pErrors != nullptr) {
+        CString text;
+        text.Format("The link on page %d of the input cannot be copied: %s", nPageIndex + 1, result.Text());
+        context.pErrors->Add(text);
+    }
     return true;
 }

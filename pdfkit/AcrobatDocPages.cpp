@@ -27,14 +27,12 @@ bool CAcrobatDoc::CreateBlankPage(CAcrobatPage& page, int nAfterPage, const host
     if (!HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDPage pdPage = host::PDModel::DocCreatePage(m_pdDoc, nAfterPage, &mediaBox);
-        page.Attach(pdPage);
+        page.Attach(pdPage, PageOwnership::Adopt);
         ok = !host::IsNull(pdPage);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::AppendBlankPage()
@@ -55,11 +53,11 @@ bool CAcrobatDoc::AppendBlankPage()
         return false;
     host::ASFixedRect cropBox;
     bool read = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         read = page.GetCropBox(cropBox);
-    HOST_HANDLER
+    });
+    if (result.Failed())
         read = false;
-    HOST_END_HANDLER
     if (!read)
         return false;
     return CreateBlankPage(page, count - 1, cropBox);
@@ -71,7 +69,7 @@ bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStar
     if (!HasDocument() || !source.HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         const int sourceCount = source.GetNumPages();
         if (nStartPage >= sourceCount) {
             ok = true;
@@ -82,10 +80,8 @@ bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStar
                                           nullptr, nullptr);
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
@@ -117,11 +113,11 @@ bool CAcrobatDoc::InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int n
             return false;
         host::ASFixedRect mediaBox;
         bool read = false;
-        HOST_DURING
+        const host::FrameResult result = host::RunInFrame([&] {
             read = sourcePage.GetMediaBox(mediaBox);
-        HOST_HANDLER
+        });
+        if (result.Failed())
             read = false;
-        HOST_END_HANDLER
         if (!read)
             return false;
         CAcrobatPage blank;
@@ -166,28 +162,20 @@ bool CAcrobatDoc::DeletePages(int nFirstPage, int nLastPage)
 {
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDModel::DocDeletePages(m_pdDoc, nFirstPage, nLastPage, nullptr, nullptr);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::MovePage(int nAfterPage, int nPageIndex)
 {
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDModel::DocMovePage(m_pdDoc, nAfterPage, nPageIndex);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::ReversePageRange(int nFirstPage, int nLastPage)
@@ -195,7 +183,7 @@ bool CAcrobatDoc::ReversePageRange(int nFirstPage, int nLastPage)
     if (!HasDocument())
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         if (nFirstPage >= 0 && nLastPage < GetNumPages()) {
             // The last page of the range moves in front of the range, then
             // behind each page moved before it.
@@ -203,10 +191,8 @@ bool CAcrobatDoc::ReversePageRange(int nFirstPage, int nLastPage)
                 MovePage(nFirstPage + i - 1, nLastPage);
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
@@ -217,7 +203,7 @@ bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
     if (!AcquirePage(source, nSourcePage))
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::ASFixedRect mediaBox;
         source.GetMediaBox(mediaBox);
         CAcrobatPage copy;
@@ -228,18 +214,15 @@ bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
             copy.SetPageProperty(source.GetPageProperty());
             ok = copy.CopyContentFrom(source, mediaBox, true);
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::RemoveLinkAndAttachmentAnnots()
 {
     if (!HasDocument())
         return true;
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         const host::ASAtom link = host::Core::AtomFromText("Link");
         const host::ASAtom attachment = host::Core::AtomFromText("FileAttachment");
         const int count = GetNumPages();
@@ -256,9 +239,6 @@ bool CAcrobatDoc::RemoveLinkAndAttachmentAnnots()
                     page.RemoveAnnot(index);
             }
         }
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }

@@ -17,26 +17,13 @@ host::ASPath MakeHostPath(LPCSTR path, host::ASFileSys fileSys = host::ASFileSys
     return host::AcroSupport::PathFromText(fileSys, host::Core::AtomFromText("Cstring"), path, host::ASPath{});
 }
 
-void ReleaseHostPath(host::ASPath& path)
-{
-    if (host::IsNull(path))
-        return;
-    host::ASPath released = path;
-    path = host::ASPath{};
-    HOST_DURING
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, released);
-    HOST_HANDLER
-    HOST_END_HANDLER
-}
-
 // Creates the target's folder when missing; an existing folder is fine.
 void EnsureTargetFolder(host::ASPath target)
 {
-    host::ASPath parent = host::AcroSupport::ParentPath(host::ASFileSys{}, target);
-    if (host::IsNull(parent))
+    host::PathHolder parent(host::AcroSupport::ParentPath(host::ASFileSys{}, target));
+    if (parent.IsNull())
         return;
-    host::AcroSupport::CreateFolder(host::ASFileSys{}, parent, true);
-    host::AcroSupport::ReleasePath(host::ASFileSys{}, parent);
+    host::AcroSupport::CreateFolder(host::ASFileSys{}, parent.Get(), true);
 }
 
 }  // namespace
@@ -45,19 +32,15 @@ bool CAcrobatDoc::Save(LPCSTR path)
 {
     if (!HasDocument() || path == nullptr || *path == '\0')
         return false;
-    bool ok = false;
-    host::ASPath hostPath{};
-    HOST_DURING
-        hostPath = MakeHostPath(path);
-        EnsureTargetFolder(hostPath);
+    // A failed save leaves its reason as the host's current error for the caller.
+    const host::FrameResult saved = host::RunInFrame([&] {
+        host::PathHolder hostPath(MakeHostPath(path));
+        EnsureTargetFolder(hostPath.Get());
         host::HostProgressMonitor* monitor = GetProgressMonitor();
-        host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath, host::ASFileSys{}, monitor, m_pProgressClientData);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    ReleaseHostPath(hostPath);
-    return ok;
+        host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
+                               m_pProgressClientData);
+    });
+    return saved.Succeeded();
 }
 
 bool CAcrobatDoc::SaveKeepingVersion(LPCSTR path, int16_t major, int16_t minor)
@@ -74,15 +57,14 @@ bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t maj
 {
     if (!HasDocument() || path == nullptr || *path == '\0')
         return false;
-    bool ok = false;
-    host::ASPath hostPath{};
-    HOST_DURING
-        hostPath = MakeHostPath(path);
-        EnsureTargetFolder(hostPath);
+    // A failed save leaves its reason as the host's current error for the caller.
+    const host::FrameResult saved = host::RunInFrame([&] {
+        host::PathHolder hostPath(MakeHostPath(path));
+        EnsureTargetFolder(hostPath.Get());
         host::PDDocSaveParams params;
         params.size = sizeof params;
         params.saveFlags = m_nSaveFlags;
-        params.newPath = hostPath;
+        params.newPath = hostPath.Get();
         params.fileSys = host::ASFileSys{};
         params.monitor = GetProgressMonitor();
         params.monitorClient = m_pProgressClientData;
@@ -93,38 +75,27 @@ bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t maj
             params.minor = minor;
         }
         host::PDModel::DocSaveWithParams(m_pdDoc, &params);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    ReleaseHostPath(hostPath);
-    return ok;
+    });
+    return saved.Succeeded();
 }
 
 host::ASPath CAcrobatDoc::SaveToPath(LPCSTR path)
 {
     if (!HasDocument() || path == nullptr || *path == '\0')
         return host::ASPath{};
-    host::ASPath hostPath{};
-    bool ok = false;
-    HOST_DURING
+    host::PathHolder hostPath;
+    // A failed write leaves its reason as the host's current error for the caller.
+    const host::FrameResult written = host::RunInFrame([&] {
         host::ASFileSys fileSys = host::AcroSupport::DefaultFileSystem();
-        hostPath = MakeHostPath(path, fileSys);
+        hostPath.Reset(MakeHostPath(path, fileSys));
         host::PDDocWriteParams params;
         params.size = sizeof params;
-        params.path = hostPath;
+        params.path = hostPath.Get();
         params.fileSys = fileSys;
         params.option = 1;
         host::PDModel::DocWriteToPath(m_pdDoc, &params);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    if (!ok) {
-        ReleaseHostPath(hostPath);
-        return host::ASPath{};
-    }
-    return hostPath;
+    });
+    return written.Succeeded() ? hostPath.Detach() : host::ASPath{};
 }
 
 bool CAcrobatDoc::ConvertToFormat(LPCSTR path, LPCSTR converterName)
@@ -138,21 +109,17 @@ bool CAcrobatDoc::ConvertToFormat(LPCSTR path, LPCSTR converterName)
     if (converterName != nullptr)
         request.m_strConverterName = converterName;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::AcroView::EnumFromPDFConverters(WrapConversionEnumProc(&ExportConverterEnumProc), &request);
         ok = request.m_bDone;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 void CAcrobatDoc::SetOwnedDocumentOption()
 {
     if (!HasDocument() || !m_bOwned)
         return;
-    HOST_DURING
-        host::PDModel::DocSetOption(m_pdDoc, 1);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // The option is a hint to the host; a host that refuses it keeps the document as it is.
+    host::RunInFrame([&] { host::PDModel::DocSetOption(m_pdDoc, 1); });
 }

@@ -33,22 +33,10 @@ void CAcrobatElement::CMatrixChange::ApplyTo(host::ASFixedMatrix& target) const
     }
 }
 
-CAcrobatElement::~CAcrobatElement()
+void CAcrobatElement::Attach(host::PDEElement element, ElementOwnership ownership)
 {
-    try {
-        Attach(host::PDEElement{});
-    } catch (const host::HostError&) {
-    }
-}
-
-void CAcrobatElement::Attach(host::PDEElement element, bool bOwned)
-{
-    host::PDEElement previous = m_element;
-    const bool previousOwned = m_bOwned;
+    m_adopted.Reset(ownership == ElementOwnership::Adopt ? element : host::PDEElement{});
     m_element = element;
-    m_bOwned = bOwned;
-    if (previousOwned && !host::IsNull(previous))
-        host::PDFEditRead::Release(previous);
 }
 
 int32_t CAcrobatElement::GetType() const
@@ -97,12 +85,9 @@ bool CAcrobatElement::Change(const CMatrixChange& change)
 {
     if (host::IsNull(m_element))
         return false;
-    bool ok = false;
-    HOST_DURING
-        ChangeContentElement(m_element, [&change](host::ASFixedMatrix& matrix) { change.ApplyTo(matrix); });
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    // A change the host refuses leaves the matrix as the host left it; the caller learns it by the result.
+    return host::RunInFrame([&] {
+               ChangeContentElement(m_element, [&change](host::ASFixedMatrix& matrix) { change.ApplyTo(matrix); });
+           })
+        .Succeeded();
 }

@@ -3,9 +3,10 @@
 // changed run by run (CPDEText); containers and groups are left as they are
 // (their own elements are changed one by one by whoever walks them).
 //
-// Ownership: an attached element is borrowed unless attached as owned; an
-// owned element is released (PDFEditRead Release) when another is attached
-// and when the wrapper is destroyed.
+// Ownership: the wrapper says how it holds an element by ElementOwnership;
+// an adopted element is released (PDFEditRead Release) when another is
+// attached and when the wrapper is destroyed, a borrowed one is left to the
+// content that holds it.
 //
 // Each change runs in a host exception frame: false without an element or
 // on a host error (the matrix then stays as the host left it).
@@ -13,18 +14,29 @@
 
 #include <cstdint>
 
+#include "host/HostHolders.h"
 #include "host/Types.h"
+
+// How a CAcrobatElement holds an element it is given.
+enum class ElementOwnership {
+    // The content holding the element releases it.
+    Borrow,
+    // The wrapper releases it.
+    Adopt,
+};
 
 class CAcrobatElement {
 public:
     CAcrobatElement() = default;
-    explicit CAcrobatElement(host::PDEElement element) { Attach(element); }
-    virtual ~CAcrobatElement();
+    // Borrows the element.
+    explicit CAcrobatElement(host::PDEElement element) { Attach(element, ElementOwnership::Borrow); }
+    virtual ~CAcrobatElement() = default;
     CAcrobatElement(const CAcrobatElement&) = delete;
     CAcrobatElement& operator=(const CAcrobatElement&) = delete;
 
-    // Releases the element held when owned, then holds the new one.
-    void Attach(host::PDEElement element, bool bOwned = false);
+    // Releases the element held when adopted, then holds the new one as the
+    // ownership says.
+    void Attach(host::PDEElement element, ElementOwnership ownership);
     host::PDEElement GetElement() const { return m_element; }
     // The host's element type; 18 without an element.
     int32_t GetType() const;
@@ -55,5 +67,6 @@ protected:
     virtual bool Change(const CMatrixChange& change);
 
     host::PDEElement m_element{};
-    bool m_bOwned = false;
+    // The element again when adopted, else nothing.
+    host::PDEObjectHolder m_adopted;
 };

@@ -7,17 +7,17 @@ CAcrobatPage::~CAcrobatPage()
     // A destructor must not let a host error out.
     try {
         Detach();
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // a destructor must not throw; the page is forgotten
         m_pdPage = host::PDPage{};
         m_bContentAcquired = false;
     }
 }
 
-void CAcrobatPage::Attach(host::PDPage page, bool bBorrowed)
+void CAcrobatPage::Attach(host::PDPage page, PageOwnership ownership)
 {
     Detach();
     m_pdPage = page;
-    m_bBorrowed = bBorrowed;
+    m_bBorrowed = ownership == PageOwnership::Borrow;
 }
 
 void CAcrobatPage::Detach()
@@ -31,6 +31,7 @@ void CAcrobatPage::Detach()
     m_bContentAcquired = false;
     m_bContentModified = false;
     m_pdeContent = host::PDEContent{};
+    // Released by hand: the page goes after its content, and only when adopted.
     if (!host::IsNull(page) && !borrowed)
         host::PDModel::PageRelease(page);
 }
@@ -60,7 +61,7 @@ bool CAcrobatPage::ReleaseContent()
         try {
             host::PagePDEContent::PageContentSet(m_pdPage, host::GetExtensionId());
             host::PDModel::PageContentsChanged(m_pdPage);
-        } catch (const host::HostError&) {
+        } catch (const host::HostError&) {  // the content goes back also when writing it raised; the error goes on
             host::PagePDEContent::PageContentRelease(m_pdPage, host::GetExtensionId());
             throw;
         }

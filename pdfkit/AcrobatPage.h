@@ -1,9 +1,9 @@
 // CAcrobatPage: one page of a host document, with its editable content
 // acquired only while an operation needs it.
 //
-// Ownership. A page wrapper holds at most one page handle. An attached page
-// is owned unless attached as borrowed: Detach and the destructor release an
-// owned page (the host's page release) and leave a borrowed one alone. The
+// Ownership. A page wrapper holds at most one page handle and says how by
+// PageOwnership: Detach and the destructor release an adopted page (the
+// host's page release) and leave a borrowed one alone. The
 // document wrappers hand out owned pages (CAcrobatDoc::AcquirePage,
 // CreateBlankPage); a wrapper usually lives on the stack for one page of a
 // loop.
@@ -49,6 +49,14 @@ using ContentElementProc = bool (*)(const CContentElementVisit& visit, host::PDE
 // Host elements collected once each (the value is unused).
 using CElementSet = CMap<host::PDEElement, host::PDEElement, int, int>;
 
+// How a CAcrobatPage holds a page it is given.
+enum class PageOwnership {
+    // The wrapper releases the page: one acquired for it.
+    Adopt,
+    // The page stays with whoever lent it.
+    Borrow,
+};
+
 class CPageElementKinds;
 class CPathObject;
 struct CTextInAreaRequest;
@@ -64,8 +72,8 @@ public:
 
     // --- Life cycle ---------------------------------------------------------
 
-    // Detaches first, then holds the page: owned, or borrowed when asked.
-    void Attach(host::PDPage page, bool bBorrowed = false);
+    // Detaches first, then holds the page as the ownership says.
+    void Attach(host::PDPage page, PageOwnership ownership);
     // Releases the content when acquired, releases the page unless borrowed,
     // forgets it. Nothing on an empty wrapper.
     void Detach();

@@ -87,8 +87,7 @@ bool CAcrobatPage::MoveAnnot(int nIndex, double dx, double dy)
         return false;
     const host::ASFixed fixedDx = DoubleToASFixed(dx);
     const host::ASFixed fixedDy = DoubleToASFixed(dy);
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj dict = host::PDModel::AnnotCosObj(annot);
         host::CosDoc cosDoc = host::Cos::ObjCosDoc(dict);
         const host::ASAtom quadKey = host::Core::AtomFromText("QuadPoints");
@@ -110,11 +109,8 @@ bool CAcrobatPage::MoveAnnot(int nIndex, double dx, double dy)
         rect.top += fixedDy;
         rect.bottom += fixedDy;
         host::PDModel::AnnotSetRect(annot, &rect);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CAcrobatPage::MoveAllAnnots(double dx, double dy)

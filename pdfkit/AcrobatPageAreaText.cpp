@@ -140,14 +140,8 @@ void CollectLastText(host::PDEContent content, CString& text, int depth)
                     text += runText.get();
             }
         } else if (type == host::kPDEForm) {
-            host::PDEContent formContent = host::PDFEditWrite::FormContent(element);
-            try {
-                CollectLastText(formContent, text, depth + 1);
-            } catch (const host::HostError&) {
-                host::PDFEditRead::Release(formContent);
-                throw;
-            }
-            host::PDFEditRead::Release(formContent);
+            host::PDEObjectHolder formContent(host::PDFEditWrite::FormContent(element));
+            CollectLastText(formContent.Get(), text, depth + 1);
         } else if (type == host::kPDEContainer) {
             CollectLastText(host::PDFEditRead::ContainerContent(element), text, depth + 1);
         } else if (type == host::kPDEGroup) {
@@ -161,7 +155,7 @@ void CollectLastText(host::PDEContent content, CString& text, int depth)
 bool IsBatesStamp(host::PDEForm form)
 {
     bool isBates = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj object = host::PDFEditRead::FormCosObj(form);
         if (host::Cos::ObjType(object) == host::kCosStream) {
             host::CosObj value = host::Cos::StreamDict(object);
@@ -175,10 +169,9 @@ bool IsBatesStamp(host::PDEForm form)
             isBates = host::Cos::ObjType(value) == host::kCosName &&
                       host::Cos::NameAtom(value) == host::Core::AtomFromText("BatesN");
         }
-    HOST_HANDLER
-        isBates = false;
-    HOST_END_HANDLER
-    return isBates;
+    });
+    // A form the host cannot read is no stamp.
+    return result.Succeeded() && isBates;
 }
 
 bool BatesFormProc(const CContentElementVisit&, host::PDEElement element, int32_t type, void* clientData)
@@ -186,14 +179,8 @@ bool BatesFormProc(const CContentElementVisit&, host::PDEElement element, int32_
     if (type != host::kPDEForm || !IsBatesStamp(element))
         return true;
     CString* text = static_cast<CString*>(clientData);
-    host::PDEContent formContent = host::PDFEditWrite::FormContent(element);
-    try {
-        CollectLastText(formContent, *text, 0);
-    } catch (const host::HostError&) {
-        host::PDFEditRead::Release(formContent);
-        throw;
-    }
-    host::PDFEditRead::Release(formContent);
+    host::PDEObjectHolder formContent(host::PDFEditWrite::FormContent(element));
+    CollectLastText(formContent.Get(), *text, 0);
     return true;
 }
 

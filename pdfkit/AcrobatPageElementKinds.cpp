@@ -117,7 +117,7 @@ bool CAcrobatPage::CollectElementKinds(CPageElementKinds& kinds)
             kinds.Add(kElementKindTransparency);
         if (host::PDModel::PageRotation(m_pdPage) != 0)
             kinds.Add(kElementKindRotatedPage);
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         ReleaseContent();
         throw;
     }

@@ -154,7 +154,7 @@ bool CAcrobatPage::EnumerateElements(ContentElementProc proc, void* clientData)
     host::ASFixedMatrix identity;
     try {
         WalkContent(m_pdeContent, identity, proc, clientData);
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         if (acquiredHere)
             ReleaseContent();
         throw;
@@ -179,15 +179,11 @@ bool CAcrobatPage::WalkContent(host::PDEContent content, const host::ASFixedMatr
         if (type == host::kPDEForm) {
             host::ASFixedMatrix formMatrix;
             host::PDFEditRead::ElementMatrix(visit.element, &formMatrix);
-            host::PDEContent formContent = host::PDFEditWrite::FormContent(visit.element);
             bool goOn = true;
-            try {
-                goOn = WalkContent(formContent, formMatrix, proc, clientData);
-            } catch (const host::HostError&) {
-                host::PDFEditRead::Release(formContent);
-                throw;
+            {
+                host::PDEObjectHolder formContent(host::PDFEditWrite::FormContent(visit.element));
+                goOn = WalkContent(formContent.Get(), formMatrix, proc, clientData);
             }
-            host::PDFEditRead::Release(formContent);
             if (!goOn || !proc(visit, visit.element, type, clientData))
                 return false;
         } else if (type == host::kPDEContainer) {
@@ -234,7 +230,7 @@ bool CAcrobatPage::TranslateContent(host::ASFixed dx, host::ASFixed dy, const ho
         }
         SetContentModified();
         ReleaseContent();
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         if (m_bContentAcquired) {
             m_bContentModified = false;
             ReleaseContent();
@@ -307,7 +303,7 @@ bool CAcrobatPage::CopyContentFrom(CAcrobatPage& source, const host::ASFixedRect
                 CopyAnnotWithOffset(annot, dx, dy);
         }
         CommitContent();
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         ReleaseContent();
         source.ReleaseContent();
         throw;

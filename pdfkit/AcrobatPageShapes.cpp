@@ -10,7 +10,7 @@ bool CAcrobatPage::DrawPathObject(CPathObject& shape)
         return false;
     try {
         shape.Emit(m_pdeContent);
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         SetContentModified(false);
         ReleaseContent();
         throw;

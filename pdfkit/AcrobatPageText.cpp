@@ -26,13 +26,12 @@ bool CAcrobatPage::DrawTextLines(host::ASFixed x, host::ASFixed y, const CString
     stamp.m_lineWidth = 0;
     const bool drawn = stamp.DrawLines(GetDocument(), m_pdPage, m_pdeContent, x, y, kLineSpacing, lines);
     bool committed = false;
-    HOST_DURING
-        committed = CommitContent();
-    HOST_HANDLER
-        committed = false;
+    const host::FrameResult result = host::RunInFrame([&] { committed = CommitContent(); });
+    // Content that cannot be written back is given back unwritten; the result says the lines are not there.
+    if (result.Failed()) {
         m_bContentModified = false;
         if (m_bContentAcquired)
             ReleaseContent();
-    HOST_END_HANDLER
-    return drawn && committed;
+    }
+    return drawn && result.Succeeded() && committed;
 }

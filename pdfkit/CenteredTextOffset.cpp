@@ -12,17 +12,13 @@ void MeasureCenteredTextOffset(const char* text, int32_t length, host::PDEFont f
     host::ASFixedMatrix matrix;
     matrix.a = nSize * host::kFixedOne;
     matrix.d = nSize * host::kFixedOne;
-    host::PDEText measure = host::PDFEditWrite::TextNew();
     host::ASFixedRect box;
-    try {
-        host::PDFEditWrite::TextAddRun(measure, 1, 0, reinterpret_cast<const uint8_t*>(text), length, font, &state,
-                                       sizeof state, nullptr, 0, &matrix, nullptr);
-        host::PDFEditRead::TextRunBBox(measure, 1, 0, &box);
-    } catch (const host::HostError&) {
-        host::PDFEditRead::Release(measure);
-        throw;
+    {
+        host::PDEObjectHolder measure(host::PDFEditWrite::TextNew());
+        host::PDFEditWrite::TextAddRun(measure.Get(), 1, 0, reinterpret_cast<const uint8_t*>(text), length, font,
+                                       &state, sizeof state, nullptr, 0, &matrix, nullptr);
+        host::PDFEditRead::TextRunBBox(measure.Get(), 1, 0, &box);
     }
-    host::PDFEditRead::Release(measure);
     const double w = (box.right - box.left) / 65536.0;
     const double h = (box.top - box.bottom) / 65536.0;
     const double phi = std::atan2(h, w);

@@ -50,6 +50,29 @@ bool ConverterExtensionsEnumProc(const host::AVConversionHandlerRecord* handler,
     return true;
 }
 
+// Runs one conversion of the request's file by the handler, when it is the
+// one asked for; convert gets the file's path and a status record and says
+// whether the request is done. A conversion that raised is not done; the walk
+// ends at the matching handler either way.
+template <typename Convert>
+bool RunConversion(const host::AVConversionHandlerRecord* handler, void* client, Convert convert)
+{
+    CConversionRequest* request = RequestMatching(handler, client);
+    if (request == nullptr)
+        return true;
+    const host::FrameResult converted = host::RunInFrame([&] {
+        host::PathHolder path(PathOfRequest(*request));
+        if (path.IsNull())
+            return;
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        request->m_bDone = convert(*request, path.Get(), status);
+    });
+    if (converted.Failed())
+        request->m_bDone = false;
+    return false;
+}
+
 }  // namespace
 
 host::AVConversionEnumProc WrapConversionEnumProc(host::AVConversionEnumProc proc)
@@ -82,47 +105,25 @@ bool CollectConvertibleExtensions(CStringArray& list)
 
 bool ImportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = RequestMatching(handler, client);
-    if (request == nullptr)
-        return true;
-    const host::FrameResult converted = host::RunInFrame([&] {
-        host::PathHolder path(PathOfRequest(*request));
-        if (path.IsNull())
-            return;
-        host::DocHolder doc;
-        host::AVConversionStatus status;
-        status.size = sizeof status;
-        const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
-                                                            doc.Receive(), &status);
-        if (result == host::kConversionSuccess) {
-            request->m_pDocument->Attach(doc.Detach(), DocOwnership::Adopt);
-            request->m_bDone = request->m_pDocument->HasDocument();
-        }
-    });
-    // A conversion that raised is not done; the walk ends at this handler either way.
-    if (converted.Failed())
-        request->m_bDone = false;
-    return false;
+    return RunConversion(handler, client,
+                         [&](CConversionRequest& request, host::ASPath path, host::AVConversionStatus& status) {
+                             host::DocHolder doc;
+                             const int32_t result = host::AcroView::ConvertToPDF(
+                                 handler, host::ASCab{}, 0, path, host::ASFileSys{}, doc.Receive(), &status);
+                             if (result != host::kConversionSuccess)
+                                 return false;
+                             request.m_pDocument->Attach(doc.Detach(), DocOwnership::Adopt);
+                             return request.m_pDocument->HasDocument();
+                         });
 }
 
 bool ExportConverterEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
 {
-    CConversionRequest* request = RequestMatching(handler, client);
-    if (request == nullptr)
-        return true;
-    const host::FrameResult converted = host::RunInFrame([&] {
-        host::PathHolder path(PathOfRequest(*request));
-        if (path.IsNull())
-            return;
-        host::AVConversionStatus status;
-        status.size = sizeof status;
-        const int32_t result = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
-                                                              request->m_pDocument->GetPDDoc(), path.Get(),
-                                                              host::ASFileSys{}, &status);
-        request->m_bDone = result == host::kConversionSuccess;
-    });
-    // A conversion that raised is not done; the walk ends at this handler either way.
-    if (converted.Failed())
-        request->m_bDone = false;
-    return false;
+    return RunConversion(handler, client,
+                         [&](CConversionRequest& request, host::ASPath path, host::AVConversionStatus& status) {
+                             return host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0,
+                                                                   request.m_pDocument->GetPDDoc(), path,
+                                                                   host::ASFileSys{}, &status) ==
+                                    host::kConversionSuccess;
+                         });
 }

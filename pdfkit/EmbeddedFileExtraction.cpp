@@ -130,7 +130,7 @@ bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& writ
             }
             written += count;
         }
-    } catch (const host::HostError&) {
+    } catch (const host::HostError&) {  // the partial file goes also when the host raises; the error goes on
         std::fclose(file);
         RemovePartialFile(path);
         throw;
@@ -147,11 +147,11 @@ bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& writ
 bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse)
 {
-    host::ASStream content = Cos::StreamOpenRead(stream, 2);
-    if (host::IsNull(content))
+    host::StreamHolder content(Cos::StreamOpenRead(stream, 2));
+    if (content.IsNull())
         return false;
     bool ok = false;
-    try {
+    {
         const CString name = ExtractedFileName(nameObject);
         CString path = folder != nullptr ? folder : "";
         if (!path.IsEmpty() && !IsPathSeparator(path[path.GetLength() - 1]))
@@ -163,7 +163,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
             MakeNameUniqueOnDisk(path);
 
         int64_t written = 0;
-        if (CopyStreamToFile(content, path, written)) {
+        if (CopyStreamToFile(content.Get(), path, written)) {
             ok = true;
             record.m_strName = path;
             record.m_strDescription = description != nullptr ? description : "";
@@ -188,131 +188,54 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
                 document.Close();
             }
         }
-    } catch (const host::HostError&) {
-        host::AcroSupport::CloseStream(content);
-        throw;
     }
-    host::AcroSupport::CloseStream(content);
     return ok;
 }
 
 bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
                                CEmbeddedFileInfo& record)
 {
-    bool ok = false;
-    HOST_DURING
-        if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
-            return false;
-        host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
-        if (Cos::ObjType(fileSpec) != host::kCosDict)
-            return false;
-        host::CosObj stream = EmbeddedStream(fileSpec);
-        host::CosObj name = FirstNameObject(fileSpec);
-        host::CosObj item = Cos::DictGet(annot, Atom("CI"));
-        if (Cos::ObjType(item) == host::kCosDict)
-            Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
-        const CString description = GetCosDictText(annot, "Contents");
-        if (!IsNullObj(stream) && !IsNullObj(name))
-            ok = ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
+        return false;
+    host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
+    if (Cos::ObjType(fileSpec) != host::kCosDict)
+        return false;
+    host::CosObj stream = EmbeddedStream(fileSpec);
+    host::CosObj name = FirstNameObject(fileSpec);
+    host::CosObj item = Cos::DictGet(annot, Atom("CI"));
+    if (Cos::ObjType(item) == host::kCosDict)
+        Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+    const CString description = GetCosDictText(annot, "Contents");
+    if (IsNullObj(stream) || IsNullObj(name))
+        return false;
+    return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
 }
 
 bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse, CEmbeddedFileInfo& record)
 {
-    bool ok = false;
-    HOST_DURING
-        if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
-            return false;
-        host::CosObj stream = EmbeddedStream(fileSpec);
-        host::CosObj name = FirstNameObject(fileSpec);
-        if (Cos::ObjType(name) != host::kCosString)
-            return false;
-        host::CosObj item = Cos::DictGet(fileSpec, Atom("CI"));
-        if (Cos::ObjType(item) == host::kCosDict)
-            Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
-        const CString description = GetCosDictText(fileSpec, "Desc");
-        if (!IsNullObj(stream))
-            ok = ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
+        return false;
+    host::CosObj stream = EmbeddedStream(fileSpec);
+    host::CosObj name = FirstNameObject(fileSpec);
+    if (Cos::ObjType(name) != host::kCosString)
+        return false;
+    host::CosObj item = Cos::DictGet(fileSpec, Atom("CI"));
+    if (Cos::ObjType(item) == host::kCosDict)
+        Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
+    const CString description = GetCosDictText(fileSpec, "Desc");
+    if (IsNullObj(stream))
+        return false;
+    return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
 }
 
 bool ExtractEmbeddedFileFromObject(host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
                                    CEmbeddedFileInfo& record)
 {
-    bool ok = false;
-    HOST_DURING
-        if (Cos::ObjType(object) != host::kCosDict)
-            return false;
-        if (Cos::DictKnown(object, Atom("FS")))
-            ok = ExtractFromFileAttachment(object, folder, bUnique, bRecurse, record);
-        else if (Cos::DictKnown(object, Atom("EF")))
-            ok = ExtractFromFileSpec(object, folder, bUnique, bRecurse, record);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
-}
-
-bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
-                                              CEmbeddedFileInfo& record)
-{
-    if (!HasDocument())
+    if (Cos::ObjType(object) != host::kCosDict)
         return false;
-    bool ok = false;
-    HOST_DURING
-        host::CosObj object = Cos::CosDocObjByNumber(GetCosDoc(), static_cast<int32_t>(nObjectNumber));
-        if (!IsNullObj(object))
-            ok = ExtractEmbeddedFileFromObject(object, folder, bUnique, bRecurse, record);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
-}
-
-bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
-                                       CArray<CEmbeddedFileInfo>& out)
-{
-    if (!HasDocument())
-        return false;
-    out.RemoveAll();
-    bool ok = false;
-    HOST_DURING
-        if (objectNumbers.GetSize() > 0) {
-            for (INT_PTR i = 0; i < objectNumbers.GetSize(); ++i) {
-                CEmbeddedFileInfo record;
-                if (ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record))
-                    out.Add(record);
-            }
-        } else {
-            // Every file of the listing, visited through its object: a file
-            // specification written directly into the name tree has no
-            // object number to be found by.
-            std::vector<host::CosObj> objects;
-            std::vector<host::CosObj> annotations;
-            CollectEmbeddedFileObjects(*this, objects, annotations);
-            objects.insert(objects.end(), annotations.begin(), annotations.end());
-            for (const host::CosObj& object : objects) {
-                CEmbeddedFileInfo record;
-                if (ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record))
-                    out.Add(record);
-            }
-        }
-        RenamePropertiesBySchema(out);
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
-}
-
-bool CAcrobatDoc::ExtractChildEmbeddedFiles(LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out)
-{
-    const CDWordArray none;
-    return ExtractEmbeddedFiles(folder, bRecurse, none, out);
+    if (Cos::DictKnown(object, Atom("FS")))
+        return ExtractFromFileAttachment(object, folder, bUnique, bRecurse, record);
+    if (Cos::DictKnown(object, Atom("EF")))
+        return ExtractFromFileSpec(object, folder, bUnique, bRecurse, record);
+    return false;
 }

@@ -80,69 +80,59 @@ bool CollectNameTreeObject(host::CosObj, host::CosObj value, void* client)
 CString GetCosDictText(host::CosObj dict, LPCSTR key)
 {
     CString text;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         const host::ASAtom atom = Atom(key);
         if (Cos::DictKnown(dict, atom))
             text = ObjectText(Cos::DictGet(dict, atom));
-    HOST_HANDLER
+    });
+    // An entry the host cannot read reads as no text.
+    if (result.Failed())
         text.Empty();
-    HOST_END_HANDLER
     return text;
 }
 
-bool FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record)
+void FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record)
 {
-    bool ok = true;
-    HOST_DURING
-        if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
-            return true;
-        host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
-        if (IsNullObj(ef) || Cos::ObjType(ef) != host::kCosDict)
-            return true;
-        host::CosObj stream = Cos::DictGet(ef, Atom("F"));
-        if (IsNullObj(stream))
-            return true;
-        record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(fileSpec));
-        record.m_strName = FirstName(fileSpec);
-        record.m_strDescription = GetCosDictText(fileSpec, "Desc");
-        CollectItem(Cos::DictGet(fileSpec, Atom("CI")), record);
-        ComputeStreamMD5(stream, record.m_strMD5);
-        ReadEmbeddedFileParams(stream, record);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
+        return;
+    host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
+    if (IsNullObj(ef) || Cos::ObjType(ef) != host::kCosDict)
+        return;
+    host::CosObj stream = Cos::DictGet(ef, Atom("F"));
+    if (IsNullObj(stream))
+        return;
+    record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(fileSpec));
+    record.m_strName = FirstName(fileSpec);
+    record.m_strDescription = GetCosDictText(fileSpec, "Desc");
+    CollectItem(Cos::DictGet(fileSpec, Atom("CI")), record);
+    ComputeStreamMD5(stream, record.m_strMD5);
+    ReadEmbeddedFileParams(stream, record);
 }
 
-bool FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record)
+void FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record)
 {
-    bool ok = true;
-    HOST_DURING
-        if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
-            return true;
-        host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
-        if (Cos::ObjType(fileSpec) != host::kCosDict)
-            return true;
-        host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
-        host::CosObj stream = Cos::ObjType(ef) == host::kCosDict ? Cos::DictGet(ef, Atom("F")) : Cos::NullObj();
-        if (IsNullObj(stream))
-            return true;
-        record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(annot));
-        record.m_strName = FirstName(fileSpec);
-        record.m_strDescription = GetCosDictText(annot, "Contents");
-        ComputeStreamMD5(stream, record.m_strMD5);
-        CollectItem(Cos::DictGet(annot, Atom("CI")), record);
-        ReadEmbeddedFileParams(stream, record);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
+        return;
+    host::CosObj fileSpec = Cos::DictGet(annot, Atom("FS"));
+    if (Cos::ObjType(fileSpec) != host::kCosDict)
+        return;
+    host::CosObj ef = Cos::DictGet(fileSpec, Atom("EF"));
+    host::CosObj stream = Cos::ObjType(ef) == host::kCosDict ? Cos::DictGet(ef, Atom("F")) : Cos::NullObj();
+    if (IsNullObj(stream))
+        return;
+    record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(annot));
+    record.m_strName = FirstName(fileSpec);
+    record.m_strDescription = GetCosDictText(annot, "Contents");
+    ComputeStreamMD5(stream, record.m_strMD5);
+    CollectItem(Cos::DictGet(annot, Atom("CI")), record);
+    ReadEmbeddedFileParams(stream, record);
 }
 
 bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void* client)
 {
     CEmbeddedFileInfo& record = *static_cast<CEmbeddedFileInfo*>(client);
-    HOST_DURING
+    // A property the host cannot read is left out; the item's others are still read.
+    host::RunInFrame([&] {
         const CString keyText = ObjectText(key);
         CString valueText;
         switch (Cos::ObjType(value)) {
@@ -178,8 +168,7 @@ bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void*
         }
         if (!keyText.IsEmpty())
             record.SetProperty(keyText, valueText);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
     return true;
 }
 
@@ -210,15 +199,15 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text)
     text.Empty();
     if (Cos::ObjType(stream) != host::kCosStream)
         return false;
-    host::ASStream content = Cos::StreamOpenRead(stream, 2);
-    if (host::IsNull(content))
-        return false;
     CKivrelMD5 md5;
     bool hashing = false;
-    try {
+    {
+        host::StreamHolder content(Cos::StreamOpenRead(stream, 2));
+        if (content.IsNull())
+            return false;
         std::vector<char> block(kStreamBlock);
         for (;;) {
-            const int32_t count = host::AcroSupport::StreamRead(content, block.data(), kStreamBlock);
+            const int32_t count = host::AcroSupport::StreamRead(content.Get(), block.data(), kStreamBlock);
             if (count > 0) {
                 if (!hashing)
                     hashing = md5.BeginHash();
@@ -228,11 +217,7 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text)
             if (count < kStreamBlock)
                 break;
         }
-    } catch (const host::HostError&) {
-        host::AcroSupport::CloseStream(content);
-        throw;
     }
-    host::AcroSupport::CloseStream(content);
     BYTE digest[kMD5DigestLength];
     if (!hashing || !md5.FinishHash(digest))
         return false;

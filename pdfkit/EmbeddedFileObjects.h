@@ -1,8 +1,9 @@
 // Reading embedded files out of Cos objects: the steps CAcrobatDoc's listing
 // and extraction of embedded files are made of.
 //
-// Each Fill and Extract operation holds a host exception frame of its own:
-// a host error ends that one file with false and the others go on.
+// The Fill and Extract operations raise host errors to the caller's frame;
+// CAcrobatDoc's listing and extraction hold one frame per file, so a host
+// error ends that one file and the others go on.
 //
 // Nested collection items are read at most kMaxCollectionItemDepth levels
 // deep, so a dictionary that refers back to itself cannot recurse without
@@ -33,11 +34,11 @@ void CollectEmbeddedFileObjects(CAcrobatDoc& doc, std::vector<host::CosObj>& fil
 CString GetCosDictText(host::CosObj dict, LPCSTR key);
 // Fills the record from a file specification that holds an embedded stream
 // (object number, name, description, collection item properties, MD5,
-// dates, size); leaves it as it is otherwise. False only on a host error.
-bool FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record);
+// dates, size); leaves it as it is otherwise.
+void FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& record);
 // The same from a "FileAttachment" annotation's dictionary (its "Contents"
 // for the description, its own object number).
-bool FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record);
+void FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record);
 // A dictionary-enumeration procedure (the client is a CEmbeddedFileInfo):
 // each entry of a collection item becomes a property, its value as text
 // ("%d", "%f", "yes"/"no", a name's or a string's text, a sub-item's "P"

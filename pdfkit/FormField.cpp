@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "HostText.h"
+#include "NamedDestinations.h"
 #include "host/Host.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool CFormField::ReadFromField(host::FormField field)
     Reset();
     m_field = field;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         m_bValid = host::Forms::FieldIsValid(field) != 0;
         if (m_bValid) {
             host::CosObj dict = host::Forms::FieldCosObj(field);
@@ -85,41 +86,26 @@ bool CFormField::ReadFromField(host::FormField field)
                 }
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CFormField::SetName(LPCSTR name)
 {
     if (!m_bValid)
         return false;
-    bool ok = false;
-    char* pdfText = nullptr;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CString text = name != nullptr ? name : "";
         host::CosObj dict = host::Forms::FieldCosObj(m_field);
         host::CosDoc cosDoc = host::Cos::ObjCosDoc(dict);
         // Host text is UTF-8: a name beyond ASCII is written as UTF-16 PDF
         // text so it reads back as given.
-        host::CosObj value{};
-        if (IsAscii(text)) {
-            value = host::Cos::NewString(cosDoc, false, text, text.GetLength());
-        } else {
-            int32_t length = 0;
-            pdfText = HostTextToPDFText(text, true, length);
-            value = host::Cos::NewString(cosDoc, false, pdfText, length);
-        }
+        const host::CosObj value = IsAscii(text) ? host::Cos::NewString(cosDoc, false, text, text.GetLength())
+                                                 : TextToCosString(cosDoc, text, true);
         host::Cos::DictPut(dict, Key("T"), value);
         m_strName = text;
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    if (pdfText != nullptr)
-        host::AcroSupport::MemFree(pdfText);
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 bool CollectFormFieldProc(host::FormField field, void* list)

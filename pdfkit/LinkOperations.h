@@ -21,7 +21,8 @@ class CGroupOfPageRanges;
 // output's file and page, any other page a "GoToR" to the source file. The
 // "Named" actions NextPage, PrevPage, FirstPage and LastPage are turned into
 // pages first. Links that lead nowhere, other actions and other annotations
-// are left as they are, and so is a link whose new action cannot be made.
+// are left as they are, and so is a link whose new action cannot be made
+// (a host error doing so goes to the source's error list).
 void RemapLinkForSplit(CAcrobatDoc& source, CAcrobatDoc& output, int nPageIndex, host::PDAnnot link, int nGroupIndex,
                        const CArray<CGroupOfPageRanges>& groups);
 
@@ -49,13 +50,16 @@ struct CLinkConversionContext {
     // Reads the text a link's name is made of; ReadTextUnderLink when null.
     LinkTextReader readText = nullptr;
     void* readTextClient = nullptr;
+    // Where a link that cannot be converted is told, with the host's reason
+    // (none: not told).
+    CStringArray* pErrors = nullptr;
 };
 
 // A per-link procedure for CAcrobatDoc::VisitLinkAnnotations (the client is
 // a CLinkConversionContext): a "GoTo" link to an explicit destination gets a
 // named destination called after the text under it (its first line, trimmed;
 // "Page n" over no text), "+" appended while another destination has the
-// name. Always true, so one failing link is skipped.
+// name. Always true, so one failing link is skipped (and told in pErrors).
 bool ConvertLinkToNamedDestination(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link,
                                    void* client);
 
@@ -65,9 +69,12 @@ struct CLinkCopyContext {
     int nLastTargetPage = -1;
     host::PDDoc target{};
     host::PDDoc source{};
+    // Where a link that cannot be copied is told (none: not told).
+    CStringArray* pErrors = nullptr;
 };
 
 // A per-link procedure (the client is a CLinkCopyContext) that copies a
 // "GoTo" link of the source onto the target page moved by the offset,
-// leading to its target page moved by the offset. Always true.
+// leading to its target page moved by the offset. Always true (a link that
+// cannot be copied is told in pErrors).
 bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link, void* client);

@@ -25,21 +25,14 @@ host::PDNameTree DestsTree(host::PDDoc doc)
 // goes.
 class CNameKey {
 public:
-    explicit CNameKey(LPCSTR name) { m_bytes = HostTextToPDFText(name, false, m_length); }
-    ~CNameKey()
-    {
-        if (m_bytes != nullptr)
-            host::AcroSupport::MemFree(m_bytes);
-    }
-    CNameKey(const CNameKey&) = delete;
-    CNameKey& operator=(const CNameKey&) = delete;
+    explicit CNameKey(LPCSTR name) : m_bytes(HostTextToPDFText(name, false, m_length)) {}
 
-    const char* Bytes() const { return m_bytes; }
+    const char* Bytes() const { return m_bytes.Get(); }
     int32_t Length() const { return m_length; }
 
 private:
-    char* m_bytes = nullptr;
     int32_t m_length = 0;
+    host::MemHolder m_bytes;
 };
 
 bool IsNullObj(host::CosObj obj)
@@ -61,16 +54,8 @@ host::CosObj LookupName(host::PDNameTree tree, LPCSTR name)
 host::CosObj TextToCosString(host::CosDoc cosDoc, LPCSTR text, bool bUnicode)
 {
     int32_t length = 0;
-    char* bytes = HostTextToPDFText(text != nullptr ? text : "", bUnicode, length);
-    host::CosObj result;
-    try {
-        result = Cos::NewString(cosDoc, false, bytes, length);
-    } catch (const host::HostError&) {
-        host::AcroSupport::MemFree(bytes);
-        throw;
-    }
-    host::AcroSupport::MemFree(bytes);
-    return result;
+    host::MemHolder bytes(HostTextToPDFText(text != nullptr ? text : "", bUnicode, length));
+    return Cos::NewString(cosDoc, false, bytes.Get(), length);
 }
 
 bool CosStringToText(host::CosObj obj, CString& text, bool bConvert, bool bBlankControls)
@@ -160,13 +145,13 @@ bool FindNamedDestination(host::PDDoc doc, LPCSTR name, host::PDViewDestination&
     if (name == nullptr)
         return false;
     bool found = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDNameTree tree = DestsTree(doc);
         if (!PD::NameTreeIsValid(tree))
-            return false;
+            return;
         host::CosObj value = LookupName(tree, name);
         if (IsNullObj(value))
-            return false;
+            return;
         const int32_t type = Cos::ObjType(value);
         if (type == host::kCosDict) {
             host::CosObj array = Cos::DictGet(value, Atom("D"));
@@ -178,10 +163,8 @@ bool FindNamedDestination(host::PDDoc doc, LPCSTR name, host::PDViewDestination&
             dest = PD::DestFromCosObj(value);
             found = true;
         }
-    HOST_HANDLER
-        found = false;
-    HOST_END_HANDLER
-    return found;
+    });
+    return result.Succeeded() && found;
 }
 
 bool NamedDestinationEquals(host::PDDoc doc, LPCSTR name, host::PDViewDestination dest)
@@ -208,15 +191,15 @@ bool AddNamedDestination(host::PDDoc doc, LPCSTR name, host::PDViewDestination d
     if (name == nullptr)
         return false;
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDNameTree tree = DestsTree(doc);
         if (!PD::NameTreeIsValid(tree))
             tree = PD::DocCreateNameTree(doc, Atom("Dests"));
         if (!PD::NameTreeIsValid(tree) || *name == '\0')
-            return false;
+            return;
         host::CosObj value = PD::DestCosObj(dest);
         if (IsNullObj(value))
-            return false;
+            return;
         const host::CosDoc cosDoc = PD::DocCosDoc(doc);
         if (Cos::ObjType(value) == host::kCosArray) {
             host::CosObj wrapper = Cos::NewDict(cosDoc, true, 1);
@@ -227,11 +210,7 @@ bool AddNamedDestination(host::PDDoc doc, LPCSTR name, host::PDViewDestination d
                                 : TextToCosString(cosDoc, name, false);
         PD::NameTreePut(tree, key, value);
         ok = true;
-    HOST_HANDLER
-        // The text is read so the error is consumed; nothing is shown.
-        CString error;
-        GetHostErrorText(error);
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    // A destination the host cannot add is not there: the caller learns it from the result.
+    return result.Succeeded() && ok;
 }

@@ -7,7 +7,7 @@
 class CPDEText : public CAcrobatElement {
 public:
     CPDEText() = default;
-    explicit CPDEText(host::PDEText text) { Attach(text); }
+    explicit CPDEText(host::PDEText text) { Attach(text, ElementOwnership::Borrow); }
 
     // The number of text runs; 0 without an element.
     int32_t GetRunCount() const;

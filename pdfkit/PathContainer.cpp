@@ -29,22 +29,12 @@ bool CPathContainer::Emit(host::PDEContent content)
             host::Cos::DictPut(properties, host::Core::AtomFromText("Tag"),
                                host::Cos::NewName(m_cosDoc, false, m_tag));
     }
-    host::PDEContent inner = host::PDFEditWrite::ContentNew();
-    host::PDEContainer container{};
-    try {
-        container = host::PDFEditWrite::ContainerNew(host::Core::AtomFromText(m_strName),
-                                                     properties.IsNull() ? nullptr : &properties, true);
-        for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
-            m_children[i]->Emit(inner);
-        host::PDFEditWrite::ContainerSetContent(container, inner);
-        host::PDFEditWrite::ContentAddElement(content, host::kPDEAfterLast, container);
-    } catch (const host::HostError&) {
-        if (!host::IsNull(container))
-            host::PDFEditRead::Release(container);
-        host::PDFEditRead::Release(inner);
-        throw;
-    }
-    host::PDFEditRead::Release(container);
-    host::PDFEditRead::Release(inner);
+    host::PDEObjectHolder inner(host::PDFEditWrite::ContentNew());
+    host::PDEObjectHolder container(host::PDFEditWrite::ContainerNew(
+        host::Core::AtomFromText(m_strName), properties.IsNull() ? nullptr : &properties, true));
+    for (INT_PTR i = 0; i < m_children.GetSize(); ++i)
+        m_children[i]->Emit(inner.Get());
+    host::PDFEditWrite::ContainerSetContent(container.Get(), inner.Get());
+    host::PDFEditWrite::ContentAddElement(content, host::kPDEAfterLast, container.Get());
     return true;
 }

@@ -31,16 +31,3 @@ void CPathObject::BuildGraphicState(host::PDEColorSpace colourSpace, host::PDEGr
     state.lineCap = 1;
     state.lineJoin = 1;
 }
-
-void CPathObject::AddAndRelease(host::PDEContent content, host::PDEPath path, host::PDEColorSpace colourSpace) const
-{
-    try {
-        host::PDFEditWrite::ContentAddElement(content, host::kPDEAfterLast, path);
-    } catch (const host::HostError&) {
-        host::PDFEditRead::Release(path);
-        host::PDFEditRead::Release(colourSpace);
-        throw;
-    }
-    host::PDFEditRead::Release(path);
-    host::PDFEditRead::Release(colourSpace);
-}

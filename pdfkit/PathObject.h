@@ -40,7 +40,4 @@ protected:
     // the line width (1.0 when that is below 0xFFFF), flatness 1.0, round
     // caps and joins.
     void BuildGraphicState(host::PDEColorSpace colourSpace, host::PDEGraphicState& state) const;
-    // Adds the path after the last element of the content and releases it
-    // and the colour space.
-    void AddAndRelease(host::PDEContent content, host::PDEPath path, host::PDEColorSpace colourSpace) const;
 };

@@ -15,22 +15,15 @@ uint32_t CPathRectangle::GetPaintOperation() const
 
 bool CPathRectangle::Emit(host::PDEContent content)
 {
-    host::PDEColorSpace colourSpace = host::PDFEditWrite::ColourSpaceByName(host::Core::AtomFromText("DeviceRGB"));
-    host::PDEPath path{};
-    try {
-        path = host::PDFEditWrite::PathNew();
-        host::PDFEditWrite::PathSetPaintOp(path, GetPaintOperation());
-        host::PDEGraphicState state;
-        BuildGraphicState(colourSpace, state);
-        host::PDFEditWrite::PathSetGState(path, &state, sizeof state);
-        const int32_t data[5] = {kPathRectangle, m_x, m_y, m_width, m_height};
-        host::PDFEditWrite::PathSetData(path, data, sizeof data);
-    } catch (const host::HostError&) {
-        if (!host::IsNull(path))
-            host::PDFEditRead::Release(path);
-        host::PDFEditRead::Release(colourSpace);
-        throw;
-    }
-    AddAndRelease(content, path, colourSpace);
+    host::PDEObjectHolder colourSpace(
+        host::PDFEditWrite::ColourSpaceByName(host::Core::AtomFromText("DeviceRGB")));
+    host::PDEObjectHolder path(host::PDFEditWrite::PathNew());
+    host::PDFEditWrite::PathSetPaintOp(path.Get(), GetPaintOperation());
+    host::PDEGraphicState state;
+    BuildGraphicState(colourSpace.Get(), state);
+    host::PDFEditWrite::PathSetGState(path.Get(), &state, sizeof state);
+    const int32_t data[5] = {kPathRectangle, m_x, m_y, m_width, m_height};
+    host::PDFEditWrite::PathSetData(path.Get(), data, sizeof data);
+    host::PDFEditWrite::ContentAddElement(content, host::kPDEAfterLast, path.Get());
     return true;
 }

@@ -61,7 +61,7 @@ bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& setti
         return false;
 
     bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::PDDoc doc = document.GetPDDoc();
         host::PDModel::DocSetNewSecurityHandler(doc, host::Core::AtomFromText("Standard"));
         host::StdSecurityData* data = static_cast<host::StdSecurityData*>(host::PDModel::DocNewSecurityData(doc));
@@ -81,8 +81,6 @@ bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& setti
             host::PDModel::DocSetFlags(doc, kDocFlagFullSave);
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }

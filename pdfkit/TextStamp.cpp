@@ -19,21 +19,14 @@ const uint32_t kTextStateSetFlags = 4;
 // The host text's bytes, freed with the holder.
 class CHostTextBytes {
 public:
-    explicit CHostTextBytes(host::ASText text) { m_bytes = host::ASExtra::TextBytes(text, &m_length); }
-    ~CHostTextBytes()
-    {
-        if (m_bytes != nullptr)
-            host::AcroSupport::MemFree(m_bytes);
-    }
-    CHostTextBytes(const CHostTextBytes&) = delete;
-    CHostTextBytes& operator=(const CHostTextBytes&) = delete;
+    explicit CHostTextBytes(host::ASText text) : m_bytes(host::ASExtra::TextBytes(text, &m_length)) {}
 
-    const char* Bytes() const { return m_bytes != nullptr ? m_bytes : ""; }
-    int32_t Length() const { return m_bytes != nullptr ? m_length : 0; }
+    const char* Bytes() const { return m_bytes.IsNull() ? "" : m_bytes.Get(); }
+    int32_t Length() const { return m_bytes.IsNull() ? 0 : m_length; }
 
 private:
-    char* m_bytes = nullptr;
     int32_t m_length = 0;
+    host::MemHolder m_bytes;
 };
 
 // Adds the text object, wrapped in a container tagged with the group name,
@@ -41,23 +34,15 @@ private:
 void StampPage(host::PDDoc doc, int nPageIndex, host::PDEText textObject, int32_t index, const CString& groupName)
 {
     CAcrobatPage page;
-    page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex));
+    page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex), PageOwnership::Adopt);
     page.AcquireContent();
-    host::PDEContent inner = host::PDFEditWrite::ContentNew();
-    host::PDEContainer container{};
-    try {
-        host::PDFEditWrite::ContentAddElement(inner, index, textObject);
-        container = host::PDFEditWrite::ContainerNew(host::Core::AtomFromText(groupName), nullptr, true);
-        host::PDFEditWrite::ContainerSetContent(container, inner);
-        host::PDFEditWrite::ContentAddElement(page.GetContent(), index, container);
-        page.CommitContent();
-    } catch (const host::HostError&) {
-        ReleasePdeObject(container);
-        ReleasePdeObject(inner);
-        throw;
-    }
-    ReleasePdeObject(container);
-    ReleasePdeObject(inner);
+    host::PDEObjectHolder inner(host::PDFEditWrite::ContentNew());
+    host::PDFEditWrite::ContentAddElement(inner.Get(), index, textObject);
+    host::PDEObjectHolder container(
+        host::PDFEditWrite::ContainerNew(host::Core::AtomFromText(groupName), nullptr, true));
+    host::PDFEditWrite::ContainerSetContent(container.Get(), inner.Get());
+    host::PDFEditWrite::ContentAddElement(page.GetContent(), index, container.Get());
+    page.CommitContent();
 }
 
 }  // namespace
@@ -77,16 +62,6 @@ CTextStamp::CTextStamp()
     SetDefaults(96);
 }
 
-CTextStamp::~CTextStamp()
-{
-    try {
-        ReleaseObjects();
-        if (!host::IsNull(m_text))
-            host::ASExtra::TextDestroy(m_text);
-    } catch (const host::HostError&) {
-    }
-}
-
 void CTextStamp::SetDefaults(int nSize)
 {
     m_firstOpacity = 1.0;
@@ -103,17 +78,17 @@ void CTextStamp::SetDefaults(int nSize)
 void CTextStamp::SetText(host::ASText text)
 {
     if (!host::IsNull(text)) {
-        if (host::IsNull(m_text))
-            m_text = host::ASExtra::TextNew();
-        host::ASExtra::TextCopy(m_text, text);
-    } else if (!host::IsNull(m_text)) {
-        host::ASExtra::TextMakeEmpty(m_text);
+        if (m_text.IsNull())
+            m_text.Reset(host::ASExtra::TextNew());
+        host::ASExtra::TextCopy(m_text.Get(), text);
+    } else if (!m_text.IsNull()) {
+        host::ASExtra::TextMakeEmpty(m_text.Get());
     }
 }
 
 bool CTextStamp::IsEmpty() const
 {
-    return host::IsNull(m_text) || host::ASExtra::TextIsEmpty(m_text);
+    return m_text.IsNull() || host::ASExtra::TextIsEmpty(m_text.Get());
 }
 
 void CTextStamp::ClampOpacities()
@@ -148,74 +123,50 @@ bool CTextStamp::DrawOnPages(host::PDDoc doc, int nPageIndex, bool bAllPages)
     host::ASFixedRect cropBox;
     int pageRotation = 0;
     bool havePage = false;
-    HOST_DURING
+    const host::FrameResult measured = host::RunInFrame([&] {
         CAcrobatPage page;
-        page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex));
+        page.Attach(host::PDModel::DocAcquirePage(doc, nPageIndex), PageOwnership::Adopt);
         havePage = page.GetCropBox(cropBox);
         pageRotation = page.GetRotation();
-    HOST_HANDLER
-        havePage = false;
-    HOST_END_HANDLER
-    if (!havePage)
+    });
+    if (measured.Failed() || !havePage)
         return false;
 
-    host::PDEFont font{};
-    HOST_DURING
-        font = MakeBaseFont(GetBaseFontName(m_nFont), host::kNullAtom);
-    HOST_HANDLER
+    host::PDEObjectHolder font;
+    host::PDEObjectHolder colourSpace;
+    const host::FrameResult made = host::RunInFrame([&] {
+        font.Reset(MakeBaseFont(GetBaseFontName(m_nFont), host::kNullAtom));
+        colourSpace.Reset(MakeColourSpace());
+    });
+    if (made.Failed()) {
         AlertHostError();
         return false;
-    HOST_END_HANDLER
-
-    host::PDEColorSpace colourSpace{};
-    host::PDEExtGState extGState{};
-    host::PDEText textObject{};
-    bool ok = false;
-    HOST_DURING
-        colourSpace = MakeColourSpace();
-        ok = true;
-    HOST_HANDLER
-        AlertHostError();
-    HOST_END_HANDLER
-    if (ok) {
-        HOST_DURING
-            extGState = MakeOpacityState(doc, m_firstOpacity, m_secondOpacity);
-        HOST_HANDLER
-            extGState = host::PDEExtGState{};
-            AlertHostError();
-        HOST_END_HANDLER
-        BuildStates(colourSpace, extGState);
-
-        const double theta = (m_nRotation + pageRotation) * kDegreesToRadians;
-        const int32_t index = m_bBehind ? host::kPDEBeforeFirst : host::kPDEAfterLast;
-        CString groupName = m_strGroupName;
-        if (!bAllPages && groupName.IsEmpty())
-            groupName = "Watermark";
-        HOST_DURING
-            CHostTextBytes bytes(m_text);
-            MakeCenteredText(bytes.Bytes(), bytes.Length(), font, m_nSize, theta, cropBox, m_graphicState,
-                             &m_textState, textObject);
-            if (bAllPages) {
-                const int count = host::PDModel::DocPageCount(doc);
-                for (int i = 0; i < count; ++i)
-                    StampPage(doc, i, textObject, index, groupName);
-            } else {
-                StampPage(doc, nPageIndex, textObject, index, groupName);
-            }
-            ok = true;
-        HOST_HANDLER
-            ok = false;
-        HOST_END_HANDLER
     }
+    host::PDEObjectHolder extGState;
+    // Without its opacity state the stamp is drawn opaque; the alert tells why.
+    if (host::RunInFrame([&] { extGState.Reset(MakeOpacityState(doc, m_firstOpacity, m_secondOpacity)); }).Failed())
+        AlertHostError();
+    BuildStates(colourSpace.Get(), extGState.Get());
 
-    HOST_DURING
-        ReleasePdeObject(textObject);
-        ReleasePdeObject(colourSpace);
-        ReleasePdeObject(font);
-        ReleasePdeObject(extGState);
-    HOST_HANDLER
-    HOST_END_HANDLER
-    return ok;
+    const double theta = (m_nRotation + pageRotation) * kDegreesToRadians;
+    const int32_t index = m_bBehind ? host::kPDEBeforeFirst : host::kPDEAfterLast;
+    CString groupName = m_strGroupName;
+    if (!bAllPages && groupName.IsEmpty())
+        groupName = "Watermark";
+    host::PDEObjectHolder textObject;
+    const host::FrameResult drawn = host::RunInFrame([&] {
+        CHostTextBytes bytes(m_text.Get());
+        MakeCenteredText(bytes.Bytes(), bytes.Length(), font.Get(), m_nSize, theta, cropBox, m_graphicState,
+                         &m_textState, textObject);
+        if (bAllPages) {
+            const int count = host::PDModel::DocPageCount(doc);
+            for (int i = 0; i < count; ++i)
+                StampPage(doc, i, textObject.Get(), index, groupName);
+        } else {
+            StampPage(doc, nPageIndex, textObject.Get(), index, groupName);
+        }
+    });
+    return drawn.Succeeded();
 }
 
 bool CTextStamp::Prepare(host::PDDoc doc)
@@ -223,25 +174,21 @@ bool CTextStamp::Prepare(host::PDDoc doc)
     ReleaseObjects();
     m_doc = doc;
     ClampOpacities();
-    bool ok = false;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         const host::ASAtom winAnsi = host::Core::AtomFromText("WinAnsiEncoding");
         m_fontAttributes = host::PDEFontAttrs();
         m_fontAttributes.name = host::Core::AtomFromText(GetBaseFontName(m_nFont) != nullptr ? GetBaseFontName(m_nFont)
                                                                                               : "");
         m_fontAttributes.type = host::Core::AtomFromText("Type1");
         m_fontAttributes.encoding = winAnsi;
-        m_font = MakeBaseFont(GetBaseFontName(m_nFont), winAnsi);
-        m_colourSpace = MakeColourSpace();
-        m_extGState = MakeOpacityState(doc, m_firstOpacity, m_secondOpacity);
-        BuildStates(m_colourSpace, m_extGState);
+        m_font.Reset(MakeBaseFont(GetBaseFontName(m_nFont), winAnsi));
+        m_colourSpace.Reset(MakeColourSpace());
+        m_extGState.Reset(MakeOpacityState(doc, m_firstOpacity, m_secondOpacity));
+        BuildStates(m_colourSpace.Get(), m_extGState.Get());
         SetPosition(0, 0);
-        m_textObject = host::PDFEditWrite::TextNew();
-        ok = true;
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+        m_textObject.Reset(host::PDFEditWrite::TextNew());
+    });
+    return result.Succeeded();
 }
 
 void CTextStamp::SetPosition(host::ASFixed x, host::ASFixed y)
@@ -253,39 +200,35 @@ bool CTextStamp::DrawLines(host::PDDoc doc, host::PDPage page, host::PDEContent 
                            host::ASFixed y, double spacing, const CStringArray& lines)
 {
     bool ok = false;
-    HOST_DURING
-        if (host::IsNull(m_text))
-            m_text = host::ASExtra::TextNew();
+    const host::FrameResult result = host::RunInFrame([&] {
+        if (m_text.IsNull())
+            m_text.Reset(host::ASExtra::TextNew());
         if (Prepare(doc)) {
             for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
                 SetPosition(x, y - DoubleToASFixed(static_cast<double>(i) * spacing));
                 // Host text goes to the host as it is: the host puts it into
                 // the font's WinAnsi encoding, one conversion per character.
                 const CString& line = lines[i];
-                host::PDFEditWrite::TextAddRun(m_textObject, 1, 0, reinterpret_cast<const uint8_t*>(line.GetString()),
-                                               line.GetLength(), m_font, &m_graphicState, sizeof m_graphicState,
-                                               &m_textState, sizeof m_textState, &m_textMatrix, nullptr);
+                host::PDFEditWrite::TextAddRun(m_textObject.Get(), 1, 0,
+                                               reinterpret_cast<const uint8_t*>(line.GetString()), line.GetLength(),
+                                               m_font.Get(), &m_graphicState, sizeof m_graphicState, &m_textState,
+                                               sizeof m_textState, &m_textMatrix, nullptr);
             }
             host::PDFEditWrite::ContentAddElement(content, m_bBehind ? host::kPDEBeforeFirst : host::kPDEAfterLast,
-                                                  m_textObject);
+                                                  m_textObject.Get());
             host::PagePDEContent::PageContentSet(page, host::GetExtensionId());
             host::PDModel::PageContentsChanged(page);
             ok = true;
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    HOST_DURING
-        ReleaseObjects();
-    HOST_HANDLER
-    HOST_END_HANDLER
-    return ok;
+    });
+    ReleaseObjects();
+    return result.Succeeded() && ok;
 }
 
 void CTextStamp::ReleaseObjects()
 {
-    ReleasePdeObject(m_textObject);
-    ReleasePdeObject(m_colourSpace);
-    ReleasePdeObject(m_font);
-    ReleasePdeObject(m_extGState);
+    m_textObject.Release();
+    m_colourSpace.Release();
+    m_font.Release();
+    m_extGState.Release();
 }

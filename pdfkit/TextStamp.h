@@ -10,14 +10,15 @@
 // m_strGroupName.
 //
 // Ownership: the stamp owns its text object (a host text) and the host
-// page-content objects Prepare makes; ReleaseObjects releases the latter,
-// the destructor both. Opacities are clamped to 0 .. 1 (above 0.999 counts
+// page-content objects Prepare makes, in holders; ReleaseObjects releases the
+// latter, the destructor both. Opacities are clamped to 0 .. 1 (above 0.999 counts
 // as 1) before use and stored back.
 #pragma once
 
 #include <cstdint>
 
 #include "ColorValue.h"
+#include "host/HostHolders.h"
 #include "host/Records.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
@@ -31,7 +32,6 @@ class CTextStamp {
 public:
     // Both colours RGB black, no text, SetDefaults(96).
     CTextStamp();
-    ~CTextStamp();
     CTextStamp(const CTextStamp&) = delete;
     CTextStamp& operator=(const CTextStamp&) = delete;
 
@@ -72,7 +72,7 @@ public:
     // Releases the text object, colour space, font and opacity state.
     void ReleaseObjects();
 
-    host::ASText GetText() const { return m_text; }
+    host::ASText GetText() const { return m_text.Get(); }
     const host::ASFixedMatrix& GetTextMatrix() const { return m_textMatrix; }
 
     double m_firstOpacity = 1.0;
@@ -92,11 +92,11 @@ private:
     host::PDEColorSpace MakeColourSpace() const;
     void BuildStates(host::PDEColorSpace colourSpace, host::PDEExtGState extGState);
 
-    host::ASText m_text{};
-    host::PDEText m_textObject{};
-    host::PDEColorSpace m_colourSpace{};
-    host::PDEFont m_font{};
-    host::PDEExtGState m_extGState{};
+    host::TextHolder m_text;
+    host::PDEObjectHolder m_textObject;
+    host::PDEObjectHolder m_colourSpace;
+    host::PDEObjectHolder m_font;
+    host::PDEObjectHolder m_extGState;
     host::PDDoc m_doc{};
     host::PDEFontAttrs m_fontAttributes;
     host::PDETextState m_textState;

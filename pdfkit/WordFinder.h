@@ -1,5 +1,5 @@
 // CWordFinder: owns one host word finder of a document (PDModel
-// WordFinderNew), destroyed with the holder.
+// WordFinderNew) in a host::WordFinderHolder, destroyed with the wrapper.
 //
 // The flags are the host's: 4 for the split, output naming, text search and
 // link text, 8 for the page labels.
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "host/HostHolders.h"
 #include "host/Types.h"
 
 class CWordFinder {
@@ -14,8 +15,6 @@ public:
     CWordFinder() = default;
     // Create(doc, flags); test IsValid for the result.
     CWordFinder(host::PDDoc doc, uint16_t flags) { Create(doc, flags); }
-    // Destroys the finder; never throws.
-    ~CWordFinder();
     CWordFinder(const CWordFinder&) = delete;
     CWordFinder& operator=(const CWordFinder&) = delete;
 
@@ -25,9 +24,9 @@ public:
     // Destroys the finder held (nothing when none).
     void Destroy();
 
-    host::PDWordFinder Get() const { return m_finder; }
-    bool IsValid() const { return !host::IsNull(m_finder); }
+    host::PDWordFinder Get() const { return m_finder.Get(); }
+    bool IsValid() const { return !m_finder.IsNull(); }
 
 private:
-    host::PDWordFinder m_finder{};
+    host::WordFinderHolder m_finder;
 };

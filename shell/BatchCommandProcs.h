@@ -16,20 +16,12 @@ template <CBatchCommand& (*Instance)()>
 struct CBatchCommandProcs {
     static bool Initialize(host::AVCommandHandlerRecord*)
     {
-        bool initialised = true;
-        HOST_DURING
-            Instance().InitializeDefaultParams();
-        HOST_HANDLER
-            initialised = false;
-        HOST_END_HANDLER
-        return initialised;
+        return host::RunInFrame([&] { Instance().InitializeDefaultParams(); }).Succeeded();
     }
     static void Terminate(host::AVCommandHandlerRecord*)
     {
-        HOST_DURING
-            Instance().Terminate();
-        HOST_HANDLER
-        HOST_END_HANDLER
+        // The host is letting the handler go: there is no one left to tell.
+        host::RunInFrame([&] { Instance().Terminate(); });
     }
     static void Created(host::AVCommand command) { Instance().Created(command); }
     static void Destroyed(host::AVCommand command) { Instance().Destroy(command); }

@@ -1,8 +1,8 @@
 // What every feature command runs first; a command whose feature is not part
-// of this build answers with ReportFeatureUnavailable (DialogHelpers.h).
+// of this build answers with ReportFeatureUnavailable (HostUi.h).
 #pragma once
 
-#include "DialogHelpers.h"
+#include "HostUi.h"
 #include "mfc/String.h"
 
 // The viewer's major version must be above 4; otherwise the language text

@@ -26,12 +26,10 @@ void OnHelp(void*)
 bool DocumentOpenEnableProc(void*)
 {
     bool enabled = false;
-    HOST_DURING
-        enabled = !host::IsNull(host::AcroView::ActiveDocView());
-    HOST_HANDLER
-        enabled = false;
-    HOST_END_HANDLER
-    return enabled;
+    const host::FrameResult result =
+        host::RunInFrame([&] { enabled = !host::IsNull(host::AcroView::ActiveDocView()); });
+    // A viewer that cannot tell shows no document to act on.
+    return result.Succeeded() && enabled;
 }
 
 namespace {

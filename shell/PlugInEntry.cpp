@@ -153,14 +153,11 @@ bool ExportHFTsProc()
 
 bool ImportReplaceAndRegisterProc()
 {
-    bool ok = true;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         host::AcroView::RegisterNotification(0, host::GetExtensionId(), Wrap(&StartupNotificationProc), nullptr);
         host::RecordTable(host::TableId::Forms, GetTableByName("Forms", 0x10001), 0);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded();
 }
 
 void RestoreExceptionFrame(host::HostExceptionFrame* frame)

@@ -19,6 +19,8 @@
 
 namespace {
 
+// Menu and item references are released by hand below: the menu bar keeps
+// what is added to it, and the plug-in's own reference goes on the next line.
 const int32_t kAppend = 9999;
 const char kSeparatorName[] = "TLVN:MorvantisSepHelpLink";
 const char kHowToSplitTitle[] = "How to split PDF files with Morvantis...";
@@ -101,34 +103,30 @@ void BuildMenus()
     CString splitTitle = GetLanguageText("IDS_SPLIT_DOCUMENT_MENU_ENTRY", "");
     CString helpTitle = CString("Morvantis") + "...";
     host::AVMenubar menubar{};
-    HOST_DURING
-        menubar = host::AcroView::MenuBar();
-    HOST_HANDLER
+    const host::FrameResult found = host::RunInFrame([&] { menubar = host::AcroView::MenuBar(); });
+    // Without a menu bar (a host without a viewer) there are no menus to add to.
+    if (found.Failed() || host::IsNull(menubar))
         return;
-    HOST_END_HANDLER
-    if (host::IsNull(menubar))
-        return;
-    HOST_DURING
+    // A menu the host lacks or refuses gets no entries; the other menus, the
+    // toolbar and the batch commands still work.
+    host::RunInFrame([&] {
         host::AVMenu extensions = host::AcroView::MenuBarMenu(menubar, "Extensions");
         if (!host::IsNull(extensions))
             AddExtensionsMenus(extensions, splitTitle);
-    HOST_HANDLER
-    HOST_END_HANDLER
-    HOST_DURING
+    });
+    host::RunInFrame([&] {
         host::AVMenu usingExtensions = host::AcroView::MenuBarMenu(menubar, "UsingExtensions");
         if (!host::IsNull(usingExtensions)) {
             AddCommand(usingExtensions, helpTitle, "TLVN:MorvantisHelp", &OnHelp);
             AddCommand(usingExtensions, kHowToSplitTitle, "TLVN:MorvantisHowTo", &OnHowToSplit);
             AddCommand(usingExtensions, kHowToMergeTitle, "TLVN:MorvantisHowToMerge", &OnHowToMerge);
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
-    HOST_DURING
+    });
+    host::RunInFrame([&] {
         host::AVMenu aboutExtensions = host::AcroView::MenuBarMenu(menubar, "AboutExtensions");
         if (!host::IsNull(aboutExtensions))
             AddCommand(aboutExtensions, helpTitle, "TLVN:MorvantisAbout", &OnAbout);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 void RegisterBatchCommands()

@@ -1,7 +1,7 @@
 #include "PluginToolbar.h"
 
 #include "CommandProcs.h"
-#include "DialogHelpers.h"
+#include "HostUi.h"
 #include "HostCallback.h"
 #include "HostText.h"
 
@@ -47,7 +47,8 @@ HBITMAP g_buttonBitmaps[sizeof kButtons / sizeof kButtons[0]] = {};
 
 void CreatePluginToolbar()
 {
-    HOST_DURING
+    // A toolbar the host cannot make leaves the commands in the menus.
+    host::RunInFrame([&] {
         host::AVToolBar toolbar = host::AcroView::ToolbarNew(kToolbarName, kToolbarTitle);
         host::AVToolBarPosition position;
         position.size = sizeof position;
@@ -70,12 +71,10 @@ void CreatePluginToolbar()
                 host::AcroView::ToolButtonSetEnabled(button, WrapHostCallback(&DocumentOpenEnableProc), nullptr);
             first = false;
             host::AcroView::ToolButtonSetHelpText(button, description.helpText);
-            host::ASText label = HostTextToASText(description.label);
-            SetToolButtonLabel(button, label);
-            host::ASExtra::TextDestroy(label);
+            host::TextHolder label(HostTextToASText(description.label));
+            SetToolButtonLabel(button, label.Get());
         }
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
 }
 
 void ReleasePluginToolbarBitmaps()

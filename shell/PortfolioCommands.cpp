@@ -4,7 +4,7 @@
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
-#include "DialogHelpers.h"
+#include "FilePickers.h"
 #include "PathDialog.h"
 #include "PortfolioExtractionSettings.h"
 #include "ShellHelpers.h"

@@ -36,12 +36,9 @@ host::ASCab OpenSettingsForUpdate(LPCSTR path)
         return cab;
     if (FileExists(path) && !KeepAsBackup(path))
         return host::ASCab();
-    HOST_DURING
-        cab = host::ASExtra::CabNew();
-    HOST_HANDLER
-        cab = host::ASCab();
-    HOST_END_HANDLER
-    return cab;
+    // A host that gives no cabinet leaves the settings unstored, as a null answer says.
+    const host::FrameResult result = host::RunInFrame([&] { cab = host::ASExtra::CabNew(); });
+    return result.Succeeded() ? cab : host::ASCab();
 }
 
 bool SaveSettings(LPCSTR path, host::ASCab cab)

@@ -36,7 +36,7 @@ void RunSequenceIdleProc(void*)
         return;
     g_runStarted = true;
     CString sequenceFile = SequenceFileFromEnvironment();
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         WriteLogValue("Batch sequences are not available in this build", sequenceFile, 1);
         ReportFeatureUnavailable("Running batch sequences");
         host::AVMenubar menubar = host::AcroView::MenuBar();
@@ -45,11 +45,9 @@ void RunSequenceIdleProc(void*)
             if (!host::IsNull(quit))
                 host::AcroView::MenuItemExecute(quit);
         }
-    HOST_HANDLER
-        CString text;
-        GetHostErrorText(text);
-        WriteLogValue("Exception during Morvantis execution", text.Left(255), 0);
-    HOST_END_HANDLER
+    });
+    if (result.Failed())
+        WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);
 }
 
 }  // namespace
@@ -60,8 +58,9 @@ void StartupNotificationProc(void*)
     if (sequenceFile.IsEmpty())
         return;
     WriteLogValue("MORVANTIS=", sequenceFile, 0);
-    HOST_DURING
-        host::AcroView::RegisterIdleProc(WrapHostCallback(&RunSequenceIdleProc), nullptr, kIdlePeriod);
-    HOST_HANDLER
-    HOST_END_HANDLER
+    // A sequence that cannot be started is told in the program log, as one that fails is.
+    const host::FrameResult result = host::RunInFrame(
+        [&] { host::AcroView::RegisterIdleProc(WrapHostCallback(&RunSequenceIdleProc), nullptr, kIdlePeriod); });
+    if (result.Failed())
+        WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);
 }

@@ -300,14 +300,12 @@ bool CAcrobatDoc::ConvertLinksToNamedDestinations(const CLinkUpdateScope& scope,
     context.wordFinder = finder.Get();
     context.doc = GetPDDoc();
     context.readText = &ReadLinkText;
+    context.pErrors = &GetErrors();
     bool ok = false;
-    HOST_DURING
-        ok = VisitLinkAnnotations(scope, &ConvertLinkToNamedDestination, nullptr, &context);
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
+    const host::FrameResult result = host::RunInFrame(
+        [&] { ok = VisitLinkAnnotations(scope, &ConvertLinkToNamedDestination, nullptr, &context); });
     counts.nGoToLinks = context.nGoToLinks;
     counts.nConverted = context.nConverted;
     counts.nAlreadyNamed = context.nAlreadyNamed;
-    return ok;
+    return result.Succeeded() && ok;
 }

@@ -81,7 +81,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
 
     const int pageCount = GetNumPages();
     bool ok = true;
-    HOST_DURING
+    const host::FrameResult result = host::RunInFrame([&] {
         CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
         progress.SetTextFromLanguage("IDS_SEARCHING_PAGES_");
@@ -156,10 +156,8 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
                 texts.Add(text);
             }
         }
-    HOST_HANDLER
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    });
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, int nType, double threshold,

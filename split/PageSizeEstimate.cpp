@@ -184,19 +184,13 @@ int64_t EstimatePageSize(CAcrobatDoc& document, int nPageIndex, CEstimateSeenSet
                                             "SeparationInfo", "PresSteps", "VP",          "Resources"};
     if (!document.HasDocument())
         return kPageBaseCost;
-    host::PDPage page = PD::DocAcquirePage(document.GetPDDoc(), nPageIndex);
-    if (host::IsNull(page))
+    host::PageHolder page(PD::DocAcquirePage(document.GetPDDoc(), nPageIndex));
+    if (page.IsNull())
         return kPageBaseCost;
     int64_t size = 0;
-    try {
-        const host::CosObj dict = PD::PageCosObj(page);
-        CObjectMeasure measure(seen);
-        for (const char* key : kPageKeys)
-            size += measure.Measure(Cos::DictGet(dict, Atom(key)), 0);
-    } catch (...) {
-        PD::PageRelease(page);
-        throw;
-    }
-    PD::PageRelease(page);
+    const host::CosObj dict = PD::PageCosObj(page.Get());
+    CObjectMeasure measure(seen);
+    for (const char* key : kPageKeys)
+        size += measure.Measure(Cos::DictGet(dict, Atom(key)), 0);
     return size + kPageBaseCost;
 }

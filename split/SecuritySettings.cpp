@@ -52,12 +52,11 @@ void CSecuritySettings::AllowAll()
 
 bool CSecuritySettings::CopyFrom(const CSecuritySettings& other)
 {
-    host::ASCab cab = AX::CabNew();
-    if (host::IsNull(cab))
+    host::CabHolder cab(AX::CabNew());
+    if (cab.IsNull())
         return false;
-    other.SaveToCab(cab);
-    LoadFromCab(cab);
-    AX::CabDestroy(cab);
+    other.SaveToCab(cab.Get());
+    LoadFromCab(cab.Get());
     return true;
 }
 

@@ -15,21 +15,17 @@ bool CSplitCommand::SaveToCab(host::ASCab cab) const
 {
     AX::CabMakeEmpty(cab);
     AX::CabPutInt(cab, "SplitMode", m_nSplitMode);
-    host::ASCab settings = AX::CabNew();
-    if (!host::IsNull(settings)) {
-        m_Settings.SaveToCab(settings);
-        AX::CabPutCab(cab, "Settings", settings);
+    host::CabHolder settings(AX::CabNew());
+    if (!settings.IsNull()) {
+        m_Settings.SaveToCab(settings.Get());
+        AX::CabPutCab(cab, "Settings", settings.Detach());
     }
     AX::CabPutInt(cab, "NumOutputFiles", static_cast<int32_t>(m_arrGroups.GetSize()));
     for (INT_PTR i = 0; i < m_arrGroups.GetSize(); ++i) {
-        host::ASCab sub = AX::CabNew();
-        if (host::IsNull(sub))
+        host::CabHolder sub(AX::CabNew());
+        if (sub.IsNull() || !m_arrGroups[i].SaveToCab(sub.Get()))
             return false;
-        if (!m_arrGroups[i].SaveToCab(sub)) {
-            AX::CabDestroy(sub);
-            return false;
-        }
-        AX::CabPutCab(cab, NumberedKey("Doc", static_cast<int>(i)), sub);
+        AX::CabPutCab(cab, NumberedKey("Doc", static_cast<int>(i)), sub.Detach());
     }
     AX::CabRemoveEmpty(cab, true);
     return true;
@@ -82,29 +78,19 @@ bool CSplitCommand::ReadCab(host::ASCab cab, CString& problem)
 bool CSplitCommand::SaveToFile(LPCSTR path) const
 {
     bool saved = false;
-    host::ASCab cab{};
-    HOST_DURING
-        cab = AX::CabNew();
-        saved = !host::IsNull(cab) && SaveToCab(cab) && SaveCabToFile(path, cab);
-    HOST_HANDLER
-        saved = false;
-    HOST_END_HANDLER
-    if (!host::IsNull(cab))
-        AX::CabDestroy(cab);
-    return saved;
+    const host::FrameResult result = host::RunInFrame([&] {
+        host::CabHolder cab(AX::CabNew());
+        saved = !cab.IsNull() && SaveToCab(cab.Get()) && SaveCabToFile(path, cab.Get());
+    });
+    return result.Succeeded() && saved;
 }
 
 bool CSplitCommand::LoadFromFile(LPCSTR path)
 {
-    host::ASCab cab = LoadCabFromFile(path);
-    if (host::IsNull(cab))
+    host::CabHolder cab(LoadCabFromFile(path));
+    if (cab.IsNull())
         return false;
     bool loaded = false;
-    HOST_DURING
-        loaded = LoadFromCab(cab);
-    HOST_HANDLER
-        loaded = false;
-    HOST_END_HANDLER
-    AX::CabDestroy(cab);
-    return loaded;
+    const host::FrameResult result = host::RunInFrame([&] { loaded = LoadFromCab(cab.Get()); });
+    return result.Succeeded() && loaded;
 }

@@ -111,11 +111,11 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     int16_t major = 0;
     int16_t minor = 0;
     const char* hostName = nullptr;
-    HOST_DURING
+    // A host that cannot tell its name and version leaves them out of the log.
+    host::RunInFrame([&] {
         host::AcroView::AppVersion(&major, &minor);
         hostName = host::Core::TextOfAtom(host::AcroView::AppName());
-    HOST_HANDLER
-    HOST_END_HANDLER
+    });
     file.Write("Morvantis Plug-in Error Log\n");
     file.Write(Fmt("Software build date: %s, Adobe Acrobat version: %d.%d \n", __DATE__, major, minor));
     file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));

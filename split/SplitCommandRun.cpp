@@ -592,15 +592,12 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
     if (!document.HasDocument())
         return SetErrorText(CString(kSplitFailedText) + "No document is open.");
 
-    bool result = false;
-    HOST_DURING
-        result = RunSplit(*this, document);
-    HOST_HANDLER
-        CString reason;
-        GetHostErrorText(reason);
-        if (reason.Find(kSplitFailedText) != 0 && !IsCanceledByUser(hostErrorCode))
+    bool split = false;
+    const host::FrameResult result = host::RunInFrame([&] { split = RunSplit(*this, document); });
+    if (result.Failed()) {
+        const CString reason = result.Text();
+        if (reason.Find(kSplitFailedText) != 0 && !IsCanceledByUser(result.Code()))
             SetErrorText(CString(kSplitFailedText) + reason);
-        result = false;
-    HOST_END_HANDLER
-    return result;
+    }
+    return result.Succeeded() && split;
 }

@@ -1,6 +1,6 @@
 #include "internal/DialogControls.h"
 
-#include "DialogHelpers.h"
+#include "HostUi.h"
 #include "LanguageTable.h"
 #include "RegularExpression.h"
 

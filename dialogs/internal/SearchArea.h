@@ -12,7 +12,6 @@ void ShowSearchArea(CWnd* dialog, int firstId, const host::ASFixedRect& area);
 // "Edit Area ..." of the text dialogs: the page-area picker over the
 // query's area with the message "This dialog provides a way to define
 // location of the text that will be searched for matching text patterns."
-// and the caption "Text Search Area"; true when a new area was taken. The
-// picker is not part of this build yet: the host's alert says so and the
-// area stays.
+// and the caption "Text Search Area" (combine disabled, the active view's
+// document as the sample); true when a new area was taken.
 bool EditSearchArea(CWnd* dialog, CTextSearchQuery& query);

@@ -35,15 +35,10 @@ host::PDEFont MakeBaseFont(const char* fontName, host::ASAtom encodingName)
 
 host::PDEExtGState MakeOpacityState(host::PDDoc doc, double firstOpacity, double secondOpacity)
 {
-    host::PDEExtGState state = host::PDFEditWrite::ExtGStateNew(host::PDModel::DocCosDoc(doc));
-    try {
-        host::PDFEditWrite::ExtGStateSetOpacity1(state, DoubleToASFixed(firstOpacity));
-        host::PDFEditWrite::ExtGStateSetOpacity2(state, DoubleToASFixed(secondOpacity));
-    } catch (const host::HostError&) {
-        host::PDFEditRead::Release(state);
-        throw;
-    }
-    return state;
+    host::PDEObjectHolder state(host::PDFEditWrite::ExtGStateNew(host::PDModel::DocCosDoc(doc)));
+    host::PDFEditWrite::ExtGStateSetOpacity1(state.Get(), DoubleToASFixed(firstOpacity));
+    host::PDFEditWrite::ExtGStateSetOpacity2(state.Get(), DoubleToASFixed(secondOpacity));
+    return state.Detach();
 }
 
 void BuildTextGraphicState(host::PDEColorSpace colourSpace, const int32_t fill[3], const int32_t stroke[3],
@@ -91,7 +86,7 @@ void CentreOrigin(const host::ASFixedRect& rect, int ox, int oy, host::ASFixed& 
 
 void MakeCenteredText(const char* bytes, int32_t length, host::PDEFont font, int size, double theta,
                       const host::ASFixedRect& rect, const host::PDEGraphicState& state,
-                      const host::PDETextState* textState, host::PDEText& textObject)
+                      const host::PDETextState* textState, host::PDEObjectHolder& textObject)
 {
     int ox = 0;
     int oy = 0;
@@ -100,17 +95,8 @@ void MakeCenteredText(const char* bytes, int32_t length, host::PDEFont font, int
     host::ASFixed y = 0;
     CentreOrigin(rect, ox, oy, x, y);
     const host::ASFixedMatrix matrix = MakeTextMatrix(x, y, theta, size);
-    textObject = host::PDFEditWrite::TextNew();
-    host::PDFEditWrite::TextAddRun(textObject, 1, 0, reinterpret_cast<const uint8_t*>(bytes), length, font, &state,
+    textObject.Reset(host::PDFEditWrite::TextNew());
+    host::PDFEditWrite::TextAddRun(textObject.Get(), 1, 0, reinterpret_cast<const uint8_t*>(bytes), length, font, &state,
                                    sizeof state, textState, textState != nullptr ? sizeof *textState : 0, &matrix,
                                    nullptr);
-}
-
-void ReleasePdeObject(host::PDEObject& object)
-{
-    if (host::IsNull(object))
-        return;
-    host::PDEObject released = object;
-    object = host::PDEObject{};
-    host::PDFEditRead::Release(released);
 }

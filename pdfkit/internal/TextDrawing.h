@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "host/HostHolders.h"
 #include "host/Records.h"
 #include "host/Types.h"
 
@@ -33,10 +34,8 @@ host::ASFixedMatrix MakeTextMatrix(host::ASFixed x, host::ASFixed y, double thet
 void CentreOrigin(const host::ASFixedRect& rect, int ox, int oy, host::ASFixed& x, host::ASFixed& y);
 // Makes a text object with one run of the bytes in the font at the size,
 // turned by theta (radians) and centred on the rectangle; textState may be
-// null. textObject holds the object as soon as it exists, so the caller
-// releases it even when a later host call raises.
+// null. textObject holds the object as soon as it exists, so it is released
+// even when a later host call raises.
 void MakeCenteredText(const char* bytes, int32_t length, host::PDEFont font, int size, double theta,
                       const host::ASFixedRect& rect, const host::PDEGraphicState& state,
-                      const host::PDETextState* textState, host::PDEText& textObject);
-// Releases a page-content object when it is not null.
-void ReleasePdeObject(host::PDEObject& object);
+                      const host::PDETextState* textState, host::PDEObjectHolder& textObject);

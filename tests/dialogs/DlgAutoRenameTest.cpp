@@ -1,5 +1,6 @@
 #include "DlgAutoRename.h"
 
+#include <functional>
 #include <string>
 
 #include "AutoRenameCommand.h"
@@ -146,6 +147,74 @@ TEST_F(DlgAutoRenameTest, AnAreaPartNeedsASamplePdf)
     EXPECT_TRUE(dialog.EditNamePart(part)) << Log();
     EXPECT_EQ(part.m_rectPage.right, 300 << 16);
     EXPECT_EQ(part.m_rectPage.bottom, 80 << 16);
+}
+
+TEST_F(DlgAutoRenameTest, AddChoosesAKindAndAsksForItsSettings)
+{
+    struct Case {
+        const char* name;
+        const char* answers;  // after the click on "Add..."
+        int kind;             // -1: nothing is added
+        std::function<void(const CFileNamePart&)> check;
+    };
+    const Case cases[] = {
+        {"the chooser starts at the original file name", R"({"kind": "dialog", "template": 307, "button": "OK"})",
+         kPartInputName, nullptr},
+        {"a number",
+         R"({"kind": "dialog", "template": 307, "values": {"1641": true}, "button": "OK"},
+            {"kind": "dialog", "template": 308, "values": {"1661": "5", "1662": "2"}, "button": "OK"})",
+         kPartNumber,
+         [](const CFileNamePart& p) {
+             EXPECT_EQ(p.m_nStartingNumber, 5);
+             EXPECT_EQ(p.m_nIncrementBy, 2);
+         }},
+        {"a text by search is a regular expression",
+         R"({"kind": "dialog", "template": 307, "values": {"1644": true}, "button": "OK"},
+            {"kind": "dialog", "template": 318, "values": {"1863": "INV-\\d+"}, "button": "OK"})",
+         kPartSearchText,
+         [](const CFileNamePart& p) {
+             EXPECT_EQ(std::string(p.m_SearchQuery.m_strPattern.GetString()), "INV-\\d+");
+             EXPECT_TRUE(p.m_SearchQuery.m_bUseRegExp);
+         }},
+        {"a custom text",
+         R"({"kind": "dialog", "template": 307, "values": {"1647": true}, "button": "OK"},
+            {"kind": "dialog", "template": 309, "values": {"1681": "Invoice "}, "button": "OK"})",
+         kPartCustomText,
+         [](const CFileNamePart& p) { EXPECT_EQ(std::string(p.m_strCustomText.GetString()), "Invoice "); }},
+        {"Cancel in the settings adds nothing",
+         R"({"kind": "dialog", "template": 307, "values": {"1647": true}, "button": "OK"},
+            {"kind": "dialog", "template": 309, "values": {"1681": "x"}, "button": "Cancel"})",
+         -1, nullptr},
+        {"Cancel in the chooser adds nothing", R"({"kind": "dialog", "template": 307, "button": "Cancel"})", -1,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R dialog;
+        dialog.m_NameParts.Add(Kind(kPartLetters));
+        const std::string script = std::string(R"([{"kind": "dialog", "template": 207, "steps": [{"click": 1020}],
+                                                    "button": null}, )") +
+                                   c.answers + R"(, {"kind": "dialog", "template": 207, "button": "Cancel"}])";
+        std::string error;
+        ASSERT_TRUE(Driver().LoadAnswersText(script, error)) << error;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << Log();
+        ASSERT_EQ(dialog.m_NameParts.GetSize(), c.kind < 0 ? 1 : 2) << Log();
+        if (c.kind < 0)
+            continue;
+        EXPECT_EQ(dialog.m_NameParts[1].m_nFileConstructionMode, c.kind);
+        if (c.check)
+            c.check(dialog.m_NameParts[1]);
+    }
+
+    // Editing a number part takes the dialog's settings back; Cancel keeps it.
+    R dialog;
+    CFileNamePart part = Kind(kPartNumber);
+    Driver().Push(UiAnswer::Dialog(308).Set(1661, "9").Button(IDOK));
+    EXPECT_TRUE(dialog.EditNamePart(part)) << Log();
+    EXPECT_EQ(part.m_nStartingNumber, 9);
+    Driver().Push(UiAnswer::Dialog(308).Set(1661, "3").Button(IDCANCEL));
+    EXPECT_FALSE(dialog.EditNamePart(part));
+    EXPECT_EQ(part.m_nStartingNumber, 9);
 }
 
 TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemoval)

@@ -300,9 +300,21 @@ TEST_F(SplitOptionDialogsTest, FileNamePartsAddedByKind)
                         p.m_SearchQuery.m_bUseRegExp = true;
                         p.m_SearchQuery.m_bMatchCase = true;
                     })},
-                   {"a text from a page area waits for the page area picker",
+                   {"a text from a page area takes the picked area",
                     R"({"kind": "dialog", "template": 306, "values": {"1623": true}, "button": "OK"},
-                       {"kind": "note", "text": "The page area picker is not available"})",
+                       {"kind": "dialog", "template": 220,
+                        "values": {"1106": "Points", "1102": "10", "1103": "300", "1104": "20", "1105": "80"},
+                        "button": "OK"})",
+                    added([](CFileNamePart& p) {
+                        p.m_nFileConstructionMode = kPartAreaText;
+                        p.m_rectPage.left = 10 << 16;
+                        p.m_rectPage.right = 300 << 16;
+                        p.m_rectPage.top = 20 << 16;
+                        p.m_rectPage.bottom = 80 << 16;
+                    })},
+                   {"Cancel in the page area picker adds nothing",
+                    R"({"kind": "dialog", "template": 306, "values": {"1623": true}, "button": "OK"},
+                       {"kind": "dialog", "template": 220, "button": "Cancel"})",
                     [](CSplitCommand&) {}},
                    {"Cancel in the kind chooser adds nothing",
                     R"({"kind": "dialog", "template": 306, "button": "Cancel"})", [](CSplitCommand&) {}},
@@ -476,8 +488,39 @@ TEST_F(SplitOptionDialogsTest, SeparatorOptionsByKind)
                      c.m_Settings.m_OutputSettings.m_TextChangeQuery.m_bCombineIntoOneDocumentBasedOnText = true;
                  }}});
     CheckCases(separator(kSeparatorTextChange), D::IDC_SEPARATOR_OPTIONS,
-               {{"a text change waits for the page area picker",
-                 R"({"kind": "note", "text": "The page area picker is not available"})", [](CSplitCommand&) {}}});
+               {{"a text change takes the picked area and the combine choice",
+                 R"({"kind": "dialog", "template": 220,
+                     "values": {"1106": "Points", "1102": "36", "1103": "200", "1104": "0", "1105": "50",
+                                "1116": true}, "button": "OK"})",
+                 [](CSplitCommand& c) {
+                     CTextSearchQuery& q = c.m_Settings.m_OutputSettings.m_TextChangeQuery;
+                     q.m_rectArea.left = 36 << 16;
+                     q.m_rectArea.right = 200 << 16;
+                     q.m_rectArea.top = 0;
+                     q.m_rectArea.bottom = 50 << 16;
+                     q.m_bCombineIntoOneDocumentBasedOnText = true;
+                 }},
+                {"Cancel keeps the text change query",
+                 R"({"kind": "dialog", "template": 220, "values": {"1102": "36", "1116": true}, "button": "Cancel"})",
+                 [](CSplitCommand&) {}}});
+    // "Edit Area ..." of a text dialog stores the picked area in its query.
+    CheckCases(separator(kSeparatorMatchingText), D::IDC_SEPARATOR_OPTIONS,
+               {{"a separator text searched in a picked area",
+                 R"({"kind": "dialog", "template": 317, "values": {"1863": "SEPARATOR"},
+                     "steps": [{"click": 1869}, {"click": 1870}], "button": null},
+                    {"kind": "dialog", "template": 220,
+                     "values": {"1106": "Points", "1102": "0", "1103": "612", "1104": "700", "1105": "792"},
+                     "button": "OK"},
+                    {"kind": "dialog", "template": 317, "button": "OK"})",
+                 [](CSplitCommand& c) {
+                     CTextSearchQuery& q = c.m_Settings.m_OutputSettings.m_SeparatorQuery;
+                     q.m_strPattern = "SEPARATOR";
+                     q.m_bUseAreaFilter = true;
+                     q.m_rectArea.left = 0;
+                     q.m_rectArea.right = 612 << 16;
+                     q.m_rectArea.top = 700 << 16;
+                     q.m_rectArea.bottom = 792 << 16;
+                 }}});
 }
 
 TEST_F(SplitOptionDialogsTest, SeparatorOptionsRefusals)

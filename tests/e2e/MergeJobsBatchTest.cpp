@@ -85,7 +85,7 @@ protected:
     {
         return CHTMLReportFile::Escape(text.c_str()).GetString();
     }
-    static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool Contains(const std::string& text, const std::string& part) { return testsupport::Contains(text, part); }
 
     testsupport::TempDir m_dir;
     // The documents folder pdfhost inherits.

@@ -14,6 +14,7 @@
 #include "PdfFactory.h"
 #include "PlugInEntry.h"
 #include "TestSupport.h"
+#include "UpdateInstructions.h"
 
 namespace {
 
@@ -36,17 +37,8 @@ protected:
                                                   int destCount, const std::string& source,
                                                   const std::string& sourcePage, int sourceCount)
     {
-        CDocumentUpdateInstruction instruction;
-        instruction.m_nOperation = operation;
-        instruction.m_strDestDocPath = dest.c_str();
-        instruction.m_strDestDocID = GetFileNameWithoutExtension(dest.c_str());
-        instruction.m_strDestStartPage = destPage.c_str();
-        instruction.m_nDestPageCount = destCount;
-        instruction.m_strSourceDocPath = source.c_str();
-        instruction.m_strSourceDocID = GetFileNameWithoutExtension(source.c_str());
-        instruction.m_strSourceStartPage = sourcePage.c_str();
-        instruction.m_nSourcePageCount = sourceCount;
-        return instruction;
+        return testsupport::MakeUpdateInstruction(operation, dest, destPage, destCount, source, sourcePage,
+                                                  sourceCount);
     }
 
     // Writes the job as the instruction file "job.upd"; its path.

@@ -409,7 +409,7 @@ private:
 bool ConverterInstalled()
 {
     int status = 0;
-    testsupport::RunCommand("command -v msgconvert >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1", &status);
+    testsupport::RunCommand("command -v msgconvert >/dev/null 2>&1", &status);
     return status == 0;
 }
 
@@ -438,7 +438,7 @@ TEST_P(MSGFileFixturesTest, AgreesWithAnIndependentConverter)
     if (folder.empty())
         GTEST_SKIP() << "fixtures folder absent";
     if (!ConverterInstalled())
-        GTEST_SKIP() << "msgconvert (libemail-outlook-message-perl) or python3 is not installed";
+        GTEST_SKIP() << "msgconvert (libemail-outlook-message-perl) is not installed";
 
     std::string path = folder + "/" + expectation.file;
     CMSGFile message;
@@ -460,9 +460,7 @@ TEST_P(MSGFileFixturesTest, AgreesWithAnIndependentConverter)
         return;
     }
     ASSERT_EQ(status, 0) << "msgconvert failed";
-    std::string script = std::string(MORVANTIS_SOURCE_DIR) + "/tests/extraction/eml_summary.py";
-    std::istringstream summary(
-        testsupport::RunCommand("python3 " + testsupport::ShellQuote(script) + " " + testsupport::ShellQuote(eml)));
+    std::istringstream summary(testsupport::RunPythonScript("tests/extraction/eml_summary.py", {eml}));
     std::string first;
     std::getline(summary, first);
     ASSERT_EQ(first, "message 0");

@@ -1,4 +1,8 @@
-#include "DialogHelpers.h"
+#include "ComboHelpers.h"
+#include "FilePickers.h"
+#include "HostUi.h"
+#include "MessagePumps.h"
+#include "PageSubset.h"
 
 #include <gtest/gtest.h>
 

@@ -9,24 +9,14 @@
 
 namespace {
 
+using testsupport::Contains;
+
 CExcelXLSFieldArray Cells(const std::vector<std::string>& texts)
 {
     CExcelXLSFieldArray cells;
     for (const std::string& text : texts)
         cells.Add(CExcelXLSField(text.c_str()));
     return cells;
-}
-
-bool WellFormed(const std::string& path, std::string& output)
-{
-    int status = -1;
-    output = testsupport::RunCommand("xmllint --noout " + testsupport::ShellQuote(path) + " 2>&1", &status);
-    return status == 0;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 class ExcelXLSWriterTest : public ::testing::Test {
@@ -67,7 +57,7 @@ TEST_F(ExcelXLSWriterTest, EmptyWorkbookHoldsHeadColumnsHeaderAndTail)
               "</ss:Table>\r\n"
               "</ss:Worksheet></ss:Workbook>\r\n");
     std::string lint;
-    EXPECT_TRUE(WellFormed(path, lint)) << lint;
+    EXPECT_TRUE(testsupport::XmlWellFormed(path, &lint)) << lint;
 }
 
 TEST_F(ExcelXLSWriterTest, AutomaticLinks)
@@ -133,7 +123,7 @@ TEST_F(ExcelXLSWriterTest, WorkbookIsValidUTF8AndXML)
     EXPECT_TRUE(Contains(text, "<ss:Data ss:Type=\"Number\">badbyte\xEF\xBF\xBD end</ss:Data>")) << text;
     EXPECT_TRUE(Contains(text, ">a&lt;b &amp; &quot;c&quot; &quot;q&quot;</ss:Data>")) << text;
     std::string lint;
-    EXPECT_TRUE(WellFormed(path, lint)) << lint;
+    EXPECT_TRUE(testsupport::XmlWellFormed(path, &lint)) << lint;
 }
 
 TEST_F(ExcelXLSWriterTest, DelimitedForms)

@@ -14,22 +14,12 @@
 
 namespace {
 
+using testsupport::Contains;
+
 void FakeAppVersion(int16_t* major, int16_t* minor)
 {
     *major = 11;
     *minor = 2;
-}
-
-bool WellFormed(const std::string& path, std::string& output)
-{
-    int status = -1;
-    output = testsupport::RunCommand("xmllint --noout " + testsupport::ShellQuote(path) + " 2>&1", &status);
-    return status == 0;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 class HTMLReportFileTest : public ::testing::Test {
@@ -69,7 +59,7 @@ TEST_F(HTMLReportFileTest, OpenedAndClosedReportHoldsHeadFactsAndTail)
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
         ASSERT_EQ(text[at - 1], '\r') << "a line end without CR at " << at;
     std::string lint;
-    EXPECT_TRUE(WellFormed(path, lint)) << lint;
+    EXPECT_TRUE(testsupport::XmlWellFormed(path, &lint)) << lint;
 }
 
 TEST_F(HTMLReportFileTest, WritersEscapeTheirTexts)
@@ -107,7 +97,7 @@ TEST_F(HTMLReportFileTest, WritersEscapeTheirTexts)
         << text;
     EXPECT_EQ(CHTMLReportFile::Escape("06/13/14 10:22:33"), "06&#47;13&#47;14 10:22:33");
     std::string lint;
-    EXPECT_TRUE(WellFormed(path, lint)) << lint;
+    EXPECT_TRUE(testsupport::XmlWellFormed(path, &lint)) << lint;
 }
 
 TEST_F(HTMLReportFileTest, ClosedReportWritesNothing)

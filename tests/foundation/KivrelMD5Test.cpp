@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+using testsupport::Md5Sum;
 using testsupport::ReadFile;
 using testsupport::RunCommand;
 using testsupport::ShellQuote;
@@ -13,11 +14,6 @@ using testsupport::TempDir;
 using testsupport::WriteFile;
 
 namespace {
-
-std::string Md5sum(const std::string& path)
-{
-    return RunCommand("md5sum " + ShellQuote(path)).substr(0, 32);
-}
 
 TEST(KivrelMD5Test, DigestEqualsMd5sum)
 {
@@ -32,7 +28,7 @@ TEST(KivrelMD5Test, DigestEqualsMd5sum)
         WriteFile(path, bytes);
         CString digest;
         ASSERT_TRUE(ComputeFileMD5(path.c_str(), digest, false)) << size;
-        EXPECT_EQ(std::string(digest), Md5sum(path)) << size;
+        EXPECT_EQ(std::string(digest), Md5Sum(path)) << size;
         EXPECT_FALSE(testsupport::FileExists(dir.File("data" + std::to_string(size) + ".md5")));
     }
 }
@@ -56,7 +52,7 @@ TEST(KivrelMD5Test, SideFileHoldsTheDigitsOnly)
         CString digest;
         ASSERT_TRUE(ComputeFileMD5(path.c_str(), digest, true)) << c.name;
         EXPECT_EQ(GetMD5SideFilePath(path.c_str()), CString(dir.File(c.side)));
-        EXPECT_EQ(ReadFile(dir.File(c.side)), Md5sum(path)) << c.name;
+        EXPECT_EQ(ReadFile(dir.File(c.side)), Md5Sum(path)) << c.name;
     }
 
     // The side file of "x.md5" would be the file itself: it is left alone.

@@ -10,30 +10,9 @@
 
 namespace {
 
-using testsupport::RunCommand;
-using testsupport::ShellQuote;
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::string listing = RunCommand("ls -A " + ShellQuote(folder) + " 2>/dev/null");
-    for (std::size_t start = 0; start < listing.size();) {
-        std::size_t end = listing.find('\n', start);
-        names.push_back(folder + "/" + listing.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-// What python3's email package reads back from a message file.
-std::string ReadBack(const std::string& path)
-{
-    std::string script = std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/platform/win32/read_mail.py";
-    int status = -1;
-    std::string output = RunCommand("python3 " + ShellQuote(script) + " " + ShellQuote(path), &status);
-    EXPECT_EQ(status, 0) << output;
-    return output;
-}
+using testsupport::FilesIn;
+using testsupport::Md5Sum;
+using testsupport::ReadMailBack;
 
 class MessengerTest : public ::testing::Test {
 protected:
@@ -75,9 +54,9 @@ TEST_F(MessengerTest, MessageLandsInTheOutboxWithRecipientsInOrderAndAttachments
                                       "Split output", "Your document.\nRegards", attachments));
     std::vector<std::string> messages = FilesIn(Outbox());
     ASSERT_EQ(messages.size(), 1u);
-    std::string parsed = ReadBack(messages[0]);
-    std::string md5First = RunCommand("md5sum " + ShellQuote(first)).substr(0, 32);
-    std::string md5Second = RunCommand("md5sum " + ShellQuote(second)).substr(0, 32);
+    std::string parsed = ReadMailBack(Outbox() + "/" + messages[0]);
+    std::string md5First = Md5Sum(first);
+    std::string md5Second = Md5Sum(second);
     EXPECT_EQ(parsed, "from=splitter@example.org\n"
                       "to=ann@example.org, Bob <bob@example.org>, carl@example.org\n"
                       "cc=dave@example.org\n"
@@ -97,7 +76,7 @@ TEST_F(MessengerTest, CopyRecipientsAloneAndPlainSend)
     ASSERT_TRUE(messenger.SendMessage("", "Only a copy", "", CFileAttachmentArray()));
     std::vector<std::string> messages = FilesIn(Outbox());
     ASSERT_EQ(messages.size(), 1u);
-    std::string parsed = ReadBack(messages[0]);
+    std::string parsed = ReadMailBack(Outbox() + "/" + messages[0]);
     EXPECT_NE(parsed.find("cc=carl@example.org\n"), std::string::npos) << parsed;
     EXPECT_EQ(parsed.find("to="), std::string::npos) << parsed;
 

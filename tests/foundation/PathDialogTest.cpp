@@ -11,6 +11,8 @@ using win32::UiAnswer;
 
 namespace {
 
+using testsupport::Contains;
+
 const char kCaption[] = "Output Folder";
 const char kPrompt[] = "Select output folder for extracted files:";
 
@@ -18,11 +20,6 @@ bool IsFolder(const std::string& path)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 class PathDialogTest : public UiTestFixture {

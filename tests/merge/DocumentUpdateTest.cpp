@@ -8,6 +8,7 @@
 #include "PathText.h"
 #include "PdfStructure.h"
 #include "SettingsCabinet.h"
+#include "UpdateInstructions.h"
 
 #include "host/ASExtra.h"
 
@@ -50,17 +51,8 @@ protected:
                                                   int destCount, const std::string& source,
                                                   const std::string& sourcePage, int sourceCount)
     {
-        CDocumentUpdateInstruction instruction;
-        instruction.m_nOperation = operation;
-        instruction.m_strDestDocPath = dest.c_str();
-        instruction.m_strDestDocID = GetFileNameWithoutExtension(dest.c_str());
-        instruction.m_strDestStartPage = destPage.c_str();
-        instruction.m_nDestPageCount = destCount;
-        instruction.m_strSourceDocPath = source.c_str();
-        instruction.m_strSourceDocID = GetFileNameWithoutExtension(source.c_str());
-        instruction.m_strSourceStartPage = sourcePage.c_str();
-        instruction.m_nSourcePageCount = sourceCount;
-        return instruction;
+        return testsupport::MakeUpdateInstruction(operation, dest, destPage, destCount, source, sourcePage,
+                                                  sourceCount);
     }
 
     // Runs the job over its instructions' documents; the errors.

@@ -1,5 +1,7 @@
 #include "PdfDocTestBase.h"
 
+#include "FixedRect.h"
+
 #include <set>
 
 namespace {
@@ -22,12 +24,7 @@ protected:
 
     static host::ASFixedRect Rect(int left, int bottom, int right, int top)
     {
-        host::ASFixedRect rect;
-        rect.left = left * host::kFixedOne;
-        rect.bottom = bottom * host::kFixedOne;
-        rect.right = right * host::kFixedOne;
-        rect.top = top * host::kFixedOne;
-        return rect;
+        return testsupport::FixedRect(left, top, right, bottom);
     }
 };
 

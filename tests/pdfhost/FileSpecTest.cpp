@@ -168,7 +168,7 @@ TEST_F(FileSpecTest, FixtureFileSpecificationsTellTheirNamesDescriptionsAndParam
     std::string file = m_dir.File("Excel.xlsx");
     testsupport::WriteFile(file, data);
     EXPECT_EQ(Hex(stored.checksum, 16),
-              testsupport::RunCommand("md5sum " + testsupport::ShellQuote(file) + " | cut -c1-32").substr(0, 32));
+              testsupport::Md5Sum(file));
     PD::DocClose(doc);
 }
 

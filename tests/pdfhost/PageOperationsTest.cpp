@@ -44,7 +44,7 @@ protected:
     static std::string Outline(const std::string& path)
     {
         return testsupport::RunCommand(
-            "qpdf --json=2 --json-key=outlines " + testsupport::ShellQuote(path) + " | python3 -c " +
+            "qpdf --json=2 --json-key=outlines " + testsupport::ShellQuote(path) + " | " + testsupport::Python() + " -c " +
             testsupport::ShellQuote("import json,sys\n"
                                     "def walk(items, depth):\n"
                                     "    for i in items:\n"
@@ -349,7 +349,7 @@ TEST_F(PageOperationsTest, InsertedFormPagesKeepEveryAnnotationAndTheirFields)
     EXPECT_EQ(got.count("1 /Widget - 1"), 15u);
     std::string fields = testsupport::RunCommand(
         "qpdf --json=2 --json-key=acroform " + testsupport::ShellQuote(out) +
-        " | python3 -c 'import json,sys; print(len(json.load(sys.stdin)[\"acroform\"][\"fields\"]))'");
+        " | " + testsupport::Python() + " -c 'import json,sys; print(len(json.load(sys.stdin)[\"acroform\"][\"fields\"]))'");
     EXPECT_EQ(std::atoi(fields.c_str()), 20 + 5);
 }
 

@@ -44,7 +44,7 @@ TEST_F(AcrobatPageTest, BorrowedPageIsNotReleased)
     host::PDPage handle = host::PDModel::DocAcquirePage(m_doc.GetPDDoc(), 1);
     {
         CAcrobatPage page;
-        page.Attach(handle, true);
+        page.Attach(handle, PageOwnership::Borrow);
         EXPECT_TRUE(page.IsBorrowed());
         EXPECT_EQ(page.GetPageNumber(), 1);
         ASSERT_TRUE(page.AcquireContent());

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <dirent.h>
 #include <set>
 
 namespace PD = host::PDModel;
@@ -19,24 +18,11 @@ namespace {
 // MD5 of "hello".
 const char kHelloMD5[] = "5d41402abc4b2a76b9719d911017c592";
 
-std::string Md5Sum(const std::string& path)
-{
-    return testsupport::RunCommand("md5sum " + testsupport::ShellQuote(path) + " | cut -c1-32").substr(0, 32);
-}
+using testsupport::Md5Sum;
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return testsupport::FilesIn(folder);
 }
 
 }  // namespace
@@ -354,7 +340,8 @@ TEST_P(EmbeddedFixtureTest, ExtractsByteForByte)
     // What qpdf reads out of the file.
     std::multiset<std::string> expected;
     std::string listing = testsupport::RunCommand(
-        "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
+        testsupport::Python() + " " +
+        testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfkit/attachments.py") +
         " " + testsupport::ShellQuote(path) + " 2>/dev/null");
     std::istringstream in(listing);
     for (std::string line; std::getline(in, line);) {

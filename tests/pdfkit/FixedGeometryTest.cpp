@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedRect.h"
+
 namespace {
 
 host::ASFixedRect R(double left, double top, double right, double bottom)
 {
-    host::ASFixedRect rect;
-    rect.left = static_cast<host::ASFixed>(left * 65536);
-    rect.top = static_cast<host::ASFixed>(top * 65536);
-    rect.right = static_cast<host::ASFixed>(right * 65536);
-    rect.bottom = static_cast<host::ASFixed>(bottom * 65536);
-    return rect;
+    return testsupport::FixedRect(left, top, right, bottom);
 }
 
 // Where the matrix takes a point, in points.

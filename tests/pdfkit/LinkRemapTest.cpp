@@ -236,9 +236,7 @@ TEST_F(LinkRemapTest, LinksCopiedWithAnOffsetLandOnTheMovedPages)
     EXPECT_EQ(Lines(Navigation(path), "link"), (std::vector<std::string>{"link 7 Link GoTo [6 Fit]"}));
     // The note inside the link's rectangle went; the one across its edge
     // stays.
-    std::string annotations = testsupport::RunCommand(
-        "python3 " + testsupport::ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/pdfhost/annotations.py") +
-        " " + testsupport::ShellQuote(path));
+    std::string annotations = testsupport::RunPythonScript("tests/data/pdfhost/annotations.py", {path});
     EXPECT_EQ(annotations, "7 /Text - 7\n7 /Link 6 7\n");
 
     CAcrobatDoc empty;

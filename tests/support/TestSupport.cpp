@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -32,8 +35,11 @@ std::string FixturesDir()
     const char* overridden = std::getenv("MORVANTIS_FIXTURES_DIR");
     std::string dir = overridden ? overridden : MORVANTIS_FIXTURES_DIR;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec))
+    if (!fs::is_directory(dir, ec)) {
+        if (MORVANTIS_REQUIRE_FIXTURES)
+            ADD_FAILURE() << "the fixtures folder is required (MORVANTIS_REQUIRE_FIXTURES) but absent: " << dir;
         return std::string();
+    }
     return fs::weakly_canonical(dir, ec).string();
 }
 
@@ -42,7 +48,10 @@ std::string Fixture(const std::string& relativePath)
     std::string dir = FixturesDir();
     if (dir.empty())
         return std::string();
-    return dir + "/" + relativePath;
+    std::string path = dir + "/" + relativePath;
+    if (MORVANTIS_REQUIRE_FIXTURES && !FileExists(path))
+        ADD_FAILURE() << "fixture missing from the fixtures folder: " << relativePath;
+    return path;
 }
 
 std::string OutputDir()
@@ -106,6 +115,51 @@ std::string ShellQuote(const std::string& text)
     return quoted + "'";
 }
 
+std::string Python()
+{
+    return ShellQuote(MORVANTIS_PYTHON);
+}
+
+std::string RunPythonScript(const std::string& script, const std::vector<std::string>& arguments, int* status)
+{
+    std::string command = Python() + " " + ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/" + script);
+    for (const std::string& argument : arguments)
+        command += " " + ShellQuote(argument);
+    return RunCommand(command, status);
+}
+
+bool XmlWellFormed(const std::string& path, std::string* report)
+{
+    int status = -1;
+    std::string output = RunCommand("xmllint --noout " + ShellQuote(path) + " 2>&1", &status);
+    if (report != nullptr)
+        *report = output;
+    return status == 0;
+}
+
+std::string ReadMailBack(const std::string& path)
+{
+    int status = -1;
+    std::string output = RunPythonScript("tests/data/platform/win32/read_mail.py", {path}, &status);
+    EXPECT_EQ(status, 0) << output;
+    return output;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Md5Sum(const std::string& path)
+{
+    return RunCommand("md5sum " + ShellQuote(path)).substr(0, 32);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -128,8 +182,7 @@ bool FileExists(const std::string& path)
 
 std::vector<std::string> ScriptLines(const std::string& script, const std::string& path)
 {
-    const std::string out = RunCommand("python3 " + ShellQuote(std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/" + script) +
-                                       " " + ShellQuote(path));
+    const std::string out = RunPythonScript("tests/data/" + script, {path});
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)

@@ -24,11 +24,14 @@ private:
 };
 
 // The folder of third-party sample files, or an empty string when it is not
-// there. Tests that need it call GTEST_SKIP() on an empty answer.
+// there. Tests that need it call GTEST_SKIP() on an empty answer. A build
+// configured with MORVANTIS_REQUIRE_FIXTURES fails the calling test instead,
+// so a folder that should be there is never skipped over quietly.
 std::string FixturesDir();
 
 // Path of one fixture ("outlines/pdfium__bookmarks.pdf"), or an empty string
-// when the fixtures folder is absent.
+// when the fixtures folder is absent. With MORVANTIS_REQUIRE_FIXTURES a
+// fixture missing from the folder fails the calling test as well.
 std::string Fixture(const std::string& relativePath);
 
 // The folder where the build puts pdfhost, its libraries and the plug-in.
@@ -45,8 +48,38 @@ bool HasTool(const std::string& name);
 // Quotes a string for /bin/sh.
 std::string ShellQuote(const std::string& text);
 
+// The Python interpreter found when the build was configured, quoted for
+// /bin/sh: "python3 " on PATH may be a shim that costs a second a call.
+std::string Python();
+
+// Runs one of the project's Python scripts (a path below the source tree,
+// "tests/data/pdfkit/navigation.py") with the given arguments, each quoted;
+// returns its standard output and puts the exit status in *status.
+std::string RunPythonScript(const std::string& script, const std::vector<std::string>& arguments,
+                            int* status = nullptr);
+
+// Whether an XML or HTML file is well formed, by xmllint; its complaints go
+// into *report.
+bool XmlWellFormed(const std::string& path, std::string* report);
+
+// What python3's email package reads back from a message file (headers,
+// body and attachments with their MD5 sums, one a line); a failure to read
+// fails the calling test.
+std::string ReadMailBack(const std::string& path);
+
+// The names of the entries in a folder, sorted; empty when it is absent.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The MD5 sum of a file's bytes, in lower-case hex (md5sum).
+std::string Md5Sum(const std::string& path);
+
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 // The lines a reader script of tests/data prints for a file
-// ("pdfhost/annotations.py", run as python3 SCRIPT PATH).
+// ("pdfhost/annotations.py", run by Python() with the path as argument).
 std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
 
 // Runs pdfhost (the built one) with the batch command over the input (none

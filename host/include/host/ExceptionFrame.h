@@ -36,6 +36,7 @@
 #include "host/Records.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace host {
@@ -105,6 +106,8 @@ private:
 template <class Body>
 FrameResult RunInFrame(Body&& body)
 {
+    static_assert(std::is_void_v<std::invoke_result_t<Body>>,
+                  "a return inside the block leaves the block only: the block returns nothing");
     ExceptionFrame frame;
     try {
         frame.Push();

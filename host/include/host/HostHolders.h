@@ -1,6 +1,7 @@
 // Owning holders of the host objects the plug-in creates and must release:
-// cabinets, texts, paths, files, word finders, commands, page-content
-// objects, documents it opens and blocks of host memory. A holder releases its object when it goes
+// cabinets, texts, paths, files, streams, word finders, commands,
+// page-content objects, pages it acquires, documents it opens and blocks of
+// host memory. A holder releases its object when it goes
 // out of scope, also when a host error passes through on its way to a frame
 // (frames are C++ exceptions, so destructors run).
 //
@@ -36,10 +37,12 @@ namespace detail {
 struct CabRelease {};
 struct TextRelease {};
 struct FileRelease {};
+struct StreamRelease {};
 struct WordFinderRelease {};
 struct CommandRelease {};
 struct PDEObjectRelease {};
 struct DocRelease {};
+struct PageRelease {};
 struct MemRelease {};
 // A path is released through the file system it was made with.
 struct PathRelease {
@@ -115,10 +118,12 @@ private:
 void FreeQuietly(ASCab handle, const CabRelease& releaser) noexcept;
 void FreeQuietly(ASText handle, const TextRelease& releaser) noexcept;
 void FreeQuietly(ASFile handle, const FileRelease& releaser) noexcept;
+void FreeQuietly(ASStream handle, const StreamRelease& releaser) noexcept;
 void FreeQuietly(PDWordFinder handle, const WordFinderRelease& releaser) noexcept;
 void FreeQuietly(AVCommand handle, const CommandRelease& releaser) noexcept;
 void FreeQuietly(PDEObject handle, const PDEObjectRelease& releaser) noexcept;
 void FreeQuietly(PDDoc handle, const DocRelease& releaser) noexcept;
+void FreeQuietly(PDPage handle, const PageRelease& releaser) noexcept;
 void FreeQuietly(ASPath handle, const PathRelease& releaser) noexcept;
 void FreeQuietly(char* handle, const MemRelease& releaser) noexcept;
 
@@ -144,6 +149,9 @@ using TextHolder = detail::Holder<ASText, detail::TextRelease>;
 using PathHolder = detail::Holder<ASPath, detail::PathRelease>;
 // An open file (AcroSupport CloseFile).
 using FileHolder = detail::Holder<ASFile, detail::FileRelease>;
+// An open stream (AcroSupport CloseStream): one opened on a file or on a Cos
+// stream's content.
+using StreamHolder = detail::Holder<ASStream, detail::StreamRelease>;
 // A word finder (PDModel WordFinderDestroy).
 using WordFinderHolder = detail::Holder<PDWordFinder, detail::WordFinderRelease>;
 // A command made with AcroView CommandNew (AcroView CommandRelease).
@@ -153,6 +161,9 @@ using PDEObjectHolder = detail::Holder<PDEObject, detail::PDEObjectRelease>;
 // A document the plug-in opened or created (PDModel DocClose); never one the
 // viewer shows or a caller lent.
 using DocHolder = detail::Holder<PDDoc, detail::DocRelease>;
+// A page the plug-in acquired (PDModel DocAcquirePage, PageRelease) for one
+// call; CAcrobatPage holds pages that carry content.
+using PageHolder = detail::Holder<PDPage, detail::PageRelease>;
 // A block of host memory (AcroSupport MemFree): a copy made for a cabinet, a
 // path's display text.
 using MemHolder = detail::Holder<char*, detail::MemRelease>;

@@ -56,7 +56,7 @@ TEST(CryptTest, Md5EqualsMd5sum)
     for (const Case& c : cases) {
         std::string path = dir.File(c.name);
         testsupport::WriteFile(path, bytes.substr(0, c.size));
-        std::string expected = testsupport::RunCommand("md5sum " + testsupport::ShellQuote(path)).substr(0, 32);
+        std::string expected = testsupport::Md5Sum(path);
         EXPECT_EQ(Md5OfFile(path), expected) << c.name;
     }
     EXPECT_EQ(Md5OfFile(dir.File("empty")), "d41d8cd98f00b204e9800998ecf8427e");

@@ -10,39 +10,12 @@
 
 namespace {
 
+using testsupport::FilesIn;
+using testsupport::Md5Sum;
+using testsupport::ReadMailBack;
 using testsupport::ReadFile;
-using testsupport::RunCommand;
-using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WriteFile;
-
-// What python3's email package reads back from a message file.
-std::string ReadBack(const std::string& path)
-{
-    std::string script = std::string(MORVANTIS_SOURCE_DIR) + "/tests/data/platform/win32/read_mail.py";
-    int status = -1;
-    std::string output = RunCommand("python3 " + ShellQuote(script) + " " + ShellQuote(path), &status);
-    EXPECT_EQ(status, 0) << output;
-    return output;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::string listing = RunCommand("ls -A " + ShellQuote(folder) + " 2>/dev/null");
-    std::size_t start = 0;
-    while (start < listing.size()) {
-        std::size_t end = listing.find('\n', start);
-        names.push_back(listing.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-std::string Md5(const std::string& path)
-{
-    return RunCommand("md5sum " + ShellQuote(path)).substr(0, 32);
-}
 
 class MapiTest : public ::testing::Test {
 protected:
@@ -140,7 +113,7 @@ TEST_F(MapiTest, MessageWithAttachmentsReadsBackInAMailParser)
     std::vector<std::string> outbox = FilesIn(m_dir.File("Outbox"));
     ASSERT_EQ(outbox.size(), 1u);
     EXPECT_EQ(outbox[0].substr(outbox[0].size() - 4), ".eml");
-    std::string parsed = ReadBack(m_dir.File("Outbox/" + outbox[0]));
+    std::string parsed = ReadMailBack(m_dir.File("Outbox/" + outbox[0]));
     EXPECT_EQ(parsed, "from=splitter@example.org\n"
                       "to=Ann <ann@example.org>\n"
                       "cc=bob@example.org\n"
@@ -148,8 +121,8 @@ TEST_F(MapiTest, MessageWithAttachmentsReadsBackInAMailParser)
                       "subject=Split result: Überblick  Bcc: eve@example.org\n"
                       "multipart=True\n"
                       "body=Hello,\\nthe documents are attached.\\n\n"
-                      "attachment=Part 1.pdf|" + Md5(pdf) + "|application/pdf\n"
-                      "attachment=Résumé.txt|" + Md5(notes) + "|text/plain\n"
+                      "attachment=Part 1.pdf|" + Md5Sum(pdf) + "|application/pdf\n"
+                      "attachment=Résumé.txt|" + Md5Sum(notes) + "|text/plain\n"
                       "defects=0\n");
 }
 
@@ -211,7 +184,7 @@ TEST_F(MapiTest, SendmailCommandGetsTheMessageOnStandardInput)
     message.lpRecips = &recipient;
     ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), static_cast<ULONG>(SUCCESS_SUCCESS));
     EXPECT_EQ(ReadFile(captured + ".args"), "-t|-i|");  // no address on the command line
-    std::string parsed = ReadBack(captured + ".eml");
+    std::string parsed = ReadMailBack(captured + ".eml");
     EXPECT_NE(parsed.find("to=Ann <ann@example.org>\n"), std::string::npos) << parsed;
     EXPECT_EQ(ReadFile(captured + ".eml").find('\r'), std::string::npos);  // local line ends
     EXPECT_TRUE(FilesIn(m_dir.File("Outbox")).empty());

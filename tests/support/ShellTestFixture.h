@@ -52,10 +52,7 @@ protected:
 
     static win32::UiDriver& Driver() { return win32::UiDriver::Instance(); }
     static std::string Log() { return win32::Transcript::Instance().Text(); }
-    static bool Contains(const std::string& text, const std::string& part)
-    {
-        return text.find(part) != std::string::npos;
-    }
+    static bool Contains(const std::string& text, const std::string& part) { return testsupport::Contains(text, part); }
 
     testsupport::TempDir m_dir;
     std::unique_ptr<CZembrolinApp> m_app;

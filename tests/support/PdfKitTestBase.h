@@ -2,6 +2,7 @@
 // folder, and short forms of what the tests repeat.
 #pragma once
 
+#include "FixedRect.h"
 #include "InProcessHost.h"
 #include "PdfFactory.h"
 #include "PlugInEntry.h"
@@ -39,12 +40,7 @@ protected:
     // A page rectangle in whole points.
     static host::ASFixedRect Rect(int left, int top, int right, int bottom)
     {
-        host::ASFixedRect rect;
-        rect.left = left * host::kFixedOne;
-        rect.top = top * host::kFixedOne;
-        rect.right = right * host::kFixedOne;
-        rect.bottom = bottom * host::kFixedOne;
-        return rect;
+        return testsupport::FixedRect(left, top, right, bottom);
     }
 
     testsupport::InProcessHost m_host{&PlugInMain};

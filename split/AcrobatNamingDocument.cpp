@@ -9,6 +9,18 @@ namespace {
 
 const uint16_t kNamingWordFinderFlags = 4;
 
+// Asks the document for one text. Names are made from what the document
+// gives: a host error gives an empty text and false.
+template <typename Ask>
+bool AskText(CString& text, Ask ask)
+{
+    bool ok = false;
+    const host::FrameResult result = host::RunInFrame([&] { ok = ask(); });
+    if (result.Failed())
+        text.Empty();
+    return result.Succeeded() && ok;
+}
+
 }  // namespace
 
 CAcrobatNamingDocument::CAcrobatNamingDocument(CAcrobatDoc& doc) : m_pDoc(&doc) {}
@@ -27,12 +39,9 @@ CAcrobatNamingDocument::~CAcrobatNamingDocument()
 int CAcrobatNamingDocument::GetPageCount()
 {
     int count = 0;
-    HOST_DURING
-        count = m_pDoc != nullptr ? m_pDoc->GetNumPages() : 0;
-    HOST_HANDLER
-        count = 0;
-    HOST_END_HANDLER
-    return count;
+    // Names are made from what the document gives: one the host cannot read gives nothing.
+    const host::FrameResult result = host::RunInFrame([&] { count = m_pDoc != nullptr ? m_pDoc->GetNumPages() : 0; });
+    return result.Succeeded() ? count : 0;
 }
 
 bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFixedRect* area,
@@ -41,8 +50,7 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
     text.Empty();
     if (!HasDocument() || nPageIndex < 0 || nPageIndex >= GetPageCount())
         return false;
-    bool ok = false;
-    HOST_DURING
+    return AskText(text, [&] {
         if (!m_finder.IsValid())
             m_finder.Create(m_pDoc->GetPDDoc(), kNamingWordFinderFlags);
         CAcrobatPage page;
@@ -53,14 +61,12 @@ bool CAcrobatNamingDocument::GetPageTextInArea(int nPageIndex, const host::ASFix
                 request.area = *area;
             request.bUseArea = area != nullptr;
             request.bAnnotations = includeAnnotations;
-            ok = page.GetTextInArea(request);
+            const bool found = page.GetTextInArea(request);
             text = request.text;
+            return found;
         }
-    HOST_HANDLER
-        text.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+        return false;
+    });
 }
 
 bool CAcrobatNamingDocument::HasDocument()
@@ -73,12 +79,8 @@ CString CAcrobatNamingDocument::GetFilePath()
     CString path;
     if (!HasDocument())
         return path;
-    HOST_DURING
-        path = m_pDoc->GetFilePath();
-    HOST_HANDLER
-        path.Empty();
-    HOST_END_HANDLER
-    return path;
+    const host::FrameResult result = host::RunInFrame([&] { path = m_pDoc->GetFilePath(); });
+    return result.Succeeded() ? path : CString();
 }
 
 bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
@@ -86,14 +88,7 @@ bool CAcrobatNamingDocument::GetInfo(LPCSTR key, CString& value)
     value.Empty();
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
-        ok = m_pDoc->GetInfo(key, value);
-    HOST_HANDLER
-        value.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return AskText(value, [&] { return m_pDoc->GetInfo(key, value); });
 }
 
 bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
@@ -101,14 +96,7 @@ bool CAcrobatNamingDocument::GetPageLabel(int nPageIndex, CString& label)
     label.Empty();
     if (!HasDocument())
         return false;
-    bool ok = false;
-    HOST_DURING
-        ok = m_pDoc->GetPageLabel(nPageIndex, label);
-    HOST_HANDLER
-        label.Empty();
-        ok = false;
-    HOST_END_HANDLER
-    return ok;
+    return AskText(label, [&] { return m_pDoc->GetPageLabel(nPageIndex, label); });
 }
 
 std::unique_ptr<INamingDocument> CAcrobatNamingDocumentOpener::OpenNamingDocument(LPCSTR path)

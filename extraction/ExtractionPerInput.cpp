@@ -1,0 +1,88 @@
+// ReportPerInput: every input extracted by a run of its own into a subfolder
+// named after it, with "Processing Report.htm" linking the runs.
+#include "PortfolioExtractionSettings.h"
+
+#include "BestEffortTextFile.h"
+#include "HostFileSystem.h"
+#include "PathText.h"
+#include "ShellHelpers.h"
+#include "TextEscapes.h"
+#include "UniqueNames.h"
+
+#include "mfc/Time.h"
+
+bool CPortfolioExtractionSettings::ExtractEachInput()
+{
+    PrepareRun();
+    if (GetSize() == 0)
+        return false;
+    // The folder is a prefix of every name below: it ends with a separator.
+    CString outputFolder = m_strOutputFolder;
+    EnsureTrailingBackslash(outputFolder);
+    if (m_bCreateCoverPage)
+        WriteCoverPage();
+
+    m_strReportPath = outputFolder + "Processing Report.htm";
+    MakeNameUniqueOnDisk(m_strReportPath);
+    CBestEffortTextFile report;
+    if (!report.Open(m_strReportPath))
+        return false;
+    report.Write("<html>\n<head>\n");
+    report.Write("<title>Ostrevallian&#153; Processing Report</title>");
+    report.Write("<style TYPE=\"text/css\">body {font: 10pt arial } h2 {font: 12pt arial; font-weight: bold}</style>"
+                 "<BODY>\n");
+    CString text;
+    text.Format("<h1>Ostrevallian&#153; Processing Report For Multiple Input Files</h1><h2>Total Number of PDF "
+                "Portfolios Processed: %d<br/>Output Folder: %s<br/>\n",
+                static_cast<int>(GetSize()), EscapeHTMLText(outputFolder).GetString());
+    report.Write(text);
+    text.Format("Processing Date: %s<br />", CTime::GetCurrentTime().Format("%c").GetString());
+    report.Write(text);
+    text.Format("User Name: %s</h2>", EscapeHTMLText(GetUserNameText()).GetString());
+    report.Write(text);
+    report.Write("<dl>\n");
+
+    // Every run counts: one failed input fails the job even when a later
+    // one succeeds.
+    bool bResult = true;
+    for (int k = 0; k < GetSize(); ++k) {
+        CPortfolioExtractionSettings single(*this);
+        single.RemoveAll();
+        single.Add(GetAt(k));
+        const CString inputPath = GetAt(k).m_strInputPath;
+        const CString escapedInput = EscapeHTMLText(inputPath);
+        text.Format("<dt><a href=\"file://%s\">%d. Input file: %s</a></dt><br />\n", escapedInput.GetString(), k + 1,
+                    escapedInput.GetString());
+        report.Write(text);
+
+        const CString name = GetFileNameWithoutExtension(inputPath);
+        single.m_strOutputFolder = outputFolder + name + "/";
+        MakeFolderNameUnique(single.m_strOutputFolder);
+        single.m_strCombinedDocumentName.Format("%s %s", name.GetString(), m_strCombinedDocumentName.GetString());
+        CreateParentFolder(single.m_strOutputFolder + "stub.txt");
+        single.m_bReportPerInput = false;
+        single.m_bCreateCoverPage = false;
+        single.m_bOpenCombinedDocument = false;
+        if (!single.ExtractPortfolios())
+            bResult = false;
+        m_nNumExtractedFiles += single.m_nNumExtractedFiles;
+        m_nNumExtractedAttachments += single.m_nNumExtractedAttachments;
+        m_nNumExpandedContainers += single.m_nNumExpandedContainers;
+
+        const CString folder = EscapeHTMLText(single.m_strOutputFolder);
+        const CString runReport = EscapeHTMLText(single.m_strReportPath);
+        text.Format("<dd><a href=\"file://%s\">Output folder: %s</a></dd>\n", folder.GetString(), folder.GetString());
+        report.Write(text);
+        text.Format("<dd><a href=\"file://%s\">Processing report: %s</a></dd>\n", runReport.GetString(),
+                    runReport.GetString());
+        report.Write(text);
+        text.Format("<dd>Total number of processed files: %d</dd>\n", single.m_nNumExtractedFiles);
+        report.Write(text);
+        text.Format("<dd>Total number of extracted attachments: %d</dd><br />\n", single.m_nNumExtractedAttachments);
+        report.Write(text);
+    }
+    report.Write("</dl></body>\n");
+    report.Write("</html>\n");
+    report.Close();
+    return bResult;
+}

@@ -200,14 +200,8 @@ BOOL CDlgCombineDocuments::OnInitDialog()
                         {IDC_SORT_ASCENDING, kIconArrowUp},
                         {IDC_SORT_DESCENDING, kIconArrowDown},
                         {IDC_PROPERTIES, kIconEdit}};
-    for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i) {
-        CIconButton& icon = m_iconButtons[i];
-        icon.SubclassDlgItem(kIconButtons[i].id, this);
-        icon.m_nIconID = kIconButtons[i].icon;
-        icon.m_nIconWidth = icon.m_nIconHeight = 16;
-        icon.m_strFaceName = "Tahoma";
-        icon.CreateButtonFont();
-    }
+    for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i)
+        SubclassIconButton(m_iconButtons[i], this, kIconButtons[i].id, kIconButtons[i].icon);
     m_hIcon = LoadIconImage(kIconDocument);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
     m_hBoldFont = CreateFontA(-11, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");

@@ -73,6 +73,15 @@ CDlgMergeByName::~CDlgMergeByName()
         DestroyIcon(m_hIcon);
 }
 
+INT_PTR CDlgMergeByName::EditSettings(CMergeByNameSettings& settings)
+{
+    m_Settings.CopyFrom(settings);
+    const INT_PTR result = DoModal();
+    if (result == IDOK)
+        settings.CopyFrom(m_Settings);
+    return result;
+}
+
 CString CDlgMergeByName::InputCountText(LPCSTR input)
 {
     if (!FolderExists(input))

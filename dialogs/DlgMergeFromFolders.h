@@ -54,6 +54,10 @@ public:
 
     CMergeByNameSettings m_Settings;
 
+    // Runs the dialog over a copy of the settings and copies the result
+    // back after IDOK; the dialog's result.
+    INT_PTR EditSettings(CMergeByNameSettings& settings);
+
     // The second column of an input's row: "%d file(s)" with the number of
     // PDF files directly in a folder, "1 file" for anything else.
     static CString InputCountText(LPCSTR input);

@@ -7,10 +7,10 @@
 #include "HostFileSystem.h"
 #include "HostUi.h"
 
+#include "internal/DialogControls.h"
+
 #include "mfc/DataExchange.h"
 #include "mfc/WaitCursor.h"
-#include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -23,14 +23,12 @@ BEGIN_MESSAGE_MAP(CDlgMergeFromControlFile, CDialog)
 END_MESSAGE_MAP()
 
 CDlgMergeFromControlFile::CDlgMergeFromControlFile(CWnd* pParent)
-    : CDialog(kTemplateId, pParent), m_hBoldFont(nullptr), m_hIcon(nullptr)
+    : CDialog(kTemplateId, pParent), m_hIcon(nullptr)
 {
 }
 
 CDlgMergeFromControlFile::~CDlgMergeFromControlFile()
 {
-    if (m_hBoldFont != nullptr)
-        DeleteObject(m_hBoldFont);
     if (m_hIcon != nullptr)
         DestroyIcon(m_hIcon);
 }
@@ -67,20 +65,13 @@ BOOL CDlgMergeFromControlFile::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_link.SubclassDlgItem(IDC_LEARN_FORMAT, this);
-    m_link.SetClickHandler([] {
-        if (CWinApp* app = AfxGetApp())
-            app->HtmlHelp(reinterpret_cast<DWORD_PTR>("ControlFileFormat.htm"), HH_DISPLAY_TOPIC);
-    });
+    m_link.SetClickHandler([] { OpenHelpTopic("ControlFileFormat.htm"); });
     m_link.SetToolTipText("Click to open a help topic that explains how to create a merge control file");
     m_link.SetUnderline(true);
     m_link.SetLinkCursor(LoadCursorA(nullptr, IDC_HAND));
     m_link.SetColours(RGB(0, 0, 200), RGB(0, 0, 200), RGB(0, 0, 255));
 
-    m_hBoldFont = CreateFontA(-11, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-    for (int id : {IDC_FRAME_INFORMATION, IDC_FRAME_SETTINGS, IDC_PREVIEW}) {
-        if (CWnd* control = GetDlgItem(id))
-            control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
-    }
+    m_boldFont.Apply(this, -11, 800, {IDC_FRAME_INFORMATION, IDC_FRAME_SETTINGS, IDC_PREVIEW});
     m_hIcon = LoadIconImage(kIconResults);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 

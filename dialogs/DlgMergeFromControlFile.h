@@ -10,6 +10,8 @@
 #include "mfc/HyperLink.h"
 #include "mfc/String.h"
 
+#include "internal/DialogControls.h"
+
 #define MERGE_CONTROL_FILE_FILTER "Morvantis Merge Control File (*.txt)|*.txt||"
 
 class CDlgMergeFromControlFile : public CDialog {
@@ -43,7 +45,7 @@ protected:
     void OnSelectFile();
 
     CHyperLink m_link;
-    HFONT m_hBoldFont;
+    CFrameFont m_boldFont;
     HICON m_hIcon;
     CString m_strPreview;
 

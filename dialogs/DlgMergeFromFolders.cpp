@@ -15,6 +15,8 @@
 #include "SettingsCabinet.h"
 #include "ShellHelpers.h"
 
+#include "internal/DialogControls.h"
+
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
 #include "host/HostHolders.h"
@@ -22,8 +24,6 @@
 #include "mfc/FileDialog.h"
 #include "mfc/MessageBox.h"
 #include "mfc/WaitCursor.h"
-#include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ const int kImageFile = 0;
 const int kImageFolder = 1;
 
 #define PDF_FILE_FILTER "Adobe Acrobat Files (*.pdf)|*.pdf; *.pdf|All Files (*.*)|*.*||"
-
-void ShowHelpTopic(LPCSTR topic)
-{
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>(topic), HH_DISPLAY_TOPIC);
-}
 
 }  // namespace
 
@@ -61,14 +55,12 @@ BEGIN_MESSAGE_MAP(CDlgMergeByName, CDialog)
 END_MESSAGE_MAP()
 
 CDlgMergeByName::CDlgMergeByName(UINT templateId, CWnd* pParent)
-    : CDialog(templateId, pParent), m_hBoldFont(nullptr), m_hIcon(nullptr), m_nNumber(0)
+    : CDialog(templateId, pParent), m_hIcon(nullptr), m_nNumber(0)
 {
 }
 
 CDlgMergeByName::~CDlgMergeByName()
 {
-    if (m_hBoldFont != nullptr)
-        DeleteObject(m_hBoldFont);
     if (m_hIcon != nullptr)
         DestroyIcon(m_hIcon);
 }
@@ -103,11 +95,7 @@ void CDlgMergeByName::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgMergeByName::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_hBoldFont = CreateFontA(-11, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
-    for (int frame : {IDC_FRAME_INFORMATION, IDC_FRAME_OUTPUT, IDC_FRAME_INPUTS}) {
-        if (CWnd* group = GetDlgItem(frame))
-            group->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
-    }
+    m_boldFont.Apply(this, -11, 800, {IDC_FRAME_INFORMATION, IDC_FRAME_OUTPUT, IDC_FRAME_INPUTS});
     m_hIcon = LoadIconImage(kIconResults);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 
@@ -365,13 +353,13 @@ void CDlgMergeByName::OnLoadSettings()
 
 void CDlgMergeByName::OnLearnMore()
 {
-    ShowHelpTopic(LearnMoreTopic());
+    OpenHelpTopic(LearnMoreTopic());
     UpdateFolderButtons();
 }
 
 void CDlgMergeByName::OnNumberHelp()
 {
-    ShowHelpTopic(NumberHelpTopic());
+    OpenHelpTopic(NumberHelpTopic());
     UpdateFolderButtons();
 }
 

@@ -19,6 +19,8 @@
 #include "mfc/ListCtrl.h"
 #include "mfc/String.h"
 
+#include "internal/DialogControls.h"
+
 #define MERGE_BY_NAME_SETTINGS_FILTER \
     "Merge From Multiple Folders Settings (*.mfmf)|*.mfmf; *.mfmf|All Files (*.*)|*.*||"
 
@@ -108,7 +110,7 @@ protected:
 
     CListCtrl m_inputs;
     CImageList m_images;
-    HFONT m_hBoldFont;
+    CFrameFont m_boldFont;
     HICON m_hIcon;
     CString m_strOutputFolder;
     int m_nNumber;

@@ -24,13 +24,7 @@ protected:
     // A document whose pages show "<prefix>1" .. "<prefix>n".
     std::string Pdf(const std::string& relative, const std::string& prefix, int pages)
     {
-        testsupport::PdfFactory pdf;
-        for (int i = 1; i <= pages; ++i)
-            pdf.AddPage(prefix + std::to_string(i));
-        const std::string path = Path(relative);
-        testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
-        pdf.Write(path);
-        return path;
+        return testsupport::PdfFactory::WriteNumbered(Path(relative), prefix, pages);
     }
 
     int Run(const std::string& item, const std::string& answers)

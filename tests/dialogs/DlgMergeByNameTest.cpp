@@ -175,6 +175,31 @@ TEST_F(DlgMergeByNameTest, FoldersDialogButtonsFollowTheListAndCancelDropsEdits)
     EXPECT_TRUE(CDlgMergeSimilar::TheRememberedInputFolder().IsEmpty());
 }
 
+// "Edit..." replaces a folder with a folder (ending in a separator, and
+// remembered) and a file with a file; activating a row edits it too.
+TEST_F(DlgMergeByNameTest, EditReplacesTheSelectedInputWithItsKind)
+{
+    const std::string other = Folder("Other");
+    const std::string file = Pdf("x.pdf");
+    const std::string replacement = Pdf("y.pdf");
+    CMergeByNameSettings settings = TwoFolders();
+    settings.m_arrInputFolders.Add(file.c_str());
+    Driver().Push(UiAnswer::Dialog(CDlgMergeSimilar::kTemplateId)
+                      .Select(M::IDC_INPUTS, m_dir.File("B"))
+                      .Click(M::IDC_EDIT)
+                      .Activate(M::IDC_INPUTS, win32::UiValue::Text(file))
+                      .Button(IDOK));
+    Driver().Push(UiAnswer::Folder(other));
+    Driver().Push(UiAnswer::Open({replacement}));
+    CDlgMergeSimilar dialog;
+    ASSERT_EQ(dialog.EditSettings(settings), IDOK) << Log();
+    ASSERT_EQ(settings.m_arrInputFolders.GetSize(), 3);
+    EXPECT_EQ(settings.m_arrInputFolders[1], (other + "/").c_str());
+    EXPECT_EQ(settings.m_arrInputFolders[2], replacement.c_str());
+    EXPECT_EQ(CDlgMergeSimilar::TheRememberedInputFolder(), file.c_str());
+    EXPECT_TRUE(Contains(Log(), "name=\"" + file + "\"")) << Log();
+}
+
 // The similar-names dialog takes a file without a folder and accepts one
 // input; it shows 1 for a stored length of 0.
 TEST_F(DlgMergeByNameTest, SimilarNamesDialogTakesASingleFile)

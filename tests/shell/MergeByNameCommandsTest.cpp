@@ -3,12 +3,16 @@
 // their dialogs' settings.
 #include "ShellTestFixture.h"
 
+#include <string>
+#include <vector>
+
 #include "BatchCommand.h"
 #include "BatchCommands.h"
 #include "CommandProcs.h"
 #include "MergeByNameGlobals.h"
 #include "MergeByNameSettings.h"
 #include "PdfFactory.h"
+#include "PdfStructure.h"
 #include "SettingsCabinet.h"
 
 #include "host/ASExtra.h"
@@ -131,4 +135,41 @@ TEST_F(MergeByNameCommandsTest, MenuCommandKeepsAcceptedSettingsEvenWhenTheMerge
     EXPECT_EQ(global.m_nMinMaxLength, 12);
     EXPECT_TRUE(Contains(Log(), "0 output document(s) created\\n0 document(s) failed to merge.")) << Log();
     EXPECT_EQ(firstLine, "The first entry in the input list should be a folder.");
+}
+
+// A file of a further folder that does not open is listed once, with its
+// name, among the results' problems, and its output is merged without it.
+TEST_F(MergeByNameCommandsTest, RefusedInputIsListedOnceAndLeftOut)
+{
+    testsupport::PdfFactory::WriteNumbered(m_dir.File("A/B2.pdf"), "A", 1);
+    const std::string broken = Folder("B") + "/B2 signed.pdf";
+    testsupport::WriteFile(broken, "not a document");
+    CMergeByNameSettings& global = TheMergeFromFoldersSettings();
+    global = CMergeByNameSettings();
+    global.m_arrInputFolders.Add(m_dir.File("A").c_str());
+    global.m_arrInputFolders.Add(m_dir.File("B").c_str());
+    global.m_nMinMaxLength = 9;
+    global.m_FilenameSettings.m_strOutPutFolder = (Folder("Out") + "/").c_str();
+
+    std::vector<std::string> lines;
+    Driver().Push(UiAnswer::Dialog(193).Button(IDOK));
+    Driver().Push(UiAnswer::Dialog(179).Callback([&lines](win32::UiDialog& ui, int) {
+        CDialog* dialog = CDialog::FromUi(ui);
+        const int count = static_cast<int>(SendDlgItemMessageA(dialog->m_hWnd, 1502, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char line[1024] = {};
+            SendDlgItemMessageA(dialog->m_hWnd, 1502, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            lines.push_back(line);
+        }
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+        return true;
+    }));
+    OnMergeFromFolders(nullptr);
+    int naming = 0;
+    for (const std::string& line : lines)
+        naming += Contains(line, broken) ? 1 : 0;
+    EXPECT_EQ(naming, 1) << testing::PrintToString(lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "B2.pdf");
+    EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("Out/B2.pdf")), (std::vector<std::string>{"A1"}));
 }

@@ -1,6 +1,7 @@
 #include "DlgMergeFromFolders.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <utility>
 
 #include "DialogIcons.h"
@@ -31,6 +32,15 @@ const int kImageFile = 0;
 const int kImageFolder = 1;
 
 #define PDF_FILE_FILTER "Adobe Acrobat Files (*.pdf)|*.pdf; *.pdf|All Files (*.*)|*.*||"
+
+// Both paths name one existing folder.
+bool SameFolder(LPCSTR a, LPCSTR b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && S_ISDIR(first.st_mode) &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 }  // namespace
 
@@ -391,7 +401,24 @@ void CDlgMergeByName::OnOK()
         AlertHostNote(TooFewInputsText());
         return;
     }
+    if (OutputsWouldReplaceInputs()) {
+        AlertHostNote("The output folder cannot be a folder of the input files while existing files are overwritten.");
+        return;
+    }
     EndDialog(IDOK);
+}
+
+bool CDlgMergeByName::OutputsWouldReplaceInputs() const
+{
+    if (!m_Settings.m_FilenameSettings.m_bOverwriteExistingFiles)
+        return false;
+    for (INT_PTR i = 0; i < m_Settings.m_arrInputFolders.GetSize(); ++i) {
+        const CString& input = m_Settings.m_arrInputFolders[i];
+        const CString folder = FolderExists(input) ? input : GetFolderWithoutBackslash(input);
+        if (SameFolder(folder, m_strOutputFolder))
+            return true;
+    }
+    return false;
 }
 
 CDlgMergeFromFolders::CDlgMergeFromFolders(CWnd* pParent) : CDlgMergeByName(kTemplateId, pParent) {}

@@ -9,7 +9,8 @@
 // The caller copies its settings into m_Settings (CopyFrom), runs the dialog
 // and takes them back after IDOK. The dialog works on that copy only, so
 // Cancel drops every change, list edits included. Validation messages use
-// the host's alert and keep the dialog open.
+// the host's alert and keep the dialog open; OK refuses an output folder
+// that holds inputs while existing files are overwritten.
 #pragma once
 
 #include "MergeByNameSettings.h"
@@ -90,6 +91,10 @@ protected:
     void LoadFolderFields();
     void StoreFolderFields();
     int SelectedIndex() const;
+    // Outputs are named after inputs: with overwriting on, an output folder
+    // that holds inputs (an input folder, or the folder of an input file)
+    // would replace them.
+    bool OutputsWouldReplaceInputs() const;
 
     void OnAddFolder();
     void OnAddFile();

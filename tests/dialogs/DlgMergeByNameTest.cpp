@@ -227,34 +227,47 @@ TEST_F(DlgMergeByNameTest, SimilarNamesDialogTakesASingleFile)
 }
 
 // OK checks the number's range first, then the inputs (pressed here even
-// while disabled); a refusal keeps the dialog open (here cancelled next) and
-// the settings as they were.
-TEST_F(DlgMergeByNameTest, OkChecksTheNumberThenTheInputs)
+// while disabled), then that outputs cannot replace inputs; a refusal keeps
+// the dialog open (here cancelled next) and the settings as they were.
+TEST_F(DlgMergeByNameTest, OkChecksTheNumberTheInputsAndTheOutputFolder)
 {
     struct Case {
         bool similar;
         const char* number;
         int inputs;
+        bool outputInInputFolder;
+        bool overwrite;
         const char* refusal;  // null: accepted
     };
+    const char* kReplace = "The output folder cannot be a folder of the input files while existing files are overwritten.";
     const Case cases[] = {
-        {false, "64", 2, nullptr},
-        {false, "0", 2, nullptr},
-        {false, "65", 2, "out of a valid range 0...64"},
-        {false, "-1", 2, "out of a valid range 0...64"},
-        {false, "65", 1, "out of a valid range 0...64"},
-        {false, "5", 1, "Please select at least two input folders."},
-        {true, "1", 1, nullptr},
-        {true, "128", 1, nullptr},
-        {true, "0", 1, "should be between 1..128"},
-        {true, "129", 1, "should be between 1..128"},
-        {true, "4", 0, "Please select at least one input file or folder."},
+        {false, "64", 2, false, true, nullptr},
+        {false, "0", 2, false, true, nullptr},
+        {false, "65", 2, false, true, "out of a valid range 0...64"},
+        {false, "-1", 2, false, true, "out of a valid range 0...64"},
+        {false, "65", 1, false, true, "out of a valid range 0...64"},
+        {false, "5", 1, false, true, "Please select at least two input folders."},
+        {false, "5", 2, true, true, kReplace},
+        {false, "5", 2, true, false, nullptr},
+        {true, "1", 1, false, true, nullptr},
+        {true, "128", 1, false, true, nullptr},
+        {true, "0", 1, false, true, "should be between 1..128"},
+        {true, "129", 1, false, true, "should be between 1..128"},
+        {true, "4", 0, false, true, "Please select at least one input file or folder."},
+        {true, "4", 1, true, true, kReplace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.similar ? "similar " : "folders ") + c.number);
         CMergeByNameSettings settings = TwoFolders();
         while (settings.m_arrInputFolders.GetSize() > c.inputs)
             settings.m_arrInputFolders.RemoveAt(0);
+        if (c.outputInInputFolder) {
+            // A file input in the output folder counts as well as a folder.
+            const std::string file = Pdf("B/b.pdf");
+            settings.m_arrInputFolders[settings.m_arrInputFolders.GetSize() - 1] = file.c_str();
+            settings.m_FilenameSettings.m_strOutPutFolder = (m_dir.File("B") + "/").c_str();
+        }
+        settings.m_FilenameSettings.m_bOverwriteExistingFiles = c.overwrite;
         const UINT templateId = c.similar ? CDlgMergeSimilar::kTemplateId : CDlgMergeFromFolders::kTemplateId;
         const std::string number = c.number;
         Driver().Push(Inspect(templateId, [number](CDialog& dialog) {

@@ -167,13 +167,6 @@ bool CPortfolioExtractionSettings::PrepareRun()
     return FolderExists(GetFolderWithoutBackslash(probe));
 }
 
-CString CPortfolioExtractionSettings::GetCoverPageText(LPCSTR)
-{
-    // Cover pages in the combined document are an option no entry point
-    // sets; their texts come with it.
-    return CString();
-}
-
 bool CPortfolioExtractionSettings::WriteCoverPage()
 {
     if (GetSize() == 0)
@@ -483,8 +476,10 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
         m_progress->SetText("Extracting packages...");
         if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
-            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries))
+            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries, m_report, true)) {
+            m_job.DeleteAppendedAttachments(attachments, m_report);
             m_job.m_arrOutputFiles.SetSize(outputsOfFile);
+        }
     }
     if (MetadataScriptOn())
         m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);

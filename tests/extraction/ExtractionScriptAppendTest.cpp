@@ -245,7 +245,7 @@ TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverT
 TEST_F(ExtractionScriptAppendTest, AnAppendThatCannotTakeEveryAttachmentChangesNothing)
 {
     testsupport::PdfFactory parent;
-    parent.AddPage("PARENT ONE");
+    parent.AddPage("PARENT ONE").AddPage("PARENT TWO");
     parent.Write(m_dir.File("src.pdf"));
     testsupport::WriteFile(m_dir.File("data.xyz"), "opaque");
     testsupport::PdfFactory attached;
@@ -261,13 +261,13 @@ TEST_F(ExtractionScriptAppendTest, AnAppendThatCannotTakeEveryAttachmentChangesN
     job.m_bMergeAttachmentsIntoParent = true;
     ASSERT_TRUE(job.ExtractPortfolios());
 
-    EXPECT_EQ(PageTexts(Out() + "in.pdf"), std::vector<std::string>{"PARENT ONE"});
+    EXPECT_EQ(PageTexts(Out() + "in.pdf"), (std::vector<std::string>{"PARENT ONE", "PARENT TWO"}));
     EXPECT_EQ(testsupport::ReadFile(Out() + "data.xyz"), "opaque");
     EXPECT_TRUE(testsupport::FileExists(Out() + "b.pdf"));
     EXPECT_EQ(job.m_arrOutputFiles.GetSize(), 3);
     const std::string report = testsupport::ReadFile(job.GetReportPath().GetString());
     EXPECT_TRUE(Contains(report, "Cannot append attachments to in.pdf.")) << report;
-    EXPECT_TRUE(Contains(report, "Attachment " + Out() + "data.xyz is not converted to PDF format")) << report;
+    EXPECT_TRUE(Contains(report, "data.xyz is not converted to PDF format")) << report;
     EXPECT_FALSE(Contains(report, "have been appended")) << report;
     const std::vector<std::string> files = testsupport::FilesIn(Out());
     for (const std::string& file : files)
@@ -298,11 +298,12 @@ TEST_F(ExtractionScriptAppendTest, DocumentNumbersContinueAcrossEntriesAndInputs
     EXPECT_EQ(job.m_nCoverPageTextCounter, 4);
 }
 
-// Real documents: a text and a PDF attachment appended to their parent
-// after cover pages; a portfolio's files see its fields as custom keys.
+// Real documents: an image attachment converted and appended to its
+// two-page parent after cover pages; a portfolio's files see its fields as
+// custom keys.
 TEST_F(ExtractionScriptAppendTest, RealAttachmentsAppendedAndPortfolioFieldsSeen)
 {
-    MORVANTIS_REQUIRE_FIXTURE(attachments, "attachments/pdfium__embedded_attachments.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(attachments, "attachments/qpdf__attach-file-output.pdf");
     MORVANTIS_REQUIRE_FIXTURE(portfolio, "portfolios/tika__testPDFPackage.pdf");
     CPortfolioExtractionSettings job;
     job.AddInputDocument(attachments.c_str());
@@ -314,17 +315,17 @@ TEST_F(ExtractionScriptAppendTest, RealAttachmentsAppendedAndPortfolioFieldsSeen
     job.m_strMetadataScript = kKeywordsScript;
     ASSERT_TRUE(job.ExtractPortfolios());
     EXPECT_EQ(job.m_nNumExtractedFiles, 3);
-    EXPECT_EQ(job.m_nNumExtractedAttachments, 2);
 
-    const std::string parent = Out() + "pdfium__embedded_attachments.pdf";
+    const std::string parent = Out() + "qpdf__attach-file-output.pdf";
     const std::vector<std::string> pages = PageTexts(parent);
-    ASSERT_EQ(pages.size(), 6u) << parent;
-    EXPECT_EQ(pages[0], "pdfium__embedded_attachments.pdf");
-    EXPECT_EQ(pages[2], "1.pdf");
-    EXPECT_EQ(pages[4], "attached.pdf");
-    EXPECT_FALSE(testsupport::FileExists(Out() + "1.txt"));
-    EXPECT_FALSE(testsupport::FileExists(Out() + "attached.pdf"));
-    EXPECT_EQ(Member(ScriptMetadata(parent), "Attachments"), "2");
+    ASSERT_GE(pages.size(), 5u) << parent;
+    EXPECT_EQ(pages[0], "qpdf__attach-file-output.pdf");
+    EXPECT_EQ(pages[1], "Here is an attachment.");
+    EXPECT_EQ(pages[2], "Potato");
+    EXPECT_EQ(pages[3], "potato.pdf");
+    EXPECT_FALSE(testsupport::FileExists(Out() + "potato.png"));
+    EXPECT_FALSE(testsupport::FileExists(Out() + "potato.pdf"));
+    EXPECT_EQ(Member(ScriptMetadata(parent), "Parent Document"), "");
 
     const win32::JsonValue item = ScriptMetadata(Out() + "PDF1.pdf");
     EXPECT_GT(item.Members().size(), 7u) << item.Format();

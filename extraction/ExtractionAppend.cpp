@@ -62,11 +62,16 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
              job.m_nNumMergedInputs == static_cast<int>(attachments.GetSize()) + 1;
     }
     if (ok) {
-        // Saving over the file writes beside it and renames, so a failed
-        // save leaves the file as it was.
+        // The file keeps its own document information. Saving over it writes
+        // beside it and renames, so a failed save leaves it as it was.
+        CAcrobatDoc original;
         CAcrobatDoc result;
-        ok = result.Open(merged) && result.Save(target);
-        result.Close();
+        ok = original.Open(target) && result.Open(merged);
+        if (ok) {
+            result.CopyInfoFrom(original);
+            original.Close();
+            ok = result.Save(target);
+        }
     }
     DeleteFileQuietly(merged);
     if (!ok) {

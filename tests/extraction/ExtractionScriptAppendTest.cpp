@@ -99,13 +99,13 @@ protected:
         ASSERT_EQ(status, 0) << output;
     }
 
-    // "in.pdf": pages "PARENT ONE" and "PARENT TWO", with the text file
-    // "a.txt" and the PDF "b.pdf" (page "BRAVO PAGE", described by the
-    // hostile text) attached.
+    // "in.pdf" ("Parent Title"): pages "PARENT ONE" and "PARENT TWO", with
+    // the text file "a.txt" and the PDF "b.pdf" (page "BRAVO PAGE",
+    // described by the hostile text) attached.
     std::string ParentWithAttachments()
     {
         testsupport::PdfFactory parent;
-        parent.AddPage("PARENT ONE").AddPage("PARENT TWO");
+        parent.AddPage("PARENT ONE").AddPage("PARENT TWO").SetInfo("Title", "Parent Title");
         parent.Write(m_dir.File("src.pdf"));
         testsupport::PdfFactory attached;
         attached.AddPage("BRAVO PAGE");
@@ -210,8 +210,8 @@ TEST_F(ExtractionScriptAppendTest, ApplyMetadataScriptOnOneRecord)
 }
 
 // Attachments go after their parent's pages, each after a cover page with
-// its file name; their files are deleted and only the parent stays in the
-// outputs and the load file.
+// its file name; the parent keeps its title; the attachment files are
+// deleted and only the parent stays in the outputs and the load file.
 TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverTexts)
 {
     CPortfolioExtractionSettings job;
@@ -225,6 +225,7 @@ TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverT
     const std::vector<std::string> expected = {"in.pdf", "PARENT ONE", "PARENT TWO", "a.pdf",
                                                "alpha text", "b.pdf", "BRAVO PAGE"};
     EXPECT_EQ(PageTexts(Out() + "in.pdf"), expected);
+    EXPECT_EQ(InfoEntry(Out() + "in.pdf", "Title"), "Parent Title");
     for (const char* gone : {"a.txt", "a.pdf", "b.pdf"})
         EXPECT_FALSE(testsupport::FileExists(Out() + gone)) << gone;
     ASSERT_EQ(job.m_arrOutputFiles.GetSize(), 1);

@@ -211,20 +211,25 @@ TEST_F(ExtractionScriptAppendTest, ApplyMetadataScriptOnOneRecord)
 
 // Attachments go after their parent's pages, each after a cover page with
 // its file name; the parent keeps its title; the attachment files are
-// deleted and only the parent stays in the outputs and the load file.
+// deleted and only the parent stays in the outputs, the load file and the
+// combined document's inputs.
 TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverTexts)
 {
     CPortfolioExtractionSettings job;
     job.AddInputDocument(ParentWithAttachments().c_str());
     KeepFiles(job);
-    job.m_bCombineAttachments = false;
+    job.m_bCombineIntoOneDocument = true;
     job.m_bMergeAttachmentsIntoParent = true;
     job.m_bInsertCoverPages = true;
     ASSERT_TRUE(job.ExtractPortfolios());
 
-    const std::vector<std::string> expected = {"in.pdf", "PARENT ONE", "PARENT TWO", "a.pdf",
-                                               "alpha text", "b.pdf", "BRAVO PAGE"};
+    std::vector<std::string> expected = {"in.pdf", "PARENT ONE", "PARENT TWO", "a.pdf",
+                                         "alpha text", "b.pdf", "BRAVO PAGE"};
     EXPECT_EQ(PageTexts(Out() + "in.pdf"), expected);
+    // The combined document takes the attachments with their parent, after
+    // the parent's own cover page.
+    expected.insert(expected.begin(), "in.pdf");
+    EXPECT_EQ(PageTexts(job.m_strCombinedDocumentPath.GetString()), expected);
     EXPECT_EQ(InfoEntry(Out() + "in.pdf", "Title"), "Parent Title");
     for (const char* gone : {"a.txt", "a.pdf", "b.pdf"})
         EXPECT_FALSE(testsupport::FileExists(Out() + gone)) << gone;
@@ -236,6 +241,7 @@ TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverT
     EXPECT_TRUE(Contains(report, "a.txt have been appended to main document and deleted from disk.")) << report;
     EXPECT_TRUE(Contains(report, "b.pdf have been appended to main document and deleted from disk.")) << report;
     EXPECT_FALSE(Contains(report, "Cannot")) << report;
+    EXPECT_FALSE(Contains(report, "errors occured while merging")) << report;
     // The report still lists the attachments.
     EXPECT_EQ(job.m_nNumExtractedAttachments, 2);
 }

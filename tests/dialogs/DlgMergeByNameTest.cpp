@@ -3,6 +3,7 @@
 // host.
 #include "DlgMergeFromControlFile.h"
 #include "DlgMergeFromFolders.h"
+#include "DlgSecuritySettings.h"
 
 #include <functional>
 #include <string>
@@ -357,6 +358,31 @@ TEST_F(DlgMergeByNameTest, OutputOptionsReachTheSettings)
     CDlgMergeFromFolders again;
     ASSERT_EQ(again.EditSettings(settings), IDOK) << Log();
     EXPECT_TRUE(settings.m_FilenameSettings.m_bOverwriteExistingFiles);
+}
+
+// "Security Options...." edits a copy of the security settings, taken back
+// on OK only.
+TEST_F(DlgMergeByNameTest, SecurityOptionsReachTheSettingsOnOk)
+{
+    CMergeByNameSettings settings = TwoFolders();
+    Driver().Push(UiAnswer::Dialog(CDlgMergeSimilar::kTemplateId)
+                      .Click(M::IDC_SECURITY)
+                      .Click(M::IDC_SECURITY)
+                      .Button(IDOK));
+    Driver().Push(UiAnswer::Dialog(CDlgSecuritySettings::kTemplateId)
+                      .Check(CDlgSecuritySettings::IDC_REQUIRE_OPEN, true)
+                      .Set(CDlgSecuritySettings::IDC_OPEN_PASSWORD, std::string("kept"))
+                      .Set(CDlgSecuritySettings::IDC_OPEN_CONFIRM, std::string("kept"))
+                      .Button(IDOK));
+    Driver().Push(UiAnswer::Dialog(CDlgSecuritySettings::kTemplateId)
+                      .Check(CDlgSecuritySettings::IDC_REQUIRE_OPEN, true)
+                      .Set(CDlgSecuritySettings::IDC_OPEN_PASSWORD, std::string("dropped"))
+                      .Set(CDlgSecuritySettings::IDC_OPEN_CONFIRM, std::string("dropped"))
+                      .Button(IDCANCEL));
+    CDlgMergeSimilar dialog;
+    ASSERT_EQ(dialog.EditSettings(settings), IDOK) << Log();
+    EXPECT_TRUE(settings.m_SecuritySettings.m_bPasswordProtect);
+    EXPECT_EQ(settings.m_SecuritySettings.m_strPassword, "kept");
 }
 
 TEST_F(DlgMergeByNameTest, ControlFilePreviewShowsOneLinePerLine)

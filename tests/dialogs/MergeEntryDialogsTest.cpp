@@ -8,6 +8,7 @@
 #include "ShellTestFixture.h"
 
 #include "DlgCombineDocumentSettings.h"
+#include "DlgCombineDocuments.h"
 #include "DlgErrorReport.h"
 #include "DlgInputFolderInformation.h"
 #include "DlgMergeDocumentProperties.h"
@@ -230,34 +231,41 @@ TEST_F(MergeEntryDialogsTest, PropertiesTakeTextsAndZoom)
     EXPECT_EQ(editor.m_nBookmarksFitType, 4);
 }
 
-class ReportProbe : public CDlgErrorReport {
-public:
-    using CDlgErrorReport::m_list;
-};
+// The rows of the live error report: image, description, file and line.
+std::vector<std::string> ReportRows(win32::UiDialog& ui)
+{
+    std::vector<std::string> rows;
+    CDialog* dialog = CDialog::FromUi(ui);
+    auto* list = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(CDlgErrorReport::IDC_PROBLEMS));
+    if (list == nullptr)
+        return rows;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        LVITEM item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        list->GetItem(&item);
+        rows.push_back(std::to_string(item.iImage) + "|" + std::string(list->GetItemText(i, 0)) + "|" +
+                       std::string(list->GetItemText(i, 1)) + "|" + std::string(list->GetItemText(i, 2)));
+    }
+    return rows;
+}
+
+win32::UiAnswer ReadReport(std::vector<std::string>& rows)
+{
+    return win32::UiAnswer::Dialog(CDlgErrorReport::kTemplateId).Callback([&rows](win32::UiDialog& ui, int) {
+        rows = ReportRows(ui);
+        CDialog::FromUi(ui)->EndDialog(IDOK);
+        return true;
+    });
+}
 
 // Each problem is a row: its description with a warning or error image,
 // the file and the line number.
 TEST_F(MergeEntryDialogsTest, ErrorReportListsEachProblemWithItsLine)
 {
     std::vector<std::string> rows;
-    Answer("");
-    Driver().Push(win32::UiAnswer::Dialog(CDlgErrorReport::kTemplateId).Callback([&rows](win32::UiDialog& ui, int) {
-        auto* report = dynamic_cast<ReportProbe*>(CDialog::FromUi(ui));
-        if (report == nullptr)
-            return true;
-        for (int i = 0; i < report->m_list.GetItemCount(); ++i) {
-            LVITEM item{};
-            item.mask = LVIF_IMAGE;
-            item.iItem = i;
-            report->m_list.GetItem(&item);
-            rows.push_back(std::to_string(item.iImage) + "|" + std::string(report->m_list.GetItemText(i, 0)) + "|" +
-                           std::string(report->m_list.GetItemText(i, 1)) + "|" +
-                           std::string(report->m_list.GetItemText(i, 2)));
-        }
-        report->EndDialog(IDOK);
-        return true;
-    }));
-    ReportProbe report;
+    Driver().Push(ReadReport(rows));
+    CDlgErrorReport report;
     report.m_arrProblems.Add(CProblemDescription("File not found", "/in/missing.pdf", 4, true));
     report.m_arrProblems.Add(CProblemDescription("Start page number (12) is invalid.", "/in/a.pdf", 17, false));
     EXPECT_EQ(report.DoModal(), IDOK);
@@ -270,6 +278,48 @@ TEST_F(MergeEntryDialogsTest, ErrorReportListsEachProblemWithItsLine)
     EXPECT_TRUE(Contains(Log(), "The following errors and warnings have been encountered during the processing."))
         << Log();
     EXPECT_TRUE(Contains(Log(), "1185 listview 0 rows")) << Log();
+}
+
+// "Import From Text..." in the merge documents dialog: a document that is
+// not there is reported once and left out, page numbers out of the document
+// are warned about, each with the line it is on (comment and blank lines
+// counted); a list that adds nothing says so.
+TEST_F(MergeEntryDialogsTest, MergeListImportReportsProblemsByLine)
+{
+    const std::string dir = m_dir.Path() + "/";
+    const std::string list = m_dir.File("list.txt");
+    testsupport::WriteFile(list, "| inputs\r\nPath=" + dir + "\r\nten.pdf,2,3,Intro\r\n\r\nmissing.pdf\r\n"
+                                 "ten.pdf,8,2\r\nten.pdf,12,15\r\n");
+    std::vector<std::string> rows;
+    Answer("{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1154}], \"button\": \"Cancel\"},"
+           "{\"kind\": \"open\", \"paths\": [\"" + list + "\"]}");
+    Driver().Push(ReadReport(rows));
+    MergeCommand job;
+    {
+        CDlgCombineDocuments dialog(job);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    const std::string ten = dir + "ten.pdf";
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1|File not found or is unusable. Please check file permissions.|" + dir + "missing.pdf|5",
+                        "0|Start page number (8) is greater than last page number (2).|" + ten + "|6",
+                        "0|Start page number (12) is invalid. Document has only 10 page(s).|" + ten + "|7",
+                        "0|Last page number (15) is invalid. Document has only 10 page(s).|" + ten + "|7"}));
+    ASSERT_EQ(job.m_arrInputFiles.GetSize(), 3);
+    EXPECT_EQ(job.m_arrInputFiles[0].m_strBookmarkTitle, "Intro");
+    EXPECT_EQ(job.m_arrInputFiles[1].m_nStartPage, 1);
+    EXPECT_EQ(job.m_arrInputFiles[1].m_nLastPage, 7);
+
+    testsupport::WriteFile(list, "| nothing but a comment\r\nmissing.pdf\r\n");
+    rows.clear();
+    Answer("{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1154}], \"button\": \"Cancel\"},"
+           "{\"kind\": \"open\", \"paths\": [\"" + list + "\"]}");
+    Driver().Push(ReadReport(rows));
+    Answer("{\"kind\": \"note\", \"text\": \"No new documents have been added.\"}");
+    CDlgCombineDocuments dialog(job);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(job.m_arrInputFiles.GetSize(), 3);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
 
 // One document with pages 2 to 4 reversed and a title, one with its even
 // pages, a folder sorted descending, and the output's properties with
-// bookmarks that fit the width.
+// bookmarks that fit the width. The buttons explain themselves in tool-tips.
 TEST_F(MergeDialogsMenuTest, EditorsShapeTheMergedDocument)
 {
     const std::string a = Pdf("in/A.pdf", "A", 5);
@@ -57,7 +57,8 @@ TEST_F(MergeDialogsMenuTest, EditorsShapeTheMergedDocument)
     const std::string output = m_dir.File("merged.pdf");
     const std::string answers =
         "[{\"kind\": \"dialog\", \"template\": 143, \"values\": {\"1176\": true},"
-        "  \"steps\": [{\"click\": 1142}, {\"click\": 1142}, {\"click\": 1146}, {\"click\": 1028}, {\"click\": 1150}],"
+        "  \"steps\": [{\"click\": 1142}, {\"click\": 1142}, {\"click\": 1146}, {\"click\": 1028}, {\"click\": 1150},"
+        "   {\"hover\": 1026}, {\"hover\": 1144}],"
         "  \"button\": \"OK\"},"
         " {\"kind\": \"open\", \"paths\": [\"" + a + "\"]},"
         " {\"kind\": \"dialog\", \"template\": 144, \"steps\": [{\"set\": 1152, \"value\": false},"
@@ -77,6 +78,8 @@ TEST_F(MergeDialogsMenuTest, EditorsShapeTheMergedDocument)
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
     EXPECT_TRUE(Shows("1141 listview 3 rows [\"3 : Folder \\\"F\\\"\"]")) << m_transcript;
+    EXPECT_TRUE(Shows("1026 \"Sort input documents in ascending order\"")) << m_transcript;
+    EXPECT_TRUE(Shows("1144 \"Edit input document settings\"")) << m_transcript;
     EXPECT_EQ(testsupport::PdfPageTexts(output), (Texts{"A4", "A3", "A2", "B2", "B4", "D1", "C1", "C2"}));
     const std::vector<std::string> outline = testsupport::OutlineLines(output);
     ASSERT_GE(outline.size(), 2u);

@@ -67,12 +67,7 @@ CString RefusedInputsText(const CStringArray& refused)
     return text;
 }
 
-struct ToolTip {
-    int id;
-    const char* text;
-};
-
-const ToolTip kToolTips[] = {
+const ToolTipText kToolTips[] = {
     {CDlgCombineDocuments::IDC_REMOVE_ALL, "Remove all input files"},
     {CDlgCombineDocuments::IDC_SORT_ASCENDING, "Sort input documents in ascending order"},
     {CDlgCombineDocuments::IDC_SORT_DESCENDING, "Sort input documents in descending order"},
@@ -233,11 +228,7 @@ BOOL CDlgCombineDocuments::OnInitDialog()
     AddComboStringWithData(m_operation, "Interleave Pages", kMergeInterleave);
 
     m_inputs.SubclassDlgItem(IDC_INPUTS, this);
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
-    HICON document = LoadIconImage(kIconDocument);
-    m_images.Add(document);
-    if (document != nullptr)
-        DestroyIcon(document);
+    CreateIconImageList(m_images, ILC_COLOR32, {kIconDocument});
     m_inputs.SetImageList(&m_images, LVSIL_SMALL);
     CRect area;
     m_inputs.GetClientRect(&area);
@@ -709,18 +700,7 @@ void CDlgCombineDocuments::OnInputsChanged(NMHDR*, LRESULT* pResult)
 
 BOOL CDlgCombineDocuments::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    int id = static_cast<int>(pNMHDR->idFrom);
-    if ((info->uFlags & TTF_IDISHWND) != 0)
-        id = ::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
-    for (const ToolTip& tip : kToolTips) {
-        if (tip.id == id) {
-            info->lpszText = const_cast<LPSTR>(tip.text);
-            *pResult = 0;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return AnswerToolTip(pNMHDR, pResult, kToolTips) ? TRUE : FALSE;
 }
 
 void CDlgCombineDocuments::OnInputActivated(NMHDR*, LRESULT* pResult)

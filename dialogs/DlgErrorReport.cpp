@@ -32,13 +32,7 @@ BOOL CDlgErrorReport::OnInitDialog()
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 
     m_list.SubclassDlgItem(IDC_PROBLEMS, this);
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0);
-    for (WORD icon : {kIconWarning, kIconRemove}) {
-        HICON image = LoadIconImage(icon);
-        m_images.Add(image);
-        if (image != nullptr)
-            DestroyIcon(image);
-    }
+    CreateIconImageList(m_images, ILC_COLOR32, {kIconWarning, kIconRemove});
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     CRect area;
     m_list.GetClientRect(&area);

@@ -15,7 +15,6 @@
 
 namespace {
 
-using testsupport::ShellQuote;
 using Texts = std::vector<std::string>;
 
 class MergeDialogsMenuTest : public ::testing::Test {
@@ -25,16 +24,9 @@ protected:
         return RunPdfhostMenu(m_dir, answers, "TLVN:Kelvarine", "", "", m_transcript);
     }
 
-    // A document whose pages read prefix1, prefix2, ...
     std::string Pdf(const std::string& name, const std::string& prefix, int pages)
     {
-        testsupport::PdfFactory pdf;
-        for (int i = 1; i <= pages; ++i)
-            pdf.AddPage(prefix + std::to_string(i));
-        const std::string path = m_dir.File(name);
-        testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
-        pdf.Write(path);
-        return path;
+        return WriteNumberedPdf(m_dir.File(name), prefix, pages);
     }
 
     bool Shows(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }

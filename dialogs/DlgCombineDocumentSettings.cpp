@@ -50,15 +50,23 @@ BOOL CDlgCombineDocumentSettings::OnInitDialog()
     CDialog::OnInitDialog();
     const CString& path = m_Entry.m_strInputDocument;
     m_nPageCount = 0;
-    if (!FolderExists(path) && IsPdfFile(path)) {
+    bool accessible = true;
+    if (FolderExists(path)) {
+        // A folder has its own editor.
+    } else if (IsPdfFile(path)) {
         CAcrobatDoc document;
-        if (document.Open(path)) {
+        accessible = document.Open(path);
+        if (accessible)
             m_nPageCount = document.GetNumPages();
-        } else {
-            CString message;
-            message.Format("Document %s does not exists or can't be accessed.", static_cast<LPCSTR>(path));
-            ShowMessageBox(message);
-        }
+    } else {
+        // A file gone since it was listed is said to be gone; another type
+        // (converted when merged) has no pages to choose from.
+        accessible = FileExists(path);
+    }
+    if (!accessible) {
+        CString message;
+        message.Format("Document %s does not exists or can't be accessed.", static_cast<LPCSTR>(path));
+        ShowMessageBox(message);
     }
     if (m_nPageCount <= 0) {
         EndDialog(IDCANCEL);

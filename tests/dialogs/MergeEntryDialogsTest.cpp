@@ -153,7 +153,8 @@ TEST_F(MergeEntryDialogsTest, DocumentEditorRefusesBadValuesAndKeepsTheEntry)
 }
 
 // Only a PDF file with pages is edited: another type closes the editor at
-// once, a PDF file that does not open says so first.
+// once; a PDF file that does not open, or a file that is gone, says so
+// first.
 TEST_F(MergeEntryDialogsTest, DocumentEditorClosesOverWhatItCannotOpen)
 {
     const std::string picture = m_dir.File("scan.jpg");
@@ -168,9 +169,11 @@ TEST_F(MergeEntryDialogsTest, DocumentEditorClosesOverWhatItCannotOpen)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_FALSE(Contains(Log(), "OPEN messagebox")) << Log();
 
-    entry.m_strInputDocument = damaged.c_str();
-    Edit(entry, MessageBox("Document " + damaged + " does not exists or can't be accessed."), result);
-    EXPECT_EQ(result, IDCANCEL);
+    for (const std::string& path : {damaged, m_dir.File("gone.pdf")}) {
+        entry.m_strInputDocument = path.c_str();
+        Edit(entry, MessageBox("Document " + path + " does not exists or can't be accessed."), result);
+        EXPECT_EQ(result, IDCANCEL);
+    }
     EXPECT_FALSE(Contains(Log(), "DEFAULT")) << Log();
 }
 

@@ -120,6 +120,21 @@ TEST_F(MergeEntryDialogsTest, DocumentEditorOpensTheRangeAndStoresIt)
     EXPECT_EQ(edited.m_strBookmarkTitle, "");
     EXPECT_EQ(edited.m_nIndent, 0);
     EXPECT_EQ(edited.m_nNumPagesPerInsert, 3);
+
+    // Outside interleave mode the field is shown, disabled, and not taken
+    // even when it holds another number.
+    Driver().Push(win32::UiAnswer::Dialog(CDlgCombineDocumentSettings::kTemplateId)
+                      .Callback([](win32::UiDialog& ui, int) {
+                          CDialog* dialog = CDialog::FromUi(ui);
+                          EXPECT_FALSE(dialog->GetDlgItem(CDlgCombineDocumentSettings::IDC_PAGES_TO_INTERLEAVE)
+                                           ->IsWindowEnabled());
+                          dialog->SetDlgItemText(CDlgCombineDocumentSettings::IDC_PAGES_TO_INTERLEAVE, "5");
+                          dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+                          return true;
+                      }));
+    edited = Edit(Entry(0, -1), "", result);
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(edited.m_nNumPagesPerInsert, 1);
 }
 
 TEST_F(MergeEntryDialogsTest, DocumentEditorRefusesBadValuesAndKeepsTheEntry)

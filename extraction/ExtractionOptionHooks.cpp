@@ -25,13 +25,3 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
 {
     return NotAvailable("MergeAttachmentsIntoParent");
 }
-
-bool CPortfolioExtractionSettings::ExportCombinedDocumentToTIFF(LPCSTR, LPCSTR)
-{
-    return NotAvailable("ExportTIFF");
-}
-
-bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray&, host::HostProgressMonitor*, void*)
-{
-    return NotAvailable("ExportForLitigation");
-}

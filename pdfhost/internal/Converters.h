@@ -40,7 +40,8 @@ bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& 
 
 // One RGB TIFF file per page at the resolution (dots per inch, 150 when 0),
 // LZW-compressed. A one-page document goes to the path itself; page n of a
-// longer one to "<path without extension>_Page_<n>.<extension>". Each file
+// longer one to "<path without extension>_Page_<n>.<extension>", n
+// zero-padded to the digits of the page count (_Page_01 of 12). Each file
 // is written beside its target under a temporary name and renamed into
 // place when complete.
 bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, const CancelCheck& cancelled,

@@ -298,6 +298,17 @@ TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)
     ASSERT_EQ(FromPdf("com.adobe.acrobat.tiff", single, m_dir.File("single.tiff")), host::kConversionSuccess);
     EXPECT_NE(Oracle("tiffinfo", m_dir.File("single.tiff")).find("Image Width: 1275"), std::string::npos);
     host::PDModel::DocClose(single);
+
+    // Page numbers take as many digits as the page count.
+    host::PDDoc ten = Open(MakePdf("ten.pdf", std::vector<std::string>(10, "page")));
+    settings = host::ASExtra::CabNew();
+    host::ASExtra::CabPutInt(settings, "Resolution", 9);
+    ASSERT_EQ(FromPdf("com.adobe.acrobat.tiff", ten, m_dir.File("ten.tif"), settings), host::kConversionSuccess);
+    host::ASExtra::CabDestroy(settings);
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("ten_Page_01.tif")));
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("ten_Page_10.tif")));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("ten_Page_1.tif")));
+    host::PDModel::DocClose(ten);
 }
 
 TEST_F(ConversionsTest, FailuresAreReportedAndCancelStopsTheWork)

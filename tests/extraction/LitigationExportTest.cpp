@@ -1,0 +1,380 @@
+// The TIFF export of a run's combined document and the litigation export of
+// its output PDFs: page images, page texts, the Summation and Opticon load
+// files, the conversion report and the CaseMap load files.
+#include "PortfolioExtractionSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PdfFactory.h"
+#include "PlugInHostTest.h"
+#include "SmallPdf.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+
+// The lines of a CR LF text file, without their line ends; a missing line
+// end after the last line fails.
+std::vector<std::string> Lines(const std::string& path)
+{
+    const std::string text = testsupport::ReadFile(path);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << path << ": no CR LF after the last line";
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::istringstream stream(text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+        fields.push_back(line.substr(start, at - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool Exists(const std::string& path)
+{
+    return std::filesystem::is_regular_file(path);
+}
+
+// The rows of a load file after its title, each naming a file that exists
+// and the name of that file without its extension; the paths in order.
+std::vector<std::string> LoadFileRows(const std::string& path)
+{
+    std::vector<std::string> lines = Lines(path);
+    std::vector<std::string> paths;
+    if (lines.empty() || lines[0] != "Linked File,\tBates - Begin") {
+        ADD_FAILURE() << path << ": no title line";
+        return paths;
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t comma = lines[i].rfind(", ");
+        if (comma == std::string::npos) {
+            ADD_FAILURE() << path << ": " << lines[i];
+            continue;
+        }
+        const std::string file = lines[i].substr(0, comma);
+        EXPECT_TRUE(Exists(file)) << path << " names a missing file: " << file;
+        EXPECT_EQ(lines[i].substr(comma + 2), std::filesystem::path(file).stem().string()) << lines[i];
+        paths.push_back(file);
+    }
+    return paths;
+}
+
+// tiffinfo reads the image at 150 dots per inch, LZW-compressed.
+void ExpectTiffImage(const std::string& path)
+{
+    int status = -1;
+    const std::string info = testsupport::RunCommand("tiffinfo " + ShellQuote(path) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("Resolution: 150, 150 pixels/inch"), std::string::npos) << path << "\n" << info;
+    EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << path << "\n" << info;
+}
+
+class LitigationExportTest : public testsupport::PlugInHostTest {
+protected:
+    std::string Out() const { return m_dir.File("out/"); }
+    std::string Images() const { return Out() + "TIFF and TEXT/"; }
+
+    // A PDF whose page i shows the words given for it.
+    std::string WritePdf(const std::string& name, const std::vector<std::string>& pageTexts)
+    {
+        testsupport::PdfFactory pdf;
+        for (const std::string& text : pageTexts)
+            pdf.AddPage(text);
+        pdf.Write(m_dir.File(name));
+        return m_dir.File(name);
+    }
+
+    // Every page of the file has its one-page PDF, its image and its text,
+    // which holds the words pdftotext reads on the source page.
+    void ExpectPagesExported(const std::string& source, const std::string& prefix)
+    {
+        const std::vector<std::string> texts = testsupport::PdfPageTexts(source);
+        ASSERT_FALSE(texts.empty()) << source;
+        const std::string title = std::filesystem::path(source).stem().string();
+        for (size_t p = 0; p < texts.size(); ++p) {
+            const std::string base = prefix + title + "_Page_" + std::to_string(p + 1);
+            EXPECT_EQ(testsupport::PdfPageCount(Out() + "PDF/" + base + ".pdf"), 1) << base;
+            ExpectTiffImage(Images() + base + ".tif");
+            EXPECT_EQ(Words(testsupport::ReadFile(Images() + base + ".txt")), Words(texts[p])) << base;
+        }
+    }
+
+    CPortfolioExtractionSettings m_job;
+    testsupport::TempDir m_dir;
+};
+
+// Two PDFs around a file of another type: numbers follow the list, the
+// other type is skipped, Bates numbers run on over the files.
+TEST_F(LitigationExportTest, ExportsEveryPageWithLoadFilesInBatesOrder)
+{
+    CStringArray paths;
+    paths.Add(WritePdf("a.pdf", {"alpha one", "beta two", "gamma three"}).c_str());
+    testsupport::WriteFile(m_dir.File("b.docx"), "not a PDF");
+    paths.Add(m_dir.File("b.docx").c_str());
+    paths.Add(WritePdf("c.pdf", {"delta four", "epsilon five"}).c_str());
+    m_job.m_strOutputFolder = m_dir.File("out").c_str();  // no separator at the end
+    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+
+    ExpectPagesExported(m_dir.File("a.pdf"), "File_1_");
+    ExpectPagesExported(m_dir.File("c.pdf"), "File_3_");
+    EXPECT_FALSE(Exists(Out() + "PDF/File_2_b_Page_1.pdf"));
+
+    EXPECT_EQ(Lines(Images() + "ConversionReport.txt"),
+              (std::vector<std::string>{"1 - File " + m_dir.File("a.pdf") + " has been converted to TIFF/TEXT format.",
+                                        "3 - File " + m_dir.File("c.pdf") +
+                                            " has been converted to TIFF/TEXT format."}));
+
+    const std::vector<std::string> opticon = Lines(Images() + "OpticonLoadFile.log");
+    ASSERT_EQ(opticon.size(), 5u);
+    EXPECT_EQ(opticon[0], "File_1_a_Page_1,VOLUME," + Images() + "File_1_a_Page_1.tif,Y,,,3");
+    EXPECT_EQ(opticon[1], "File_1_a_Page_2,VOLUME," + Images() + "File_1_a_Page_2.tif,,,,");
+    EXPECT_EQ(opticon[3], "File_3_c_Page_1,VOLUME," + Images() + "File_3_c_Page_1.tif,Y,,,2");
+    for (const std::string& line : opticon)
+        EXPECT_TRUE(Exists(Split(line, ',')[2])) << line;
+
+    const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
+    const std::vector<std::string> expected = {
+        "; Input file name: " + m_dir.File("a.pdf"),
+        "@FULLTEXT PAGE",
+        "; Edit a record number that comes after @T tag to match your database",
+        "@T A000001 3",
+        "@D " + Out() + "TIFF and TEXT",
+        "@C HASIMAGE YES",
+        "File_1_a_Page_1.tif",
+        "File_1_a_Page_2.tif",
+        "File_1_a_Page_3.tif",
+        "",
+        "; Input file name: " + m_dir.File("c.pdf"),
+        "@FULLTEXT PAGE",
+        "; Edit a record number that comes after @T tag to match your database",
+        "@T A000004 2",
+        "@D " + Out() + "TIFF and TEXT",
+        "@C HASIMAGE YES",
+        "File_3_c_Page_1.tif",
+        "File_3_c_Page_2.tif",
+        "",
+    };
+    EXPECT_EQ(dii, expected);
+
+    const std::vector<std::string> pdfs = LoadFileRows(Out() + "PDF/LoadFilePDF.txt");
+    const std::vector<std::string> images = LoadFileRows(Images() + "CasemapLoadFileTIFF.txt");
+    const std::vector<std::string> texts = LoadFileRows(Images() + "CasemapLoadFileTEXT.txt");
+    ASSERT_EQ(pdfs.size(), 5u);
+    ASSERT_EQ(images.size(), 5u);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(pdfs[4], Out() + "PDF/File_3_c_Page_2.pdf");
+    EXPECT_EQ(images[2], Images() + "File_1_a_Page_3.tif");
+    EXPECT_EQ(texts[3], Images() + "File_3_c_Page_1.txt");
+
+    // A second run into the folder replaces the two load files of the
+    // images and keeps the report and the CaseMap files of the first.
+    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+    EXPECT_EQ(Lines(Images() + "SummationLoadFile.dii"), expected);
+    EXPECT_EQ(Lines(Images() + "OpticonLoadFile.log").size(), 5u);
+    EXPECT_EQ(Lines(Images() + "ConversionReport_1.txt").size(), 2u);
+    EXPECT_EQ(LoadFileRows(Out() + "PDF/LoadFilePDF_1.txt"), pdfs);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF_1.txt"), images);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTEXT_1.txt"), texts);
+}
+
+// A PDF that forbids copying is reported with its number, copied aside and
+// left out of the load files; the record numbers do not count it.
+TEST_F(LitigationExportTest, RefusedFileIsReportedCopiedAsideAndNotNumbered)
+{
+    WritePdf("open.pdf", {"plain text"});
+    int status = -1;
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --extract=n -- " + ShellQuote(m_dir.File("open.pdf")) + " " +
+                                ShellQuote(m_dir.File("locked.pdf")) + " 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    CStringArray paths;
+    paths.Add(m_dir.File("locked.pdf").c_str());
+    paths.Add(m_dir.File("open.pdf").c_str());
+    std::filesystem::create_directories(m_dir.File("aside"));
+    m_job.m_strOutputFolder = Out().c_str();
+    m_job.m_bCopyUnconvertedAttachments = true;
+    m_job.m_strUnconvertedCopyFolder = m_dir.File("aside").c_str();
+    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+
+    const std::vector<std::string> report = Lines(Images() + "ConversionReport.txt");
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0], "1 - File " + m_dir.File("locked.pdf") +
+                             " cannot be converted to TIFF/TEXT format due to document security restrictions.");
+    EXPECT_EQ(report[1].substr(0, 4), "2 - ");
+    EXPECT_TRUE(Exists(m_dir.File("aside/locked.pdf")));
+    EXPECT_FALSE(Exists(Out() + "PDF/File_1_locked_Page_1.pdf"));
+    const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
+    ASSERT_GE(dii.size(), 4u);
+    EXPECT_EQ(dii[0], "; Input file name: " + m_dir.File("open.pdf"));
+    EXPECT_EQ(dii[3], "@T A000001 1");
+    EXPECT_EQ(Lines(Images() + "OpticonLoadFile.log"),
+              (std::vector<std::string>{"File_2_open_Page_1,VOLUME," + Images() + "File_2_open_Page_1.tif,Y,,,1"}));
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), 1u);
+}
+
+// Bates stamps key the Opticon lines of their own pages, also when a page's
+// one-page PDF could not be saved while its image was written.
+TEST_F(LitigationExportTest, BatesStampsKeyTheImagesOfTheirOwnPages)
+{
+    SmallPdf pdf;
+    const int font = pdf.AddHelvetica();
+    const std::string fonts = "/Resources << /Font << /F1 " + SmallPdf::Ref(font) + " >> >>";
+    for (int page = 1; page <= 3; ++page) {
+        const std::string number = "ABC00012" + std::to_string(page);
+        const int stamp =
+            pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 200 50] " + fonts +
+                              " /PieceInfo << /ADBE_CompoundType << /Private /BatesN >> >>",
+                          "BT /F1 10 Tf 0 10 Td (" + number + ") Tj ET");
+        pdf.AddPage("BT /F1 12 Tf 72 700 Td (body) Tj ET q 1 0 0 1 400 20 cm /Fb Do Q",
+                    "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> /XObject << /Fb " +
+                        SmallPdf::Ref(stamp) + " >> >>");
+    }
+    pdf.Write(m_dir.File("stamped.pdf"));
+    // A folder in the place of page 2's one-page PDF: its save fails.
+    std::filesystem::create_directories(Out() + "PDF/File_1_stamped_Page_2.pdf");
+    CStringArray paths;
+    paths.Add(m_dir.File("stamped.pdf").c_str());
+    m_job.m_strOutputFolder = Out().c_str();
+    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+
+    const std::vector<std::string> opticon = Lines(Images() + "OpticonLoadFile.log");
+    ASSERT_EQ(opticon.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        const std::vector<std::string> fields = Split(opticon[page - 1], ',');
+        ASSERT_EQ(fields.size(), 7u) << opticon[page - 1];
+        EXPECT_EQ(fields[0], "ABC00012" + std::to_string(page));
+        EXPECT_EQ(fields[2], Images() + "File_1_stamped_Page_" + std::to_string(page) + ".tif");
+    }
+    EXPECT_EQ(LoadFileRows(Out() + "PDF/LoadFilePDF.txt").size(), 2u);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), 3u);
+}
+
+TEST_F(LitigationExportTest, EmptyListAndFilesThatCannotBeCreated)
+{
+    m_job.m_strOutputFolder = Out().c_str();
+    ASSERT_TRUE(m_job.ExportLitigationFiles(CStringArray(), nullptr, nullptr));
+    for (const char* file : {"SummationLoadFile.dii", "OpticonLoadFile.log", "ConversionReport.txt"})
+        EXPECT_EQ(testsupport::ReadFile(Images() + file), "") << file;
+    EXPECT_TRUE(LoadFileRows(Out() + "PDF/LoadFilePDF.txt").empty());
+    EXPECT_TRUE(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").empty());
+    EXPECT_TRUE(LoadFileRows(Images() + "CasemapLoadFileTEXT.txt").empty());
+
+    // The Opticon file cannot be created: nothing further is written.
+    m_job.m_strOutputFolder = m_dir.File("blocked/").c_str();
+    std::filesystem::create_directories(m_dir.File("blocked/TIFF and TEXT/OpticonLoadFile.log"));
+    CStringArray paths;
+    paths.Add(WritePdf("a.pdf", {"alpha"}).c_str());
+    EXPECT_FALSE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+    EXPECT_FALSE(Exists(m_dir.File("blocked/TIFF and TEXT/ConversionReport.txt")));
+    EXPECT_FALSE(Exists(m_dir.File("blocked/PDF/File_1_a_Page_1.pdf")));
+    EXPECT_FALSE(Exists(m_dir.File("blocked/PDF/LoadFilePDF.txt")));
+}
+
+// The CaseMap load file of the TIFF export numbers its rows with as many
+// digits as the page count has.
+TEST_F(LitigationExportTest, CaseMapRowsTakeTheDigitsOfThePageCount)
+{
+    struct Case {
+        int pages;
+        std::string first;
+        std::string last;
+    };
+    const std::string folder = m_dir.File("tiff/");
+    std::filesystem::create_directories(folder);
+    for (const Case& c : {Case{9, "_Page_1", "_Page_9"}, Case{10, "_Page_01", "_Page_10"},
+                          Case{100, "_Page_001", "_Page_100"}}) {
+        std::filesystem::remove(folder + "CaseMapLoadFile.txt");
+        ASSERT_TRUE(m_job.WriteCaseMapLoadFile(folder.c_str(), c.pages));
+        const std::vector<std::string> lines = Lines(folder + "CaseMapLoadFile.txt");
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.pages) + 1);
+        EXPECT_EQ(lines[0], "Linked File,\tBates - Begin");
+        EXPECT_EQ(lines[1], folder + "TIFF Export" + c.first + ".tif, TIFF Export" + c.first);
+        EXPECT_EQ(lines.back(), folder + "TIFF Export" + c.last + ".tif, TIFF Export" + c.last);
+    }
+    // A second file gets "_1"; a one-page export names the image the host
+    // wrote under the document's own name.
+    testsupport::WriteFile(folder + "TIFF Export.tif", "image");
+    ASSERT_TRUE(m_job.WriteCaseMapLoadFile(folder.c_str(), 1));
+    EXPECT_EQ(LoadFileRows(folder + "CaseMapLoadFile_1.txt"), (std::vector<std::string>{folder + "TIFF Export.tif"}));
+}
+
+// The driver runs both exports after combining its outputs.
+TEST_F(LitigationExportTest, ExtractionRunExportsTheCombinedDocumentAndEveryOutput)
+{
+    WritePdf("src.pdf", {"first input page", "second input page"});
+    WritePdf("inner.pdf", {"inner one", "inner two", "inner three"});
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src.pdf")) + " " + ShellQuote(m_dir.File("in.pdf")) +
+                                " --add-attachment " + ShellQuote(m_dir.File("inner.pdf")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    m_job.AddInputDocument(m_dir.File("in.pdf").c_str());
+    m_job.m_strOutputFolder = Out().c_str();
+    m_job.m_bCreateCoverPage = false;
+    m_job.m_bDeleteExtractedFiles = false;
+    m_job.m_bCombineIntoOneDocument = true;
+    m_job.m_bExportTIFF = true;
+    m_job.m_bExportForLitigation = true;
+    ASSERT_TRUE(m_job.ExtractPortfolios());
+
+    // The combined document: one image per page, listed by the CaseMap file.
+    const int combinedPages = testsupport::PdfPageCount(m_job.m_strCombinedDocumentPath.GetString());
+    ASSERT_GT(combinedPages, 1);
+    const std::vector<std::string> rows = LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt");
+    ASSERT_EQ(rows.size(), static_cast<size_t>(combinedPages));
+    for (const std::string& image : rows)
+        ExpectTiffImage(image);
+
+    // Every PDF output: its pages, numbered in the order of the outputs.
+    int record = 1;
+    int exported = 0;
+    size_t recordLine = 0;  // where the file's DII record starts
+    const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
+    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+        const std::string output = m_job.m_arrOutputFiles[i].GetString();
+        if (std::filesystem::path(output).extension() != ".pdf")
+            continue;
+        ExpectPagesExported(output, "File_" + std::to_string(i + 1) + "_");
+        const int pages = testsupport::PdfPageCount(output);
+        char bates[32];
+        std::snprintf(bates, sizeof bates, "@T A%06d %d", record, pages);
+        ASSERT_LT(recordLine + 3, dii.size());
+        EXPECT_EQ(dii[recordLine], "; Input file name: " + output);
+        EXPECT_EQ(dii[recordLine + 3], bates);
+        recordLine += 7 + pages;
+        record += pages;
+        ++exported;
+    }
+    EXPECT_EQ(exported, 2);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), static_cast<size_t>(record - 1));
+}
+
+}  // namespace

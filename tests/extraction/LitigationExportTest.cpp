@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CancelStatus.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "SmallPdf.h"
 #include "TestSupport.h"
+
+#include "host/Host.h"
+#include "pdfhost/Cancel.h"
 
 namespace {
 
@@ -113,8 +119,11 @@ protected:
     }
 
     // Every page of the file has its one-page PDF, its image and its text,
-    // which holds the words pdftotext reads on the source page.
-    void ExpectPagesExported(const std::string& source, const std::string& prefix)
+    // which holds the words pdftotext reads on the source page: in the same
+    // order, or with `tolerance` the same words in any order, up to that
+    // share of them different (the engines differ in reading order and in
+    // glyphs without a Unicode value).
+    void ExpectPagesExported(const std::string& source, const std::string& prefix, double tolerance = 0)
     {
         const std::vector<std::string> texts = testsupport::PdfPageTexts(source);
         ASSERT_FALSE(texts.empty()) << source;
@@ -123,7 +132,19 @@ protected:
             const std::string base = prefix + title + "_Page_" + std::to_string(p + 1);
             EXPECT_EQ(testsupport::PdfPageCount(Out() + "PDF/" + base + ".pdf"), 1) << base;
             ExpectTiffImage(Images() + base + ".tif");
-            EXPECT_EQ(Words(testsupport::ReadFile(Images() + base + ".txt")), Words(texts[p])) << base;
+            std::vector<std::string> ours = Words(testsupport::ReadFile(Images() + base + ".txt"));
+            std::vector<std::string> theirs = Words(texts[p]);
+            if (tolerance == 0) {
+                EXPECT_EQ(ours, theirs) << base;
+                continue;
+            }
+            std::sort(ours.begin(), ours.end());
+            std::sort(theirs.begin(), theirs.end());
+            std::vector<std::string> different;
+            std::set_symmetric_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+                                          std::back_inserter(different));
+            EXPECT_LE(static_cast<double>(different.size()), tolerance * static_cast<double>(theirs.size()) + 2)
+                << base << ": " << different.size() << " of " << theirs.size() << " words differ";
         }
     }
 
@@ -298,6 +319,24 @@ TEST_F(LitigationExportTest, EmptyListAndFilesThatCannotBeCreated)
     EXPECT_FALSE(Exists(m_dir.File("blocked/PDF/LoadFilePDF.txt")));
 }
 
+// Cancel raises the user's cancel at the next file: the files opened so far
+// keep what was written and no load file is made.
+TEST_F(LitigationExportTest, CancelEndsTheExportWithoutLoadFiles)
+{
+    CStringArray paths;
+    paths.Add(WritePdf("a.pdf", {"alpha"}).c_str());
+    m_job.m_strOutputFolder = Out().c_str();
+    pdfhost::RequestCancel();
+    const host::FrameResult frame = host::RunInFrame([&] { m_job.ExportLitigationFiles(paths, nullptr, nullptr); });
+    pdfhost::ClearCancel();
+    ASSERT_TRUE(frame.Failed());
+    EXPECT_TRUE(IsCanceledByUser(frame.Code()));
+    EXPECT_EQ(testsupport::ReadFile(Images() + "ConversionReport.txt"), "");
+    EXPECT_FALSE(Exists(Out() + "PDF/File_1_a_Page_1.pdf"));
+    EXPECT_FALSE(Exists(Out() + "PDF/LoadFilePDF.txt"));
+    EXPECT_FALSE(Exists(Images() + "CasemapLoadFileTIFF.txt"));
+}
+
 // The CaseMap load file of the TIFF export numbers its rows with as many
 // digits as the page count has.
 TEST_F(LitigationExportTest, CaseMapRowsTakeTheDigitsOfThePageCount)
@@ -378,3 +417,37 @@ TEST_F(LitigationExportTest, ExtractionRunExportsTheCombinedDocumentAndEveryOutp
 }
 
 }  // namespace
+
+// Real documents: a portfolio of a JPEG, two PDFs and a table, with its
+// attachments converted and combined, and a two-page form with annotations.
+TEST_F(LitigationExportTest, RealDocumentsExportEveryPage)
+{
+    MORVANTIS_REQUIRE_FIXTURE(portfolio, "portfolios/formkiq__collection.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(form, "forms/qpdf__fields-two-pages.pdf");
+    m_job.AddInputDocument(portfolio.c_str());
+    m_job.AddInputDocument(form.c_str());
+    m_job.m_strOutputFolder = Out().c_str();
+    m_job.m_bCreateCoverPage = false;
+    m_job.m_bDeleteExtractedFiles = false;
+    m_job.m_bCombineIntoOneDocument = true;
+    m_job.m_bExportTIFF = true;
+    m_job.m_bExportForLitigation = true;
+    m_job.ExtractPortfolios();
+
+    const int combinedPages = testsupport::PdfPageCount(m_job.m_strCombinedDocumentPath.GetString());
+    ASSERT_GT(combinedPages, 0);
+    EXPECT_EQ(LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt").size(), static_cast<size_t>(combinedPages));
+
+    size_t pages = 0;
+    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+        const std::string output = m_job.m_arrOutputFiles[i].GetString();
+        if (std::filesystem::path(output).extension() != ".pdf")
+            continue;
+        ExpectPagesExported(output, "File_" + std::to_string(i + 1) + "_", 0.05);
+        pages += static_cast<size_t>(testsupport::PdfPageCount(output));
+    }
+    EXPECT_GT(pages, 0u);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), pages);
+    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTEXT.txt").size(), pages);
+    EXPECT_EQ(LoadFileRows(Out() + "PDF/LoadFilePDF.txt").size(), pages);
+}

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,10 +120,10 @@ protected:
     }
 
     // Every page of the file has its one-page PDF, its image and its text,
-    // which holds the words pdftotext reads on the source page: in the same
-    // order, or with `tolerance` the same words in any order, up to that
-    // share of them different (the engines differ in reading order and in
-    // glyphs without a Unicode value).
+    // which holds the words pdftotext reads on the source page. With
+    // `tolerance`, real documents: the two engines break words and order
+    // lines apart, so the letters and digits are compared, in any order, up
+    // to that share of them different.
     void ExpectPagesExported(const std::string& source, const std::string& prefix, double tolerance = 0)
     {
         const std::vector<std::string> texts = testsupport::PdfPageTexts(source);
@@ -132,20 +133,32 @@ protected:
             const std::string base = prefix + title + "_Page_" + std::to_string(p + 1);
             EXPECT_EQ(testsupport::PdfPageCount(Out() + "PDF/" + base + ".pdf"), 1) << base;
             ExpectTiffImage(Images() + base + ".tif");
-            std::vector<std::string> ours = Words(testsupport::ReadFile(Images() + base + ".txt"));
-            std::vector<std::string> theirs = Words(texts[p]);
+            const std::string ours = testsupport::ReadFile(Images() + base + ".txt");
             if (tolerance == 0) {
-                EXPECT_EQ(ours, theirs) << base;
+                EXPECT_EQ(Words(ours), Words(texts[p])) << base;
                 continue;
             }
-            std::sort(ours.begin(), ours.end());
-            std::sort(theirs.begin(), theirs.end());
-            std::vector<std::string> different;
-            std::set_symmetric_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
-                                          std::back_inserter(different));
-            EXPECT_LE(static_cast<double>(different.size()), tolerance * static_cast<double>(theirs.size()) + 2)
-                << base << ": " << different.size() << " of " << theirs.size() << " words differ";
+            std::string ourLetters = Letters(ours);
+            std::string theirLetters = Letters(texts[p]);
+            std::string different;
+            std::set_symmetric_difference(ourLetters.begin(), ourLetters.end(), theirLetters.begin(),
+                                          theirLetters.end(), std::back_inserter(different));
+            EXPECT_LE(static_cast<double>(different.size()), tolerance * static_cast<double>(theirLetters.size()) + 8)
+                << base << ": " << different.size() << " of " << theirLetters.size() << " letters differ";
         }
+    }
+
+    // The letters and digits of the text (bytes of UTF-8 sequences
+    // included), sorted.
+    static std::string Letters(const std::string& text)
+    {
+        std::string letters;
+        for (unsigned char ch : text) {
+            if (std::isalnum(ch) || ch >= 0x80)
+                letters += static_cast<char>(ch);
+        }
+        std::sort(letters.begin(), letters.end());
+        return letters;
     }
 
     CPortfolioExtractionSettings m_job;

@@ -5,10 +5,10 @@
 #include "AcrobatDoc.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
-#include "UniqueNames.h"
 
 #include "host/Host.h"
-#include "mfc/Mfc.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
 
 namespace {
 
@@ -52,30 +52,17 @@ bool CPortfolioExtractionSettings::WriteCaseMapLoadFile(LPCSTR folder, int nPage
 {
     CString tiffFolder = folder != nullptr ? folder : "";
     EnsureTrailingBackslash(tiffFolder);
-    CString path = tiffFolder + m_strCaseMapFileName;
-    MakeNameUniqueOnDisk(path);
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText))
-        return false;
     const CString name = GetFileNameWithoutExtension(m_strTIFFDocumentName);
     const int digits = DigitsOf(nPageCount);
-    try {
-        file.WriteString("Linked File,\tBates - Begin\n");
-        for (int page = 1; page <= nPageCount; ++page) {
-            CString line;
-            line.Format("%s%s_Page_%0*d.tif, %s_Page_%0*d\n", tiffFolder.GetString(), name.GetString(), digits, page,
-                        name.GetString(), digits, page);
-            // The host writes the image of a one-page document under the
-            // target's own name, without a page number: the row names it.
-            if (nPageCount == 1 && !FileExists(tiffFolder + name + "_Page_1.tif") &&
-                FileExists(tiffFolder + name + ".tif"))
-                line.Format("%s%s.tif, %s\n", tiffFolder.GetString(), name.GetString(), name.GetString());
-            file.WriteString(line);
-        }
-        file.Close();
-    } catch (CException* error) {
-        error->Delete();
-        return false;
+    CStringArray images;
+    for (int page = 1; page <= nPageCount; ++page) {
+        CString image;
+        image.Format("%s%s_Page_%0*d.tif", tiffFolder.GetString(), name.GetString(), digits, page);
+        images.Add(image);
     }
-    return true;
+    // The host writes the image of a one-page document under the target's
+    // own name, without a page number: the row names that file.
+    if (nPageCount == 1 && !FileExists(images[0]) && FileExists(tiffFolder + name + ".tif"))
+        images[0] = tiffFolder + name + ".tif";
+    return WriteLoadFile(tiffFolder + m_strCaseMapFileName, images, true);
 }

@@ -161,6 +161,62 @@ protected:
         return letters;
     }
 
+    // Extracts the inputs with the outputs kept, combined, and both exports
+    // on.
+    bool RunWithExports(const std::vector<std::string>& inputs)
+    {
+        for (const std::string& input : inputs)
+            m_job.AddInputDocument(input.c_str());
+        m_job.m_strOutputFolder = Out().c_str();
+        m_job.m_bCreateCoverPage = false;
+        m_job.m_bDeleteExtractedFiles = false;
+        m_job.m_bCombineIntoOneDocument = true;
+        m_job.m_bExportTIFF = true;
+        m_job.m_bExportForLitigation = true;
+        return m_job.ExtractPortfolios();
+    }
+
+    // What such a run exported: an image per page of the combined document,
+    // listed by its CaseMap file; every PDF output page by page, numbered in
+    // the order of the outputs, with its DII record in that order; load files
+    // of every page. The number of PDF outputs.
+    int ExpectRunExported(double tolerance)
+    {
+        const int combinedPages = testsupport::PdfPageCount(m_job.m_strCombinedDocumentPath.GetString());
+        EXPECT_GT(combinedPages, 1);
+        const std::vector<std::string> rows = LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt");
+        EXPECT_EQ(rows.size(), static_cast<size_t>(combinedPages));
+        for (const std::string& image : rows)
+            ExpectTiffImage(image);
+
+        int record = 1;
+        int exported = 0;
+        size_t recordLine = 0;  // where the file's DII record starts
+        const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
+        for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+            const std::string output = m_job.m_arrOutputFiles[i].GetString();
+            if (std::filesystem::path(output).extension() != ".pdf")
+                continue;
+            ExpectPagesExported(output, "File_" + std::to_string(i + 1) + "_", tolerance);
+            const int pages = testsupport::PdfPageCount(output);
+            char bates[32];
+            std::snprintf(bates, sizeof bates, "@T A%06d %d", record, pages);
+            if (recordLine + 3 >= dii.size()) {
+                ADD_FAILURE() << "no DII record for " << output;
+                break;
+            }
+            EXPECT_EQ(dii[recordLine], "; Input file name: " + output);
+            EXPECT_EQ(dii[recordLine + 3], bates);
+            recordLine += 7 + static_cast<size_t>(pages);
+            record += pages;
+            ++exported;
+        }
+        for (const std::string& loadFile : {Out() + "PDF/LoadFilePDF.txt", Images() + "CasemapLoadFileTIFF.txt",
+                                            Images() + "CasemapLoadFileTEXT.txt"})
+            EXPECT_EQ(LoadFileRows(loadFile).size(), static_cast<size_t>(record - 1)) << loadFile;
+        return exported;
+    }
+
     CPortfolioExtractionSettings m_job;
     testsupport::TempDir m_dir;
 };
@@ -195,27 +251,22 @@ TEST_F(LitigationExportTest, ExportsEveryPageWithLoadFilesInBatesOrder)
         EXPECT_TRUE(Exists(Split(line, ',')[2])) << line;
 
     const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
-    const std::vector<std::string> expected = {
-        "; Input file name: " + m_dir.File("a.pdf"),
-        "@FULLTEXT PAGE",
-        "; Edit a record number that comes after @T tag to match your database",
-        "@T A000001 3",
-        "@D " + Out() + "TIFF and TEXT",
-        "@C HASIMAGE YES",
-        "File_1_a_Page_1.tif",
-        "File_1_a_Page_2.tif",
-        "File_1_a_Page_3.tif",
-        "",
-        "; Input file name: " + m_dir.File("c.pdf"),
-        "@FULLTEXT PAGE",
-        "; Edit a record number that comes after @T tag to match your database",
-        "@T A000004 2",
-        "@D " + Out() + "TIFF and TEXT",
-        "@C HASIMAGE YES",
-        "File_3_c_Page_1.tif",
-        "File_3_c_Page_2.tif",
-        "",
+    // The record of one file: its path, its first record number and page
+    // count, its images.
+    const auto record = [&](const std::string& file, const std::string& numbering,
+                            const std::vector<std::string>& images) {
+        std::vector<std::string> lines = {"; Input file name: " + m_dir.File(file), "@FULLTEXT PAGE",
+                                          "; Edit a record number that comes after @T tag to match your database",
+                                          "@T " + numbering, "@D " + Out() + "TIFF and TEXT", "@C HASIMAGE YES"};
+        lines.insert(lines.end(), images.begin(), images.end());
+        lines.push_back("");
+        return lines;
     };
+    std::vector<std::string> expected =
+        record("a.pdf", "A000001 3", {"File_1_a_Page_1.tif", "File_1_a_Page_2.tif", "File_1_a_Page_3.tif"});
+    const std::vector<std::string> second =
+        record("c.pdf", "A000004 2", {"File_3_c_Page_1.tif", "File_3_c_Page_2.tif"});
+    expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(dii, expected);
 
     const std::vector<std::string> pdfs = LoadFileRows(Out() + "PDF/LoadFilePDF.txt");
@@ -388,48 +439,9 @@ TEST_F(LitigationExportTest, ExtractionRunExportsTheCombinedDocumentAndEveryOutp
                                 " --add-attachment " + ShellQuote(m_dir.File("inner.pdf")) + " -- 2>&1",
                             &status);
     ASSERT_EQ(status, 0);
-    m_job.AddInputDocument(m_dir.File("in.pdf").c_str());
-    m_job.m_strOutputFolder = Out().c_str();
-    m_job.m_bCreateCoverPage = false;
-    m_job.m_bDeleteExtractedFiles = false;
-    m_job.m_bCombineIntoOneDocument = true;
-    m_job.m_bExportTIFF = true;
-    m_job.m_bExportForLitigation = true;
-    ASSERT_TRUE(m_job.ExtractPortfolios());
-
-    // The combined document: one image per page, listed by the CaseMap file.
-    const int combinedPages = testsupport::PdfPageCount(m_job.m_strCombinedDocumentPath.GetString());
-    ASSERT_GT(combinedPages, 1);
-    const std::vector<std::string> rows = LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt");
-    ASSERT_EQ(rows.size(), static_cast<size_t>(combinedPages));
-    for (const std::string& image : rows)
-        ExpectTiffImage(image);
-
-    // Every PDF output: its pages, numbered in the order of the outputs.
-    int record = 1;
-    int exported = 0;
-    size_t recordLine = 0;  // where the file's DII record starts
-    const std::vector<std::string> dii = Lines(Images() + "SummationLoadFile.dii");
-    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
-        const std::string output = m_job.m_arrOutputFiles[i].GetString();
-        if (std::filesystem::path(output).extension() != ".pdf")
-            continue;
-        ExpectPagesExported(output, "File_" + std::to_string(i + 1) + "_");
-        const int pages = testsupport::PdfPageCount(output);
-        char bates[32];
-        std::snprintf(bates, sizeof bates, "@T A%06d %d", record, pages);
-        ASSERT_LT(recordLine + 3, dii.size());
-        EXPECT_EQ(dii[recordLine], "; Input file name: " + output);
-        EXPECT_EQ(dii[recordLine + 3], bates);
-        recordLine += 7 + pages;
-        record += pages;
-        ++exported;
-    }
-    EXPECT_EQ(exported, 2);
-    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), static_cast<size_t>(record - 1));
+    ASSERT_TRUE(RunWithExports({m_dir.File("in.pdf")}));
+    EXPECT_EQ(ExpectRunExported(0), 2);
 }
-
-}  // namespace
 
 // Real documents: a portfolio of a JPEG, two PDFs and a table, with its
 // attachments converted and combined, and a two-page form with annotations.
@@ -437,30 +449,8 @@ TEST_F(LitigationExportTest, RealDocumentsExportEveryPage)
 {
     MORVANTIS_REQUIRE_FIXTURE(portfolio, "portfolios/formkiq__collection.pdf");
     MORVANTIS_REQUIRE_FIXTURE(form, "forms/qpdf__fields-two-pages.pdf");
-    m_job.AddInputDocument(portfolio.c_str());
-    m_job.AddInputDocument(form.c_str());
-    m_job.m_strOutputFolder = Out().c_str();
-    m_job.m_bCreateCoverPage = false;
-    m_job.m_bDeleteExtractedFiles = false;
-    m_job.m_bCombineIntoOneDocument = true;
-    m_job.m_bExportTIFF = true;
-    m_job.m_bExportForLitigation = true;
-    m_job.ExtractPortfolios();
-
-    const int combinedPages = testsupport::PdfPageCount(m_job.m_strCombinedDocumentPath.GetString());
-    ASSERT_GT(combinedPages, 0);
-    EXPECT_EQ(LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt").size(), static_cast<size_t>(combinedPages));
-
-    size_t pages = 0;
-    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
-        const std::string output = m_job.m_arrOutputFiles[i].GetString();
-        if (std::filesystem::path(output).extension() != ".pdf")
-            continue;
-        ExpectPagesExported(output, "File_" + std::to_string(i + 1) + "_", 0.05);
-        pages += static_cast<size_t>(testsupport::PdfPageCount(output));
-    }
-    EXPECT_GT(pages, 0u);
-    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), pages);
-    EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTEXT.txt").size(), pages);
-    EXPECT_EQ(LoadFileRows(Out() + "PDF/LoadFilePDF.txt").size(), pages);
+    RunWithExports({portfolio, form});
+    EXPECT_GE(ExpectRunExported(0.01), 3);
 }
+
+}  // namespace

@@ -35,7 +35,7 @@ std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const Cancel
 std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error);
 
 // The document's text, page by page, in UTF-8 with CR LF line ends and a
-// form feed after each page.
+// form feed after each page. Text drawn entirely off the page is left out.
 bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& cancelled, std::string& error);
 
 // One RGB TIFF file per page at the resolution (dots per inch, 150 when 0),

@@ -275,6 +275,12 @@ TEST_F(ConversionsTest, TextExportMatchesPdftotextInWords)
     EXPECT_EQ(std::count(exported.begin(), exported.end(), '\f'), 3);
     EXPECT_NE(exported.find("gamma\r\n"), std::string::npos);
     host::PDModel::DocClose(doc);
+
+    // Text drawn below the page's box is not on the page.
+    host::PDDoc off = Open(MakePdf("off.pdf", {"hidden words"}, "0 40 612 792"));
+    ASSERT_EQ(FromPdf("com.adobe.acrobat.plain-text", off, m_dir.File("off.txt")), host::kConversionSuccess);
+    EXPECT_EQ(Words(testsupport::ReadFile(m_dir.File("off.txt"))), std::vector<std::string>{});
+    host::PDModel::DocClose(off);
 }
 
 TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)

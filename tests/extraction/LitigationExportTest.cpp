@@ -362,6 +362,25 @@ TEST_F(LitigationExportTest, BatesStampsKeyTheImagesOfTheirOwnPages)
     EXPECT_EQ(LoadFileRows(Images() + "CasemapLoadFileTIFF.txt").size(), 3u);
 }
 
+// A page tree that claims two billion pages holds one: the export writes
+// that one and ends at once.
+TEST_F(LitigationExportTest, ClaimedPageCountIsNotTrusted)
+{
+    SmallPdf pdf;
+    const int font = pdf.AddHelvetica();
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (only page) Tj ET",
+                "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    pdf.ClaimPageCount(2000000000);
+    pdf.Write(m_dir.File("claims.pdf"));
+    CStringArray paths;
+    paths.Add(m_dir.File("claims.pdf").c_str());
+    m_job.m_strOutputFolder = Out().c_str();
+    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+    EXPECT_EQ(Lines(Images() + "OpticonLoadFile.log").size(), 1u);
+    EXPECT_EQ(Words(testsupport::ReadFile(Images() + "File_1_claims_Page_1.txt")),
+              (std::vector<std::string>{"only", "page"}));
+}
+
 TEST_F(LitigationExportTest, EmptyListAndFilesThatCannotBeCreated)
 {
     m_job.m_strOutputFolder = Out().c_str();

@@ -448,6 +448,27 @@ TEST_F(LitigationExportTest, CaseMapRowsTakeTheDigitsOfThePageCount)
     EXPECT_EQ(LoadFileRows(folder + "CaseMapLoadFile_1.txt"), (std::vector<std::string>{folder + "TIFF Export.tif"}));
 }
 
+// A one-page document: its image under the document's own name, listed;
+// without the load-file option no load file; a file that does not open
+// exports nothing.
+TEST_F(LitigationExportTest, CombinedDocumentExportOfOnePageAndFailures)
+{
+    const std::string single = WritePdf("single.pdf", {"one page"});
+    ASSERT_TRUE(m_job.ExportCombinedDocumentToTIFF(single.c_str(), Out().c_str()));
+    EXPECT_EQ(LoadFileRows(Out() + "TIFF/CaseMapLoadFile.txt"),
+              (std::vector<std::string>{Out() + "TIFF/TIFF Export.tif"}));
+    ExpectTiffImage(Out() + "TIFF/TIFF Export.tif");
+
+    m_job.m_bTIFFLoadFile = false;
+    ASSERT_TRUE(m_job.ExportCombinedDocumentToTIFF(single.c_str(), Out().c_str()));
+    EXPECT_FALSE(Exists(Out() + "TIFF/CaseMapLoadFile_1.txt"));
+
+    m_job.m_bTIFFLoadFile = true;
+    testsupport::WriteFile(m_dir.File("broken.pdf"), "%PDF-1.7 nothing else");
+    EXPECT_FALSE(m_job.ExportCombinedDocumentToTIFF(m_dir.File("broken.pdf").c_str(), m_dir.File("other").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("other/TIFF/CaseMapLoadFile.txt")));
+}
+
 // The driver runs both exports after combining its outputs.
 TEST_F(LitigationExportTest, ExtractionRunExportsTheCombinedDocumentAndEveryOutput)
 {

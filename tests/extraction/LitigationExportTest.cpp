@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CancelStatus.h"
+#include "HostTableOverride.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "SmallPdf.h"
@@ -102,6 +103,12 @@ void ExpectTiffImage(const std::string& path)
     EXPECT_EQ(status, 0) << info;
     EXPECT_NE(info.find("Resolution: 150, 150 pixels/inch"), std::string::npos) << path << "\n" << info;
     EXPECT_NE(info.find("Compression Scheme: LZW"), std::string::npos) << path << "\n" << info;
+}
+
+std::vector<std::string> g_alerts;
+void RecordAlert(const char* text)
+{
+    g_alerts.push_back(text);
 }
 
 class LitigationExportTest : public testsupport::PlugInHostTest {
@@ -463,7 +470,17 @@ TEST_F(LitigationExportTest, CombinedDocumentExportOfOnePageAndFailures)
     ASSERT_TRUE(m_job.ExportCombinedDocumentToTIFF(single.c_str(), Out().c_str()));
     EXPECT_FALSE(Exists(Out() + "TIFF/CaseMapLoadFile_1.txt"));
 
+    // The image cannot be written: with messages on, the user is told.
     m_job.m_bTIFFLoadFile = true;
+    m_job.m_bShowMessages = true;
+    std::filesystem::create_directories(m_dir.File("blocked/TIFF/TIFF Export.tif/in the way"));
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::AlertNote, &RecordAlert);
+    g_alerts.clear();
+    EXPECT_FALSE(m_job.ExportCombinedDocumentToTIFF(single.c_str(), m_dir.File("blocked").c_str()));
+    EXPECT_EQ(g_alerts, (std::vector<std::string>{"Conversion to TIFF format did not complete successefully."}));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("blocked/TIFF/CaseMapLoadFile.txt")));
+
     testsupport::WriteFile(m_dir.File("broken.pdf"), "%PDF-1.7 nothing else");
     EXPECT_FALSE(m_job.ExportCombinedDocumentToTIFF(m_dir.File("broken.pdf").c_str(), m_dir.File("other").c_str()));
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("other/TIFF/CaseMapLoadFile.txt")));

@@ -17,9 +17,11 @@ namespace {
 
 constexpr int kPasswordAttempts = 3;
 // Files up to this size are read whole and parsed from memory: the engine
-// seeks back and forth while it opens a file, and through the file system
-// every seek costs a read. Larger files are read as the engine needs them.
-constexpr off_t kReadWholeLimit = 1024 * 1024;
+// seeks back and forth while it opens a file and each time it copies a
+// page's objects, and through the file system every seek costs a read (a
+// book of 350 pages split into single pages made 24,000 of them). Larger
+// files are read as the engine needs them, so memory stays under their size.
+constexpr off_t kReadWholeLimit = 16 * 1024 * 1024;
 
 std::string BaseName(const std::string& path)
 {

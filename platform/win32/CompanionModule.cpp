@@ -11,6 +11,16 @@ void* CompanionEntry(const void* anchor, const char* fileName, const char* entry
 {
     static std::mutex mutex;
     static std::map<std::string, void*>* loaded = new std::map<std::string, void*>();
+    // Entries found before, by module and entry name: finding the folder
+    // takes a search of every loaded object's symbols.
+    static std::map<std::string, void*>* found = new std::map<std::string, void*>();
+    const std::string key = std::string(fileName) + '\n' + entry;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto known = found->find(key);
+        if (known != found->end())
+            return known->second;
+    }
     Dl_info info{};
     if (dladdr(anchor, &info) == 0 || info.dli_fname == nullptr) {
         error = std::string("cannot find the folder of ") + fileName;
@@ -33,6 +43,8 @@ void* CompanionEntry(const void* anchor, const char* fileName, const char* entry
     void* symbol = dlsym(handle, entry);
     if (symbol == nullptr)
         error = path + ": no " + entry;
+    else
+        (*found)[key] = symbol;
     return symbol;
 }
 

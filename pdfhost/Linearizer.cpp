@@ -1,34 +1,28 @@
 #include "internal/Linearizer.h"
 
 #include "internal/Errors.h"
+#include "internal/WriterModule.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
+#include "win32/CompanionModule.h"
 
 namespace pdfhost {
 
+void* WriterModuleEntry(const char* entry, host::ASErrorCode error)
+{
+    std::string reason;
+    void* address = win32::CompanionEntry(reinterpret_cast<const void*>(&WriterModuleEntry),
+                                          "libpdfhost_writers.so", entry, reason);
+    if (address == nullptr)
+        Raise(error, reason);
+    return address;
+}
+
 std::string LinearizePdf(const std::string& bytes, const std::string& password)
 {
+    auto linearize = reinterpret_cast<LinearizeEntry>(WriterModuleEntry("PdfhostLinearize", host::kErrPDFSave));
     std::string result;
     std::string failure;
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("document", bytes.data(), bytes.size(), password.c_str());
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.setPreserveEncryption(true);
-        writer.setLinearization(true);
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        result.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    if (!failure.empty())
+    if (!linearize(bytes, password, result, failure))
         Raise(host::kErrPDFSave, "linearizing: " + failure);
     return result;
 }

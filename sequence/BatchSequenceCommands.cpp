@@ -175,7 +175,7 @@ void CBatchSequenceRunner::PreflightFile(CAcrobatDoc& document, const std::vecto
             WriteLogNumber("Command is not ready before execution and is going to be reset. Current state: ", status, 1);
             host::AcroView::CommandReset(command);
         }
-        if (SetCommandInputs(command, document.GetPDDoc(), document.GetFilePath()) == host::kCommandInError)
+        if (SetCommandInputs(command, document.GetPDDoc(), document.GetPath()) == host::kCommandInError)
             WriteLogNumber("ERROR: Cannot assign input file to a command handler", 2066, 1);
         const host::AVCommandHandlerRecord* handler = HandlerOf(name);
         if (handler == nullptr) {

@@ -3,6 +3,7 @@
 // name, and the final file action on the input.
 #include "BatchSequenceRunner.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -343,14 +344,31 @@ void CBatchSequenceRunner::SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR b
     CString current = document.GetFilePath();
     CString extension = GetFileExtension(current);
     extension.MakeLower();
-    if (extension != "tmp")
+    CString folder;
+    if (current.IsEmpty()) {
+        // A converted document this host keeps without a file gets one in
+        // the run's own temporary folder, so commands see a proper name.
+        if (m_strTempFolder.IsEmpty()) {
+            std::string pattern = std::filesystem::temp_directory_path().string() + "/morvantis-sequence-XXXXXX";
+            if (mkdtemp(&pattern[0]) == nullptr)
+                return;
+            m_strTempFolder = pattern.c_str();
+        }
+        folder = m_strTempFolder + "/";
+    } else if (extension == "tmp") {
+        folder = GetFolderWithBackslash(current);
+    } else {
         return;
-    CString path = GetFolderWithBackslash(current) + baseName + ".pdf";
+    }
+    CString path = folder + baseName + ".pdf";
     MakeNameUniqueOnDiskParenthesized(path);
     document.m_nSaveFlags = kTemporarySaveFlags;
     WriteLogValue("Saving temporary file as", path, 2);
+    // Marked as changed, not as delete-on-close: the flag would stay after
+    // the output is saved and take the output with it; the run's temporary
+    // folder goes at its end instead.
     if (document.SaveAs(path))
-        host::PDModel::DocSetFlags(document.GetPDDoc(), host::kDocNeedsSave | host::kDocDeleteOnClose);
+        host::PDModel::DocSetFlags(document.GetPDDoc(), host::kDocNeedsSave);
 }
 
 bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction)

@@ -3,6 +3,7 @@
 
 #include "AcrobatDoc.h"
 #include "Cabinet.h"
+#include "FileOperations.h"
 #include "HostText.h"
 #include "MessagePumps.h"
 #include "PathText.h"
@@ -26,6 +27,16 @@ CString FrameText(const host::FrameResult& result)
 }
 
 }  // namespace
+
+bool CBatchSequenceRunner::CloseDocumentWindow()
+{
+    if (host::IsNull(m_window))
+        return false;
+    host::AVDoc window = m_window;
+    m_window = host::AVDoc{};
+    host::AcroView::CloseDocView(window, true);
+    return true;
+}
 
 bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPCSTR finalText,
                                        CProgressMonitorWrapper* monitor)
@@ -57,7 +68,12 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             WriteLogValue("Can't open input document", inputPath, 1);
             continue;
         }
-        const CString baseName = GetFileNameWithoutExtension(document.GetFilePath());
+        // A converted input that the host keeps without a file goes by the
+        // input's own name.
+        if (document.GetFilePath().IsEmpty())
+            document.SetPath(inputPath);
+        const CString documentPath = document.GetPath();
+        const CString baseName = GetFileNameWithoutExtension(documentPath);
         const CString inputFolder = GetFolderWithoutBackslash(inputPath);
 
         if (commandCount > 0) {
@@ -72,12 +88,9 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         if (m_nHostMajor >= kSequenceDocumentWindowVersion && document.HasDocument()) {
             HideHostMainWindow();
             PumpWindowMessages(nullptr);
+            // A window of this host leaves its document open when it closes:
+            // the wrapper keeps the document and closes it after the window.
             m_window = OpenDocumentWindow(document.GetPDDoc(), true);
-            // The window owns the document now; the wrapper only uses it.
-            if (!host::IsNull(m_window)) {
-                host::PDDoc shown = document.Detach();
-                document.Attach(shown, DocOwnership::Wrap);
-            }
             HideHostMainWindow();
             WriteLogValue("Displaying input document...", inputPath, 1);
         }
@@ -98,7 +111,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             if (host::AcroView::CommandStatus(command) != host::kCommandReady)
                 WriteLogNumber("Command is not ready. ", 1880, 2);
             const host::FrameResult executed = host::RunInFrame([&] {
-                if (SetCommandInputs(command, document.GetPDDoc(), document.GetFilePath()) == host::kCommandInError)
+                if (SetCommandInputs(command, document.GetPDDoc(), documentPath) == host::kCommandInError)
                     WriteLogNumber("ERROR: Setting input file failed", 1900, 2);
                 if (m_nHostMajor >= kSequenceDocumentWindowVersion)
                     RedirectSaveCommand(command, inputFolder);
@@ -123,8 +136,12 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         if (aborted) {
             WriteLogNumber("ERROR: Command execution failed without an exception.", 1959, 2);
             WriteLogValue("Command execution is aborted", "", 2);
-            // The commands of this file still go: their postflight destroys them.
+            // The commands of this file still go: their postflight destroys
+            // them. The document goes with its window.
             PostflightSequence(list);
+            // A window that cannot be closed stays to the host; the document still goes.
+            host::RunInFrame([&] { CloseDocumentWindow(); });
+            document.Close();
             break;
         }
 
@@ -146,15 +163,9 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
 
         FlushLog();
         const host::FrameResult closing = host::RunInFrame([&] {
-            if (!host::IsNull(m_window)) {
-                host::AVDoc window = m_window;
-                m_window = host::AVDoc{};
-                host::AcroView::CloseDocView(window, true);
-                (void)document.Detach();
+            if (CloseDocumentWindow())
                 WriteLogValue("AVDoc is closed.", "", 1);
-            } else {
-                document.Close();
-            }
+            document.Close();
         });
         if (closing.Failed())
             WriteLogValue("Exception occured during a document closing", FrameText(closing), 1);
@@ -169,5 +180,9 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
 
     WriteMemoryUsageToLog(1, true);
     FlushLog();
+    if (!m_strTempFolder.IsEmpty()) {
+        DeleteFilesWithShell(m_strTempFolder);
+        m_strTempFolder.Empty();
+    }
     return true;
 }

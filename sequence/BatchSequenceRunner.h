@@ -97,6 +97,9 @@ public:
     int GetHostMajorVersion() const { return m_nHostMajor; }
 
 private:
+    // Closes the runner's document window without saving; false when none
+    // is open. Host errors reach the caller's frame.
+    bool CloseDocumentWindow();
     bool RunOptimizer(const CCabinet& output, CAcrobatDoc& document, LPCSTR outputPath, bool bUnattended);
     bool ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId, bool bDontOverwrite,
                         LPCSTR inputPath);
@@ -105,6 +108,9 @@ private:
     int m_nHostMajor = 0;
     // The document window the runner opened for the current file, or null.
     host::AVDoc m_window{};
+    // Where converted documents without a file are saved during a run
+    // (created on demand, removed at the run's end).
+    CString m_strTempFolder;
 };
 
 // Runs the command until it is no longer working; its final status.

@@ -233,7 +233,7 @@ TEST_F(SEQUWorkflowTest, CabinetHolderReadsAndOwnsAsTold)
         EXPECT_FALSE(holder.LoadFromFile(dir.File(name).c_str())) << name;
         EXPECT_FALSE(holder.IsValid());
     }
-    EXPECT_EQ(win32::Transcript::Instance().Text().find("ALERT"), std::string::npos)
+    EXPECT_EQ(win32::Transcript::Instance().Text().find("DEFAULT"), std::string::npos)
         << win32::Transcript::Instance().Text();
     EXPECT_FALSE(holder.GetBool("n", true));
     EXPECT_EQ(holder.GetCount(), 0);

@@ -10,6 +10,7 @@
 
 #include "AcrobatDoc.h"
 #include "Cabinet.h"
+#include "ConversionRequest.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
@@ -35,13 +36,6 @@ const uint16_t kTemporarySaveFlags = 0x40;
 host::ASAtom Atom(const char* text)
 {
     return host::Core::AtomFromText(text);
-}
-
-template <class Proc>
-Proc Wrap(Proc proc)
-{
-    return reinterpret_cast<Proc>(
-        host::Core::WrapCallback(reinterpret_cast<host::HostProc>(proc), host::GetExtensionId()));
 }
 
 CString CurrentHostErrorText()
@@ -331,7 +325,7 @@ bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPa
     WriteLogValue("Starting conversion handler", handlerId, 2);
     // A failing handler ends the walk; the status below tells the outcome.
     host::RunInFrame([&] {
-        host::AcroView::EnumFromPDFConverters(Wrap<host::AVConversionEnumProc>(&ExportConversionEnumProc), &request);
+        host::AcroView::EnumFromPDFConverters(WrapConversionEnumProc(&ExportConversionEnumProc), &request);
     });
     WriteLogValue("Conversion status", request.done ? "Completed" : "Failed", 2);
     return true;

@@ -54,10 +54,10 @@ host::ASAtom Atom(const char* text)
     return host::Core::AtomFromText(text);
 }
 
-template <class Proc>
-Proc Wrap(Proc proc)
+// The report procedure wrapped for the host with the plug-in's identifier.
+host::AVConversionReportProc WrapReportProc(host::AVConversionReportProc proc)
 {
-    return reinterpret_cast<Proc>(
+    return reinterpret_cast<host::AVConversionReportProc>(
         host::Core::WrapCallback(reinterpret_cast<host::HostProc>(proc), host::GetExtensionId()));
 }
 
@@ -144,7 +144,7 @@ bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* 
         WriteLogValue("Converting to PDF from", extensions[0], 1);
         host::AVConversionStatus status;
         status.size = sizeof status;
-        status.report = Wrap<host::AVConversionReportProc>(&SequenceReportProc);
+        status.report = WrapReportProc(&SequenceReportProc);
         host::DocHolder doc;
         const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
                                                             doc.Receive(), &status);
@@ -273,7 +273,7 @@ bool CBatchSequenceRunner::CollectAllowedFormats(const CCabinet& input, CStringA
     AllowedFormatsRecord record{&extensions, &handlers, allowAll};
     // A failing handler ends the walk; what was gathered so far is allowed.
     host::RunInFrame(
-        [&] { host::AcroView::EnumToPDFConverters(Wrap<host::AVConversionEnumProc>(&AllowedFormatsEnumProc), &record); });
+        [&] { host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&AllowedFormatsEnumProc), &record); });
     allowedExtensions.Append(extensions);
     allowedHandlers.Append(handlers);
     for (INT_PTR i = 0; i < allowedExtensions.GetSize(); ++i)
@@ -353,7 +353,7 @@ bool CBatchSequenceRunner::OpenInputDocument(LPCSTR path, CAcrobatDoc& document,
     CString name = GetFileName(path);
     while (true) {
         host::RunInFrame([&] {
-            host::AcroView::EnumToPDFConverters(Wrap<host::AVConversionEnumProc>(&ConvertToPdfEnumProc), &request);
+            host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConvertToPdfEnumProc), &request);
         });
         if (request.done)
             break;

@@ -262,11 +262,17 @@ TEST_F(SequenceRunTest, OutputsBesideTheirInputsNeverReplaceThem)
     EXPECT_EQ(testsupport::PdfPageCount(In("sub/b (1).pdf")), 3);
     EXPECT_EQ(testsupport::Md5Sum(In("sub/b.pdf")), m_inputSums[1]);
 
-    // Exported through a from-PDF converter instead, also beside the input.
-    testsupport::RunCommand("rm -f " + ShellQuote(In("sub/b (1).pdf")));
-    ASSERT_EQ(Run(Cabinet(body.substr(0, body.size() - 2) + "\"com.adobe.acrobat.plain-text\"}}")), 0)
+    EXPECT_TRUE(Contains(log, "\tDisplaying input document... : " + In("sub/b.pdf"))) << log;
+
+    // Exported through a from-PDF converter instead, also beside the input;
+    // a host of version 10 shows no document window.
+    testsupport::RunCommand("rm -rf " + ShellQuote(In("sub/b (1).pdf")) + " " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(Cabinet(body.substr(0, body.size() - 2) + "\"com.adobe.acrobat.plain-text\"}}"), "--version 10.0"),
+              0)
         << m_transcript;
     log = Log();
+    EXPECT_TRUE(Contains(log, "Adobe Acrobat version: 10.0")) << log;
+    EXPECT_FALSE(Contains(log, "Displaying input document")) << log;
     EXPECT_TRUE(Contains(log, "\t\tStarting conversion handler : com.adobe.acrobat.plain-text")) << log;
     EXPECT_TRUE(Contains(log, "\t\tChecking conversion handler : com.adobe.acrobat.plain-text")) << log;
     EXPECT_TRUE(Contains(log, "\t\tTrying to convert to output file : " + In("sub/b.txt"))) << log;

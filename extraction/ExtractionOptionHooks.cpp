@@ -16,16 +16,6 @@ bool NotAvailable(LPCSTR option)
 
 }  // namespace
 
-bool CPortfolioExtractionSettings::ApplyMetadataScript(const CEmbeddedFileInfo&, const CStringArray&, LPCSTR)
-{
-    return NotAvailable("RunMetadataScript");
-}
-
-bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry&, const CArray<CCombineEntry>&)
-{
-    return NotAvailable("MergeAttachmentsIntoParent");
-}
-
 bool CPortfolioExtractionSettings::ExportCombinedDocumentToTIFF(LPCSTR, LPCSTR)
 {
     return NotAvailable("ExportTIFF");

@@ -167,13 +167,6 @@ bool CPortfolioExtractionSettings::PrepareRun()
     return FolderExists(GetFolderWithoutBackslash(probe));
 }
 
-CString CPortfolioExtractionSettings::GetCoverPageText(LPCSTR)
-{
-    // Cover pages in the combined document are an option no entry point
-    // sets; their texts come with it.
-    return CString();
-}
-
 bool CPortfolioExtractionSettings::WriteCoverPage()
 {
     if (GetSize() == 0)
@@ -236,6 +229,10 @@ private:
     int32_t m_nAttachmentCount = 0;
     // Merge entries of the current first-level file's attachments.
     CArray<CCombineEntry> m_attachmentEntries;
+    // Entries the combine list was given, also those taken out again after
+    // their files were appended to their parent: the sequence identifiers
+    // count them all.
+    int m_nCombineEntries = 0;
     bool m_bResult = true;
 };
 
@@ -342,7 +339,7 @@ bool CPortfolioExtractionSettings::CRun::OpenReports()
 CString CPortfolioExtractionSettings::CRun::SequenceId() const
 {
     CString id;
-    id.Format("DOC%d", static_cast<int>(m_combine.m_arrInputFiles.GetSize()) + 1);
+    id.Format("DOC%d", m_nCombineEntries + 1);
     return id;
 }
 
@@ -471,7 +468,9 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
     entry.m_strCoverPageText = m_job.GetCoverPageText(record.m_strName);
     entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
     m_combine.AddInputDocument(entry);
+    ++m_nCombineEntries;
     const INT_PTR outputsOfFile = m_job.m_arrOutputFiles.GetSize();
+    const INT_PTR entriesOfFile = m_combine.m_arrInputFiles.GetSize();
     m_attachmentEntries.RemoveAll();
 
     if (attachments.GetSize() > 0) {
@@ -483,8 +482,13 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
         m_progress->SetText("Extracting packages...");
         if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
-            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries))
+            m_job.AppendAttachmentsToParent(entry, m_attachmentEntries, m_report, true)) {
+            m_job.DeleteAppendedAttachments(attachments, m_report);
             m_job.m_arrOutputFiles.SetSize(outputsOfFile);
+            // The parent now holds them: the combined document takes them
+            // with it, not from the files just deleted.
+            m_combine.m_arrInputFiles.SetSize(entriesOfFile);
+        }
     }
     if (MetadataScriptOn())
         m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);
@@ -618,8 +622,10 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
     entry.m_bUseLastBookmarkParent = true;
     entry.m_strCoverPageText = m_job.GetCoverPageText(path);
     entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
-    if (m_job.m_bCombineAttachments)
+    if (m_job.m_bCombineAttachments) {
         m_combine.AddInputDocument(entry);
+        ++m_nCombineEntries;
+    }
     if (m_job.m_bMergeAttachmentsIntoParent)
         m_attachmentEntries.Add(entry);
 }

@@ -30,6 +30,7 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CBestEffortTextFile;
 class CCombineEntry;
 class CExcelXLSWriter;
 class CStdioFile;
@@ -128,7 +129,9 @@ public:
     // key.
     bool OpenExtractionTable(CString& path, const CStringArray& customKeys, CExcelXLSWriter& writer, int nType);
 
-    // The cover-page text of a merge entry; empty while cover pages are off.
+    // The cover-page text of a merge entry (made for every entry, also while
+    // InsertCoverPages is off): counts the entry, then by CoverPageTextMode 1
+    // the path's file name, 2 "DOCUMENT <count>", otherwise empty.
     CString GetCoverPageText(LPCSTR path);
 
     // --- The optional behaviours of a run ------------------------------------
@@ -149,12 +152,22 @@ public:
     // file; a failed one leaves the record's path as it was. True.
     bool NumberExtractedFiles(CArray<CEmbeddedFileInfo>& records, const CExtractionNamingSettings& naming,
                               bool bFirstLevel, int nParentNumber);
-    // RunMetadataScript: the script run on an extracted PDF (not in this
-    // build).
+    // RunMetadataScript: runs MakeMetadataScript's text on the PDF at the
+    // record's path and saves it in place (also when the script failed).
+    // False when the file does not open as PDF or the save fails.
     bool ApplyMetadataScript(const CEmbeddedFileInfo& record, const CStringArray& customKeys, LPCSTR script);
-    // MergeAttachmentsIntoParent: the attachments appended to their file
-    // (not in this build).
-    bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments);
+    // MergeAttachmentsIntoParent: merges the parent's entry and then the
+    // attachments' entries (cover pages as the entries ask) into the
+    // parent's file. The file is replaced only when every entry went in;
+    // else the report gets "Cannot append attachments to <name>." and
+    // nothing changes. With bDeleteFiles the entries' files are deleted
+    // afterwards ("Cannot delete <name>." for one that stays).
+    bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments,
+                                   CBestEffortTextFile& report, bool bDeleteFiles);
+    // After a successful append: deletes each attachment's extracted file,
+    // reporting it appended and deleted (a file already gone counts as
+    // deleted) or "Cannot delete <name> from disk.".
+    void DeleteAppendedAttachments(const CArray<CEmbeddedFileInfo>& attachments, CBestEffortTextFile& report);
     // CopyUnconvertedAttachments: copies the file into UnconvertedCopyFolder
     // (an existing folder) under its own name made unique. The copy's path
     // is set once formed; false when the option is off, the folder is empty
@@ -235,6 +248,13 @@ private:
     uint64_t m_nExpandedArchiveBytes = 0;
 };
 
+// The metadata script of an extracted PDF: "var Metadata = new Object();",
+// one "Metadata['key']='value';" line per custom key (the record's
+// property, empty when absent), the lines of "Document ID", "Attachments"
+// (direct children), "MD5", "Description", "Parent Document" and "Original
+// Filename", then the script. Keys and values are escaped as string
+// literals (CR reads as LF), so a value never ends its literal.
+CString MakeMetadataScript(const CEmbeddedFileInfo& record, const CStringArray& customKeys, LPCSTR script);
 // "zip" or "msg" as the path's extension, any letter case.
 bool IsContainerAttachment(LPCSTR path);
 // RemoveLinksFromOutputFiles: removes the PDF's link and file-attachment

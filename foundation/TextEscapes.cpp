@@ -67,6 +67,33 @@ CString EscapeURLText(LPCSTR text)
     return escaped;
 }
 
+CString EscapeJavaScriptString(LPCSTR text)
+{
+    std::string source(text != nullptr ? text : "");
+    CString escaped;
+    for (std::size_t i = 0; i < source.size();) {
+        const std::size_t length = Utf8CharLength(source.data(), source.size(), i);
+        const unsigned char byte = static_cast<unsigned char>(source[i]);
+        const unsigned codePoint = Utf8CodePoint(source.data(), source.size(), i);
+        if (length == 1 && (byte == '\\' || byte == '\'' || byte == '"')) {
+            escaped += '\\';
+            escaped += static_cast<char>(byte);
+        } else if (length == 1 && byte == '\n') {
+            escaped += "\\n";
+        } else if (length == 1 && byte == '\r') {
+            escaped += "\\r";
+        } else if (length == 1 && (byte < 0x20 || byte >= 0x7F)) {
+            escaped.AppendFormat("\\x%02X", static_cast<unsigned>(byte));
+        } else if (codePoint == 0x2028 || codePoint == 0x2029) {
+            escaped.AppendFormat("\\u%04X", codePoint);
+        } else {
+            escaped += CString(source.substr(i, length).c_str());
+        }
+        i += length;
+    }
+    return escaped;
+}
+
 CString EscapeCSVField(LPCSTR text)
 {
     CString field(text);

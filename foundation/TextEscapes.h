@@ -21,6 +21,13 @@ CString EscapeHTMLAttributeText(LPCSTR text);
 // padding (a blank "%20", a tab "%9"); a UTF-8 character gives one escape per
 // byte.
 CString EscapeURLText(LPCSTR text);
+// The text as the inside of a JavaScript string literal in single or double
+// quotes: a backslash, an apostrophe and a double quote get a backslash
+// before them; LF becomes \n, CR \r, other control characters and DEL \xHH,
+// the line separators U+2028 and U+2029 \u2028 and \u2029, and a byte that
+// is not valid UTF-8 \xHH (the character of that value). Nothing in the
+// result can end the literal.
+CString EscapeJavaScriptString(LPCSTR text);
 // CR and LF become blanks and double quotes are doubled; a text that then
 // holds a comma or a double quote is enclosed in double quotes.
 CString EscapeCSVField(LPCSTR text);

@@ -1,5 +1,6 @@
 // PDModel: opening, creating and closing documents; their flags, version,
 // identifier, information entries, page mode, Cos document and file.
+#include "internal/DocumentInfo.h"
 #include "internal/DocumentOpener.h"
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
@@ -184,22 +185,7 @@ void DocSetInfo(host::PDDoc handle, const char* key, const char* value, int32_t 
     CheckInfoKey("DocSetInfo", key);
     if (value == nullptr && length > 0)
         RaiseBadParameter("DocSetInfo", "no value");
-    std::string_view text(value != nullptr ? value : "", length > 0 ? static_cast<size_t>(length) : 0);
-    bool lossless = true;
-    std::string bytes = Utf8ToPDFDoc(text, &lossless);
-    if (!lossless)
-        bytes = Utf8ToUtf16BEWithMark(text);
-    fz_context* ctx = MuCtx();
-    pdf_document* pdf = doc.Pdf();
-    Mu(ctx, "setting an information entry", [&] {
-        pdf_obj* trailer = pdf_trailer(ctx, pdf);
-        pdf_obj* info = pdf_dict_get(ctx, trailer, PDF_NAME(Info));
-        if (!pdf_is_dict(ctx, info)) {
-            info = pdf_add_new_dict(ctx, pdf, 8);
-            pdf_dict_put_drop(ctx, trailer, PDF_NAME(Info), info);
-        }
-        pdf_dict_puts_drop(ctx, info, key, pdf_new_string(ctx, bytes.data(), bytes.size()));
-    });
+    SetInfoText(doc, key, std::string_view(value != nullptr ? value : "", length > 0 ? static_cast<size_t>(length) : 0));
 }
 
 void DocSetOption(host::PDDoc handle, int32_t)

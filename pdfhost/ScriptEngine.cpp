@@ -1,6 +1,7 @@
 #include "internal/ScriptEngine.h"
 
 #include "internal/Document.h"
+#include "internal/DocumentInfo.h"
 #include "internal/MuObjects.h"
 #include "internal/FormFields.h"
 #include "internal/FormFlattener.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr size_t kMemoryLimit = size_t(64) << 20;
 constexpr int kTimeLimitSeconds = 30;
+// The longest key of the document information a script may write.
+constexpr size_t kMaxInfoKeyLength = 127;
 
 // What the script's functions reach. The engine jumps (longjmp) out of our
 // functions on its errors, so those functions keep nothing with a
@@ -38,6 +41,8 @@ struct Context {
     bool outOfMemory = false;
     bool outOfTime = false;
     std::vector<std::pair<std::string, std::string>> info;
+    // The string entries of this.info after the script.
+    std::vector<std::pair<std::string, std::string>> infoAfter;
     std::string fileName;
     std::vector<pdf_obj*> fields;
     std::string text;      // a text handed to the engine
@@ -312,16 +317,50 @@ void Setup(js_State* J)
     js_pushundefined(J);
 }
 
-std::string InfoText(Document& doc, const char* key)
+// Reads the own string entries of this.info into Context::infoAfter.
+void CollectInfo(js_State* J)
 {
-    fz_context* ctx = MuCtx();
-    pdf_obj* info = pdf_dict_get(ctx, pdf_trailer(ctx, doc.Pdf()), PDF_NAME(Info));
-    pdf_obj* value = pdf_dict_gets(ctx, info, key);
-    if (!pdf_is_string(ctx, value))
-        return std::string();
-    size_t length = 0;
-    const char* bytes = pdf_to_string(ctx, value, &length);
-    return PDFTextToUtf8(std::string_view(bytes, length));
+    Context& context = ContextOf(J);
+    js_getregistry(J, "doc");
+    js_getproperty(J, -1, "info");
+    if (js_isobject(J, -1)) {
+        js_pushiterator(J, -1, 1);
+        const char* key = nullptr;
+        while ((key = js_nextiterator(J, -1)) != nullptr) {
+            context.infoAfter.emplace_back(key, std::string());
+            js_getproperty(J, -2, context.infoAfter.back().first.c_str());
+            if (js_isstring(J, -1))
+                context.infoAfter.back().second = js_tostring(J, -1);
+            else
+                context.infoAfter.pop_back();
+            js_pop(J, 1);
+        }
+    }
+    js_pushundefined(J);
+}
+
+// Writes the entries of this.info that the script added or changed into
+// the document information. Keys a PDF name cannot hold are left out.
+void WriteBackInfo(js_State* J, Context& context)
+{
+    js_newcfunction(J, CollectInfo, "collectInfo", 0);
+    js_pushundefined(J);
+    if (js_pcall(J, 0) != 0) {
+        js_pop(J, 1);
+        return;
+    }
+    js_pop(J, 1);
+    for (const auto& entry : context.infoAfter) {
+        const std::string& key = entry.first;
+        if (key.empty() || key.size() > kMaxInfoKeyLength)
+            continue;
+        bool unchanged = false;
+        for (const auto& before : context.info)
+            unchanged = unchanged || (before.first == key && before.second == entry.second);
+        if (!unchanged)
+            SetInfoText(*context.doc, key.c_str(), entry.second);
+
+    }
 }
 
 std::string FileNameOf(const std::string& path)
@@ -349,7 +388,7 @@ bool ScriptEngine::Run(Document& doc, const std::string& code, std::string& erro
     context.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     context.fileName = FileNameOf(doc.Path());
     for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate", "ModDate"}) {
-        std::string value = InfoText(doc, key);
+        std::string value = GetInfoText(doc, key);
         if (!value.empty())
             context.info.emplace_back(key, value);
     }
@@ -371,6 +410,12 @@ bool ScriptEngine::Run(Document& doc, const std::string& code, std::string& erro
                 js_getregistry(J, "doc");
                 if (js_pcall(J, 0) != 0)
                     error = ErrorText(J, context);
+                try {
+                    WriteBackInfo(J, context);
+                } catch (const std::exception& failure) {
+                    if (error.empty())
+                        error = std::string("Error: ") + failure.what();
+                }
             }
         }
         js_freestate(J);

@@ -226,7 +226,10 @@ public:
     // document.
     bool SetInfo(LPCSTR key, LPCSTR value);
     // Copies the source's information entries "Title", "Author", "Subject",
-    // "Keywords", "Creator", "Producer", "CreationDate" (those present) and
+    // "Keywords", "Creator", "Producer", "CreationDate" (those present).
+    // False without a document.
+    bool CopyInfoFrom(CAcrobatDoc& source);
+    // Copies the source's information entries as CopyInfoFrom does and
     // its catalog entries "URI", "Lang", "AA", "OutputIntents", "OpenAction",
     // "PageMode", "PageLayout", "MarkInfo", "SpiderInfo", "ViewerPreferences",
     // "Metadata" (those present, replacing this catalog's). False without a

@@ -47,7 +47,7 @@ bool CAcrobatDoc::SetInfo(LPCSTR key, LPCSTR value)
     return result.Succeeded();
 }
 
-bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
+bool CAcrobatDoc::CopyInfoFrom(CAcrobatDoc& source)
 {
     if (!HasDocument())
         return false;
@@ -56,6 +56,13 @@ bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
         if (source.GetInfo(key, value) && !value.IsEmpty())
             SetInfo(key, value);
     }
+    return true;
+}
+
+bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
+{
+    if (!CopyInfoFrom(source))
+        return false;
     if (!source.HasDocument())
         return true;
     for (const char* key : kCatalogKeys) {

@@ -6,7 +6,11 @@
 //   this.pageNum             0 (a plain property the script may set)
 //   this.info                Title, Author, Subject, Keywords, Creator,
 //                            Producer, CreationDate, ModDate present in the
-//                            document information, as strings (a copy)
+//                            document information, as strings; after the
+//                            script (also one that failed) every string
+//                            entry it added or changed is written into the
+//                            document information (keys up to 127 bytes;
+//                            an entry it deleted stays in the document)
 //   this.documentFileName    the file's name, "" for a new document
 //   this.flattenPages(a, b)  flattens pages a .. b (0-based; no argument:
 //                            every page; one: that page); RangeError for

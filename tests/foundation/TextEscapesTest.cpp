@@ -24,6 +24,26 @@ TEST(TextEscapesTest, EscapeURLText)
     EXPECT_EQ(EscapeURLText("\xE2\x80\x9Cx\xE2\x80\x9D"), "\xE2\x80\x9Cx\xE2\x80\x9D");
 }
 
+// Nothing can end the literal: a backslash before an apostrophe, a trailing
+// backslash and the line terminators JavaScript knows are all escaped.
+TEST(TextEscapesTest, EscapeJavaScriptString)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"it's \"so\"", "it\\'s \\\"so\\\""},
+        {"\\'; app.alert(1); //", "\\\\\\'; app.alert(1); //"},
+        {"C:\\new\\table\\", "C:\\\\new\\\\table\\\\"},
+        {"a\r\nb\tc\x7F", "a\\r\\nb\\x09c\\x7F"},
+        {"x\xE2\x80\xA8y\xE2\x80\xA9", "x\\u2028y\\u2029"},
+        {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"caf\xE9", "caf\\xE9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeJavaScriptString(c.in), c.out) << c.in;
+}
+
 TEST(TextEscapesTest, DelimitedCells)
 {
     EXPECT_EQ(EscapeCSVField("say \"hi\""), "\"say \"\"hi\"\"\"");

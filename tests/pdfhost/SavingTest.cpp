@@ -203,6 +203,23 @@ TEST_F(SavingTest, InformationEntriesReadBackInPdfinfo)
     PD::DocClose(doc);
 }
 
+// The first change to an opened document starts a section of its own; the
+// new information dictionary still reaches the saved file.
+TEST_F(SavingTest, InformationEntrySetOnAnOpenedDocumentWithoutOne)
+{
+    const std::string bare = m_dir.File("bare.pdf");
+    testsupport::RunCommand("qpdf --empty --pages " +
+                            testsupport::ShellQuote(testsupport::Fixture("rotated/qpdf__rotated.pdf")) + " 1 -- " +
+                            testsupport::ShellQuote(bare));
+    ASSERT_EQ(Oracle("pdfinfo", bare).find("Title:"), std::string::npos);
+    host::PDDoc doc = Open(bare);
+    PD::DocSetInfo(doc, "Title", "Kept", 4);
+    const std::string out = m_dir.File("titled.pdf");
+    Save(doc, out, host::kSaveFull, 1, 4);
+    PD::DocClose(doc);
+    EXPECT_NE(Oracle("pdfinfo", out).find("Title:           Kept\n"), std::string::npos) << Oracle("pdfinfo", out);
+}
+
 TEST_F(SavingTest, AFailedSaveLeavesTheExistingFileIntact)
 {
     host::PDDoc doc = MakeDocument(20);

@@ -214,6 +214,32 @@ TEST_F(AcrobatDocFormsTest, JavaScriptRunsOnTheDocument)
     EXPECT_EQ(RunJavaScriptOnDocument(created, "if (this.numPages != 1) throw 'pages';"), host::kCommandDone);
 }
 
+// Entries of this.info the script adds or changes reach the document
+// information, also when the script fails later; other values stay.
+TEST_F(AcrobatDocFormsTest, JavaScriptWritesTheDocumentInformation)
+{
+    testsupport::PdfFactory factory(1);
+    factory.SetInfo("Author", "Ann").SetInfo("Title", "Old");
+    CAcrobatDoc doc;
+    ASSERT_TRUE(doc.Open(MakePdf("info.pdf", factory).c_str()));
+    EXPECT_EQ(RunJavaScriptOnDocument(doc, "this.info.Title = 'New \\u00e9'; this.info.Project = this.info.Author + '!';"
+                                           "this.info.Count = 3;"),
+              host::kCommandDone);
+    EXPECT_EQ(RunJavaScriptOnDocument(doc, "this.info.Subject = 'kept'; throw 'stop';"), host::kCommandInError);
+    const std::string out = Saved(doc);
+    CAcrobatDoc saved;
+    ASSERT_TRUE(saved.Open(out.c_str()));
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"Title", "New \xC3\xA9"}, {"Project", "Ann!"}, {"Author", "Ann"}, {"Subject", "kept"}, {"Count", ""}};
+    for (const auto& c : cases) {
+        CString value;
+        saved.GetInfo(c.key, value);
+        EXPECT_STREQ(value, c.value) << c.key;
+    }
+}
+
 struct CapturedInputs {
     std::string baseName;
     std::string extension;

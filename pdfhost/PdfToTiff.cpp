@@ -51,7 +51,11 @@ std::string TiffPagePath(const std::string& path, int pageIndex, int pageCount)
     bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     std::string stem = hasExtension ? path.substr(0, dot) : path;
     std::string extension = hasExtension ? path.substr(dot) : std::string(".tif");
-    return stem + "_Page_" + std::to_string(pageIndex + 1) + extension;
+    std::string number = std::to_string(pageIndex + 1);
+    const size_t digits = std::to_string(pageCount).size();
+    if (number.size() < digits)
+        number.insert(0, digits - number.size(), '0');
+    return stem + "_Page_" + number + extension;
 }
 
 bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, const CancelCheck& cancelled,

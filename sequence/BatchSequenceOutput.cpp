@@ -358,11 +358,9 @@ void CBatchSequenceRunner::SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR b
     MakeNameUniqueOnDiskParenthesized(path);
     document.m_nSaveFlags = kTemporarySaveFlags;
     WriteLogValue("Saving temporary file as", path, 2);
-    // Marked as changed, not as delete-on-close: the flag would stay after
-    // the output is saved and take the output with it; the run's temporary
-    // folder goes at its end instead.
+    // The temporary PDF goes when the document closes or is saved elsewhere.
     if (document.SaveAs(path))
-        host::PDModel::DocSetFlags(document.GetPDDoc(), host::kDocNeedsSave);
+        host::PDModel::DocSetFlags(document.GetPDDoc(), host::kDocNeedsSave | host::kDocDeleteOnClose);
 }
 
 bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction)

@@ -146,13 +146,22 @@ TEST_F(SequenceRunTest, XmlWorkflowSplitsMergesExtractsAndRunsJavaScriptOverAFol
     const std::string script =
         "<Command name='JavaScript'><Items><Item name='ScriptCode' type='text' value='this.info.Title = \"Seq\";'/>"
         "</Items></Command>";
+    const std::string save =
+        "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+        "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+        "<Item name='PreselectedFolderPath' type='text' value='" + Out("saved") + "'/>"
+        "<Item name='AddToBaseName' type='boolean' value='true'/>"
+        "<Item name='InsertBeforeBaseName' type='text' value='seq-'/>"
+        "<Item name='InsertAfterBaseName' type='text' value='-done'/>"
+        "<Item name='OptimizePDF' type='boolean' value='true'/></Items></Command>";
     const std::string sequence = Xml("<?xml version='1.0'?>\n<Workflow title='ours'>"
                                      "<Sources><Folder path='" + In("") + "'/></Sources>"
-                                     "<Group label='first'>" + split + script + "</Group>"
+                                     "<Group label='first'>" + split + script + save + "</Group>"
                                      "<Group label='empty'/>"
                                      "<Group label='second'>" + extract + merge +
                                      "<Command name='NoSuchCommand'/><Command name='COMP:AddWatermark'/>"
                                      "</Group></Workflow>");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out("saved")));
     ASSERT_EQ(Run(sequence), 0) << m_transcript;
     const std::string log = Log();
 
@@ -170,14 +179,20 @@ TEST_F(SequenceRunTest, XmlWorkflowSplitsMergesExtractsAndRunsJavaScriptOverAFol
         }
     }
     EXPECT_EQ(Count(log, "\tFile conversion status is ok."), 2) << log;
-    EXPECT_EQ(Count(log, "\tNumber of batch commands in the sequence : 6"), 5) << log;
+    EXPECT_EQ(Count(log, "\tNumber of batch commands in the sequence : 7"), 5) << log;
     EXPECT_EQ(Count(log, "\tBatch command does not exists : NoSuchCommand"), 5) << log;
     EXPECT_EQ(Count(log, "\tTrying to load alternative command : WatermarkCmd"), 5) << log;
     EXPECT_EQ(Count(log, "\t\tSkipping command because it is not available : "), 10) << log;
-    for (const char* handler : {"TLVN_MorvantisCommand", "JavaScript", "TLVN_Morvantis_ExtractPackageCommand",
-                                "TLVN_Dravenholm_MergeCommand"})
+    for (const char* handler : {"TLVN_MorvantisCommand", "JavaScript", "WorkflowPlaybackSaveFiles",
+                                "TLVN_Morvantis_ExtractPackageCommand", "TLVN_Dravenholm_MergeCommand"})
         EXPECT_EQ(Count(log, std::string("\t\tCommand handler name : ") + handler), 5) << handler;
-    EXPECT_GE(Count(log, "\t\tBatch command is successfully completed. : "), 15) << log;
+    EXPECT_GE(Count(log, "\t\tBatch command is successfully completed. : "), 20) << log;
+    // The sequence's own save goes where it says, not beside the input.
+    EXPECT_EQ(Count(log, "\t\tSave path : " + Out("saved")), 5) << log;
+    for (const char* name : {"seq-a-done.pdf", "seq-b-done.pdf", "seq-c-done.pdf", "seq-notes-done.pdf",
+                             "seq-pic-done.pdf"}) {
+        EXPECT_TRUE(Linearized(Out("saved/") + name)) << name;
+    }
     // Nothing saved by the sequence itself; every command destroyed.
     EXPECT_FALSE(Contains(log, "Saving output file")) << log;
     EXPECT_EQ(Count(log, "\tDocument has been saved successfully : "), 5) << log;
@@ -215,7 +230,8 @@ TEST_F(SequenceRunTest, CabinetFormSavesLinearisedOutputsWithAffixesIntoItsFolde
         "  \"SourceFileOptions\": {\"Formats\": {\"0\": \"pdfhost.topdf.text\", \"1\": \"\", \"2\": \"pdfhost.topdf.png\"}}},"
         " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") + "\"}},"
         "  \"AddToBaseName\": true, \"InsertBeforeBaseName\": \"pre_\", \"InsertAfterBaseName\": {\"$string\": \"_post\"},"
-        "  \"OptimizePDF\": true, \"DontOverwrite\": true}}");
+        "  \"OptimizePDF\": true, \"DontOverwrite\": true,"
+        "  \"RunPDFOptimizer\": true, \"PresetName\": \"Web\"}}");
     ASSERT_EQ(Run(sequence), 0) << m_transcript;
     const std::string log = Log();
     EXPECT_TRUE(Contains(log, "\tSequence file is loaded from Cab format : ")) << log;
@@ -228,6 +244,9 @@ TEST_F(SequenceRunTest, CabinetFormSavesLinearisedOutputsWithAffixesIntoItsFolde
         << log;
     EXPECT_TRUE(Contains(log, "\tCan't open input document : " + In("missing.pdf"))) << log;
     EXPECT_EQ(Count(log, "\tDocument has been saved successfully : "), 4) << log;
+    EXPECT_EQ(Count(log, "\t\tPDF Optimizer presets have been loaded from : Web"), 4) << log;
+    EXPECT_EQ(Count(log, "\t\tStarting PDF Optimizer : "), 4) << log;
+    EXPECT_TRUE(Contains(log, "\t\tReopen PDF document from file : " + Out("pre_b_post.pdf"))) << log;
 
     for (const char* name : {"pre_a_post (1).pdf", "pre_b_post.pdf", "pre_pic_post.pdf", "pre_notes_post.pdf"}) {
         EXPECT_TRUE(Contains(log, "\t\tSaving output file: : " + Out(name))) << name;
@@ -279,6 +298,29 @@ TEST_F(SequenceRunTest, OutputsBesideTheirInputsNeverReplaceThem)
     EXPECT_TRUE(Contains(log, "\t\tConversion status : Completed")) << log;
     EXPECT_TRUE(Contains(testsupport::ReadFile(In("sub/b.txt")), "Page 3")) << testsupport::ReadFile(In("sub/b.txt"));
     EXPECT_EQ(testsupport::Md5Sum(In("sub/b.pdf")), m_inputSums[1]);
+}
+
+TEST_F(SequenceRunTest, SequenceWithoutSourcesTakesTheFilesTheOpenDialogGives)
+{
+    const std::string sequence = Xml(
+        "<Workflow><Group><Command name='WorkflowPlaybackSaveFiles'><Items>"
+        "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+        "<Item name='PreselectedFolderPath' type='text' value='" + Out("") + "'/>"
+        "</Items></Command></Group></Workflow>");
+    ASSERT_EQ(Run(sequence, ShellQuote(In("a.pdf")) + " " + ShellQuote(In("notes.txt"))), 0) << m_transcript;
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tPrompting user for the input document. : ")) << log;
+    EXPECT_TRUE(Contains(log, "\tNumber of input files : 2")) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("")), (std::vector<std::string>{"a.pdf", "notes.pdf"}));
+    EXPECT_EQ(testsupport::PdfPageCount(Out("a.pdf")), 4);
+
+    // Without files the dialog is cancelled: nothing runs, the host closes.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    log = Log();
+    EXPECT_TRUE(Contains(log, "\tPrompting user for the input document. : ")) << log;
+    EXPECT_FALSE(Contains(log, "Number of input files")) << log;
+    ExpectInputsUntouched();
 }
 
 TEST_F(SequenceRunTest, SequenceThatLoadsInNeitherFormIsLoggedAndTheHostCloses)

@@ -169,6 +169,17 @@ void RegisterDialogIcons()
     }
 }
 
+void CreateIconImageList(CImageList& images, UINT colourFlags, std::initializer_list<WORD> icons)
+{
+    images.Create(16, 16, colourFlags | ILC_MASK, static_cast<int>(icons.size()), 0);
+    for (WORD icon : icons) {
+        HICON image = LoadIconImage(icon);
+        images.Add(image);
+        if (image != nullptr)
+            DestroyIcon(image);
+    }
+}
+
 HICON LoadIconImage(WORD id)
 {
     RegisterDialogIcons();

@@ -3,6 +3,9 @@
 // image lists and icon statics load them by number.
 #pragma once
 
+#include <initializer_list>
+
+#include "mfc/ImageList.h"
 #include "win32/WinTypes.h"
 
 // Tree nodes of the split settings dialog.
@@ -46,3 +49,6 @@ void RegisterDialogIcons();
 // The registered icon at 16 x 16 (null when it is not registered); the
 // caller destroys it.
 HICON LoadIconImage(WORD id);
+// Creates the 16 x 16 image list (the colour flags with a mask) holding the
+// icons in order, so image i is the i-th icon.
+void CreateIconImageList(CImageList& images, UINT colourFlags, std::initializer_list<WORD> icons);

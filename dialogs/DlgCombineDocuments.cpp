@@ -8,6 +8,10 @@
 #include "ComboHelpers.h"
 #include "ConversionRequest.h"
 #include "DialogIcons.h"
+#include "DlgCombineDocumentSettings.h"
+#include "DlgErrorReport.h"
+#include "DlgInputFolderInformation.h"
+#include "DlgMergeDocumentProperties.h"
 #include "FilePickers.h"
 #include "Filename.h"
 #include "HostFileSystem.h"
@@ -27,6 +31,8 @@
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
 #include "win32/HtmlHelp.h"
+
+#include "internal/DialogControls.h"
 
 namespace {
 
@@ -60,6 +66,24 @@ CString RefusedInputsText(const CStringArray& refused)
         text += ".........\n";
     return text;
 }
+
+const ToolTipText kToolTips[] = {
+    {CDlgCombineDocuments::IDC_REMOVE_ALL, "Remove all input files"},
+    {CDlgCombineDocuments::IDC_SORT_ASCENDING, "Sort input documents in ascending order"},
+    {CDlgCombineDocuments::IDC_SORT_DESCENDING, "Sort input documents in descending order"},
+    {CDlgCombineDocuments::IDC_PROPERTIES, "Set output document properties"},
+    {CDlgCombineDocuments::IDC_ADD_DOCUMENTS, "Add input document(s) to the list of input files"},
+    {CDlgCombineDocuments::IDC_REMOVE, "Remove selected file from the input list"},
+    {CDlgCombineDocuments::IDC_SET_PAGE_RANGE, "Edit input document settings"},
+    {CDlgCombineDocuments::IDC_ADD_FOLDER, "Add content of a folder to list of input files"},
+    {CDlgCombineDocuments::IDC_SAVE_SETTINGS, "Save current processing parameters to a settings file"},
+    {CDlgCombineDocuments::IDC_LOAD_SETTINGS, "Load processing parameters from a settings file"},
+    {CDlgCombineDocuments::IDC_MOVE_UP, "Move selected file one entry up in the input list"},
+    {CDlgCombineDocuments::IDC_MOVE_DOWN, "Move selected file one entry down in the input list"},
+    {CDlgCombineDocuments::IDC_DUPLICATE_ENTRY, "Duplicate a selected input element"},
+    {CDlgCombineDocuments::IDC_IMPORT, "Import input file defintions from a text file"},
+    {CDlgCombineDocuments::IDC_EXPORT, "Export input files defintion to a text file"},
+};
 
 // Both paths name one file: the same file on disk, or the same text when
 // either does not exist.
@@ -96,6 +120,7 @@ BEGIN_MESSAGE_MAP(CDlgCombineDocuments, CDialog)
     ON_CBN_SELCHANGE(IDC_OPERATION, &CDlgCombineDocuments::OnOperationChanged)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_INPUTS, &CDlgCombineDocuments::OnInputsChanged)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_INPUTS, &CDlgCombineDocuments::OnInputActivated)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, &CDlgCombineDocuments::OnToolTipText)
 END_MESSAGE_MAP()
 
 CDlgCombineDocuments::CDlgCombineDocuments(MergeCommand& job, CWnd* pParent)
@@ -157,20 +182,6 @@ CString CDlgCombineDocuments::InputPagesText(const CCombineEntry& entry)
     return text;
 }
 
-CString CDlgCombineDocuments::ImportProblemsText(LPCSTR path, const CArray<CProblemDescription>& problems)
-{
-    CString text = CMergeListFile::ImportProblemsHeading(path);
-    for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
-        const CProblemDescription& problem = problems[i];
-        CString line;
-        line.Format("\n%s, line %d: %s: %s", static_cast<LPCSTR>(GetFileName(problem.m_strFileName)),
-                    problem.m_nLineNumber, problem.m_bError ? "Error" : "Warning",
-                    static_cast<LPCSTR>(problem.m_strDescription));
-        text += line;
-    }
-    return text;
-}
-
 void CDlgCombineDocuments::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -217,11 +228,7 @@ BOOL CDlgCombineDocuments::OnInitDialog()
     AddComboStringWithData(m_operation, "Interleave Pages", kMergeInterleave);
 
     m_inputs.SubclassDlgItem(IDC_INPUTS, this);
-    m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0);
-    HICON document = LoadIconImage(kIconDocument);
-    m_images.Add(document);
-    if (document != nullptr)
-        DestroyIcon(document);
+    CreateIconImageList(m_images, ILC_COLOR32, {kIconDocument});
     m_inputs.SetImageList(&m_images, LVSIL_SMALL);
     CRect area;
     m_inputs.GetClientRect(&area);
@@ -232,6 +239,8 @@ BOOL CDlgCombineDocuments::OnInitDialog()
     ReadMergeProfile();
     LoadFromJob();
     EnableToolTips(TRUE);
+    if (CWnd* frame = GetDlgItem(kInputsFrame))
+        frame->EnableToolTips(TRUE);
     return TRUE;
 }
 
@@ -452,17 +461,48 @@ void CDlgCombineDocuments::OnAddFolder()
         entry.m_nStartPage = 0;
         entry.m_nLastPage = -1;
         entry.m_nNumPagesPerInsert = 1;
-        m_job.m_arrInputFiles.Add(entry);
-        m_inputs.SetItemState(-1, 0, LVIS_SELECTED);
-        RefreshInputList();
+        if (EditFolderEntry(entry)) {
+            m_job.m_arrInputFiles.Add(entry);
+            m_inputs.SetItemState(-1, 0, LVIS_SELECTED);
+            RefreshInputList();
+        }
     }
     UpdateControlStates();
 }
 
+bool CDlgCombineDocuments::EditFolderEntry(CCombineEntry& entry)
+{
+    CDlgInputFolderInformation editor(this);
+    editor.m_Entry = entry;
+    if (editor.DoModal() != IDOK)
+        return false;
+    entry = editor.m_Entry;
+    return true;
+}
+
 void CDlgCombineDocuments::OnSetPageRange()
 {
-    // The entry editors are not part of this build; entries keep the page
-    // range and options they were given or imported with.
+    const int selected = SelectedIndex();
+    if (selected < 0 || selected >= m_job.m_arrInputFiles.GetSize())
+        return;
+    CCombineEntry entry = m_job.m_arrInputFiles[selected];
+    bool edited = false;
+    if (FolderExists(entry.m_strInputDocument)) {
+        edited = EditFolderEntry(entry);
+    } else {
+        CDlgCombineDocumentSettings editor(this);
+        editor.m_Entry = entry;
+        const int operation = m_operation.GetCurSel();
+        editor.m_bInterleaveMode =
+            operation >= 0 && static_cast<int>(m_operation.GetItemData(operation)) == kMergeInterleave;
+        edited = editor.DoModal() == IDOK;
+        entry = editor.m_Entry;
+    }
+    if (!edited)
+        return;
+    m_job.m_arrInputFiles[selected] = entry;
+    RefreshInputList();
+    UpdateControlStates();
 }
 
 void CDlgCombineDocuments::OnDuplicateEntry()
@@ -535,8 +575,19 @@ void CDlgCombineDocuments::OnSortDescending()
 
 void CDlgCombineDocuments::OnProperties()
 {
-    // The output properties editor is not part of this build; the job keeps
-    // the properties it holds (from a settings file or batch parameters).
+    CDlgMergeDocumentProperties editor(this);
+    editor.m_strTitle = m_job.m_Properties.m_strTitle;
+    editor.m_strAuthor = m_job.m_Properties.m_strAuthor;
+    editor.m_strSubject = m_job.m_Properties.m_strSubject;
+    editor.m_strKeywords = m_job.m_Properties.m_strKeywords;
+    editor.m_nBookmarksFitType = m_job.m_nBookmarksFitType;
+    if (editor.DoModal() != IDOK)
+        return;
+    m_job.m_Properties.m_strTitle = editor.m_strTitle;
+    m_job.m_Properties.m_strAuthor = editor.m_strAuthor;
+    m_job.m_Properties.m_strSubject = editor.m_strSubject;
+    m_job.m_Properties.m_strKeywords = editor.m_strKeywords;
+    m_job.m_nBookmarksFitType = editor.m_nBookmarksFitType;
 }
 
 void CDlgCombineDocuments::OnImport()
@@ -546,16 +597,20 @@ void CDlgCombineDocuments::OnImport()
         return;
     const CString path = picker.GetPathName();
     CWaitCursor wait;
-    CArray<CProblemDescription> problems;
-    if (!CMergeListFile::Import(path, m_job.m_arrInputFiles, problems)) {
-        AlertNote("Error opening input file.");
+    const INT_PTR before = m_job.m_arrInputFiles.GetSize();
+    CDlgErrorReport report(this);
+    report.m_strInformation = CMergeListFile::ImportProblemsHeading(path);
+    if (!CMergeListFile::Import(path, m_job.m_arrInputFiles, report.m_arrProblems)) {
+        ShowMessageBox("Error opening input file.");
         return;
     }
     RefreshInputList();
     UpdateControlStates();
-    if (problems.GetSize() > 0) {
-        AlertNote(ImportProblemsText(path, problems));
-    }
+    if (report.m_arrProblems.GetSize() > 0)
+        report.DoModal();
+    if (m_job.m_arrInputFiles.GetSize() == before)
+        AlertNote("No new documents have been added. Please check input file format and verify existence of the "
+                  "referenced documents.");
 }
 
 void CDlgCombineDocuments::OnExport()
@@ -565,7 +620,7 @@ void CDlgCombineDocuments::OnExport()
     if (picker.DoModal() != IDOK)
         return;
     if (!CMergeListFile::Export(picker.GetPathName(), m_job.m_arrInputFiles))
-        AlertNote("Error creating output file.");
+        ShowMessageBox("Error opening output file.");
 }
 
 void CDlgCombineDocuments::OnBrowseOutput()
@@ -641,6 +696,11 @@ void CDlgCombineDocuments::OnInputsChanged(NMHDR*, LRESULT* pResult)
     if (!m_bRefreshing)
         UpdateControlStates();
     *pResult = 0;
+}
+
+BOOL CDlgCombineDocuments::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    return AnswerToolTip(pNMHDR, pResult, kToolTips) ? TRUE : FALSE;
 }
 
 void CDlgCombineDocuments::OnInputActivated(NMHDR*, LRESULT* pResult)

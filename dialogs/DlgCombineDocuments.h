@@ -14,7 +14,6 @@
 #include "AcrobatDialog.h"
 #include "IconButton.h"
 #include "MergeCommand.h"
-#include "ProblemDescription.h"
 
 #include "mfc/Array.h"
 #include "mfc/ComboBox.h"
@@ -55,6 +54,8 @@ public:
         IDC_HELP_MERGE = 1045,
         IDC_INFO_ICON = 1161,
     };
+    // The "Documents to Merge" frame.
+    static const int kInputsFrame = 1163;
 
     CDlgCombineDocuments(MergeCommand& job, CWnd* pParent = nullptr);
     ~CDlgCombineDocuments() override;
@@ -76,9 +77,6 @@ public:
     // "Pages a to b" (a folder reads "n : Folder "name"").
     static CString InputRowText(const CCombineEntry& entry, int index);
     static CString InputPagesText(const CCombineEntry& entry);
-    // The problems of a merge list import, one line each with its line
-    // number, under the import's heading.
-    static CString ImportProblemsText(LPCSTR path, const CArray<CProblemDescription>& problems);
 
 protected:
     BOOL OnInitDialog() override;
@@ -116,6 +114,9 @@ protected:
     void OnOperationChanged();
     void OnInputsChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnInputActivated(NMHDR* pNMHDR, LRESULT* pResult);
+    BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // Edits a folder input in the input-folder dialog; true on OK.
+    bool EditFolderEntry(CCombineEntry& entry);
 
     MergeCommand& m_job;
     CStringArray m_arrConvertibleExtensions;

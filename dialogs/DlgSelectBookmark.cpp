@@ -61,13 +61,7 @@ BOOL CDlgSelectBookmark::OnInitDialog()
 {
     CDialog::OnInitDialog();
     RegisterDialogIcons();
-    m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
-    for (WORD icon : {kIconRange, kIconRangeOutOfBounds}) {
-        HICON image = LoadIconImage(icon);
-        m_images.Add(image);
-        if (image != nullptr)
-            DestroyIcon(image);
-    }
+    CreateIconImageList(m_images, ILC_COLOR24, {kIconRange, kIconRangeOutOfBounds});
     m_tree.SubclassDlgItem(IDC_BOOKMARKS, this);
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     {

@@ -260,13 +260,7 @@ BOOL CDlgSplitSettings::OnInitDialog()
     }
 
     m_tree.SubclassDlgItem(IDC_TREE, this);
-    m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 0);
-    for (WORD icon : {kIconDocument, kIconRange, kIconRangeOutOfBounds}) {
-        HICON image = LoadIconImage(icon);
-        m_images.Add(image);
-        if (image != nullptr)
-            DestroyIcon(image);
-    }
+    CreateIconImageList(m_images, ILC_COLOR24, {kIconDocument, kIconRange, kIconRangeOutOfBounds});
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
 
     m_comboPrefix.SubclassDlgItem(IDC_PREFIX, this);
@@ -688,9 +682,7 @@ void CDlgSplitSettings::OnClearSettings()
 BOOL CDlgSplitSettings::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
     auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    int id = static_cast<int>(pNMHDR->idFrom);
-    if ((info->uFlags & TTF_IDISHWND) != 0)
-        id = ::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
+    const int id = ToolTipControlId(pNMHDR);
     if (id == IDC_OUTPUT_FOLDER) {
         GetDlgItemText(IDC_OUTPUT_FOLDER, m_strToolTip);
     } else {

@@ -16,28 +16,19 @@
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
 
+#include "internal/DialogControls.h"
+
 namespace {
 
 const char kProfileSection[] = "TextFromPage";
 const char kProfileUnits[] = "Units";
 const double kMaxDistance = 100000.0;
 
-struct ToolTip {
-    int id;
-    const char* text;
-};
-
-const ToolTip kToolTips[] = {
+const ToolTipText kToolTips[] = {
     {CDlgTextFromPage::IDC_TOOL_ZOOM, "Use this tool to zoom in page content"},
     {CDlgTextFromPage::IDC_TOOL_WHOLE_PAGE, "Press this button to display whole page in the preview window"},
     {CDlgTextFromPage::IDC_TOOL_AREA, "Use this tool to specify an area on the page"},
 };
-
-void EnableItem(CWnd* dialog, int id, bool enable)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(enable ? TRUE : FALSE);
-}
 
 // The text as a number; false for an empty text or trailing characters
 // other than blanks.
@@ -407,17 +398,5 @@ void CDlgTextFromPage::OnOK()
 
 BOOL CDlgTextFromPage::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
 {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-    int id = static_cast<int>(pNMHDR->idFrom);
-    if ((info->uFlags & TTF_IDISHWND) != 0)
-        id = ::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
-    for (const ToolTip& tip : kToolTips) {
-        if (tip.id == id) {
-            m_strToolTip = tip.text;
-            info->lpszText = const_cast<LPSTR>(m_strToolTip.GetString());
-            *pResult = 0;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return AnswerToolTip(pNMHDR, pResult, kToolTips) ? TRUE : FALSE;
 }

@@ -126,7 +126,6 @@ private:
     bool m_bNoPreview = true;
     bool m_bWritingFields = false;
     bool m_bInitialised = false;
-    CString m_strToolTip;
 
     CPageViewControl m_preview;
     CComboBox m_comboUnits;

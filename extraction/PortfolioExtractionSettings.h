@@ -136,8 +136,7 @@ public:
 
     // --- The optional behaviours of a run ------------------------------------
     // Options no entry point sets switch these on; the driver calls each at
-    // its step. Those marked "not in this build" write to the log that their
-    // option is not available and leave the run as it is.
+    // its step.
 
     // ReportPerInput: every input in a run of its own on a copy of the job,
     // into "<OutputFolder><input title>/" (made unique), and the summary
@@ -173,9 +172,31 @@ public:
     // is set once formed; false when the option is off, the folder is empty
     // or missing, or the copy fails.
     bool CopyUnconvertedAttachment(LPCSTR sourcePath, CString& copyPath);
-    // ExportTIFF and ExportForLitigation (not in this build).
+    // ExportTIFF: the combined document as one TIFF image per page through
+    // the host's converter chosen by the extension, into "<folder>TIFF/"
+    // named after TIFFDocumentName, with the CaseMap load file when
+    // TIFFLoadFile is on. False when the document does not open or the
+    // conversion fails (an alert with ShowMessages).
     bool ExportCombinedDocumentToTIFF(LPCSTR documentPath, LPCSTR outputFolder);
+    // The CaseMap load file of that export: "<folder>CaseMapFileName" (made
+    // unique), a title and one row per page naming its image, the page
+    // number zero-padded to the digits of the page count. False when it
+    // cannot be written.
+    bool WriteCaseMapLoadFile(LPCSTR folder, int nPageCount);
+    // ExportForLitigation: every PDF of the list split into one-page PDFs
+    // under "<OutputFolder>PDF/", each page exported as TIFF and text under
+    // "<OutputFolder>TIFF and TEXT/", with the Summation (.dii) and Opticon
+    // (.log) load files, a conversion report and CaseMap load files of the
+    // one-page PDFs, images and texts. False when one of the first three
+    // files cannot be created; cancel raises the user's cancel.
     bool ExportLitigationFiles(const CStringArray& paths, host::HostProgressMonitor* monitor, void* clientData);
+    // One PDF of that export, page by page. The PDF list receives the
+    // one-page PDFs saved; the image and text lists what was converted; the
+    // Bates list one entry per page image: the Bates-stamp text of that
+    // image's page (empty without stamps). False when the file does not
+    // open, copying from its pages is refused or a host error arose.
+    bool ExportPagesToTIFFAndText(LPCSTR path, LPCSTR outputFolder, LPCSTR prefix, CStringArray& pdfFiles,
+                                  CStringArray& imageFiles, CStringArray& textFiles, CStringArray& batesTexts);
 
     // The report's path after a run.
     const CString& GetReportPath() const { return m_strReportPath; }

@@ -50,7 +50,10 @@ bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& 
                 fz_var(stext);
                 fz_try(ctx)
                 {
-                    stext = fz_new_stext_page_from_page(ctx, page.Fz(), nullptr);
+                    // Text drawn entirely off the page (printer's marks in
+                    // the bleed) is not part of what the page shows.
+                    fz_stext_options options = {FZ_STEXT_MEDIABOX_CLIP, 0};
+                    stext = fz_new_stext_page_from_page(ctx, page.Fz(), &options);
                     buffer = fz_new_buffer_from_stext_page(ctx, stext);
                 }
                 fz_always(ctx)

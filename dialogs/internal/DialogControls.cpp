@@ -41,6 +41,27 @@ void ShowMessageBox(LPCSTR text)
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+int ToolTipControlId(const NMHDR* pNMHDR)
+{
+    const auto* info = reinterpret_cast<const NMTTDISPINFOA*>(pNMHDR);
+    if ((info->uFlags & TTF_IDISHWND) != 0)
+        return ::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom));
+    return static_cast<int>(pNMHDR->idFrom);
+}
+
+bool AnswerToolTip(NMHDR* pNMHDR, LRESULT* pResult, const ToolTipText* table, size_t count)
+{
+    const int id = ToolTipControlId(pNMHDR);
+    for (size_t i = 0; i < count; ++i) {
+        if (table[i].id == id) {
+            reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->lpszText = const_cast<LPSTR>(table[i].text);
+            *pResult = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CheckSearchPattern(LPCSTR pattern, bool regularExpression, bool emptyAllowed)
 {
     const bool empty = pattern == nullptr || *pattern == 0;

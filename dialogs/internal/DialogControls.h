@@ -2,6 +2,7 @@
 // topics, the class library's message box and a bold frame font.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "mfc/Wnd.h"
@@ -25,6 +26,22 @@ void ShowMessageBox(LPCSTR text);
 // the host's alert "IDS_SEARCH_PATTERN_IS_EMPTY_OR_INVALID", with the
 // compiler's reason for a regular expression, and false.
 bool CheckSearchPattern(LPCSTR pattern, bool regularExpression, bool emptyAllowed);
+
+// One control's tool-tip text, for a dialog's table of them.
+struct ToolTipText {
+    int id;
+    const char* text;
+};
+// The id of the control a TTN_NEEDTEXT notification asks about.
+int ToolTipControlId(const NMHDR* pNMHDR);
+// Answers a TTN_NEEDTEXT notification with the table's text for its
+// control; false when the table has none (the notification goes on).
+bool AnswerToolTip(NMHDR* pNMHDR, LRESULT* pResult, const ToolTipText* table, size_t count);
+template <size_t N>
+bool AnswerToolTip(NMHDR* pNMHDR, LRESULT* pResult, const ToolTipText (&table)[N])
+{
+    return AnswerToolTip(pNMHDR, pResult, table, N);
+}
 
 // A "Tahoma" font of the height and weight, put on the dialog's frames;
 // deleted with the object.

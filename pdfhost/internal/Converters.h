@@ -35,12 +35,13 @@ std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const Cancel
 std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error);
 
 // The document's text, page by page, in UTF-8 with CR LF line ends and a
-// form feed after each page.
+// form feed after each page. Text drawn entirely off the page is left out.
 bool ExportPdfToText(Document& doc, const std::string& path, const CancelCheck& cancelled, std::string& error);
 
 // One RGB TIFF file per page at the resolution (dots per inch, 150 when 0),
 // LZW-compressed. A one-page document goes to the path itself; page n of a
-// longer one to "<path without extension>_Page_<n>.<extension>". Each file
+// longer one to "<path without extension>_Page_<n>.<extension>", n
+// zero-padded to the digits of the page count (_Page_01 of 12). Each file
 // is written beside its target under a temporary name and renamed into
 // place when complete.
 bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, const CancelCheck& cancelled,

@@ -1,5 +1,7 @@
 #include "MenuRun.h"
 
+#include "PdfFactory.h"
+
 using testsupport::ShellQuote;
 
 int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, const std::string& item,
@@ -15,4 +17,14 @@ int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, 
                             &status);
     transcript = testsupport::ReadFile(dir.File("transcript.txt"));
     return status;
+}
+
+std::string WriteNumberedPdf(const std::string& path, const std::string& prefix, int pages)
+{
+    testsupport::PdfFactory pdf;
+    for (int i = 1; i <= pages; ++i)
+        pdf.AddPage(prefix + std::to_string(i));
+    testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
+    pdf.Write(path);
+    return path;
 }

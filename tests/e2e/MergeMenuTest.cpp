@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
 #include "TestSupport.h"
@@ -36,13 +37,7 @@ protected:
 
     std::string Pdf(const std::string& prefix, int pages)
     {
-        testsupport::PdfFactory pdf;
-        for (int i = 1; i <= pages; ++i)
-            pdf.AddPage(prefix + std::to_string(i));
-        const std::string path = m_dir.File("in/" + prefix + ".pdf");
-        testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
-        pdf.Write(path);
-        return path;
+        return WriteNumberedPdf(m_dir.File("in/" + prefix + ".pdf"), prefix, pages);
     }
 
     bool Shows(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }

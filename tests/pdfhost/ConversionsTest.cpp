@@ -275,6 +275,12 @@ TEST_F(ConversionsTest, TextExportMatchesPdftotextInWords)
     EXPECT_EQ(std::count(exported.begin(), exported.end(), '\f'), 3);
     EXPECT_NE(exported.find("gamma\r\n"), std::string::npos);
     host::PDModel::DocClose(doc);
+
+    // Text drawn below the page's box is not on the page.
+    host::PDDoc off = Open(MakePdf("off.pdf", {"hidden words"}, "0 40 612 792"));
+    ASSERT_EQ(FromPdf("com.adobe.acrobat.plain-text", off, m_dir.File("off.txt")), host::kConversionSuccess);
+    EXPECT_EQ(Words(testsupport::ReadFile(m_dir.File("off.txt"))), std::vector<std::string>{});
+    host::PDModel::DocClose(off);
 }
 
 TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)
@@ -298,6 +304,17 @@ TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)
     ASSERT_EQ(FromPdf("com.adobe.acrobat.tiff", single, m_dir.File("single.tiff")), host::kConversionSuccess);
     EXPECT_NE(Oracle("tiffinfo", m_dir.File("single.tiff")).find("Image Width: 1275"), std::string::npos);
     host::PDModel::DocClose(single);
+
+    // Page numbers take as many digits as the page count.
+    host::PDDoc ten = Open(MakePdf("ten.pdf", std::vector<std::string>(10, "page")));
+    settings = host::ASExtra::CabNew();
+    host::ASExtra::CabPutInt(settings, "Resolution", 9);
+    ASSERT_EQ(FromPdf("com.adobe.acrobat.tiff", ten, m_dir.File("ten.tif"), settings), host::kConversionSuccess);
+    host::ASExtra::CabDestroy(settings);
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("ten_Page_01.tif")));
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("ten_Page_10.tif")));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("ten_Page_1.tif")));
+    host::PDModel::DocClose(ten);
 }
 
 TEST_F(ConversionsTest, FailuresAreReportedAndCancelStopsTheWork)

@@ -45,7 +45,8 @@ std::string SmallPdf::Build(const std::string& catalogEntries) const
     std::string kids;
     for (int page : m_pages)
         kids += Ref(page) + " ";
-    bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(m_pages.size()) + " >>");
+    bodies.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " +
+                     (m_claimedCount != 0 ? std::to_string(m_claimedCount) : std::to_string(m_pages.size())) + " >>");
     bodies.insert(bodies.end(), m_objects.begin(), m_objects.end());
 
     std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";

@@ -33,6 +33,10 @@ public:
 
     static std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
 
+    // The page tree's /Count claims this many pages instead of the real
+    // number (a damaged or hostile file); 0: the real number.
+    void ClaimPageCount(long long count) { m_claimedCount = count; }
+
     std::string Build(const std::string& catalogEntries = std::string()) const;
     void Write(const std::string& path, const std::string& catalogEntries = std::string()) const;
 
@@ -40,4 +44,5 @@ private:
     // Object bodies by number - 3 (1 catalog, 2 page tree).
     std::vector<std::string> m_objects;
     std::vector<int> m_pages;
+    long long m_claimedCount = 0;
 };

@@ -94,8 +94,10 @@ bool OpenLog(LPCSTR path, bool rotate)
             return false;
         if (rotate)
             log.file.SeekToEnd();
+        // Lines reach the file unbuffered as they are written, so a crash
+        // of the program loses none; syncing the new log to the disk here
+        // would only add its wait to every start.
         WriteLogLine(StampText("LOG STARTED"));
-        log.file.Flush();
         return true;
     } catch (CException* error) {
         error->Delete();

@@ -72,12 +72,18 @@ bool IsSpecialEntry(zip_t* archive, zip_uint64_t index)
     return type != 0 && type != kUnixRegular && type != kUnixDirectory;
 }
 
-// Creates the folder (one component, never through a symbolic link).
-bool MakeFolder(const CString& path)
+// Creates the folder (one component). A folder the archive names is never
+// reached through a symbolic link; the destination's own folders are the
+// user's and may be.
+bool MakeFolder(const CString& path, bool followLink = false)
 {
     struct stat status {};
-    if (::lstat(path, &status) == 0)
-        return S_ISDIR(status.st_mode);
+    if ((followLink ? ::stat(path, &status) : ::lstat(path, &status)) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
     return ::mkdir(path, 0777) == 0;
 }
 
@@ -244,7 +250,7 @@ bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray
     if (!IsPathSeparator(folder[folder.GetLength() - 1]))
         folder += '/';
     for (int i = 1; i < folder.GetLength(); ++i) {
-        if (folder[i] == '/' && !MakeFolder(folder.Left(i))) {
+        if (folder[i] == '/' && !MakeFolder(folder.Left(i), true)) {
             AddProblem(problems, "%s: the folder cannot be created", folder.Left(i));
             return false;
         }

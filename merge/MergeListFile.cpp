@@ -203,11 +203,14 @@ bool CMergeListFile::Export(LPCSTR path, const CArray<CCombineEntry>& entries)
             const CCombineEntry& entry = entries[i];
             CString line;
             if (FolderExists(entry.m_strInputDocument)) {
-                line.Format("Folder=%s,IncludeSubfolders=%d,Sort=%d,SortOrder=%d,CreateSubFolderBookmarks=%d\n",
+                line.Format("Folder=%s,IncludeSubfolders=%d,Sort=%d,SortOrder=%d,CreateSubFolderBookmarks=%d",
                             QuoteValue(entry.m_strInputDocument).GetString(), entry.m_bIncludeSubfolders ? 1 : 0,
                             entry.m_bSortFilesInFolder ? 1 : 0, entry.m_nSortOrder,
                             entry.m_bHierarchicalFolderBookmarks ? 1 : 0);
-                file.WriteString(line);
+                // The import reads a folder's indent as a document's.
+                if (entry.m_nIndent != 0)
+                    line.AppendFormat(",BookmarkIndent=%d", entry.m_nIndent);
+                file.WriteString(line + "\n");
                 continue;
             }
             CString folder, title, extension;
@@ -298,7 +301,9 @@ bool CMergeListFile::Import(LPCSTR path, CArray<CCombineEntry>& entries, CArray<
             entry.m_nIndent = indent < 0 ? 0 : indent;
             value = KeyValue(fields, "Folder=");
             if (!value.IsEmpty()) {
-                entry.m_strInputDocument = value;
+                // A relative folder is the list file's, like a relative document,
+                // never the current folder of whatever program reads the list.
+                entry.m_strInputDocument = IsAbsolutePath(value) ? value : listFolder + value;
                 CString flag = KeyValue(fields, "IncludeSubfolders=");
                 if (!flag.IsEmpty())
                     entry.m_bIncludeSubfolders = flag == "1";

@@ -89,7 +89,8 @@ bool FileOpenDialog(host::AVOpenFileDialogParams* params, host::ASFileSys* fileS
         prompt.initialFolder = impl.files.PathText(params->initialFolder);
     }
     win32::UiReply reply;
-    if (!impl.config.openDialogFiles.empty()) {
+    const bool fromCommandLine = !impl.config.openDialogFiles.empty();
+    if (fromCommandLine) {
         reply.button = win32::UiOk;
         reply.paths = impl.config.openDialogFiles;
         std::string line = "ANSWER open (command line)";
@@ -105,7 +106,8 @@ bool FileOpenDialog(host::AVOpenFileDialogParams* params, host::ASFileSys* fileS
     for (const std::string& path : reply.paths) {
         // A dialog that wants existing files does not let a person pick
         // another; a name typed for a file that is not there is dropped.
-        if ((params->flags & host::kOpenDialogMustExist) != 0 && !IsFile(path))
+        // Files named on the command line stay, for the caller to report.
+        if (!fromCommandLine && (params->flags & host::kOpenDialogMustExist) != 0 && !IsFile(path))
             continue;
         chosen.push_back(path);
         if (!prompt.multiSelect || chosen.size() == UINT16_MAX)

@@ -18,8 +18,90 @@ namespace {
 constexpr int kPasswordAttempts = 3;
 // Files up to this size are read whole and parsed from memory: the engine
 // seeks back and forth while it opens a file, and through the file system
-// every seek costs a read. Larger files are read as the engine needs them.
+// every seek costs a read. Larger files are read as the engine needs them,
+// in blocks (see WindowStream).
 constexpr off_t kReadWholeLimit = 1024 * 1024;
+constexpr size_t kWindowSize = 32 * 1024;
+
+// A file read in blocks by positioned reads: a seek costs no system call,
+// and the read after it fetches a block of 32 kB where the C library's
+// stream makes a seek and reads of 4 kB (a book of 350 pages split into
+// single pages made 12,000 seeks and 24,000 reads through it). Every seek
+// reads afresh from the disk, so a file damaged while it is open shows as
+// damaged.
+struct WindowStream {
+    int fd = -1;
+    unsigned char window[kWindowSize];
+};
+
+// The stream's position (stm->pos) is the file offset of stm->wp, the end of
+// the bytes handed out so far.
+int NextWindow(fz_context* ctx, fz_stream* stm, size_t)
+{
+    auto* state = static_cast<WindowStream*>(stm->state);
+    ssize_t got;
+    do
+        got = ::pread(state->fd, state->window, sizeof state->window, static_cast<off_t>(stm->pos));
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "read error: %s", std::strerror(errno));
+    stm->rp = state->window;
+    stm->wp = state->window + got;
+    stm->pos += got;
+    return got == 0 ? EOF : *stm->rp++;
+}
+
+void SeekWindow(fz_context* ctx, fz_stream* stm, int64_t offset, int whence)
+{
+    auto* state = static_cast<WindowStream*>(stm->state);
+    int64_t target = offset;
+    if (whence == SEEK_CUR) {
+        target += stm->pos - (stm->wp - stm->rp);
+    } else if (whence == SEEK_END) {
+        struct stat st {};
+        if (::fstat(state->fd, &st) != 0)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek: %s", std::strerror(errno));
+        target += st.st_size;
+    }
+    if (target < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the file");
+    stm->rp = stm->wp = state->window;
+    stm->pos = target;
+}
+
+void DropWindow(fz_context* ctx, void* opaque)
+{
+    auto* state = static_cast<WindowStream*>(opaque);
+    ::close(state->fd);
+    fz_free(ctx, state);
+}
+
+// The file as a stream read through a window; raises when it cannot be
+// opened.
+fz_stream* OpenWindowStream(fz_context* ctx, const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Raise(FileErrorFromErrno(errno), path);
+    WindowStream* state = nullptr;
+    fz_stream* stream = nullptr;
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
+        fz_try(ctx)
+        {
+            state = static_cast<WindowStream*>(fz_malloc(ctx, sizeof(WindowStream)));
+        }
+        fz_catch(ctx)
+        {
+            ::close(fd);
+            fz_rethrow(ctx);
+        }
+        state->fd = fd;
+        // From here the stream owns the state: a failure drops it.
+        stream = fz_new_stream(ctx, state, NextWindow, DropWindow);
+        stream->seek = SeekWindow;
+    });
+    return stream;
+}
 
 std::string BaseName(const std::string& path)
 {
@@ -120,7 +202,21 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
             }
         });
     } else {
-        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = pdf_open_document(ctx, path.c_str()); });
+        fz_stream* stream = OpenWindowStream(ctx, path);
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
+            fz_try(ctx)
+            {
+                pdf = pdf_open_document_with_stream(ctx, stream);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_stream(ctx, stream);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        });
     }
     auto doc = std::make_unique<Document>(pdf, path);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,12 +29,25 @@ std::string Name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The umask of the process (reading it means setting it back).
-mode_t ProcessUmask()
+// Creates a new file of that mode (less the umask) under a free name
+// "<folder>/.<name>.XXXXXX" and fills `path` with it; the descriptor, -1
+// with errno on failure.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& path)
 {
-    const mode_t current = ::umask(022);
-    ::umask(current);
-    return current;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::string stem = Folder(target) + "/." + Name(target) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = stem;
+        uint64_t bits = random();
+        for (int i = 0; i < 6; ++i, bits /= 62)
+            path += kLetters[bits % 62];
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -102,14 +116,17 @@ host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::un
             if (::realpath(path.c_str(), resolved) != nullptr)
                 target = resolved;
         }
-        std::string temp = Folder(target) + "/." + Name(target) + ".XXXXXX";
-        opened->m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        // A new file is made with its final mode (the umask applies), so
+        // only a file that replaces another takes that one's mode at close.
+        const mode_t mode = !exists && access == NewFileAccess::Shared ? 0666 : 0600;
+        std::string temp;
+        opened->m_fd = CreateTemporary(target, mode, temp);
         if (opened->m_fd >= 0) {
             opened->m_target = target;
             opened->m_tempPath = temp;
             opened->m_replaces = exists;
-            opened->m_keepMode = exists || access == NewFileAccess::Shared;
-            opened->m_targetMode = exists ? st.st_mode & 07777 : 0666 & ~ProcessUmask();
+            opened->m_keepMode = exists;
+            opened->m_targetMode = exists ? st.st_mode & 07777 : 0;
         }
     }
     if (opened->m_fd < 0)

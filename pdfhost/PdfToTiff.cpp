@@ -1,10 +1,10 @@
 // A document to TIFF images, one file per page, rendered by the engine and
-// written with libtiff.
+// written with libtiff (from the writers module).
 #include "internal/Converters.h"
 
 #include "internal/MuPageHolder.h"
+#include "internal/WriterModule.h"
 
-#include <tiffio.h>
 
 #include <cstdio>
 
@@ -17,27 +17,8 @@ constexpr int kDefaultResolution = 150;
 // Writes the RGB pixmap as one TIFF image; false when libtiff fails.
 bool WriteTiff(const std::string& path, fz_pixmap* pixmap, int resolution)
 {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    if (tiff == nullptr)
-        return false;
-    int width = pixmap->w;
-    int height = pixmap->h;
-    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(resolution)) &&
-              TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(resolution)) &&
-              TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
-              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    for (int y = 0; ok && y < height; ++y)
-        ok = TIFFWriteScanline(tiff, pixmap->samples + static_cast<size_t>(y) * pixmap->stride, y, 0) == 1;
-    // TIFFClose flushes the last strip; a failure there shows as a short file
-    // that TIFFWriteScanline cannot report, so the directory is written first.
-    ok = ok && TIFFWriteDirectory(tiff) == 1;
-    TIFFClose(tiff);
-    return ok;
+    auto write = reinterpret_cast<WriteTiffEntry>(WriterModuleEntry("PdfhostWriteTiff", host::kErrGeneral));
+    return write(path.c_str(), pixmap->samples, pixmap->w, pixmap->h, pixmap->stride, resolution);
 }
 
 }  // namespace

@@ -298,7 +298,12 @@ int main(int argc, char** argv)
     // hands those pages back to the system and takes them again for the next
     // stream, a system call and a flush of every core's page cache each time
     // (most of a split's time on a busy machine). Free heap up to 64 MB stays.
+    // Setting the threshold also fixes the size from which blocks are mapped
+    // on their own at 128 kB, so every larger buffer (a linearizer's output
+    // growing, a page's content) would be mapped, faulted in page by page and
+    // unmapped again: blocks under 32 MB come from the heap too.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     if (argc >= 2 && std::strcmp(argv[1], "--cab-to-json") == 0) {
         if (argc != 3)
             return Usage();

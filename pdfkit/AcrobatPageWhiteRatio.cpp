@@ -1,6 +1,7 @@
 // CAcrobatPage: the blank-page measure. The page is drawn by the host into a
 // bitmap of one eighth of its size on white, and the share of pixels that
-// stayed light is its white ratio.
+// stayed light is its white ratio. The pixels are counted straight from the
+// bitmap's rows (blue, green, red, unused), top row first.
 #include "AcrobatPage.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ class CMeasureBitmap {
 public:
     CMeasureBitmap(int width, int height)
     {
-        m_bitmap = win32::CreateBitmap32(width, height, false, nullptr);
+        m_bitmap = win32::CreateBitmap32(width, height, true, &m_bits);
         m_dc = CreateCompatibleDC(nullptr);
         if (m_dc != nullptr && m_bitmap != nullptr)
             m_previous = SelectObject(m_dc, m_bitmap);
@@ -46,8 +47,17 @@ public:
     CMeasureBitmap& operator=(const CMeasureBitmap&) = delete;
 
     HDC GetDC() const { return m_dc; }
+    // Row y of the pixels, 4 bytes each, rows from the top down; null when
+    // the bitmap could not be made.
+    const unsigned char* Row(int width, int y) const
+    {
+        if (m_bits == nullptr)
+            return nullptr;
+        return static_cast<const unsigned char*>(m_bits) + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    }
 
 private:
+    void* m_bits = nullptr;
     HBITMAP m_bitmap = nullptr;
     HDC m_dc = nullptr;
     HGDIOBJ m_previous = nullptr;
@@ -107,10 +117,14 @@ bool CAcrobatPage::GetWhiteRatio(double& ratio)
     int64_t dark = 0;
     const int lastRow = std::min(clipTop, h - 1);
     const int lastColumn = std::min(clipRight, w - 1);
+    // The rows and columns counted lie inside the clip and the bitmap.
     for (int y = clipBottom; y < lastRow; ++y) {
+        const unsigned char* row = bitmap.Row(w, y);
+        if (row == nullptr)
+            break;
         for (int x = clipLeft; x < lastColumn; ++x) {
-            const COLORREF colour = GetPixel(dc, x, y);
-            if (255 - GetRValue(colour) > kDarkThreshold || 255 - GetGValue(colour) > kDarkThreshold)
+            const unsigned char* pixel = row + static_cast<size_t>(x) * 4;
+            if (255 - pixel[2] > kDarkThreshold || 255 - pixel[1] > kDarkThreshold)
                 ++dark;
         }
     }

@@ -1,11 +1,13 @@
+// Message digests over OpenSSL, loaded on first use from their companion
+// module.
 #include "win32/Crypt.h"
-
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
 
+#include "internal/DigestLibrary.h"
+#include "win32/CompanionModule.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -35,6 +37,24 @@ Registry& TheRegistry()
     return registry;
 }
 
+// The digests' calls; null when their module cannot be loaded.
+const win32_internal::DigestLibrary* Library()
+{
+    static const win32_internal::DigestLibrary* library = [] {
+        std::string error;
+        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&CryptCreateHash), "libwin32_digest.so",
+                                            "Win32DigestLibrary", error);
+        return entry != nullptr ? reinterpret_cast<const win32_internal::DigestLibrary* (*)()>(entry)() : nullptr;
+    }();
+    return library;
+}
+
+// The library, loaded by the hash's creation.
+const win32_internal::DigestLibrary& Evp()
+{
+    return *Library();
+}
+
 BOOL Fail(DWORD error)
 {
     SetLastError(error);
@@ -44,9 +64,9 @@ BOOL Fail(DWORD error)
 const EVP_MD* Digest(ALG_ID algorithm)
 {
     switch (algorithm) {
-    case CALG_MD5: return EVP_md5();
-    case CALG_SHA1: return EVP_sha1();
-    case CALG_SHA_256: return EVP_sha256();
+    case CALG_MD5: return Evp().md5();
+    case CALG_SHA1: return Evp().sha1();
+    case CALG_SHA_256: return Evp().sha256();
     default: return nullptr;
     }
 }
@@ -110,12 +130,16 @@ BOOL CryptCreateHash(HCRYPTPROV hProv, ALG_ID Algid, HCRYPTKEY hKey, DWORD dwFla
         return Fail(NTE_BAD_UID);
     if (hKey != 0 || dwFlags != 0)
         return Fail(NTE_BAD_FLAGS);
+    // Without the digests' module no hash can be made (as when memory runs
+    // out on Windows).
+    if (Library() == nullptr)
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
     const EVP_MD* digest = Digest(Algid);
     if (digest == nullptr)
         return Fail(NTE_BAD_ALGID);
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    if (context == nullptr || EVP_DigestInit_ex(context, digest, nullptr) != 1) {
-        EVP_MD_CTX_free(context);
+    EVP_MD_CTX* context = Evp().ctx_new();
+    if (context == nullptr || Evp().init(context, digest, nullptr) != 1) {
+        Evp().ctx_free(context);
         return Fail(ERROR_NOT_ENOUGH_MEMORY);
     }
     auto* hash = new Hash();
@@ -139,7 +163,7 @@ BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD 
         return Fail(NTE_BAD_HASH_STATE);
     if (dwDataLen > 0 && pbData == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (dwDataLen > 0 && EVP_DigestUpdate(hash->context, pbData, dwDataLen) != 1)
+    if (dwDataLen > 0 && Evp().update(hash->context, pbData, dwDataLen) != 1)
         return Fail(NTE_BAD_HASH);
     return TRUE;
 }
@@ -158,22 +182,22 @@ BOOL CryptGetHashParam(HCRYPTHASH hHash, DWORD dwParam, BYTE* pbData, DWORD* pdw
         return CopyOut(&algorithm, sizeof algorithm, pbData, pdwDataLen);
     }
     case HP_HASHSIZE: {
-        DWORD size = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+        DWORD size = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
         return CopyOut(&size, sizeof size, pbData, pdwDataLen);
     }
     case HP_HASHVAL:
         if (pbData != nullptr && !hash->finished) {
-            DWORD size = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+            DWORD size = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
             if (*pdwDataLen < size) {
                 *pdwDataLen = size;
                 return Fail(ERROR_MORE_DATA);
             }
-            if (EVP_DigestFinal_ex(hash->context, hash->value, &hash->length) != 1)
+            if (Evp().final(hash->context, hash->value, &hash->length) != 1)
                 return Fail(NTE_BAD_HASH);
             hash->finished = true;
         }
         if (!hash->finished) {
-            *pdwDataLen = static_cast<DWORD>(EVP_MD_get_size(Digest(hash->algorithm)));
+            *pdwDataLen = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
             return TRUE;
         }
         return CopyOut(hash->value, hash->length, pbData, pdwDataLen);
@@ -189,7 +213,7 @@ BOOL CryptDestroyHash(HCRYPTHASH hHash)
     if (hash == nullptr)
         return Fail(NTE_BAD_HASH);
     TheRegistry().hashes.erase(hash);
-    EVP_MD_CTX_free(hash->context);
+    Evp().ctx_free(hash->context);
     delete hash;
     return TRUE;
 }

@@ -144,6 +144,17 @@ int RegionType(const DeviceContext* dc)
     return IsRectEmpty(&visible) ? NULLREGION : SIMPLEREGION;
 }
 
+// Whether the handle is the bitmap a live memory DC was created with (it is
+// no object of its own, but a bitmap handle all the same).
+bool IsDefaultBitmap(const GdiObject* object)
+{
+    for (GdiObject* other : TheRegistry().live) {
+        if (other->kind == Kind::DeviceContext && &static_cast<DeviceContext*>(other)->defaultBitmap == object)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 HDC CreateCompatibleDC(HDC)
@@ -346,7 +357,7 @@ DWORD GetObjectType(HGDIOBJ h)
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* object = static_cast<GdiObject*>(h);
     if (TheRegistry().live.count(object) == 0)
-        return 0;
+        return IsDefaultBitmap(object) ? OBJ_BITMAP : 0;
     switch (object->kind) {
     case Kind::DeviceContext: return OBJ_DC;
     case Kind::Bitmap: return OBJ_BITMAP;
@@ -363,11 +374,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
 {
     std::lock_guard<std::recursive_mutex> lock(TheRegistry().mutex);
     auto* object = static_cast<GdiObject*>(h);
-    bool defaultBitmap = false;
-    for (GdiObject* other : TheRegistry().live) {
-        if (other->kind == Kind::DeviceContext && &static_cast<DeviceContext*>(other)->defaultBitmap == object)
-            defaultBitmap = true;
-    }
+    const bool defaultBitmap = IsDefaultBitmap(object);
     if (!defaultBitmap && TheRegistry().live.count(object) != 0 && object->kind == Kind::Font) {
         if (pv == nullptr)
             return static_cast<int>(sizeof(LOGFONTA));

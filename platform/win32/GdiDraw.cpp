@@ -150,12 +150,14 @@ DWORD GetSysColor(int nIndex)
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
-    static std::map<int, Brush*> brushes;
+    // Kept for the process, like the stock objects: the brushes stay
+    // reachable after static destructors have run.
+    static auto* brushes = new std::map<int, Brush*>();
     COLORREF color = 0;
     if (!FindSystemColor(nIndex, color))
         return nullptr;
     Lock lock(TheRegistry().mutex);
-    Brush*& brush = brushes[nIndex];
+    Brush*& brush = (*brushes)[nIndex];
     if (brush == nullptr) {
         brush = new Brush();
         brush->stock = true;

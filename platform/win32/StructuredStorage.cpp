@@ -1,11 +1,7 @@
-// Structured storage over libgsf's compound-file reader.
+// Structured storage over libgsf's compound-file reader, loaded on first use
+// from its companion module.
 #include "win32/StructuredStorage.h"
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
-#include <gsf/gsf-input.h>
-#include <gsf/gsf-utils.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "internal/CompoundFileLibrary.h"
 #include "win32/CodePage.h"
+#include "win32/CompanionModule.h"
 #include "win32/FileApi.h"
 #include "win32/WinError.h"
 
@@ -24,20 +22,29 @@ namespace {
 
 const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-void DropLibraryMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+const win32_internal::CompoundFileLibrary* g_library = nullptr;
 
-// The library reports damaged files on standard error as well as through its
-// results; the results are what the callers see.
-void InitLibrary()
+// The reader's calls; set by LoadLibraryOnce before any storage exists.
+const win32_internal::CompoundFileLibrary& Gsf()
+{
+    return *g_library;
+}
+
+// False when the companion module cannot be loaded.
+bool LoadLibraryOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        gsf_init();
-        auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
-                                                  G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
-        g_log_set_handler("libgsf:msole", levels, DropLibraryMessage, nullptr);
-        g_log_set_handler("libgsf", levels, DropLibraryMessage, nullptr);
+        std::string error;
+        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&StgOpenStorage), "libwin32_storage.so",
+                                            "Win32CompoundFileLibrary", error);
+        if (entry == nullptr)
+            return;
+        auto table = reinterpret_cast<const win32_internal::CompoundFileLibrary* (*)()>(entry)();
+        table->init();
+        g_library = table;
     });
+    return g_library != nullptr;
 }
 
 HRESULT FromFileError(DWORD error)
@@ -101,7 +108,7 @@ struct GObjectRelease {
     void operator()(T* object) const
     {
         if (object != nullptr)
-            g_object_unref(object);
+            Gsf().object_unref(object);
     }
 };
 template <class T>
@@ -143,15 +150,15 @@ public:
         }
         std::rewind(stream);
         std::string name = win32::NativePath(path);
-        opened->m_input.reset(gsf_input_stdio_new_FILE(name.c_str(), stream, FALSE));
+        opened->m_input.reset(Gsf().input_stdio_new_FILE(name.c_str(), stream, FALSE));
         if (!opened->m_input) {
             std::fclose(stream);
             return STG_E_READFAULT;
         }
         GError* error = nullptr;
-        GsfInfile* root = gsf_infile_msole_new(opened->m_input.get(), &error);
+        GsfInfile* root = Gsf().infile_msole_new(opened->m_input.get(), &error);
         if (error != nullptr)
-            g_error_free(error);
+            Gsf().error_free(error);
         if (root == nullptr)
             return STG_E_DOCFILECORRUPT;
         opened->m_root.reset(root);
@@ -169,7 +176,7 @@ private:
 
 std::u16string NameOf(GsfInput* input)
 {
-    const char* name = gsf_input_name(input);
+    const char* name = Gsf().input_name(input);
     return win32::Utf8ToUtf16(name != nullptr ? name : "");
 }
 
@@ -177,7 +184,8 @@ std::u16string NameOf(GsfInput* input)
 // for a stream.
 bool IsStorage(GsfInput* child)
 {
-    return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
+    GsfInfile* storage = Gsf().as_infile(child);
+    return storage != nullptr && Gsf().infile_num_children(storage) >= 0;
 }
 
 template <class Interface>
@@ -209,9 +217,9 @@ public:
             *pcbRead = 0;
         if (pv == nullptr && cb > 0)
             return STG_E_INVALIDPOINTER;
-        gsf_off_t remaining = gsf_input_remaining(m_input.get());
+        gsf_off_t remaining = Gsf().input_remaining(m_input.get());
         ULONG count = remaining < static_cast<gsf_off_t>(cb) ? static_cast<ULONG>(remaining) : cb;
-        if (count > 0 && gsf_input_read(m_input.get(), count, static_cast<guint8*>(pv)) == nullptr)
+        if (count > 0 && Gsf().input_read(m_input.get(), count, static_cast<guint8*>(pv)) == nullptr)
             return STG_E_READFAULT;
         if (pcbRead != nullptr)
             *pcbRead = count;
@@ -221,7 +229,7 @@ public:
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override
     {
         return FillStat(pstatstg, grfStatFlag, NameOf(m_input.get()), STGTY_STREAM,
-                        static_cast<ULONGLONG>(gsf_input_size(m_input.get())), m_mode);
+                        static_cast<ULONGLONG>(Gsf().input_size(m_input.get())), m_mode);
     }
 
 private:
@@ -284,7 +292,7 @@ public:
     ~Storage() override
     {
         if (m_owned)
-            g_object_unref(m_infile);
+            Gsf().object_unref(m_infile);
     }
 
     HRESULT OpenStream(LPCOLESTR pwcsName, void* reserved1, DWORD grfMode, DWORD reserved2,
@@ -298,7 +306,7 @@ public:
         if (FAILED(hr))
             return hr;
         if (IsStorage(child)) {
-            g_object_unref(child);
+            Gsf().object_unref(child);
             return STG_E_FILENOTFOUND;
         }
         *ppstm = new Stream(m_file, child, grfMode);
@@ -317,10 +325,10 @@ public:
         if (FAILED(hr))
             return hr;
         if (!IsStorage(child)) {
-            g_object_unref(child);
+            Gsf().object_unref(child);
             return STG_E_FILENOTFOUND;
         }
-        *ppstg = new Storage(m_file, GSF_INFILE(child), NameOf(child), grfMode, true);
+        *ppstg = new Storage(m_file, Gsf().as_infile(child), NameOf(child), grfMode, true);
         return S_OK;
     }
 
@@ -332,19 +340,19 @@ public:
         if (reserved1 != 0 || reserved2 != nullptr || reserved3 != 0)
             return STG_E_INVALIDPARAMETER;
         std::vector<ElementRecord> elements;
-        int count = gsf_infile_num_children(m_infile);
+        int count = Gsf().infile_num_children(m_infile);
         for (int i = 0; i < count; ++i) {
-            const char* name = gsf_infile_name_by_index(m_infile, i);
+            const char* name = Gsf().infile_name_by_index(m_infile, i);
             ElementRecord element{win32::Utf8ToUtf16(name != nullptr ? name : ""), STGTY_STREAM, 0};
             // A child the library cannot open is listed as a stream; opening
             // it then fails.
-            GsfInput* child = gsf_infile_child_by_index(m_infile, i);
+            GsfInput* child = Gsf().infile_child_by_index(m_infile, i);
             if (child != nullptr) {
                 if (IsStorage(child))
                     element.type = STGTY_STORAGE;
                 else
-                    element.size = static_cast<ULONGLONG>(gsf_input_size(child));
-                g_object_unref(child);
+                    element.size = static_cast<ULONGLONG>(Gsf().input_size(child));
+                Gsf().object_unref(child);
             }
             elements.push_back(std::move(element));
         }
@@ -376,12 +384,12 @@ private:
         if (wide.empty() || wide.size() > 31)
             return STG_E_INVALIDNAME;
         std::string utf8 = win32::Utf16ToUtf8(wide);
-        child = gsf_infile_child_by_name(m_infile, utf8.c_str());
+        child = Gsf().infile_child_by_name(m_infile, utf8.c_str());
         if (child != nullptr)
             return S_OK;
-        int count = gsf_infile_num_children(m_infile);
+        int count = Gsf().infile_num_children(m_infile);
         for (int i = 0; i < count; ++i) {
-            const char* existing = gsf_infile_name_by_index(m_infile, i);
+            const char* existing = Gsf().infile_name_by_index(m_infile, i);
             if (existing != nullptr && utf8 == existing)
                 return STG_E_DOCFILECORRUPT;
         }
@@ -421,7 +429,10 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
         return STG_E_INVALIDPARAMETER;
     if (!IsReadMode(grfMode))
         return STG_E_INVALIDFLAG;
-    InitLibrary();
+    // Without the reader's module nothing can be opened (as when memory
+    // runs out on Windows).
+    if (!LoadLibraryOnce())
+        return STG_E_INSUFFICIENTMEMORY;
     std::shared_ptr<CompoundFile> file;
     HRESULT hr = CompoundFile::Open(pwcsName, grfMode, file);
     if (FAILED(hr))

@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,26 @@ TEST_F(ZipArchiveTest, RefusesEntriesLeavingTheFolder)
 
 TEST_F(ZipArchiveTest, NeverReplacesAFile)
 {
-    ASSERT_TRUE(Expand({{"dir/same.txt", "first"}, {"dir\\same.txt", "second"}}));
+    ASSERT_TRUE(Expand({{"dir/same.txt", "first"}, {"dir\\same.txt", "second"}, {"dir/same.txt/x", "under a file"}}));
     EXPECT_EQ(testsupport::ReadFile(Inside("dir/same.txt")), "first");
     EXPECT_EQ(testsupport::ReadFile(Inside("dir/same_1.txt")), "second");
+    ASSERT_EQ(m_problems.GetSize(), 1);
+    EXPECT_STREQ(m_problems[0], "Archive entry \"dir/same.txt/x\" not written: Not a directory");
+}
+
+// The destination is the user's: a symbolic link on its way is followed,
+// while a folder of the archive never is.
+TEST_F(ZipArchiveTest, TheDestinationMayLieBehindALink)
+{
+    ASSERT_EQ(::mkdir(m_dir.File("real").c_str(), 0777), 0);
+    ASSERT_EQ(::symlink(m_dir.File("real").c_str(), m_dir.File("box").c_str()), 0);
+    ASSERT_TRUE(Expand({{"a.txt", "alpha"}}));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("real/inner/a.txt")), "alpha");
+
+    ASSERT_EQ(::symlink(m_dir.File("real").c_str(), Inside("sub").c_str()), 0);
+    ASSERT_TRUE(Expand({{"sub/b.txt", "beta"}}));
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("real/b.txt")));
+    EXPECT_EQ(m_problems.GetSize(), 1);
 }
 
 // An archive past the limits is refused whole and leaves no file behind.

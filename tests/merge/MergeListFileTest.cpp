@@ -74,6 +74,7 @@ TEST_F(MergeListFileTest, ExportedListImportsBackWhole)
     folder.m_bSortFilesInFolder = true;
     folder.m_nSortOrder = 1;
     folder.m_bHierarchicalFolderBookmarks = false;
+    folder.m_nIndent = 2;
     entries.Add(folder);
 
     const std::string list = m_dir.File("out/list.txt");
@@ -105,6 +106,7 @@ TEST_F(MergeListFileTest, ExportedListImportsBackWhole)
     EXPECT_TRUE(m_entries[3].m_bSortFilesInFolder);
     EXPECT_EQ(m_entries[3].m_nSortOrder, 1);
     EXPECT_FALSE(m_entries[3].m_bHierarchicalFolderBookmarks);
+    EXPECT_EQ(m_entries[3].m_nIndent, 2);
 }
 
 TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
@@ -129,8 +131,9 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
            "Path=\r\n"                           // 15: no value: a document
            "../notes.txt,1,1,Notes,BookmarkIndent=99999999999\r\n"  // 16: converted type
            "Folder=/no/such/folder,Sort=1\r\n"  // 17: taken unchecked
-           " \"../a.pdf\" , 2 , All ,\" x, \"\"y\"\" \" \r\n");  // 18: quoted, blanks around
-    ASSERT_EQ(m_entries.GetSize(), 10);
+           " \"../a.pdf\" , 2 , All ,\" x, \"\"y\"\" \" \r\n"  // 18: quoted, blanks around
+           "Folder=sub\r\n");                  // 19: the list's folder, whatever Path= says
+    ASSERT_EQ(m_entries.GetSize(), 11);
     struct Expected {
         int start, last;
         const char* title;
@@ -158,6 +161,7 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
     EXPECT_EQ(m_entries[9].m_nStartPage, 1);
     EXPECT_EQ(m_entries[9].m_nLastPage, -1);
     EXPECT_EQ(m_entries[9].m_strBookmarkTitle, " x, \"y\" ");
+    EXPECT_EQ(m_entries[10].m_strInputDocument, m_dir.File("sub").c_str());
 
     const std::vector<std::string> rows = {
         "6 warning Start page number (5) is greater than last page number (2).",

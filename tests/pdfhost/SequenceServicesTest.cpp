@@ -154,6 +154,20 @@ TEST_F(SequenceServicesTest, FileOpenDialogGivesWhatTheAnswersSay)
     EXPECT_TRUE(chosen.empty());
     EXPECT_FALSE(LinesStartingWith("DEFAULT").empty());
 
+    // The files named on an unattended run's command line answer it, every
+    // time, as they are named (the caller reports a missing one).
+    m_host.reset();
+    pdfhost::HostConfig config;
+    config.openDialogFiles = {missing, b};
+    m_host = std::make_unique<testsupport::InProcessHost>(&TestPlugInMain, config);
+    ASSERT_TRUE(m_host->IsLoaded());
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_TRUE(OpenDialog(both, chosen));
+        EXPECT_EQ(chosen, (std::vector<std::string>{missing, b}));
+    }
+    EXPECT_TRUE(OpenDialog(host::kOpenDialogMustExist, chosen));
+    EXPECT_EQ(chosen, (std::vector<std::string>{missing}));
+
     host::AVOpenFileDialogParams wrongSize{};
     wrongSize.size = sizeof wrongSize - 1;
     host::ASPath* paths = nullptr;

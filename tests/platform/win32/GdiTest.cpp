@@ -27,6 +27,9 @@ TEST(GdiTest, MemoryDcOverABottomUpDibSection)
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     ASSERT_NE(old, nullptr);
+    // The bitmap a memory DC starts with is a bitmap handle like any other,
+    // so the class library can wrap it to select it back.
+    EXPECT_EQ(GetObjectType(old), static_cast<DWORD>(OBJ_BITMAP));
 
     RECT all{0, 0, 76, 99};
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));

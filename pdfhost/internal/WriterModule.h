@@ -1,0 +1,34 @@
+// The companion module "libpdfhost_writers.so" (see win32/CompanionModule.h):
+// the linearizer (qpdf's library) and the TIFF writer (libtiff), loaded the
+// first time a save or a conversion needs one.
+#pragma once
+
+#include "internal/Linearizer.h"
+
+#include "host/HostError.h"
+
+#include <cstddef>
+#include <string>
+
+namespace pdfhost {
+
+// Rewrites the PDF bytes as `how` says (see Linearizer.h), opened with the
+// password and keeping their encryption; false with qpdf's message in
+// `failure`.
+using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
+                              std::string& result, std::string& failure);
+// Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
+// resolution (dpi); false when libtiff fails.
+using WriteTiffEntry = bool (*)(const char* path, const unsigned char* samples, int width, int height,
+                                std::ptrdiff_t stride, int resolution);
+
+// The entry's address; raises `error` with the reason when the module or
+// the entry cannot be loaded.
+void* WriterModuleEntry(const char* entry, host::ASErrorCode error);
+
+}  // namespace pdfhost
+
+extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
+                               std::string& result, std::string& failure);
+extern "C" bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
+                                 std::ptrdiff_t stride, int resolution);

@@ -1,0 +1,51 @@
+#include "win32/CompanionModule.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <mutex>
+
+namespace win32 {
+
+void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error)
+{
+    static std::mutex mutex;
+    static std::map<std::string, void*>* loaded = new std::map<std::string, void*>();
+    // Entries found before, by module and entry name: finding the folder
+    // takes a search of every loaded object's symbols.
+    static std::map<std::string, void*>* found = new std::map<std::string, void*>();
+    const std::string key = std::string(fileName) + '\n' + entry;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto known = found->find(key);
+        if (known != found->end())
+            return known->second;
+    }
+    Dl_info info{};
+    if (dladdr(anchor, &info) == 0 || info.dli_fname == nullptr) {
+        error = std::string("cannot find the folder of ") + fileName;
+        return nullptr;
+    }
+    std::string path = info.dli_fname;
+    const size_t slash = path.find_last_of('/');
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + fileName;
+
+    std::lock_guard<std::mutex> lock(mutex);
+    void*& handle = (*loaded)[path];
+    if (handle == nullptr) {
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* reason = dlerror();
+            error = reason != nullptr ? reason : "cannot load " + path;
+            return nullptr;
+        }
+    }
+    void* symbol = dlsym(handle, entry);
+    if (symbol == nullptr)
+        error = path + ": no " + entry;
+    else
+        (*found)[key] = symbol;
+    return symbol;
+}
+
+}  // namespace win32

@@ -1,0 +1,18 @@
+// Companion modules: a few rarely used features (the compound-file reader,
+// the linearizer, the TIFF writer) call libraries that bring many more with
+// them. Their calls sit in small modules beside the library that uses them,
+// loaded on first use, so a process that never needs them does not pay for
+// loading and relocating those libraries at start-up.
+#pragma once
+
+#include <string>
+
+namespace win32 {
+
+// The address of the symbol `entry` of the module `fileName`, looked for in
+// the folder of the shared object that holds `anchor` (any address inside
+// the caller's own library). A module is loaded once and stays loaded. Null
+// on failure, with the reason in `error`.
+void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error);
+
+}  // namespace win32

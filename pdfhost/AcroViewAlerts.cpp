@@ -1,10 +1,18 @@
-// AcroView: alerts, questions and the folder chooser, all answered by the UI
-// driver (scripted answers, or the safe default when none is given).
+// AcroView: alerts, questions, the file-open dialog and the folder chooser,
+// all answered by the UI driver (scripted answers, or the safe default when
+// none is given).
+#include "internal/Errors.h"
 #include "internal/HostImpl.h"
 #include "internal/TableRegistry.h"
 
 #include "host/AcroView.h"
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
 #include "win32/UiDriver.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
 
 namespace pdfhost {
 
@@ -56,6 +64,69 @@ bool ChooseFolderDialog(host::AVFolderDialogParams* params, host::ASFileSys* fil
     return true;
 }
 
+bool IsFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FileOpenDialog(host::AVOpenFileDialogParams* params, host::ASFileSys* fileSys, host::ASPath** paths,
+                    uint16_t* count)
+{
+    Host::Impl& impl = CurrentHost();
+    if (params == nullptr || params->size != sizeof *params || paths == nullptr || count == nullptr)
+        RaiseBadParameter("FileOpenDialog", "the parameter record or the path list is missing");
+    *paths = nullptr;
+    *count = 0;
+    win32::UiPrompt prompt;
+    prompt.kind = win32::UiKind::OpenFile;
+    prompt.caption = Caption();
+    prompt.multiSelect = (params->flags & host::kOpenDialogMultiple) != 0;
+    if (!host::IsNull(params->title))
+        prompt.text = impl.texts.Get(params->title).Utf8();
+    if (!host::IsNull(params->initialFolder)) {
+        impl.files.CheckFileSystem(params->fileSys);
+        prompt.initialFolder = impl.files.PathText(params->initialFolder);
+    }
+    win32::UiReply reply;
+    const bool fromCommandLine = !impl.config.openDialogFiles.empty();
+    if (fromCommandLine) {
+        reply.button = win32::UiOk;
+        reply.paths = impl.config.openDialogFiles;
+        std::string line = "ANSWER open (command line)";
+        for (const std::string& path : reply.paths)
+            line += " " + win32::JsonQuote(path);
+        win32::Transcript::Instance().Write(line);
+    } else {
+        reply = win32::UiDriver::Instance().Ask(prompt);
+    }
+    if (reply.button != win32::UiOk)
+        return false;
+    std::vector<std::string> chosen;
+    for (const std::string& path : reply.paths) {
+        // A dialog that wants existing files does not let a person pick
+        // another; a name typed for a file that is not there is dropped.
+        // Files named on the command line stay, for the caller to report.
+        if (!fromCommandLine && (params->flags & host::kOpenDialogMustExist) != 0 && !IsFile(path))
+            continue;
+        chosen.push_back(path);
+        if (!prompt.multiSelect || chosen.size() == UINT16_MAX)
+            break;
+    }
+    if (chosen.empty())
+        return false;
+    auto* list = static_cast<host::ASPath*>(std::calloc(chosen.size(), sizeof(host::ASPath)));
+    if (list == nullptr)
+        Raise(host::kErrNoMemory, "FileOpenDialog");
+    for (size_t i = 0; i < chosen.size(); ++i)
+        list[i] = impl.files.NewPath(chosen[i]);
+    *paths = list;
+    *count = static_cast<uint16_t>(chosen.size());
+    if (fileSys != nullptr)
+        *fileSys = impl.files.DefaultFileSystem();
+    return true;
+}
+
 }  // namespace
 
 PDFHOST_AREA(AcroViewAlerts)
@@ -63,6 +134,7 @@ PDFHOST_AREA(AcroViewAlerts)
     registry.Register(host::AcroView::AlertNote, &AlertNote);
     registry.Register(host::AcroView::AlertYesNo, &AlertYesNo);
     registry.Register(host::AcroView::ChooseFolderDialog, &ChooseFolderDialog);
+    registry.Register(host::AcroView::FileOpenDialog, &FileOpenDialog);
 }
 
 }  // namespace pdfhost

@@ -575,6 +575,11 @@ host::PDDoc CommandDocument(host::AVCommand command)
     return Get(command).doc;
 }
 
+host::ASCab CommandInputs(host::AVCommand command)
+{
+    return Get(command).inputs;
+}
+
 void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCode code, const std::string& message)
 {
     const char* kind = reportType == 0 ? "note" : reportType == 1 ? "warning" : "error";

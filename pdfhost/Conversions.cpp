@@ -3,7 +3,14 @@
 // From PDF: plain text ("com.adobe.acrobat.plain-text") and TIFF, one file
 // per page ("com.adobe.acrobat.tiff"; the settings cabinet may give the
 // integer "Resolution" in dots per inch).
+//
+// A document converted to PDF lives in a temporary file of the host
+// ("N.tmp" in a folder of its own under $TMPDIR, removed with the host),
+// marked delete-on-close: saving it elsewhere or closing it removes that
+// file.
 #include "internal/Converters.h"
+#include "internal/DocumentSaver.h"
+#include "internal/Errors.h"
 #include "internal/DocumentStore.h"
 #include "internal/HostImpl.h"
 #include "internal/PlugInCall.h"
@@ -14,7 +21,9 @@
 
 #include "host/AcroView.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace pdfhost {
@@ -60,6 +69,29 @@ struct HandlerSlot {
 struct ConversionState : AreaState {
     std::vector<std::unique_ptr<HandlerSlot>> toPdf;
     std::vector<std::unique_ptr<HandlerSlot>> fromPdf;
+    std::string tempFolder;   // made at the first conversion
+    unsigned tempCount = 0;
+
+    ~ConversionState() override
+    {
+        if (tempFolder.empty())
+            return;
+        std::error_code ignored;  // what cannot go stays in $TMPDIR
+        std::filesystem::remove_all(tempFolder, ignored);
+    }
+
+    // A new name in the host's temporary folder.
+    std::string NewTempFile()
+    {
+        if (tempFolder.empty()) {
+            const char* base = std::getenv("TMPDIR");
+            std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pdfhost-XXXXXX";
+            if (::mkdtemp(pattern.data()) == nullptr)
+                Raise(host::kErrGeneral, "no temporary folder under " + pattern);
+            tempFolder = pattern;
+        }
+        return tempFolder + "/" + std::to_string(++tempCount) + ".tmp";
+    }
 
     ConversionState()
     {
@@ -172,8 +204,13 @@ int32_t ConvertToPDF(host::AVConversionHandler handler, host::ASCab, uint32_t, h
         made = ConvertImageToPdf(source, &CheckCancel, error);
         break;
     }
-    if (made && doc != nullptr)
+    if (made && doc != nullptr) {
+        SaveRequest request;
+        request.path = State().NewTempFile();
+        SaveDocument(*made, request);
+        made->AddFlags(host::kDocDeleteOnClose);
         *doc = Documents().Add(std::move(made));
+    }
     return Outcome(made != nullptr || (doc != nullptr && !host::IsNull(*doc)), status, error);
 }
 

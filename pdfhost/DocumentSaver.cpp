@@ -2,12 +2,12 @@
 
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
-#include "internal/Linearizer.h"
 #include "internal/MuObjects.h"
 #include "internal/ProgressReport.h"
 
 #include <algorithm>
 #include <random>
+#include <unistd.h>
 
 namespace pdfhost {
 
@@ -126,12 +126,15 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     EnsureIdentifier(doc);
     std::string bytes = WriteToMemory(doc, options, version);
     progress.Step(1);
-    const bool linearize = (request.flags & host::kSaveLinearized) != 0;
-    if (linearize) {
+    PdfRewrite rewrite = request.rewrite != nullptr ? *request.rewrite : PdfRewrite();
+    if ((request.flags & host::kSaveLinearized) != 0)
+        rewrite.linearize = true;
+    const bool linearize = rewrite.linearize;
+    if (linearize || request.rewrite != nullptr) {
         std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
                                : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
                                                                          : std::string();
-        bytes = LinearizePdf(bytes, password);
+        bytes = RewritePdf(bytes, password, rewrite);
     }
     WriteFile(request.path, bytes);
     progress.Step(2);
@@ -139,11 +142,19 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     doc.Security().Saved();
     if (request.copy)
         return;
+    uint32_t flags = doc.Flags() & ~(host::kDocNeedsSave | host::kDocLinearized);
     if (request.path != doc.Path()) {
+        // A file that was to go when the document closes goes now: the
+        // document lives in the new file, which stays.
+        std::string previous = doc.Path();
         doc.CloseFile();
         doc.SetPath(request.path);
+        if ((flags & host::kDocDeleteOnClose) != 0) {
+            flags &= ~host::kDocDeleteOnClose;
+            if (!previous.empty())
+                ::unlink(previous.c_str());
+        }
     }
-    uint32_t flags = doc.Flags() & ~(host::kDocNeedsSave | host::kDocLinearized);
     doc.SetFlags(linearize ? flags | host::kDocLinearized : flags);
     doc.MarkSaved();
 }

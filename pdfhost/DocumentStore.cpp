@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace pdfhost {
 
 int Page::Index(Document& doc) const
@@ -69,7 +71,11 @@ void DocumentStore::Close(host::PDDoc handle)
     for (auto& entry : doc.AcquiredPages())
         m_pages.Take(entry.second);
     doc.AcquiredPages().clear();
+    // A document marked delete-on-close takes its file with it.
+    std::string removeAfter = (doc.Flags() & host::kDocDeleteOnClose) != 0 ? doc.Path() : std::string();
     m_docs.Take(handle);
+    if (!removeAfter.empty())
+        ::unlink(removeAfter.c_str());
 }
 
 void DocumentStore::OnClose(std::function<void(Document&)> listener)

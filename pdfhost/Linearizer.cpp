@@ -17,14 +17,21 @@ void* WriterModuleEntry(const char* entry, host::ASErrorCode error)
     return address;
 }
 
-std::string LinearizePdf(const std::string& bytes, const std::string& password)
+std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how)
 {
-    auto linearize = reinterpret_cast<LinearizeEntry>(WriterModuleEntry("PdfhostLinearize", host::kErrPDFSave));
+    auto rewrite = reinterpret_cast<RewriteEntry>(WriterModuleEntry("PdfhostRewrite", host::kErrPDFSave));
     std::string result;
     std::string failure;
-    if (!linearize(bytes, password, result, failure))
-        Raise(host::kErrPDFSave, "linearizing: " + failure);
+    if (!rewrite(bytes, password, how, result, failure))
+        Raise(host::kErrPDFSave, std::string(how.linearize ? "linearizing: " : "optimizing: ") + failure);
     return result;
+}
+
+std::string LinearizePdf(const std::string& bytes, const std::string& password)
+{
+    PdfRewrite how;
+    how.linearize = true;
+    return RewritePdf(bytes, password, how);
 }
 
 }  // namespace pdfhost

@@ -53,12 +53,7 @@ host::PDDoc DocCreate()
 
 void DocClose(host::PDDoc handle)
 {
-    DocumentStore& docs = Documents();
-    Document& doc = docs.Get(handle);
-    std::string removeAfter = (doc.Flags() & host::kDocDeleteOnClose) != 0 ? doc.Path() : std::string();
-    docs.Close(handle);
-    if (!removeAfter.empty())
-        ::unlink(removeAfter.c_str());
+    Documents().Close(handle);
 }
 
 uint32_t DocFlags(host::PDDoc handle)

@@ -3,7 +3,9 @@
 #include "internal/WriterModule.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <tiffio.h>
 
@@ -11,17 +13,51 @@
 
 #define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
 
-WRITER_ENTRY bool PdfhostLinearize(const std::string& bytes, const std::string& password, std::string& result,
-                                   std::string& failure)
+namespace {
+
+void DropMetadata(QPDF& pdf)
+{
+    QPDFObjectHandle root = pdf.getRoot();
+    if (root.hasKey("/Metadata"))
+        root.removeKey("/Metadata");
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    if (!info.isDictionary())
+        return;
+    for (const std::string& key : info.getKeys())
+        if (key != "/Title")
+            info.removeKey(key);
+}
+
+// zlib's level for the streams qpdf compresses; -1 is zlib's default.
+class CompressionLevel {
+public:
+    explicit CompressionLevel(int level) { Pl_Flate::setCompressionLevel(level >= 1 && level <= 9 ? level : -1); }
+    ~CompressionLevel() { Pl_Flate::setCompressionLevel(-1); }
+    CompressionLevel(const CompressionLevel&) = delete;
+    CompressionLevel& operator=(const CompressionLevel&) = delete;
+};
+
+}  // namespace
+
+WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& password,
+                                 const pdfhost::PdfRewrite& how, std::string& result, std::string& failure)
 {
     try {
+        CompressionLevel level(how.compressionLevel);
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile("document", bytes.data(), bytes.size(), password.c_str());
+        if (how.dropMetadata)
+            DropMetadata(pdf);
         QPDFWriter writer(pdf);
         writer.setOutputMemory();
         writer.setPreserveEncryption(true);
-        writer.setLinearization(true);
+        writer.setCompressStreams(true);
+        if (how.recompress)
+            writer.setRecompressFlate(true);
+        if (how.objectStreams)
+            writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setLinearization(how.linearize);
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         result.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

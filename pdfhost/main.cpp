@@ -245,6 +245,11 @@ int Run(const Options& options)
     const char* unattended = std::getenv("MORVANTIS");
     bool idleRun = options.menu.empty() && options.batch.empty() && !options.list && unattended != nullptr &&
                    *unattended != '\0';
+    // An unattended run takes no files of its own: the files named answer
+    // the file-open dialog a sequence shows for its inputs.
+    if (idleRun)
+        for (const std::string& file : options.files)
+            config.openDialogFiles.push_back(std::filesystem::absolute(file).lexically_normal().string());
 
     pdfhost::Host host(config);
     pdfhost::PlugInLoader loader(host);

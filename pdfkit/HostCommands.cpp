@@ -24,7 +24,7 @@ char* HostCopy(const CString& text)
 
 }  // namespace
 
-uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc document, LPCSTR path)
+uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc document, LPCSTR path, host::AVDoc view)
 {
     const CString baseName = GetFileNameWithoutExtension(path != nullptr ? path : "");
     const CString extension = GetFileExtension(path != nullptr ? path : "");
@@ -42,6 +42,9 @@ uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc docume
         host::ASExtra::CabPutText(inputs.Get(), "BaseFileNameASText", baseText.Detach());
         host::ASExtra::CabPutPointer(inputs.Get(), "PDDoc", "PDDoc",
                                      reinterpret_cast<void*>(static_cast<uintptr_t>(document)), nullptr);
+        if (!host::IsNull(view))
+            host::ASExtra::CabPutPointer(inputs.Get(), "AVDoc", "AVDoc",
+                                         reinterpret_cast<void*>(static_cast<uintptr_t>(view)), nullptr);
         status = static_cast<uint16_t>(host::AcroView::CommandSetInputs(command, inputs.Get()));
     });
     return status;

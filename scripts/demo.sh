@@ -3,7 +3,9 @@
 # with a two-level outline is split by bookmarks and by page count through
 # the split batch command, and every output is listed with its page count;
 # the chapters are then merged back through the merge batch command, and the
-# merged document's page count and bookmarks are printed.
+# merged document's page count and bookmarks are printed. Last, a small batch
+# sequence runs unattended over the sample and splits it in halves; its
+# program log's main lines are shown.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -73,3 +75,46 @@ def show(items, depth):
         print("  " + "  " * depth + "%s -> page %s" % (item["title"], item.get("destpageposfrom1")))
         show(item["kids"], depth + 1)
 show(json.load(sys.stdin)["outlines"], 1)'
+
+# A batch sequence in the XML form, run unattended: pdfhost loads the plug-in,
+# which runs the sequence from the MORVANTIS variable and closes the host.
+mkdir -p "$work/sequence-out"
+cat >"$work/sequence.xml" <<XML
+<?xml version="1.0"?>
+<Workflow title="Demo">
+  <Sources><File path="$sample"/></Sources>
+  <Group label="Split in halves">
+    <Command name="TLVN_MorvantisCommand"><Items>
+      <Item name="SplitMode" type="integer" value="0"/>
+      <Item name="NumOutputFiles" type="integer" value="0"/>
+      <Items name="Settings">
+        <Items name="SecuritySettings">
+          <Item name="PasswordProtect" type="boolean" value="false"/>
+          <Item name="CanExtractPages" type="boolean" value="true"/>
+        </Items>
+        <Items name="FilenameSettings">
+          <Item name="UseInputFolder" type="boolean" value="false"/>
+          <Item name="OutPutFolder" type="text" value="$work/sequence-out/"/>
+          <Item name="OverwriteExistingFiles" type="boolean" value="true"/>
+          <Item name="FileAutoPrefix" type="integer" value="1"/>
+          <Item name="BaseFilename" type="text" value="-half"/>
+        </Items>
+        <Items name="OutputSettings"><Item name="EqualPagesNumber" type="integer" value="15"/></Items>
+      </Items>
+    </Items></Command>
+  </Group>
+</Workflow>
+XML
+echo
+echo "== A batch sequence run unattended"
+echo "MORVANTIS=sequence.xml pdfhost"
+MORVANTIS="$work/sequence.xml" "$PDFHOST" --appdata "$work/appdata-sequence" --timeout 120 \
+    2>"$work/transcript-sequence.txt" || {
+    cat "$work/transcript-sequence.txt" >&2
+    exit 1
+}
+grep -E 'Sequence file|Number of input files|Command handler name|Batch command is|Opening input' \
+    "$work/appdata-sequence/Tolvane/Morvantis/Morvantis.log" | sed "s|$work/||g"
+for file in "$work/sequence-out"/*.pdf; do
+    printf '  %-28s %3s pages\n' "$(basename "$file")" "$(qpdf --show-npages "$file")"
+done

@@ -1,17 +1,18 @@
 // The unattended start: when the start-up notification arrives and the
 // environment variable "MORVANTIS" names a batch sequence file, the run is
-// logged and an idle procedure takes over; its first call handles the
-// sequence and closes the host through its "Quit" item.
-//
-// The batch sequence runner is not part of this build: the idle procedure
-// logs and tells so, and still closes the host, as it does for a sequence
-// file that does not load.
+// logged and an idle procedure takes over; its first call loads the sequence
+// (cabinet form, else XML form), runs it and closes the host through its
+// "Quit" item. A sequence that loads in neither form is logged, never shown,
+// and the host still closes; a host error that escapes the run is logged and
+// leaves the host open.
 #include "PluginProcs.h"
 
 #include <cstdlib>
 
-#include "CommandGate.h"
+#include "BatchSequenceRunner.h"
+#include "Cabinet.h"
 #include "HostCallback.h"
+#include "SEQUWorkflow.h"
 #include "HostText.h"
 #include "ProgramLog.h"
 
@@ -36,15 +37,29 @@ void RunSequenceIdleProc(void*)
         return;
     g_runStarted = true;
     CString sequenceFile = SequenceFileFromEnvironment();
+    CCabinet sequence(false);
     const host::FrameResult result = host::RunInFrame([&] {
-        WriteLogValue("Batch sequences are not available in this build", sequenceFile, 1);
-        ReportFeatureUnavailable("Running batch sequences");
+        bool loaded = sequence.LoadFromFile(sequenceFile);
+        if (loaded) {
+            WriteLogValue("Sequence file is loaded from Cab format", "", 1);
+        } else {
+            CSEQUWorkflow workflow;
+            loaded = workflow.LoadXml(sequenceFile) && workflow.ConvertToCabinet(sequence);
+            WriteLogValue(loaded ? "Sequence file is loaded from XML format"
+                                 : "Sequence file failed to load from XML format",
+                          "", 1);
+        }
+        if (loaded) {
+            CBatchSequenceRunner runner;
+            runner.Run(sequence, nullptr);
+        }
         host::AVMenubar menubar = host::AcroView::MenuBar();
         if (!host::IsNull(menubar)) {
             host::AVMenuItem quit = host::AcroView::MenuBarItem(menubar, "Quit");
             if (!host::IsNull(quit))
                 host::AcroView::MenuItemExecute(quit);
         }
+        sequence.Release();
     });
     if (result.Failed())
         WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);

@@ -48,6 +48,8 @@ host::ASCab CommandCabinet(host::AVCommand command, const std::string& key);
 std::string CommandParamText(host::AVCommand command, const std::string& key);
 // The document of the command's inputs, or null.
 host::PDDoc CommandDocument(host::AVCommand command);
+// The command's inputs cabinet (its own copy), or null before any was set.
+host::ASCab CommandInputs(host::AVCommand command);
 // Reports through the host's report procedure (a transcript line; the
 // command keeps the last error text).
 void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCode code, const std::string& message);

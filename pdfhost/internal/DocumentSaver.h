@@ -8,9 +8,12 @@
 // that replaces the target only once complete, so a failed save leaves an
 // existing file as it was (devices such as /dev/full are written in place).
 // A document without a permanent identifier gets one at its first save.
+// A document marked delete-on-close that is saved under another path leaves
+// its previous file, which is removed, and keeps the new one.
 #pragma once
 
 #include "internal/Document.h"
+#include "internal/Linearizer.h"
 
 #include "host/Records.h"
 
@@ -28,6 +31,9 @@ struct SaveRequest {
     bool copy = false;
     host::HostProgressMonitor* monitor = nullptr;
     void* monitorClient = nullptr;
+    // The optimizer's rewrite of the written file (kSaveLinearized adds
+    // linearisation to it); null: none.
+    const PdfRewrite* rewrite = nullptr;
 };
 
 // Raises the file error of the target (with its path) or kErrPDFSave.

@@ -1,13 +1,29 @@
-// Rewrites a PDF file linearised ("fast web view"), through qpdf's library:
-// the engine's own linearised output does not pass a linearisation check.
-// The input is opened with the password given and keeps its encryption.
+// Rewrites a PDF file through qpdf's library: linearised ("fast web view";
+// the engine's own linearised output does not pass a linearisation check)
+// and, for the optimizer, packed into object streams, streams compressed
+// again, metadata dropped. Only objects reachable from the trailer are
+// written. The input is opened with the password given and keeps its
+// encryption.
 #pragma once
 
 #include <string>
 
 namespace pdfhost {
 
-// The linearised bytes; raises kErrPDFSave with qpdf's message on failure.
+struct PdfRewrite {
+    bool linearize = false;
+    bool objectStreams = false;
+    // Streams already compressed with Flate are compressed again at level.
+    bool recompress = false;
+    int compressionLevel = 0;  // 1..9; 0: zlib's default
+    // The metadata stream and every information entry but the title go.
+    bool dropMetadata = false;
+};
+
+// The rewritten bytes; raises kErrPDFSave with qpdf's message on failure.
+std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how);
+
+// The linearised bytes (RewritePdf with linearize only).
 std::string LinearizePdf(const std::string& bytes, const std::string& password);
 
 }  // namespace pdfhost

@@ -3,6 +3,8 @@
 // first time a save or a conversion needs one.
 #pragma once
 
+#include "internal/Linearizer.h"
+
 #include "host/HostError.h"
 
 #include <cstddef>
@@ -10,10 +12,11 @@
 
 namespace pdfhost {
 
-// Rewrites the PDF bytes linearised, opened with the password and keeping
-// their encryption; false with qpdf's message in `failure`.
-using LinearizeEntry = bool (*)(const std::string& bytes, const std::string& password, std::string& result,
-                                std::string& failure);
+// Rewrites the PDF bytes as `how` says (see Linearizer.h), opened with the
+// password and keeping their encryption; false with qpdf's message in
+// `failure`.
+using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
+                              std::string& result, std::string& failure);
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
 // resolution (dpi); false when libtiff fails.
 using WriteTiffEntry = bool (*)(const char* path, const unsigned char* samples, int width, int height,
@@ -25,7 +28,7 @@ void* WriterModuleEntry(const char* entry, host::ASErrorCode error);
 
 }  // namespace pdfhost
 
-extern "C" bool PdfhostLinearize(const std::string& bytes, const std::string& password, std::string& result,
-                                 std::string& failure);
+extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
+                               std::string& result, std::string& failure);
 extern "C" bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
                                  std::ptrdiff_t stride, int resolution);

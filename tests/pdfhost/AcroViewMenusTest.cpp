@@ -63,6 +63,7 @@ TEST_F(AcroViewMenusTest, ListShowsMenusToolbarAndBatchCommands)
               "toolbar TEST:Toolbar \"Test\"\n"
               "  button TEST:HelloButton \"Hello\" help \"Say hello\"\n"
               "batch JavaScript \"JavaScript\" (host)\n"
+              "batch WorkflowPlaybackSaveFiles \"WorkflowPlaybackSaveFiles\" (host)\n"
               "batch TEST_WriteReport \"Write Report\"\n");
 }
 

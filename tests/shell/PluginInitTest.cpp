@@ -55,6 +55,7 @@ const char kToolbarAndBatch[] =
     "  button TLVN:MorvantisRenameFiles \"Auto-Rename PDF Files...\" help \"Auto-Rename PDF Files...\"\n"
     "  button TLVN:MorvantisHelpButton \"User Manual...\" help \"Open Morvantis User Manual...\"\n"
     "batch JavaScript \"JavaScript\" (host)\n"
+    "batch WorkflowPlaybackSaveFiles \"WorkflowPlaybackSaveFiles\" (host)\n"
     "batch TLVN_MorvantisCommand \"Split Document\"\n"
     "batch TLVN_Dravenholm_MergeCommand \"Merge Documents\"\n"
     "batch TLVN_Morvantis_ExtractPackageCommand \"Extract Embedded Files\"\n"

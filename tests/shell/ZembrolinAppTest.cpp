@@ -108,16 +108,16 @@ TEST_F(ZembrolinAppTest, ToolbarBitmapsLoadAtTheirOwnSize)
     EXPECT_EQ(LoadBitmapResource(999), nullptr);
 }
 
-TEST_F(ZembrolinAppTest, UnattendedStartLogsTheSequenceSaysItIsNotAvailableAndQuits)
+TEST_F(ZembrolinAppTest, UnattendedStartLogsTheSequenceAndQuitsEvenWhenItDoesNotLoad)
 {
     int status = -1;
     std::string output = RunPdfhost("MORVANTIS=" + testsupport::ShellQuote(m_dir.File("missing.seq")),
                                     m_dir.File("run"), &status);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_TRUE(Contains(output, "Running batch sequences is not available in this build of Morvantis.")) << output;
+    EXPECT_FALSE(Contains(output, "DEFAULT")) << output;
     std::string log = testsupport::ReadFile(m_dir.File("run/Tolvane/Morvantis/Morvantis.log"));
     EXPECT_TRUE(Contains(log, "MORVANTIS= : " + m_dir.File("missing.seq"))) << log;
-    EXPECT_TRUE(Contains(log, "\tBatch sequences are not available in this build : ")) << log;
+    EXPECT_TRUE(Contains(log, "\tSequence file failed to load from XML format : ")) << log;
 
     // Without the variable nothing is logged and the host loads and unloads.
     output = RunPdfhost("", m_dir.File("quiet"), &status);

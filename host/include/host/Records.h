@@ -430,6 +430,47 @@ struct AVFolderDialogParams {
     uint32_t reserved[6] = {};
 };
 
+// Parameters of the host's file-open dialog (AcroView FileOpenDialog).
+struct AVOpenFileDialogParams {
+    uint32_t size = 0;
+    uint32_t flags = 0;               // kOpenDialog... bits
+    void* parentWindow = nullptr;
+    ASText title{};
+    ASFileSys fileSys{};              // of initialFolder; null: the default one
+    ASPath initialFolder{};
+    uint32_t reserved[6] = {};
+};
+
+// Flags of the file-open dialog: several files may be chosen; every chosen
+// file must exist (3: both, as a batch sequence asks for its inputs).
+inline constexpr uint32_t kOpenDialogMultiple = 0x1;
+inline constexpr uint32_t kOpenDialogMustExist = 0x2;
+
+// Settings of one run of the host's PDF optimizer (AcroView
+// OptimizerLoadPreset fills the settings, OptimizerRun writes the file).
+struct PDFOptimizerParams {
+    uint32_t size = 0;
+    ASPath destination{};             // null: the document's own file
+    ASFileSys fileSys{};              // of destination; null: the default one
+    HostProgressMonitor* monitor = nullptr;
+    void* monitorClient = nullptr;
+    // What a preset fills in.
+    uint32_t options = 0;             // kOptimize... bits
+    int32_t compressionLevel = 0;     // 1 (fast) .. 9 (small); 0: the default
+    uint32_t reserved[8] = {};
+};
+
+// Optimizer options: compress every stream; pack objects into object
+// streams; compress streams already compressed again at the preset's level;
+// write a linearized file (fast web view); drop the document's metadata
+// stream and information entries other than the title. Unused objects are
+// always left out.
+inline constexpr uint32_t kOptimizeCompressStreams = 0x01;
+inline constexpr uint32_t kOptimizeObjectStreams = 0x02;
+inline constexpr uint32_t kOptimizeRecompress = 0x04;
+inline constexpr uint32_t kOptimizeLinearize = 0x08;
+inline constexpr uint32_t kOptimizeDropMetadata = 0x10;
+
 // Position of a toolbar (AcroView ToolbarSetPosition).
 struct AVToolBarPosition {
     uint32_t size = 0;

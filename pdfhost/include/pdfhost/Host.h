@@ -44,6 +44,10 @@ struct HostConfig {
     std::string appLanguage = "ENU";
     // Preferences by number; an unset one reads 0 (39, page units: 0 points).
     std::map<int32_t, int32_t> preferences;
+    // Files that answer the file-open dialog (AcroView FileOpenDialog)
+    // every time it is shown, in place of the UI driver: the files named on
+    // the command line of an unattended run. Empty: the driver answers.
+    std::vector<std::string> openDialogFiles;
 
     // The offer for a table name (the default one when not named).
     TableOffer OfferFor(const std::string& name) const;

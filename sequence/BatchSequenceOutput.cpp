@@ -1,0 +1,427 @@
+// CBatchSequenceRunner: the output side of a run: saving, optimising and
+// exporting the processed document, saving converted inputs under a proper
+// name, and the final file action on the input.
+#include "BatchSequenceRunner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "AcrobatDoc.h"
+#include "Cabinet.h"
+#include "ConversionRequest.h"
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "MessagePumps.h"
+#include "PathText.h"
+#include "ProgramLog.h"
+#include "ShellHelpers.h"
+#include "UniqueNames.h"
+
+#include "host/AcroSupport.h"
+#include "host/AcroView.h"
+#include "host/Host.h"
+#include "win32/Window.h"
+#include "win32/WindowStyles.h"
+
+namespace {
+
+const char kHostWindowClass[] = "AcrobatSDIWIndow";
+
+// The save flags of a temporary PDF saved for a converted input.
+const uint16_t kTemporarySaveFlags = 0x40;
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+CString CurrentHostErrorText()
+{
+    CString text;
+    GetHostErrorText(text);
+    return text;
+}
+
+// Both paths name one existing file (or are the same text).
+bool SameFile(LPCSTR a, LPCSTR b)
+{
+    if (a == nullptr || b == nullptr || *a == '\0' || *b == '\0')
+        return false;
+    if (std::strcmp(a, b) == 0)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// Makes the output path unique on disk when the sequence asks not to
+// overwrite, and always when it names the input or the document's own file:
+// an output never replaces what it was made from.
+void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR inputPath, LPCSTR documentPath)
+{
+    bool own = SameFile(outputPath, inputPath) || SameFile(outputPath, documentPath);
+    if (own && !bDontOverwrite)
+        WriteLogValue("Output path names the input; saving beside it instead", outputPath, 2);
+    if (bDontOverwrite || own)
+        MakeNameUniqueOnDiskParenthesized(outputPath);
+}
+
+void HideHostWindowPlainly()
+{
+    HWND window = FindWindowA(kHostWindowClass, nullptr);
+    if (window != nullptr)
+        ShowWindow(window, SW_HIDE);
+    PumpWindowMessages(nullptr);
+}
+
+// What the from-PDF walk of an export carries.
+struct ExportRequest {
+    CAcrobatDoc* document;
+    CString path;
+    CString handlerId;
+    bool dontOverwrite;
+    CString inputPath;
+    bool done;
+};
+
+bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
+{
+    ExportRequest* request = static_cast<ExportRequest*>(client);
+    if (handler == nullptr || request == nullptr)
+        return true;
+    bool stop = false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        request->done = false;
+        CString id(handler->uniqueId, static_cast<int>(strnlen(handler->uniqueId, sizeof handler->uniqueId)));
+        WriteLogValue("Checking conversion handler", id, 2);
+        if (id != request->handlerId)
+            return;
+        stop = true;
+        CString outputPath = request->path;
+        if (handler->fileDescCount > 0 && handler->fileDescs != nullptr) {
+            const host::AVFileDescRecord& desc = handler->fileDescs[0];
+            outputPath += ".";
+            outputPath += CString(desc.extension, static_cast<int>(strnlen(desc.extension, sizeof desc.extension)));
+            ProtectOutputPath(outputPath, request->dontOverwrite, request->inputPath,
+                              request->document->GetFilePath());
+            WriteLogValue("Trying to convert to output file", outputPath, 2);
+        }
+        host::PathHolder path(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), outputPath, host::ASPath{}));
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        const int32_t code = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0, request->document->GetPDDoc(),
+                                                            path.Get(), host::ASFileSys{}, &status);
+        WriteLogNumber("Conversion result code", code, 2);
+        request->done = code != host::kConversionFailed;
+    });
+    if (result.Failed())
+        WriteLogValue("Conversion to output file format failed", CString(result.Text()).Left(255), 2);
+    return !stop;
+}
+
+}  // namespace
+
+bool FinalActionRemovesInput(int nAction)
+{
+    return nAction == kFinalActionMove || nAction == kFinalActionDelete || nAction == kFinalActionMoveLongPath ||
+           nAction == kFinalActionMoveUnique;
+}
+
+void HideHostMainWindow()
+{
+    HWND window = FindWindowA(kHostWindowClass, nullptr);
+    if (window != nullptr)
+        SetWindowPos(window, nullptr, 10000, 10000, 0, 0,
+                     SWP_NOACTIVATE | SWP_NOREDRAW | SWP_HIDEWINDOW | SWP_NOOWNERZORDER | SWP_NOSENDCHANGING);
+    PumpWindowMessages(nullptr);
+}
+
+host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible)
+{
+    host::AVDocOpenParams params;
+    params.size = sizeof params;
+    params.useVisible = 1;
+    params.visible = bVisible ? 1 : 0;
+    return host::AcroView::OpenDocView(document, host::ASText{}, &params);
+}
+
+bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& document, const CCabinet& output,
+                                              CProgressMonitorWrapper* monitor)
+{
+    int32_t variation = 2;
+    output.GetInt("FileVariation", variation, 2);
+    if (variation == 3)
+        return true;
+    const bool addToBaseName = output.GetBool("AddToBaseName", false);
+    const bool dontOverwrite = output.GetBool("DontOverwrite", true);
+    const bool optimizePdf = output.GetBool("OptimizePDF", true);
+    const bool runOptimizer = output.GetBool("RunPDFOptimizer", false);
+    CString prefix;
+    CString suffix;
+    if (addToBaseName) {
+        output.GetString("InsertBeforeBaseName", prefix);
+        output.GetString("InsertAfterBaseName", suffix);
+    }
+    CString drive;
+    CString folder;
+    CString title;
+    SplitPath(inputPath, &drive, &folder, &title, nullptr);
+    const CString base = prefix + title + suffix;
+
+    CString outputFolder;
+    switch (variation) {
+    case 2:
+        outputFolder = drive + folder;
+        break;
+    case 1: {
+        host::AVFolderDialogParams params;
+        params.size = sizeof params;
+        host::ASFileSys fileSys{};
+        host::ASPath chosen{};
+        if (!host::AcroView::ChooseFolderDialog(&params, &fileSys, &chosen) || host::IsNull(chosen))
+            return false;
+        host::PathHolder path(chosen);
+        outputFolder = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+        EnsureTrailingBackslash(outputFolder);
+        break;
+    }
+    case 0: {
+        CCabinet preselected(true);
+        CString di;
+        if (!output.GetSubCabinet("PreselectedFolderPath", preselected) || !preselected.GetString("DI", di))
+            return false;
+        host::PathHolder path(host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), di, host::ASPath{}));
+        if (path.IsNull())
+            return false;
+        outputFolder = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+        if (outputFolder.IsEmpty())
+            return false;
+        EnsureTrailingBackslash(outputFolder);
+        break;
+    }
+    default:
+        return false;
+    }
+    CString outputPath = outputFolder + base;
+
+    // An empty handler identifier counts as none: the document is saved as PDF.
+    CString handlerId;
+    output.GetString("HandlerUniqueID", handlerId);
+    if (!handlerId.IsEmpty())
+        return ExportDocument(document, outputPath, handlerId, dontOverwrite, inputPath);
+    outputPath += ".pdf";
+    ProtectOutputPath(outputPath, dontOverwrite, inputPath, document.GetFilePath());
+
+    if (optimizePdf)
+        document.m_nSaveFlags |= host::kSaveFull | host::kSaveLinearized;
+    WriteLogValue("Saving output file:", outputPath, 2);
+    bool saved = document.SaveAs(outputPath);
+    if (!saved) {
+        WriteLogValue("File Saving Error:", CurrentHostErrorText(), 2);
+        if (document.RequestDocPermission(4) != 0)
+            WriteLogValue("Warning", "Security permissions do not allow document modification", 3);
+        if (document.RequestDocPermission(19) != 0)
+            WriteLogValue("Warning", "Security permissions do not allow full save of this document", 3);
+        // The input is not copied under the output's name: a file there would
+        // pass for a processed document.
+        WriteLogValue("Warning", "No output file has been written", 3);
+    } else {
+        if (FileExists(outputPath))
+            WriteLogValue("Output file has been succesefully created:", outputPath, 3);
+        else
+            WriteLogValue("ERROR: Output file does not exists:", outputPath, 3);
+        WriteLogValue("Path to the document:", document.GetFilePath(), 3);
+    }
+
+    if (runOptimizer) {
+        int16_t major = 0;
+        int16_t minor = 0;
+        host::AcroView::AppVersion(&major, &minor);
+        if (major >= kSequenceOptimizerVersion) {
+            if (!RunOptimizer(output, document, outputPath, monitor == nullptr))
+                saved = false;
+        }
+    }
+    return saved;
+}
+
+bool CBatchSequenceRunner::LoadOptimizerPreset(const CCabinet& output, host::AVDoc window,
+                                               host::PDFOptimizerParams& params, bool bUnattended)
+{
+    CString preset;
+    if (!output.GetString("PresetName", preset))
+        return false;
+    bool loaded = false;
+    {
+        host::TextHolder name(HostTextToASText(preset));
+        loaded = host::AcroView::OptimizerLoadPreset(window, name.Get(), &params);
+    }
+    if (bUnattended) {
+        params.monitor = nullptr;
+        params.monitorClient = nullptr;
+    }
+    WriteLogValue(loaded ? "PDF Optimizer presets have been loaded from" : "Error loading PDF Optimizer presets from",
+                  preset, 2);
+    return loaded;
+}
+
+bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& document, LPCSTR outputPath,
+                                        bool bUnattended)
+{
+    PumpWindowMessages(nullptr);
+    if (bUnattended)
+        HideHostWindowPlainly();
+    host::AVDoc window = host::AcroView::DocViewOf(document.GetPDDoc());
+    if (host::IsNull(window)) {
+        WriteLogValue("Opening document in the viewer in preparation for PDF Optimizer", "", 2);
+        window = OpenDocumentWindow(document.GetPDDoc(), true);
+        m_window = window;
+    }
+    if (bUnattended)
+        HideHostWindowPlainly();
+    host::PDFOptimizerParams params;
+    params.size = sizeof params;
+    if (!LoadOptimizerPreset(output, window, params, bUnattended))
+        return true;
+
+    bool ok = true;
+    host::PathHolder destination(
+        host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), outputPath, host::ASPath{}));
+    params.destination = destination.Get();
+    WriteLogValue("Starting PDF Optimizer", "", 2);
+    const host::FrameResult optimized = host::RunInFrame([&] { host::AcroView::OptimizerRun(window, &params); });
+    if (optimized.Failed()) {
+        WriteLogValue("Error: PDF Optimizer stopped working with the following error:",
+                      CString(optimized.Text()).Left(255), 2);
+        ok = false;
+    }
+    destination.Release();
+
+    if (bUnattended)
+        HideHostWindowPlainly();
+    host::AVDoc active = host::AcroView::ActiveDocView();
+    if (!host::IsNull(active)) {
+        host::AcroView::CloseDocView(active, true);
+        WriteLogValue("Closing current AVDoc", "", 2);
+        if (active == m_window)
+            m_window = host::AVDoc{};
+    }
+    PumpWindowMessages(nullptr);
+    // The view of this host leaves its document open: the wrapper closes it
+    // and takes the optimised file in its place.
+    document.Close();
+    document.Open(outputPath);
+    WriteLogValue("Reopen PDF document from file", outputPath, 2);
+    return ok;
+}
+
+bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId,
+                                          bool bDontOverwrite, LPCSTR inputPath)
+{
+    ExportRequest request{&document, outputPath, handlerId, bDontOverwrite, inputPath, false};
+    WriteLogValue("Starting conversion handler", handlerId, 2);
+    // A failing handler ends the walk; the status below tells the outcome.
+    host::RunInFrame([&] {
+        host::AcroView::EnumFromPDFConverters(WrapConversionEnumProc(&ExportConversionEnumProc), &request);
+    });
+    WriteLogValue("Conversion status", request.done ? "Completed" : "Failed", 2);
+    return true;
+}
+
+void CBatchSequenceRunner::SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName)
+{
+    if (!document.HasDocument())
+        return;
+    CString current = document.GetFilePath();
+    CString extension = GetFileExtension(current);
+    extension.MakeLower();
+    CString folder;
+    if (current.IsEmpty()) {
+        // A converted document this host keeps without a file gets one in
+        // the run's own temporary folder, so commands see a proper name.
+        if (m_strTempFolder.IsEmpty()) {
+            std::string pattern = std::filesystem::temp_directory_path().string() + "/morvantis-sequence-XXXXXX";
+            if (mkdtemp(&pattern[0]) == nullptr)
+                return;
+            m_strTempFolder = pattern.c_str();
+        }
+        folder = m_strTempFolder + "/";
+    } else if (extension == "tmp") {
+        folder = GetFolderWithBackslash(current);
+    } else {
+        return;
+    }
+    CString path = folder + baseName + ".pdf";
+    MakeNameUniqueOnDiskParenthesized(path);
+    document.m_nSaveFlags = kTemporarySaveFlags;
+    WriteLogValue("Saving temporary file as", path, 2);
+    // The temporary PDF goes when the document closes or is saved elsewhere.
+    if (document.SaveAs(path))
+        host::PDModel::DocSetFlags(document.GetPDDoc(), host::kDocNeedsSave | host::kDocDeleteOnClose);
+}
+
+bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction)
+{
+    const CString input = inputPath != nullptr ? inputPath : "";
+    const CString argument = text != nullptr ? text : "";
+    CString target = GetFolderWithBackslash(argument + "/") + GetFileName(input);
+    switch (nAction) {
+    case kFinalActionNone:
+        return true;
+    case kFinalActionCopy: {
+        bool ok = !(bFailIfExists && FileExists(target)) && CopyFilesWithShell(input, target);
+        WriteLogValue(ok ? "File is copied to" : "Can't copy file to", target, 1);
+        return ok;
+    }
+    case kFinalActionMove: {
+        bool ok = MoveFilesWithShell(input, target);
+        WriteLogValue(ok ? "File is moved to" : "Can't move file to", target, 1);
+        return ok;
+    }
+    case kFinalActionDelete: {
+        bool ok = DeleteFilesWithShell(input);
+        WriteLogValue(ok ? "File is deleted" : "Can't delete file", input, 1);
+        return ok;
+    }
+    case kFinalActionRename: {
+        CString renamed = GetFolderWithBackslash(input) + argument;
+        DWORD error = 0;
+        bool ok = !argument.IsEmpty() && GetFileName(argument) == argument && MoveFileLongPath(input, renamed, error);
+        WriteLogValue(ok ? "File is renamed to" : "Can't rename file to", renamed, 1);
+        return ok;
+    }
+    case kFinalActionExecute: {
+        bool ok = ShellExecuteWithVerb(argument, "open", "\"" + input + "\"");
+        WriteLogValue(ok ? "File is executed" : "An error occured while trying to execute file", argument, 1);
+        return ok;
+    }
+    case kFinalActionMoveLongPath:
+    case kFinalActionMoveUnique: {
+        if (nAction == kFinalActionMoveUnique) {
+            MakeNameUniqueOnDisk(target);
+            WriteLogValue("Input file location", input, 1);
+        }
+        DWORD error = 0;
+        bool ok = MoveFileLongPath(input, target, error);
+        WriteLogValue(ok ? "File is moved to" : "Can't move file to", target, 1);
+        if (!ok) {
+            if (!FolderExists(argument))
+                WriteLogValue("Missing output folder", argument, 1);
+            WriteLogNumber("Error code", static_cast<int>(error), 1);
+        }
+        return ok;
+    }
+    case kFinalActionCopyUnique: {
+        MakeNameUniqueOnDisk(target);
+        bool ok = !FileExists(target) && CopyFilesWithShell(input, target);
+        WriteLogValue(ok ? "File is copied to" : "Can't copy file to", target, 1);
+        return ok;
+    }
+    default:
+        WriteLogNumber("ERROR: Unknown final action", nAction, 1);
+        return false;
+    }
+}

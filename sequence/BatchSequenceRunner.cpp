@@ -1,0 +1,368 @@
+#include "BatchSequenceRunner.h"
+
+#include <cstring>
+
+#include "AcrobatDoc.h"
+#include "Cabinet.h"
+#include "ConversionRequest.h"
+#include "FileOperations.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "MessagePumps.h"
+#include "PathText.h"
+#include "ProgramLog.h"
+#include "SettingsCabinet.h"
+
+#include "host/AcroSupport.h"
+#include "host/AcroView.h"
+#include "host/Host.h"
+
+namespace {
+
+// The most "Formats" entries a sequence allows.
+const int kMaxAllowedFormats = 100;
+
+// The alternative handler names, one way: the name in the sequence first.
+const char* const kAlternativeNames[][2] = {
+    {"COMP:AddHeadFoot", "HeadFootCmd"},
+    {"COMP:RemoveHeadFoot", "RemoveHeadFootCmd"},
+    {"COMP:UpdateHeadFoot", "UpdateHeadFootCmd"},
+    {"COMP:AddBackground", "BackgroundCmd"},
+    {"COMP:RemoveBackground", "RemoveBackgroundCmd"},
+    {"COMP:UpdateBackground", "UpdateBackgroundCmd"},
+    {"COMP:AddWatermark", "WatermarkCmd"},
+    {"COMP:RemoveWatermark", "RemoveWatermarkCmd"},
+    {"COMP:UpdateWatermark", "UpdateWatermarkCmd"},
+    {"COMP:AddBates", "BatesCmd"},
+    {"COMP:RemoveBates", "RemoveBatesCmd"},
+    {"Cpt:CapturePages", "PaperCapture"},
+    {"CALS:Preflight", "CALS_PREFLIGHT_CMD"},
+    {"Adobe:FindsFormFields", "FindsFormFields"},
+    {"DIGSIG:SanitizeDocument", "SanitizeDocument"},
+    {"Scan:OPT", "OptimizeScan"},
+    {"Annots:Tool:ApplyRedactionsMenuItem", "ApplyRedactionsCmd"},
+    {"RemoveHiddenInfo", "ExamineDocCmd"},
+    {"AddFileAttachment", "AttachFilesCmd"},
+    {"AccCheck:DoCheck", "AccessibilityCheck"},
+    {"Adobe:MakeAccessible", "MakeAccessible"},
+    {"FlattenLayers", "FlattenOCGs"},
+    {"ImportAsLayer", "OptContImport"},
+};
+
+host::ASAtom Atom(const char* text)
+{
+    return host::Core::AtomFromText(text);
+}
+
+// The report procedure wrapped for the host with the plug-in's identifier.
+host::AVConversionReportProc WrapReportProc(host::AVConversionReportProc proc)
+{
+    return reinterpret_cast<host::AVConversionReportProc>(
+        host::Core::WrapCallback(reinterpret_cast<host::HostProc>(proc), host::GetExtensionId()));
+}
+
+// The display text of a host path made from the text with the file-system
+// name; empty when the host makes no path of it.
+CString DisplayPathOf(LPCSTR text, LPCSTR pathType)
+{
+    host::PathHolder path(host::AcroSupport::PathFromText(host::ASFileSys{}, Atom(pathType), text, host::ASPath{}));
+    if (path.IsNull())
+        return CString();
+    return TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+}
+
+CString HandlerIdOf(const host::AVConversionHandlerRecord* handler)
+{
+    return CString(handler->uniqueId, static_cast<int>(strnlen(handler->uniqueId, sizeof handler->uniqueId)));
+}
+
+bool ContainsNoCase(const CStringArray& list, LPCSTR text)
+{
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].CompareNoCase(text) == 0)
+            return true;
+    return false;
+}
+
+struct AllowedFormatsRecord {
+    CStringArray* extensions;
+    CStringArray* handlers;
+    bool allowAll;
+};
+
+bool AllowedFormatsEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
+{
+    AllowedFormatsRecord* record = static_cast<AllowedFormatsRecord*>(client);
+    if (handler == nullptr || record == nullptr)
+        return true;
+    CString id = HandlerIdOf(handler);
+    if (record->allowAll) {
+        record->handlers->Add(id);
+        CollectConverterExtensions(handler, *record->extensions);
+    } else if (ContainsNoCase(*record->handlers, id)) {
+        CollectConverterExtensions(handler, *record->extensions);
+    }
+    return true;
+}
+
+// What the to-PDF walk of one input carries.
+struct SequenceConversion {
+    CBatchSequenceRunner* runner;
+    CAcrobatDoc* document;
+    CString path;
+    const CStringArray* allowedHandlers;
+    CString extension;
+    bool done;
+};
+
+void SequenceReportProc(int32_t reportType, host::ASErrorCode, host::ASText message, void*)
+{
+    const char* text = ASTextToHostText(message);
+    const char* label = reportType == 0 ? "Note" : (reportType == 1 ? "Warning" : "Error");
+    WriteLogValue(label, text != nullptr ? text : "", 2);
+}
+
+bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
+{
+    SequenceConversion* request = static_cast<SequenceConversion*>(client);
+    if (handler == nullptr || request == nullptr || handler->canConvert == 0)
+        return true;
+    if (!ContainsNoCase(*request->allowedHandlers, HandlerIdOf(handler)))
+        return true;
+    CStringArray extensions;
+    CollectConverterExtensions(handler, extensions);
+    if (!ContainsNoCase(extensions, request->extension))
+        return true;
+    WriteLogValue("File extension has been matched", request->extension, 1);
+    // A conversion that raised leaves the request not done; the walk ends at
+    // the matching handler either way.
+    host::RunInFrame([&] {
+        host::PathHolder path(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), request->path, host::ASPath{}));
+        if (path.IsNull())
+            return;
+        WriteLogValue("Converting to PDF from", extensions[0], 1);
+        host::AVConversionStatus status;
+        status.size = sizeof status;
+        status.report = WrapReportProc(&SequenceReportProc);
+        host::DocHolder doc;
+        const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
+                                                            doc.Receive(), &status);
+        if (result != host::kConversionSuccess)
+            return;
+        request->document->Attach(doc.Detach(), DocOwnership::Adopt);
+        request->runner->SaveTemporaryDocument(*request->document, GetFileNameWithoutExtension(request->path));
+        request->done = request->document->HasDocument();
+    });
+    return false;
+}
+
+}  // namespace
+
+CBatchSequenceRunner::CBatchSequenceRunner()
+{
+    for (const auto& pair : kAlternativeNames)
+        m_alternatives[Atom(pair[0])] = Atom(pair[1]);
+}
+
+CBatchSequenceRunner::~CBatchSequenceRunner() = default;
+
+host::ASAtom CBatchSequenceRunner::LookupAlternativeName(host::ASAtom name) const
+{
+    auto found = m_alternatives.find(name);
+    return found == m_alternatives.end() ? host::kNullAtom : found->second;
+}
+
+bool CBatchSequenceRunner::Run(CCabinet& sequence, CProgressMonitorWrapper* monitor)
+{
+    return RunSequence(sequence, kFinalActionNone, "", monitor);
+}
+
+bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& commands, CCabinet& input,
+                                             CCabinet& output, CStringArray& inputFiles,
+                                             CStringArray& allowedHandlers)
+{
+    int16_t major = 0;
+    int16_t minor = 0;
+    host::AcroView::AppVersion(&major, &minor);
+    m_nHostMajor = major;
+    if (m_nHostMajor < kSequenceMinimumHostVersion)
+        return false;
+    WriteMemoryUsageToLog(1, true);
+    if (!sequence.GetSubCabinet("Commands", commands) || !sequence.GetSubCabinet("Input", input) ||
+        !sequence.GetSubCabinet("Output", output))
+        return false;
+    WriteLogValue("Sequence information has been successfully loaded.", "", 1);
+
+    CStringArray extensions;
+    extensions.Add("PDF");
+    CollectAllowedFormats(input, allowedHandlers, extensions);
+
+    int32_t variation = -1;
+    input.GetInt("FileVariation", variation, -1);
+    switch (variation) {
+    case 0: {
+        CCabinet list(true);
+        if (!input.GetSubCabinet("PreselectedFilesPaths", list))
+            return false;
+        if (!AddPreselectedFiles(list, extensions, inputFiles)) {
+            WriteLogValue("No pre-selected file paths available", "", 1);
+            return false;
+        }
+        return true;
+    }
+    case 1:
+        if (!AddPreselectedFolder(input, extensions, inputFiles)) {
+            WriteLogValue("No pre-selected folder/file paths available", "", 1);
+            return false;
+        }
+        return true;
+    case 2: {
+        WriteLogValue("Prompting user for the input document.", "", 1);
+        host::AVOpenFileDialogParams params;
+        params.size = sizeof params;
+        params.flags = host::kOpenDialogMultiple | host::kOpenDialogMustExist;
+        host::ASFileSys fileSys{};
+        host::ASPath* paths = nullptr;
+        uint16_t count = 0;
+        if (!host::AcroView::FileOpenDialog(&params, &fileSys, &paths, &count) || paths == nullptr)
+            return false;
+        for (uint16_t i = 0; i < count; ++i) {
+            if (host::IsNull(paths[i]))
+                continue;
+            CString text = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, paths[i]));
+            if (!text.IsEmpty())
+                inputFiles.Add(text);
+            host::AcroSupport::ReleasePath(fileSys, paths[i]);
+        }
+        host::AcroSupport::MemFree(paths);
+        return true;
+    }
+    default:
+        WriteLogNumber("ERROR: Unknown input option", 1709, 1);
+        return false;
+    }
+}
+
+bool CBatchSequenceRunner::CollectAllowedFormats(const CCabinet& input, CStringArray& allowedHandlers,
+                                                 CStringArray& allowedExtensions)
+{
+    CStringArray handlers;
+    bool allowAll = false;
+    CCabinet options(true);
+    CCabinet formats(true);
+    if (!input.GetSubCabinet("SourceFileOptions", options)) {
+        WriteLogValue("SourceFileOptions is missing. Allowing all input file types.", "", 1);
+        allowAll = true;
+    } else if (!options.GetSubCabinet("Formats", formats)) {
+        WriteLogLine("\tNo <Format> section is found in SEQU file. Allowing all input file types.");
+        allowAll = true;
+    } else {
+        for (int i = 0; i < kMaxAllowedFormats; ++i) {
+            CString id;
+            if (!formats.GetString(NumberedKey("", i), id))
+                break;
+            if (id.IsEmpty())
+                continue;
+            handlers.Add(id);
+            WriteLogValue("Allowed input file handler", id, 1);
+        }
+    }
+    WriteLogLine("\tEnumerating PDF converters.");
+    CStringArray extensions;
+    AllowedFormatsRecord record{&extensions, &handlers, allowAll};
+    // A failing handler ends the walk; what was gathered so far is allowed.
+    host::RunInFrame(
+        [&] { host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&AllowedFormatsEnumProc), &record); });
+    allowedExtensions.Append(extensions);
+    allowedHandlers.Append(handlers);
+    for (INT_PTR i = 0; i < allowedExtensions.GetSize(); ++i)
+        WriteLogValue("ALLOWED FILE EXTENSION", allowedExtensions[i], 1);
+    for (INT_PTR i = 0; i < handlers.GetSize(); ++i)
+        WriteLogValue("ALLOWED FILE TYPE HANDLERS", handlers[i], 1);
+    if (handlers.GetSize() == 0)
+        WriteLogLine("\tWARNING: List of allowed PDF converters is empty.");
+    return true;
+}
+
+bool CBatchSequenceRunner::AddSourcePath(LPCSTR path, const CStringArray& extensions, CStringArray& inputFiles)
+{
+    if (FolderExists(path)) {
+        for (INT_PTR i = 0; i < extensions.GetSize(); ++i)
+            ListFilesInFolder(path, extensions[i], inputFiles, true);
+    } else {
+        inputFiles.Add(path);
+    }
+    return true;
+}
+
+bool CBatchSequenceRunner::AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions,
+                                               CStringArray& inputFiles)
+{
+    const INT_PTR before = inputFiles.GetSize();
+    const int count = list.GetCount();
+    for (int i = 0; i < count; ++i) {
+        CCabinet entry(true);
+        if (!list.GetSubCabinet(NumberedKey("", i), entry))
+            continue;
+        CString di;
+        if (!entry.GetString("DI", di))
+            continue;
+        CString display = DisplayPathOf(di, "DIPath");
+        if (display.IsEmpty())
+            continue;
+        AddSourcePath(display, extensions, inputFiles);
+    }
+    return inputFiles.GetSize() > before;
+}
+
+bool CBatchSequenceRunner::AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions,
+                                                CStringArray& inputFiles)
+{
+    CCabinet folder(true);
+    if (input.GetSubCabinet("PreselectedFolderPath", folder)) {
+        CString di;
+        if (!folder.GetString("DI", di)) {
+            WriteLogValue("Missing DI in pre-selected folder path", "", 1);
+            return false;
+        }
+        WriteLogValue("Source folder path", di, 1);
+        CString display = DisplayPathOf(di, "DIPath");
+        if (!display.IsEmpty())
+            AddSourcePath(display, extensions, inputFiles);
+        return true;
+    }
+    CCabinet list(true);
+    if (input.GetSubCabinet("PreselectedFilesPaths", list))
+        return AddPreselectedFiles(list, extensions, inputFiles);
+    return false;
+}
+
+bool CBatchSequenceRunner::OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers)
+{
+    if (!FileExists(path)) {
+        WriteLogValue("File does not exist or is exclusively used by another application.", path, 1);
+        return false;
+    }
+    CString extension = GetFileExtension(path);
+    if (extension.CompareNoCase("PDF") == 0)
+        return document.Open(path);
+
+    WriteLogValue("Preparing to convert from non-PDF file type", path, 1);
+    SequenceConversion request{this, &document, path, &allowedHandlers, extension, false};
+    CString name = GetFileName(path);
+    while (true) {
+        host::RunInFrame([&] {
+            host::AcroView::EnumToPDFConverters(WrapConversionEnumProc(&ConvertToPdfEnumProc), &request);
+        });
+        if (request.done)
+            break;
+        name = GetFileNameWithoutExtension(name);
+        request.extension = GetFileExtension(name);
+        if (request.extension.IsEmpty())
+            break;
+    }
+    WriteLogLine(request.done ? "\tFile conversion status is ok."
+                              : "\tFile conversion failed. No file convertor found or invalid file format.");
+    return request.done;
+}

@@ -1,0 +1,126 @@
+// CBatchSequenceRunner: runs one batch sequence, held in its cabinet form
+// ("Commands", "Input", "Output"), over its input files with nobody at the
+// host. Per input file it opens the document (converting a non-PDF file
+// through an allowed host conversion handler), creates and preflights the
+// sequence's host batch commands, executes them on the document, saves the
+// result as "Output" says, postflights, closes the document and applies the
+// final file action. Every step goes to the program log, the only report of
+// an unattended run.
+//
+// Log lines follow the program log's forms: "label : value" indented by
+// tabs; error lines carry fixed numbers as values.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "host/Records.h"
+#include "host/Types.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+class CAcrobatDoc;
+class CCabinet;
+class CProgressMonitorWrapper;
+
+// Final file actions applied to an input after its document was handled.
+enum SequenceFinalAction {
+    kFinalActionNone = 0,
+    kFinalActionCopy = 1,
+    kFinalActionMove = 2,
+    kFinalActionDelete = 3,
+    kFinalActionRename = 4,
+    kFinalActionExecute = 5,
+    kFinalActionMoveLongPath = 6,
+    kFinalActionMoveUnique = 7,
+    kFinalActionCopyUnique = 8,
+};
+
+// Whether the action takes the input away from where it was (a move or a
+// delete); such an action is not applied to an input whose document did not
+// save.
+bool FinalActionRemovesInput(int nAction);
+
+// The major host version a sequence needs at all, the one from which
+// documents are shown in a window and the host's save command is
+// redirected, and the one from which the PDF optimizer runs.
+const int kSequenceMinimumHostVersion = 6;
+const int kSequenceDocumentWindowVersion = 11;
+const int kSequenceOptimizerVersion = 8;
+
+class CBatchSequenceRunner {
+public:
+    // Builds the table of alternative handler names.
+    CBatchSequenceRunner();
+    ~CBatchSequenceRunner();
+    CBatchSequenceRunner(const CBatchSequenceRunner&) = delete;
+    CBatchSequenceRunner& operator=(const CBatchSequenceRunner&) = delete;
+
+    // RunSequence with no final action. The monitor is not used: the run
+    // reports through the program log.
+    bool Run(CCabinet& sequence, CProgressMonitorWrapper* monitor);
+    // False only when the sequence could not be loaded; true when the run
+    // reached its end (also with no input file, failed files, an abort).
+    bool RunSequence(CCabinet& sequence, int nFinalAction, LPCSTR finalText, CProgressMonitorWrapper* monitor);
+
+    bool LoadSequenceParts(CCabinet& sequence, CCabinet& commands, CCabinet& input, CCabinet& output,
+                           CStringArray& inputFiles, CStringArray& allowedHandlers);
+    bool CollectAllowedFormats(const CCabinet& input, CStringArray& allowedHandlers, CStringArray& allowedExtensions);
+    bool AddSourcePath(LPCSTR path, const CStringArray& extensions, CStringArray& inputFiles);
+    bool AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions, CStringArray& inputFiles);
+    bool AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions, CStringArray& inputFiles);
+    bool OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers);
+
+    // --- Commands ---------------------------------------------------------
+
+    // True when the list holds at least one entry (null entries count).
+    bool CreateCommands(const CCabinet& commands, std::vector<host::AVCommand>& list);
+    // The alternative handler name, or kNullAtom when the table has none.
+    host::ASAtom LookupAlternativeName(host::ASAtom name) const;
+    void PreflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
+    uint16_t SetCommandInputs(host::AVCommand command, host::PDDoc document, LPCSTR path);
+    bool RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder);
+    void PostflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
+    bool PostflightSequence(std::vector<host::AVCommand>& list);
+
+    // --- Output -----------------------------------------------------------
+
+    bool SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& document, const CCabinet& output,
+                            CProgressMonitorWrapper* monitor);
+    bool LoadOptimizerPreset(const CCabinet& output, host::AVDoc window, host::PDFOptimizerParams& params,
+                             bool bUnattended);
+    void SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName);
+    bool ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction);
+
+    // The host's major version as read when the sequence was loaded.
+    int GetHostMajorVersion() const { return m_nHostMajor; }
+
+private:
+    // Closes the runner's document window without saving; false when none
+    // is open. Host errors reach the caller's frame.
+    bool CloseDocumentWindow();
+    bool RunOptimizer(const CCabinet& output, CAcrobatDoc& document, LPCSTR outputPath, bool bUnattended);
+    bool ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId, bool bDontOverwrite,
+                        LPCSTR inputPath);
+
+    std::map<host::ASAtom, host::ASAtom> m_alternatives;
+    int m_nHostMajor = 0;
+    // The document window the runner opened for the current file, or null.
+    host::AVDoc m_window{};
+    // Where converted documents without a file are saved during a run
+    // (created on demand, removed at the run's end).
+    CString m_strTempFolder;
+};
+
+// Runs the command until it is no longer working; its final status.
+uint16_t ExecuteBatchCommand(host::AVCommand command);
+// "Title" of the command's properties (trimmed), else "GenericTitle", else
+// "Unknown".
+CString GetCommandTitle(host::ASCab props);
+bool PreflightSequenceGate(host::AVCommand command, host::ASAtom handlerName, int nHostMajor);
+bool PostflightSequenceGate(host::AVCommand command, host::ASAtom handlerName, int nHostMajor);
+// Moves the host's main window out of sight and pumps window messages.
+void HideHostMainWindow();
+// A document window for the document (visible or not), or null.
+host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible);

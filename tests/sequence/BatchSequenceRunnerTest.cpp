@@ -1,0 +1,190 @@
+// The runner in-process: its failure paths, the faults it must not have
+// (a host error while saving, a failed save, final actions after it) and
+// the final file actions, read back from the program log and the disk.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BatchSequenceRunner.h"
+#include "Cabinet.h"
+#include "HostTableOverride.h"
+#include "PdfFactory.h"
+#include "PlugInHostTest.h"
+#include "ProgramLog.h"
+#include "SettingsCabinet.h"
+#include "TestSupport.h"
+
+#include "host/AcroView.h"
+#include "host/Core.h"
+#include "host/HostError.h"
+
+namespace {
+
+using testsupport::Contains;
+
+class BatchSequenceRunnerTest : public testsupport::PlugInHostTest {
+protected:
+    void SetUp() override
+    {
+        PlugInHostTest::SetUp();
+        ASSERT_TRUE(OpenLog(m_dir.File("run.log").c_str(), false));
+        testsupport::WriteFile(m_dir.File("a.pdf"), testsupport::PdfFactory(2).Build());
+        m_sequence.Attach(m_cab);
+        m_cab = host::ASCab{};
+    }
+    void TearDown() override
+    {
+        CloseLog(nullptr);
+        PlugInHostTest::TearDown();
+    }
+    std::string Log() const { return testsupport::ReadFile(m_dir.File("run.log")); }
+
+    // "Commands" with a JavaScript command, "Input" of the files, and an
+    // empty "Output" to fill.
+    host::ASCab Build(const std::vector<std::string>& files, int variation = 0)
+    {
+        host::ASCab root = m_sequence.GetHandle();
+        host::ASCab commands = NewSub("Commands", root);
+        host::ASCab entry = NewSub("0", commands);
+        host::ASExtra::CabPutAtom(entry, "HandlerName", host::Core::AtomFromText("JavaScript"));
+        NewSub("Config", entry);
+        PutCabText("ScriptCode", NewSub("Params", entry), "1;");
+        host::ASCab input = NewSub("Input", root);
+        host::ASExtra::CabPutInt(input, "FileVariation", variation);
+        host::ASCab paths = NewSub("PreselectedFilesPaths", input);
+        for (size_t i = 0; i < files.size(); ++i)
+            PutCabString(NewSub(NumberedKey("", static_cast<int>(i)), paths), "DI", files[i].c_str());
+        return NewSub("Output", root);
+    }
+
+    testsupport::TempDir m_dir;
+    CCabinet m_sequence;
+    CBatchSequenceRunner m_runner;
+};
+
+std::string AtomTextOf(host::ASAtom atom)
+{
+    return atom == host::kNullAtom ? std::string() : host::Core::TextOfAtom(atom);
+}
+
+bool RaisingFolderDialog(host::AVFolderDialogParams*, host::ASFileSys*, host::ASPath*)
+{
+    host::Core::RaiseError(host::kErrBadParameter);
+    return false;
+}
+
+TEST_F(BatchSequenceRunnerTest, SequencesThatCannotRunEndWithoutProcessing)
+{
+    // Unknown variation, missing parts, no file found, nothing found at all.
+    host::ASCab output = Build({m_dir.File("a.pdf")}, 7);
+    EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_TRUE(Contains(Log(), "\tERROR: Unknown input option : 1709")) << Log();
+
+    host::ASExtra::CabPutInt(host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input"), "FileVariation", 0);
+    host::ASExtra::CabRemove(m_sequence.GetHandle(), "Output");
+    EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    (void)output;
+
+    NewSub("Output", m_sequence.GetHandle());
+    host::ASExtra::CabRemove(host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input"), "PreselectedFilesPaths");
+    NewSub("PreselectedFilesPaths", host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input"));
+    EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_TRUE(Contains(Log(), "\tNo pre-selected file paths available : ")) << Log();
+
+    // An empty folder: no input file, which is not a failure.
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("empty")));
+    host::ASCab input = host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input");
+    host::ASExtra::CabPutInt(input, "FileVariation", 1);
+    PutCabString(NewSub("PreselectedFolderPath", input), "DI", m_dir.File("empty").c_str());
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_TRUE(Contains(Log(), "\tNumber of input files : 0")) << Log();
+    EXPECT_TRUE(Contains(Log(), "\tNo input files have been found at specified location, processing is terminated : "))
+        << Log();
+
+    EXPECT_EQ(AtomTextOf(m_runner.LookupAlternativeName(host::Core::AtomFromText("COMP:AddWatermark"))),
+              "WatermarkCmd");
+    EXPECT_EQ(m_runner.LookupAlternativeName(host::Core::AtomFromText("WatermarkCmd")), host::kNullAtom);
+}
+
+TEST_F(BatchSequenceRunnerTest, HostErrorWhileSavingStillPostflightsAndClosesTheDocument)
+{
+    host::ASCab output = Build({m_dir.File("a.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 1);
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::ChooseFolderDialog, &RaisingFolderDialog);
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    const std::string log = Log();
+    const size_t error = log.find("\t\tError saving document: : ");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_NE(log.find("\tAVDoc is closed. : ", error), std::string::npos) << log;
+    EXPECT_NE(log.find("\tNo sequence postflighting callback : JavaScript", error), std::string::npos) << log;
+    EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
+}
+
+TEST_F(BatchSequenceRunnerTest, FailedSaveLeavesNoOutputAndKeepsTheInputWhereItIs)
+{
+    // The output folder lies below a plain file: the save cannot succeed.
+    testsupport::WriteFile(m_dir.File("blocker"), "x");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("done")));
+    host::ASCab output = Build({m_dir.File("a.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 0);
+    PutCabString(NewSub("PreselectedFolderPath", output), "DI", m_dir.File("blocker/out").c_str());
+    const std::string before = testsupport::Md5Sum(m_dir.File("a.pdf"));
+    EXPECT_TRUE(m_runner.RunSequence(m_sequence, kFinalActionMove, m_dir.File("done").c_str(), nullptr));
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\t\tFile Saving Error: : ")) << log;
+    EXPECT_TRUE(Contains(log, "\t\t\tWarning : No output file has been written")) << log;
+    EXPECT_TRUE(Contains(log, "Document did not save correctly : 2")) << log;
+    EXPECT_TRUE(Contains(log, "\tFinal action is skipped because the document did not save correctly : ")) << log;
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("blocker/out/a.pdf")));
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("done")).size(), 0u);
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("a.pdf")), before);
+}
+
+TEST_F(BatchSequenceRunnerTest, FinalActionsCopyMoveRenameAndDeleteTheInput)
+{
+    const std::string folder = m_dir.File("target");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(folder));
+    auto input = [&](const char* name) {
+        testsupport::WriteFile(m_dir.File(name), name);
+        return m_dir.File(name);
+    };
+    struct Case {
+        int action;
+        const char* name;
+        const char* text;
+        bool result;
+        const char* line;
+        const char* left;   // where the input's bytes are afterwards (relative to the folder), or empty
+        bool inputStays;
+    };
+    const Case cases[] = {
+        {kFinalActionNone, "n.txt", "", true, "", "", true},
+        {kFinalActionCopy, "c.txt", "target", true, "\tFile is copied to : ", "target/c.txt", true},
+        {kFinalActionCopyUnique, "c.txt", "target", true, "\tFile is copied to : ", "target/c_1.txt", true},
+        {kFinalActionMove, "m.txt", "target", true, "\tFile is moved to : ", "target/m.txt", false},
+        {kFinalActionMoveUnique, "c.txt", "target", true, "\tInput file location : ", "target/c_2.txt", false},
+        {kFinalActionMoveLongPath, "l.txt", "nowhere", false, "\tMissing output folder : ", "", true},
+        {kFinalActionRename, "r.txt", "renamed.txt", true, "\tFile is renamed to : ", "renamed.txt", false},
+        {kFinalActionRename, "s.txt", "../escape.txt", false, "\tCan't rename file to : ", "", true},
+        {kFinalActionDelete, "d.txt", "", true, "\tFile is deleted : ", "", false},
+        {42, "u.txt", "", false, "\tERROR: Unknown final action : 42", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = input(c.name);
+        const std::string text = c.text[0] == '\0' || std::string(c.text).find('.') != std::string::npos
+                                     ? std::string(c.text)
+                                     : m_dir.File(c.text);
+        EXPECT_EQ(m_runner.ApplyFinalAction(path.c_str(), text.c_str(), false, c.action), c.result) << c.name;
+        EXPECT_TRUE(Contains(Log(), c.line)) << c.name << Log();
+        if (c.left[0] != '\0') {
+            EXPECT_EQ(testsupport::ReadFile(m_dir.File(c.left)), c.name) << c.name;
+        }
+        EXPECT_EQ(testsupport::FileExists(path), c.inputStays) << c.name;
+    }
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("../escape.txt")));
+    EXPECT_FALSE(FinalActionRemovesInput(kFinalActionCopy));
+    EXPECT_TRUE(FinalActionRemovesInput(kFinalActionDelete));
+}
+
+}  // namespace

@@ -150,6 +150,11 @@ const Picture kPictures[] = {
       "  kwwwwwwwwwwk  ", "  kwwwwwGGGwwk  ", "  kwwwwwGGGwwk  ", "  kwwGGGGGGGGG  ",
       "  kwwGGGGGGGGG  ", "  kwwGGGGGGGGG  ", "  kwwwwwGGGwwk  ", "  kwwwwwGGGwwk  ",
       "  kwwwwwwwwwwk  ", "  kwwwwwwwwwwk  ", "  kkkkkkkkkkkk  ", "                "}},
+    {kIconFolder,
+     {"                ", "                ", " kkkkk          ", " kyyyyk         ", " kyyyyykkkkkkk  ",
+      " kyyyyyyyyyyyk  ", " kykkkkkkkkkkkk ", " kyk yyyyyyyyyk ", " kyk yyyyyyyyyk ", " ky yyyyyyyyyk  ",
+      " ky yyyyyyyyyk  ", " kkyyyyyyyyyk   ", " kkkkkkkkkkkk   ", "                ", "                ",
+      "                "}},
 };
 
 }  // namespace

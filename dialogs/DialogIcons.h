@@ -40,6 +40,8 @@ const WORD kIconPageLabels = 347;
 const WORD kIconRename = 348;
 const WORD kIconPdfFile = 349;
 const WORD kIconAddFiles = 350;
+// The input list of the merges from folders and by similar names.
+const WORD kIconFolder = 351;
 
 // The cursor of the preview's zoom tool (a cursor resource of its own).
 const WORD kCursorZoom = 360;

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "AcrobatDialog.h"
+#include "BatchCommands.h"
 #include "HostText.h"
 #include "MergeByNameSettings.h"
+
+#include "host/ExceptionFrame.h"
 
 void CBatchCommandMergeByName::InitializeDefaultParams()
 {
@@ -11,6 +15,23 @@ void CBatchCommandMergeByName::InitializeDefaultParams()
 }
 
 void CBatchCommandMergeByName::DescribeParams(host::ASCab, host::ASCab) {}
+
+int CBatchCommandMergeByName::ShowParamsDialog(host::ASCab* params)
+{
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    CMergeByNameSettings settings;
+    // Parameters that read only in part open the dialog with the part read.
+    (void)host::RunInFrame([&] { (void)settings.LoadFromCab(*params); });
+    HWND parent = SaveCaptureAndGetModalParent();
+    const INT_PTR result = RunDialog(settings, parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+    RestoreCapture();
+    if (result != IDOK)
+        return kParamsDialogCancelled;
+    bool saved = false;
+    const host::FrameResult stored = host::RunInFrame([&] { saved = settings.SaveToCab(*params); });
+    return stored.Failed() || !saved ? kParamsDialogCancelled : kParamsDialogAccepted;
+}
 
 bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,
                                        host::HostProgressMonitor* monitor)

@@ -10,6 +10,7 @@
 #include "BatchCommand.h"
 
 class CMergeByNameSettings;
+class CWnd;
 
 class CBatchCommandMergeByName : public CBatchCommand {
 public:
@@ -17,10 +18,17 @@ public:
     void InitializeDefaultParams() override;
     // No description lines.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
+    // The command's dialog over the settings read from the parameters (as
+    // far as they read); on OK the settings are written back.
+    // kParamsDialogAccepted or kParamsDialogCancelled (parameters unchanged).
+    int ShowParamsDialog(host::ASCab* params) override;
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                  host::HostProgressMonitor* monitor) override;
 
 protected:
     // The command's runner over the settings.
     virtual bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) = 0;
+    // The command's dialog, modal under the parent, over the settings
+    // (taken back on OK); the dialog's result.
+    virtual INT_PTR RunDialog(CMergeByNameSettings& settings, CWnd* parent) = 0;
 };

@@ -1,11 +1,15 @@
 #include "BatchCommandMergeControlFile.h"
 
+#include "AcrobatDialog.h"
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "DlgMergeFromControlFile.h"
 #include "HostText.h"
 #include "MergeControlFile.h"
 #include "SettingsCabinet.h"
+
+#include "host/ExceptionFrame.h"
 
 namespace {
 
@@ -35,10 +39,24 @@ bool CBatchCommandMergeControlFile::ValidateParams(host::ASCab params)
 
 void CBatchCommandMergeControlFile::DescribeParams(host::ASCab, host::ASCab) {}
 
-int CBatchCommandMergeControlFile::ShowParamsDialog(host::ASCab*)
+int CBatchCommandMergeControlFile::ShowParamsDialog(host::ASCab* params)
 {
-    ReportFeatureUnavailable("The control file dialog");
-    return kParamsDialogCancelled;
+    if (params == nullptr || host::IsNull(*params))
+        return kParamsDialogCancelled;
+    HWND parent = SaveCaptureAndGetModalParent();
+    INT_PTR result = IDCANCEL;
+    CString path;
+    {
+        CDlgMergeFromControlFile dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+        dialog.m_strControlFilePath = GetCabString("Path", *params, "");
+        result = dialog.DoModal();
+        path = dialog.m_strControlFilePath;
+    }
+    RestoreCapture();
+    if (result != IDOK)
+        return kParamsDialogCancelled;
+    const host::FrameResult stored = host::RunInFrame([&] { PutCabText("Path", *params, path); });
+    return stored.Failed() ? kParamsDialogCancelled : kParamsDialogAccepted;
 }
 
 bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,

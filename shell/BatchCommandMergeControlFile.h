@@ -5,9 +5,8 @@
 // empty "Path" are refused. The work loads the control file and runs its
 // jobs without a progress monitor (the batch document takes no part); each
 // problem goes to the command's report as a warning, and the command fails
-// when the file does not load or any job failed. The control-file dialog
-// belongs to the merge dialogs, which this build lacks: the parameter
-// dialog tells the user so.
+// when the file does not load or any job failed. The parameters dialog is
+// the control-file dialog over "Path".
 #pragma once
 
 #include "BatchCommand.h"

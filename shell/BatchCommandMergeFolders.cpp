@@ -3,6 +3,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "DlgMergeFromFolders.h"
 #include "MergeByNameSettings.h"
 
 namespace {
@@ -21,10 +22,10 @@ bool RegisterMergeFoldersCommand()
     return g_command.RegisterHandler("TLVN_Morvantis_MergeFromFolders", "Merge Files From Folders", CBatchCommandProcs<&TheMergeFoldersCommand>::Set());
 }
 
-int CBatchCommandMergeFolders::ShowParamsDialog(host::ASCab*)
+INT_PTR CBatchCommandMergeFolders::RunDialog(CMergeByNameSettings& settings, CWnd* parent)
 {
-    ReportFeatureUnavailable("The merge from folders dialog");
-    return kParamsDialogCancelled;
+    CDlgMergeFromFolders dialog(parent);
+    return dialog.EditSettings(settings);
 }
 
 bool CBatchCommandMergeFolders::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)

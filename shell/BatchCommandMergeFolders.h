@@ -2,16 +2,13 @@
 // "Merge Files From Folders").
 //
 // The settings are those of CBatchCommandMergeByName; the work runs
-// CMergeByNameSettings::MergeFromFolders. The parameter dialog belongs to the
-// merge dialogs, which this build lacks: it tells the user so.
+// CMergeByNameSettings::MergeFromFolders; the parameters dialog is CDlgMergeFromFolders.
 #pragma once
 
 #include "BatchCommandMergeByName.h"
 
 class CBatchCommandMergeFolders : public CBatchCommandMergeByName {
-public:
-    int ShowParamsDialog(host::ASCab* params) override;
-
 protected:
     bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) override;
+    INT_PTR RunDialog(CMergeByNameSettings& settings, CWnd* parent) override;
 };

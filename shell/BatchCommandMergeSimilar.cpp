@@ -3,6 +3,7 @@
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
+#include "DlgMergeFromFolders.h"
 #include "MergeByNameSettings.h"
 
 namespace {
@@ -21,10 +22,10 @@ bool RegisterMergeSimilarCommand()
     return g_command.RegisterHandler("TLVN_Morvantis_MergeFilesWithSimilarNames", "Merge Files With Similar Names", CBatchCommandProcs<&TheMergeSimilarCommand>::Set());
 }
 
-int CBatchCommandMergeSimilar::ShowParamsDialog(host::ASCab*)
+INT_PTR CBatchCommandMergeSimilar::RunDialog(CMergeByNameSettings& settings, CWnd* parent)
 {
-    ReportFeatureUnavailable("The merge similar names dialog");
-    return kParamsDialogCancelled;
+    CDlgMergeSimilar dialog(parent);
+    return dialog.EditSettings(settings);
 }
 
 bool CBatchCommandMergeSimilar::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)

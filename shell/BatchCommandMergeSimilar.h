@@ -2,16 +2,13 @@
 // "Merge Files With Similar Names").
 //
 // The settings are those of CBatchCommandMergeByName; the work runs
-// CMergeByNameSettings::MergeSimilarFilenames. The parameter dialog belongs to the
-// merge dialogs, which this build lacks: it tells the user so.
+// CMergeByNameSettings::MergeSimilarFilenames; the parameters dialog is CDlgMergeSimilar.
 #pragma once
 
 #include "BatchCommandMergeByName.h"
 
 class CBatchCommandMergeSimilar : public CBatchCommandMergeByName {
-public:
-    int ShowParamsDialog(host::ASCab* params) override;
-
 protected:
     bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) override;
+    INT_PTR RunDialog(CMergeByNameSettings& settings, CWnd* parent) override;
 };

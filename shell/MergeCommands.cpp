@@ -1,13 +1,24 @@
 // The merges as a person starts them from the menu: the merge documents
 // dialog over the last merge job, the job run with messages and the result
-// counted in an alert.
+// counted in an alert; the merges from folders and by similar names over
+// their last settings, with the results dialog; the jobs of a control file
+// under a progress monitor, with their processing report on request.
 #include "CommandProcs.h"
 
 #include "BatchCommandMerge.h"
 #include "CommandGate.h"
+#include "CustomMonitor.h"
 #include "DlgCombineDocuments.h"
+#include "DlgMergeFromControlFile.h"
+#include "DlgMergeFromFolders.h"
+#include "DlgSplitResults.h"
+#include "HostUi.h"
+#include "MergeByNameGlobals.h"
+#include "MergeByNameSettings.h"
 #include "MergeCommand.h"
+#include "MergeControlFile.h"
 #include "MessagePumps.h"
+#include "ShellHelpers.h"
 
 #include "host/ExceptionFrame.h"
 #include "host/Host.h"
@@ -21,7 +32,86 @@ void SetViewerBusy(bool busy)
     (void)host::RunInFrame([&] { host::AcroView::AppSetMode(busy ? 1 : 0, 0); });
 }
 
+// Shows what a merge by names made: its outputs, then its problems; on a
+// clean run OK opens the run's report.
+void ShowMergeByNameResults(const CMergeByNameSettings& settings, const CStringArray& problems, bool succeeded)
+{
+    CDlgSplitResults results(nullptr);
+    results.m_arrOutputPaths.Copy(settings.m_arrOutputFiles);
+    results.m_arrExtraLines.Copy(problems);
+    results.m_strOutputFolder = settings.GetOutputFolder();
+    if (succeeded)
+        results.m_strMessage.Format("%d output document(s) have been successfully merged.",
+                                    settings.m_nNumMergedOutputs);
+    else
+        results.m_strMessage.Format("%d output document(s) created\n%d document(s) failed to merge.",
+                                    settings.m_nNumMergedOutputs, settings.m_nNumFailedOutputs);
+    if (results.DoModal() == IDOK && succeeded && !settings.m_strReportFilePath.IsEmpty())
+        (void)ShellExecuteWithVerb(settings.m_strReportFilePath, "open", nullptr);
+}
+
+// The dialog over a copy of the global settings; on OK the globals take the
+// dialog's settings and the run goes on the globals or the dialog's copy.
+template <class Dialog>
+void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
+                    bool (CMergeByNameSettings::*merge)(CStringArray&, bool))
+{
+    if (!PassCommandGate())
+        return;
+    Dialog dialog(nullptr);
+    if (dialog.EditSettings(global) != IDOK)
+        return;
+    CMergeByNameSettings& settings = runGlobal ? global : dialog.m_Settings;
+    SetViewerBusy(true);
+    CStringArray problems;
+    bool ran = false;
+    // A host error that escapes the run is a failed run.
+    (void)host::RunInFrame([&] { ran = (settings.*merge)(problems, true); });
+    SetViewerBusy(false);
+    // A run that left outputs unmerged is not reported as a success.
+    ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0);
+}
+
 }  // namespace
+
+void OnMergeFromFolders(void*)
+{
+    RunMergeByName<CDlgMergeFromFolders>(TheMergeFromFoldersSettings(), false,
+                                         &CMergeByNameSettings::MergeFromFolders);
+}
+
+void OnMergeSimilarNames(void*)
+{
+    RunMergeByName<CDlgMergeSimilar>(TheMergeSimilarSettings(), true, &CMergeByNameSettings::MergeSimilarFilenames);
+}
+
+void OnMergeUsingControlFile(void*)
+{
+    if (!PassCommandGate())
+        return;
+    CDlgMergeFromControlFile dialog(nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CMergeControlFile controlFile;
+    if (!controlFile.Load(dialog.m_strControlFilePath)) {
+        AlertHostNote("Error loading control file. Please check file format.");
+        return;
+    }
+    CCustomMonitor monitor;
+    monitor.Create(AfxGetMainWnd());
+    bool ran = false;
+    (void)host::RunInFrame([&] { ran = controlFile.Run(&monitor); });
+    // Jobs that failed make the run unsuccessful.
+    const bool succeeded = ran && controlFile.GetNumFailed() == 0;
+    const CString& report = controlFile.m_strReportFilePath;
+    if (succeeded) {
+        if (AskHostYesNo("Operation has been completed. Do you want to display a processing report?"))
+            (void)ShellExecuteWithVerb(report, "open", nullptr);
+    } else if (AskHostYesNo("Operation did not complete successfully. Do you want to display a processing report?") &&
+               !report.IsEmpty()) {
+        (void)ShellExecuteWithVerb(report, "open", nullptr);
+    }
+}
 
 void OnMergeIntoSingleDocument(void*)
 {

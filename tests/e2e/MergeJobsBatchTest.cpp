@@ -33,13 +33,7 @@ protected:
     // "<prefix>n".
     std::string Pdf(const std::string& relative, const std::string& prefix, int pages)
     {
-        testsupport::PdfFactory pdf;
-        for (int i = 1; i <= pages; ++i)
-            pdf.AddPage(prefix + std::to_string(i));
-        const std::string path = Path(relative);
-        testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
-        pdf.Write(path);
-        return path;
+        return testsupport::PdfFactory::WriteNumbered(Path(relative), prefix, pages);
     }
 
     // A parameters cabinet filled by the writer (through an in-process host).

@@ -66,26 +66,26 @@ TEST_F(ZembrolinAppTest, OldViewerStopsFeatureCommandsButNotAboutOrHelp)
     EXPECT_TRUE(Contains(Log(), "OPEN dialog 131")) << Log();
 }
 
-TEST_F(ZembrolinAppTest, FeatureCommandsOfLaterSubsystemsSayTheyAreNotAvailable)
+TEST_F(ZembrolinAppTest, MergeCommandsOpenTheirDialogs)
 {
     StartHost();
     EXPECT_TRUE(PassCommandGate());
     EXPECT_FALSE(DocumentOpenEnableProc(nullptr));
+    // Each opens its dialog and, with no answer, is cancelled.
     struct Case {
         void (*proc)(void*);
-        const char* text;
+        const char* open;
     };
     const Case cases[] = {
-        {&OnMergeFromFolders, "Merging documents from multiple folders"},
-        {&OnMergeSimilarNames, "Merging documents with similar filenames"},
-        {&OnMergeUsingControlFile, "Merging documents using a control file"},
+        {&OnMergeFromFolders, "OPEN dialog 193"},
+        {&OnMergeSimilarNames, "OPEN dialog 199"},
+        {&OnMergeUsingControlFile, "OPEN dialog 200"},
     };
     for (const Case& c : cases) {
         c.proc(nullptr);
-        EXPECT_TRUE(Contains(Log(), std::string(c.text) + " is not available in this build of Morvantis.")) << c.text;
+        EXPECT_TRUE(Contains(Log(), c.open)) << c.open << Log();
     }
-    // The merge into one document is there: its dialog opens (and, with no
-    // answer, is cancelled).
+    EXPECT_FALSE(Contains(Log(), "not available")) << Log();
     OnMergeIntoSingleDocument(nullptr);
     EXPECT_TRUE(Contains(Log(), "OPEN dialog 143")) << Log();
     // The split is there: without a front document it has no pages to split.

@@ -414,6 +414,18 @@ void PdfFactory::Write(const std::string& path) const
     WriteFile(path, Build());
 }
 
+std::string PdfFactory::WriteNumbered(const std::string& path, const std::string& prefix, int pages)
+{
+    PdfFactory pdf;
+    for (int i = 1; i <= pages; ++i)
+        pdf.AddPage(prefix + std::to_string(i));
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        RunCommand("mkdir -p " + ShellQuote(path.substr(0, slash)));
+    pdf.Write(path);
+    return path;
+}
+
 std::vector<std::string> PdfPageTexts(const std::string& path, const std::string& password)
 {
     std::string command = "pdftotext -q -layout";

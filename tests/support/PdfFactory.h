@@ -68,6 +68,10 @@ public:
     std::string Build() const;
     void Write(const std::string& path) const;
 
+    // Writes a document whose pages show "<prefix>1" .. "<prefix>n" at the
+    // path, making its folder when missing; returns the path.
+    static std::string WriteNumbered(const std::string& path, const std::string& prefix, int pages);
+
     // A PDF literal string of the bytes, parentheses and backslashes escaped.
     static std::string Literal(const std::string& bytes);
 

@@ -179,7 +179,8 @@ TEST_F(ContentWriterTest, UnknownOperatorsMissingResourcesAndBrokenInlineImagesA
     EXPECT_NE(ShownContent(out, 1).find("/Missing Do"), std::string::npos);
     EXPECT_NE(ShownContent(out, 2).find("ID \x01\x02\x03"), std::string::npos);
     for (int page = 1; page <= 2; ++page) {
-        const Word* added = FindWord(OracleWords(out, page), "Added");
+        const std::vector<Word> words = OracleWords(out, page);
+        const Word* added = FindWord(words, "Added");
         ASSERT_NE(added, nullptr) << page;
         EXPECT_NEAR(added->xMin, 200, 0.5);
     }

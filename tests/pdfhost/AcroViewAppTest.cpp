@@ -8,17 +8,7 @@
 
 namespace {
 
-class AcroViewAppTest : public ViewerTestBase {
-protected:
-    static host::PDDoc Open(const std::string& path)
-    {
-        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
-                                                                host::ASPath{});
-        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::ASFileSys{}, nullptr, true);
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        return doc;
-    }
-};
+class AcroViewAppTest : public ViewerTestBase {};
 
 TEST_F(AcroViewAppTest, ViewerDescribesItselfAsConfigured)
 {

@@ -11,20 +11,6 @@ using pdfhost::RunResult;
 
 class BatchFrameworkTest : public ViewerTestBase {
 protected:
-    static host::PDDoc Open(const std::string& path)
-    {
-        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
-                                                                host::ASPath{});
-        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::ASFileSys{}, nullptr, true);
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        return doc;
-    }
-
-    static host::ASText Text(const std::string& text)
-    {
-        return host::ASExtra::TextFromEncoded(text.c_str(), host::kHostEncodingUTF8);
-    }
-
     // Gives the command its inputs as a caller of the framework does.
     static int16_t SetInputs(AVCommand command, host::PDDoc doc)
     {

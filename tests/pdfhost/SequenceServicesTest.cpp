@@ -16,20 +16,6 @@ class SequenceServicesTest : public ViewerTestBase {
 protected:
     static win32::UiDriver& Driver() { return win32::UiDriver::Instance(); }
 
-    static host::PDDoc Open(const std::string& path)
-    {
-        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
-                                                                host::ASPath{});
-        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::ASFileSys{}, nullptr, true);
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-        return doc;
-    }
-
-    static host::ASText Text(const std::string& text)
-    {
-        return host::ASExtra::TextFromEncoded(text.c_str(), host::kHostEncodingUTF8);
-    }
-
     static std::string DocPath(host::PDDoc doc)
     {
         host::ASPath own = host::AcroSupport::PathOfFile(host::PDModel::DocFile(doc));

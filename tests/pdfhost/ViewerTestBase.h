@@ -67,6 +67,21 @@ protected:
 
     static host::ASAtom Atom(const char* text) { return host::Core::AtomFromText(text); }
 
+    // The document at the path, opened through the host (released by the caller).
+    static host::PDDoc Open(const std::string& path)
+    {
+        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
+                                                                host::ASPath{});
+        host::PDDoc doc = host::PDModel::DocOpen(hostPath, host::ASFileSys{}, nullptr, true);
+        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+        return doc;
+    }
+
+    static host::ASText Text(const std::string& text)
+    {
+        return host::ASExtra::TextFromEncoded(text.c_str(), host::kHostEncodingUTF8);
+    }
+
     testsupport::TempDir m_dir;
     std::unique_ptr<testsupport::InProcessHost> m_host =
         std::make_unique<testsupport::InProcessHost>(&TestPlugInMain);

@@ -349,14 +349,7 @@ void ForgetPlugInHandlers(host::ExtensionID)
 
 std::string TextEntry(host::ASCab cab, const std::string& key)
 {
-    const CabEntry* entry = Cabinets().Find(cab, key);
-    if (entry == nullptr)
-        return std::string();
-    if (entry->type == host::kCabText && !host::IsNull(entry->text))
-        return CurrentHost().texts.Get(entry->text).Utf8();
-    if (entry->type == host::kCabString && entry->string)
-        return entry->string.get();
-    return std::string();
+    return Cabinets().EntryText(cab, key);
 }
 
 }  // namespace

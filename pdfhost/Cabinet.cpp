@@ -93,6 +93,18 @@ const CabEntry* CabinetStore::Find(host::ASCab cab, const std::string& key)
     return found == target.entries.end() ? nullptr : &found->second;
 }
 
+std::string CabinetStore::EntryText(host::ASCab cab, const std::string& key)
+{
+    const CabEntry* entry = Find(cab, key);
+    if (entry == nullptr)
+        return std::string();
+    if (entry->type == host::kCabText && !host::IsNull(entry->text))
+        return m_texts.Get(entry->text).Utf8();
+    if (entry->type == host::kCabString && entry->string)
+        return entry->string.get();
+    return std::string();
+}
+
 void CabinetStore::Remove(host::ASCab cab, const std::string& key)
 {
     Cabinet& target = m_cabinets.Get(cab);

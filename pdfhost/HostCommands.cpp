@@ -65,15 +65,9 @@ std::string EntryText(host::ASCab cab, const std::string& key)
     if (host::IsNull(cab))
         return std::string();
     const CabEntry* entry = CurrentHost().cabinets.Find(cab, key);
-    if (entry == nullptr)
-        return std::string();
-    if (entry->type == host::kCabText && !host::IsNull(entry->text))
-        return CurrentHost().texts.Get(entry->text).Utf8();
-    if (entry->type == host::kCabString && entry->string)
-        return entry->string.get();
-    if (entry->type == host::kCabCabinet)
+    if (entry != nullptr && entry->type == host::kCabCabinet)
         return EntryText(entry->cab, "DI");
-    return std::string();
+    return CurrentHost().cabinets.EntryText(cab, key);
 }
 
 bool EntryBool(host::ASCab cab, const std::string& key, bool defaultValue)

@@ -71,6 +71,8 @@ public:
     void Put(host::ASCab cab, const std::string& key, CabEntry entry);
     // The entry under the key, or null.
     const CabEntry* Find(host::ASCab cab, const std::string& key);
+    // The text or string under the key in UTF-8; empty when there is none.
+    std::string EntryText(host::ASCab cab, const std::string& key);
     void Remove(host::ASCab cab, const std::string& key);
     void MakeEmpty(host::ASCab cab);
     // Removes null entries, empty texts and strings and empty sub-cabinets;

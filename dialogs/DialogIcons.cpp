@@ -190,3 +190,17 @@ HICON LoadIconImage(WORD id)
     RegisterDialogIcons();
     return static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
 }
+
+void ReloadIconImage(HICON& slot, WORD id)
+{
+    if (slot != nullptr)
+        DestroyIcon(slot);
+    slot = LoadIconImage(id);
+}
+
+void ReplaceFont(HFONT& slot, HFONT font)
+{
+    if (slot != nullptr)
+        DeleteObject(slot);
+    slot = font;
+}

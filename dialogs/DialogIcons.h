@@ -51,6 +51,12 @@ void RegisterDialogIcons();
 // The registered icon at 16 x 16 (null when it is not registered); the
 // caller destroys it.
 HICON LoadIconImage(WORD id);
+// Loads the icon into a dialog's member, destroying the one an earlier run of
+// the same dialog object left there.
+void ReloadIconImage(HICON& slot, WORD id);
+// Puts a new font into a dialog's member, deleting the one an earlier run of
+// the same dialog object left there.
+void ReplaceFont(HFONT& slot, HFONT font);
 // Creates the 16 x 16 image list (the colour flags with a mask) holding the
 // icons in order, so image i is the i-th icon.
 void CreateIconImageList(CImageList& images, UINT colourFlags, std::initializer_list<WORD> icons);

@@ -125,7 +125,7 @@ bool CDlgAutoRename::EditNamePart(CFileNamePart& part)
 BOOL CDlgAutoRename::OnInitDialog()
 {
     CAcrobatDialog::OnInitDialog();
-    m_hPicture = LoadIconImage(kIconRename);
+    ReloadIconImage(m_hPicture, kIconRename);
     SendDlgItemMessage(IDC_INFO_PICTURE, STM_SETICON, reinterpret_cast<WPARAM>(m_hPicture));
     SubclassIconButton(m_buttonUp, this, IDC_MOVE_UP, kIconArrowUp);
     SubclassIconButton(m_buttonDown, this, IDC_MOVE_DOWN, kIconArrowDown);

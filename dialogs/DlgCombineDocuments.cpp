@@ -213,9 +213,9 @@ BOOL CDlgCombineDocuments::OnInitDialog()
                         {IDC_PROPERTIES, kIconEdit}};
     for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i)
         SubclassIconButton(m_iconButtons[i], this, kIconButtons[i].id, kIconButtons[i].icon);
-    m_hIcon = LoadIconImage(kIconDocument);
+    ReloadIconImage(m_hIcon, kIconDocument);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
-    m_hBoldFont = CreateFontA(-11, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    ReplaceFont(m_hBoldFont, CreateFontA(-11, 0, 0, 0, 800, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
     for (int frame = 1160; frame <= 1165; ++frame) {
         if (frame == IDC_INFO_ICON)
             continue;

@@ -69,12 +69,12 @@ CDlgCreatePageLabels::~CDlgCreatePageLabels()
 BOOL CDlgCreatePageLabels::OnInitDialog()
 {
     CAcrobatDialog::OnInitDialog();
-    m_hBoldFont = CreateFontA(11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    ReplaceFont(m_hBoldFont, CreateFontA(11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
     for (int id : {IDC_GROUP_INFORMATION, IDC_GROUP_STYLE, IDC_GROUP_AREAS, IDC_PATTERN}) {
         if (CWnd* item = GetDlgItem(id))
             item->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
     }
-    m_hInfoIcon = LoadIconImage(kIconPageLabels);
+    ReloadIconImage(m_hInfoIcon, kIconPageLabels);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hInfoIcon));
 
     m_linkLearnMore.SubclassDlgItem(IDC_LEARN_MORE, this);

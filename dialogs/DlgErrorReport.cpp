@@ -28,7 +28,7 @@ void CDlgErrorReport::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgErrorReport::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_hIcon = LoadIconImage(kIconWarning);
+    ReloadIconImage(m_hIcon, kIconWarning);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 
     m_list.SubclassDlgItem(IDC_PROBLEMS, this);

@@ -48,7 +48,7 @@ void CDlgInputFolderInformation::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgInputFolderInformation::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_hIcon = LoadIconImage(kIconDocument);
+    ReloadIconImage(m_hIcon, kIconDocument);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
     m_sortOrder.SubclassDlgItem(IDC_SORT_ORDER, this);
     AddComboStringWithData(m_sortOrder, "Ascending", 0);

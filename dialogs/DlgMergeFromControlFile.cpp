@@ -72,7 +72,7 @@ BOOL CDlgMergeFromControlFile::OnInitDialog()
     m_link.SetColours(RGB(0, 0, 200), RGB(0, 0, 200), RGB(0, 0, 255));
 
     m_boldFont.Apply(this, -11, 800, {IDC_FRAME_INFORMATION, IDC_FRAME_SETTINGS, IDC_PREVIEW});
-    m_hIcon = LoadIconImage(kIconResults);
+    ReloadIconImage(m_hIcon, kIconResults);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 
     CWaitCursor wait;

@@ -106,7 +106,7 @@ BOOL CDlgMergeByName::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_boldFont.Apply(this, -11, 800, {IDC_FRAME_INFORMATION, IDC_FRAME_OUTPUT, IDC_FRAME_INPUTS});
-    m_hIcon = LoadIconImage(kIconResults);
+    ReloadIconImage(m_hIcon, kIconResults);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
 
     m_inputs.SubclassDlgItem(IDC_INPUTS, this);

@@ -1,5 +1,7 @@
 #include "DlgPlainReport.h"
 
+#include "DialogIcons.h"
+
 CDlgPlainReport::CDlgPlainReport(CWnd* pParent) : CAcrobatDialog(kTemplateId, pParent) {}
 
 CDlgPlainReport::~CDlgPlainReport()
@@ -11,7 +13,7 @@ CDlgPlainReport::~CDlgPlainReport()
 BOOL CDlgPlainReport::OnInitDialog()
 {
     CAcrobatDialog::OnInitDialog();
-    m_hFont = CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    ReplaceFont(m_hFont, CreateFontA(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
     if (CWnd* report = GetDlgItem(IDC_REPORT)) {
         report->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
         report->SetWindowText(m_strReport);

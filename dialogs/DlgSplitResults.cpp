@@ -24,9 +24,9 @@ CDlgSplitResults::~CDlgSplitResults()
 BOOL CDlgSplitResults::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_hIcon = LoadIconImage(kIconResults);
+    ReloadIconImage(m_hIcon, kIconResults);
     SendDlgItemMessage(IDC_RESULTS_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hIcon));
-    m_hBoldFont = CreateFontA(13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    ReplaceFont(m_hBoldFont, CreateFontA(13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
     if (CWnd* message = GetDlgItem(IDC_RESULTS_MESSAGE)) {
         message->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
         message->SetWindowText(m_strMessage);

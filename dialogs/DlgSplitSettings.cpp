@@ -253,7 +253,7 @@ BOOL CDlgSplitSettings::OnInitDialog()
     SubclassIconButton(m_arrowUp, this, IDC_PART_UP, kIconArrowUp);
     SubclassIconButton(m_arrowDown, this, IDC_PART_DOWN, kIconArrowDown);
 
-    m_hBoldFont = CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    ReplaceFont(m_hBoldFont, CreateFontA(-11, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma"));
     for (int id : {IDC_GROUP_METHOD, IDC_GROUP_PROCESSING, IDC_GROUP_DOCUMENTS, IDC_GROUP_NAMING}) {
         if (CWnd* frame = GetDlgItem(id))
             frame->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);

@@ -74,8 +74,8 @@ BOOL CDlgSpreadsheet::OnInitDialog()
                 ok->ShowWindow(SW_HIDE);
         }
         RegisterDialogIcons();
-        m_hEditableIcon = LoadIconImage(kIconEditableFile);
-        m_hLockedIcon = LoadIconImage(kIconLockedFile);
+        ReloadIconImage(m_hEditableIcon, kIconEditableFile);
+        ReloadIconImage(m_hLockedIcon, kIconLockedFile);
         SendDlgItemMessage(IDC_LEGEND_EDITABLE_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hEditableIcon));
         SendDlgItemMessage(IDC_LEGEND_LOCKED_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hLockedIcon));
         if (!m_bShowLegend) {

@@ -83,9 +83,9 @@ BOOL CDlgTextFromPage::OnInitDialog()
     SubclassIconButton(m_toolZoom, this, IDC_TOOL_ZOOM, kIconZoomTool);
     SubclassIconButton(m_toolWholePage, this, IDC_TOOL_WHOLE_PAGE, kIconWholePage);
     SubclassIconButton(m_toolArea, this, IDC_TOOL_AREA, kIconAreaTool);
-    m_hDialogIcon = LoadIconImage(kIconPageArea);
+    ReloadIconImage(m_hDialogIcon, kIconPageArea);
     SendDlgItemMessage(IDC_DIALOG_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hDialogIcon));
-    m_hWarningIcon = LoadIconImage(kIconWarning);
+    ReloadIconImage(m_hWarningIcon, kIconWarning);
     SendDlgItemMessage(IDC_INFO_ICON, STM_SETICON, reinterpret_cast<WPARAM>(m_hWarningIcon));
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);

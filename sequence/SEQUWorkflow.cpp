@@ -127,8 +127,13 @@ bool CSEQUWorkflow::LoadXmlText(const std::string& text)
     if (static_cast<long long>(text.size()) > kMaxSequenceFileSize ||
         MeasureXmlDepth(text, kMaxSequenceXmlDepth) > kMaxSequenceXmlDepth)
         return false;
+    // The XML library steps over a multi-byte character by its lead byte
+    // alone, so a text ending in a lead byte would be read past its end: the
+    // copy it parses ends in enough NUL bytes to take the longest step.
+    std::string padded(text);
+    padded.append(4, '\0');
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error())
         return false;
     const TiXmlElement* root = document.FirstChildElement();

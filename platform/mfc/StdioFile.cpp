@@ -142,6 +142,9 @@ BOOL CStdioFile::ReadString(CString& rString)
         AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     rString.Empty();
     bool any = false;
+    // A NUL byte ends the text of its line, as in a C string; the rest of the
+    // line is read and dropped, so the next call starts on the next line.
+    bool ended = false;
     for (;;) {
         int ch = GetChar();
         if (ch == EOF)
@@ -149,7 +152,10 @@ BOOL CStdioFile::ReadString(CString& rString)
         any = true;
         if (ch == '\n')
             break;
-        rString += static_cast<char>(ch);
+        if (ch == '\0')
+            ended = true;
+        if (!ended)
+            rString += static_cast<char>(ch);
     }
     return any ? TRUE : FALSE;
 }

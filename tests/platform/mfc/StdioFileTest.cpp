@@ -60,6 +60,21 @@ TEST(StdioFileTest, LineEndsAsTheyCome)
     }
 }
 
+// A NUL byte ends its line's text as in a C string; the next line still
+// comes whole.
+TEST(StdioFileTest, ANulEndsTheTextOfItsLine)
+{
+    TempDir dir;
+    std::string path = dir.File("nul.txt");
+    WriteFile(path, std::string("ab\0cd,ef\r\nnext\n\0\n", 17));
+    CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
+    std::vector<std::string> lines;
+    CString line;
+    while (file.ReadString(line))
+        lines.push_back(std::string(line.GetString(), line.GetLength()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab", "next", ""}));
+}
+
 TEST(StdioFileTest, BinaryModeWritesBytesUnchanged)
 {
     TempDir dir;

@@ -351,8 +351,16 @@ bool CMergeListFile::Import(LPCSTR path, CArray<CCombineEntry>& entries, CArray<
                     break;
                 }
             }
-            if (CheckDocument(entry, extensions, lineNumber, problems))
-                entries.Add(entry);
+            // A page number that is no page (a word, 0 or less) reads as the
+            // first page or the end; the merge takes it so, and a list written
+            // back says the same.
+            if (entry.m_nLastPage < 0)
+                entry.m_nLastPage = -1;
+            if (!CheckDocument(entry, extensions, lineNumber, problems))
+                continue;
+            if (entry.m_nStartPage < 0)
+                entry.m_nStartPage = 0;
+            entries.Add(entry);
         }
     } catch (CException* error) {
         error->Delete();

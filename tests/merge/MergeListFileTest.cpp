@@ -132,8 +132,9 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
            "../notes.txt,1,1,Notes,BookmarkIndent=99999999999\r\n"  // 16: converted type
            "Folder=/no/such/folder,Sort=1\r\n"  // 17: taken unchecked
            " \"../a.pdf\" , 2 , All ,\" x, \"\"y\"\" \" \r\n"  // 18: quoted, blanks around
-           "Folder=sub\r\n");                  // 19: the list's folder, whatever Path= says
-    ASSERT_EQ(m_entries.GetSize(), 11);
+           "Folder=sub\r\n"                   // 19: the list's folder, whatever Path= says
+           "../notes.txt,none,-3\r\n");        // 20: no page numbers: first page to the end
+    ASSERT_EQ(m_entries.GetSize(), 12);
     struct Expected {
         int start, last;
         const char* title;
@@ -162,6 +163,8 @@ TEST_F(MergeListFileTest, HandWrittenListImportsWhatIsGoodAndReportsEachBadLine)
     EXPECT_EQ(m_entries[9].m_nLastPage, -1);
     EXPECT_EQ(m_entries[9].m_strBookmarkTitle, " x, \"y\" ");
     EXPECT_EQ(m_entries[10].m_strInputDocument, m_dir.File("sub").c_str());
+    EXPECT_EQ(m_entries[11].m_nStartPage, 0);
+    EXPECT_EQ(m_entries[11].m_nLastPage, -1);
 
     const std::vector<std::string> rows = {
         "6 warning Start page number (5) is greater than last page number (2).",

@@ -1,5 +1,6 @@
 #include "internal/DocumentSaver.h"
 
+#include "internal/DocumentGraph.h"
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
 #include "internal/MuObjects.h"
@@ -105,6 +106,27 @@ bool IsNewEncryption(int method)
     return method != PDF_ENCRYPT_KEEP && method != PDF_ENCRYPT_NONE;
 }
 
+// A linearised save of an unencrypted document hands its objects to the
+// linearizer as they are, without writing and reading the file between.
+bool CanLinearizeDirectly(Document& doc, const pdf_write_options& options, const PdfRewrite& rewrite)
+{
+    const PdfRewrite plain;
+    return rewrite.linearize && rewrite.objectStreams == plain.objectStreams && rewrite.recompress == plain.recompress &&
+           rewrite.compressionLevel == plain.compressionLevel && rewrite.dropMetadata == plain.dropMetadata &&
+           options.do_encrypt == PDF_ENCRYPT_NONE && doc.Pdf()->crypt == nullptr;
+}
+
+// The linearised bytes from the document's objects; empty when the
+// linearizer cannot take them so, and the file is written the usual way.
+std::string LinearizeDirectly(Document& doc, int version)
+{
+    try {
+        return LinearizeGraph(DescribeDocument(doc, version));
+    } catch (const host::HostError&) {
+        return std::string();
+    }
+}
+
 }  // namespace
 
 void SaveDocument(Document& doc, const SaveRequest& request)
@@ -124,13 +146,18 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     version = std::max(version, minimumVersion);
 
     EnsureIdentifier(doc);
-    std::string bytes = WriteToMemory(doc, options, version);
-    progress.Step(1);
     PdfRewrite rewrite = request.rewrite != nullptr ? *request.rewrite : PdfRewrite();
     if ((request.flags & host::kSaveLinearized) != 0)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
-    if (linearize || request.rewrite != nullptr) {
+    std::string bytes;
+    if (CanLinearizeDirectly(doc, options, rewrite))
+        bytes = LinearizeDirectly(doc, version);
+    const bool rewritten = !bytes.empty();
+    if (!rewritten)
+        bytes = WriteToMemory(doc, options, version);
+    progress.Step(1);
+    if (!rewritten && (linearize || request.rewrite != nullptr)) {
         std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
                                : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
                                                                          : std::string();

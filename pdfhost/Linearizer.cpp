@@ -27,6 +27,16 @@ std::string RewritePdf(const std::string& bytes, const std::string& password, co
     return result;
 }
 
+std::string LinearizeGraph(const ObjectGraph& graph)
+{
+    auto linearize = reinterpret_cast<LinearizeGraphEntry>(WriterModuleEntry("PdfhostLinearizeGraph", host::kErrPDFSave));
+    std::string result;
+    std::string failure;
+    if (!linearize(graph, result, failure))
+        Raise(host::kErrPDFSave, "linearizing: " + failure);
+    return result;
+}
+
 std::string LinearizePdf(const std::string& bytes, const std::string& password)
 {
     PdfRewrite how;

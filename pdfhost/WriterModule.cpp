@@ -9,7 +9,10 @@
 #include <qpdf/QPDFWriter.hh>
 #include <tiffio.h>
 
+#include <cstdio>
 #include <exception>
+#include <map>
+#include <stdexcept>
 
 #define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
 
@@ -37,7 +40,156 @@ public:
     CompressionLevel& operator=(const CompressionLevel&) = delete;
 };
 
+// Builds qpdf's objects from an object graph: every object is made first
+// (streams empty, the others reserved), so references in any order, cycles
+// included, find their target; then each is filled in.
+class GraphBuilder {
+public:
+    GraphBuilder(QPDF& pdf, const pdfhost::ObjectGraph& graph) : m_pdf(pdf), m_graph(graph) {}
+
+    void Build()
+    {
+        const auto& objects = m_graph.objects;
+        m_handles.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].value == pdfhost::ObjectGraph::Object::kAbsent)
+                continue;
+            m_handles[i] = objects[i].stream ? QPDFObjectHandle::newStream(&m_pdf)
+                                             : QPDFObjectHandle::newReserved(&m_pdf);
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const pdfhost::ObjectGraph::Object& object = objects[i];
+            if (object.value == pdfhost::ObjectGraph::Object::kAbsent)
+                continue;
+            size_t at = object.value;
+            QPDFObjectHandle value = Value(at);
+            if (value.isIndirect())
+                throw std::runtime_error("object " + std::to_string(i) + " is a reference");
+            if (object.stream) {
+                m_handles[i].replaceDict(value);
+                // The bytes stay the graph's; qpdf reads them while it writes.
+                auto data = std::make_shared<Buffer>(const_cast<unsigned char*>(object.data), object.size);
+                m_handles[i].replaceStreamData(data, QPDFObjectHandle(), QPDFObjectHandle());
+            } else {
+                m_pdf.replaceReserved(m_handles[i], value);
+            }
+        }
+        if (m_graph.trailer == pdfhost::ObjectGraph::Object::kAbsent)
+            throw std::runtime_error("no trailer");
+        size_t at = m_graph.trailer;
+        QPDFObjectHandle entries = Value(at);
+        QPDFObjectHandle trailer = m_pdf.getTrailer();
+        for (const std::string& key : entries.getKeys())
+            trailer.replaceKey(key, entries.getKey(key));
+    }
+
+private:
+    std::string Text(const pdfhost::ObjectGraph::Value& value) const
+    {
+        const auto offset = static_cast<size_t>(value.number);
+        if (offset > m_graph.text.size() || value.size > m_graph.text.size() - offset)
+            throw std::runtime_error("text out of range");
+        return m_graph.text.substr(offset, value.size);
+    }
+
+    // The value at `at`, with what follows it; `at` moves past them.
+    QPDFObjectHandle Value(size_t& at)
+    {
+        using Kind = pdfhost::ObjectGraph::Kind;
+        if (at >= m_graph.values.size())
+            throw std::runtime_error("value out of range");
+        const pdfhost::ObjectGraph::Value& value = m_graph.values[at++];
+        switch (value.kind) {
+        case Kind::Null:
+            return QPDFObjectHandle::newNull();
+        case Kind::Boolean:
+            return QPDFObjectHandle::newBool(value.number != 0);
+        case Kind::Integer:
+            return QPDFObjectHandle::newInteger(value.number);
+        case Kind::Real:
+            return QPDFObjectHandle::newReal(Text(value));
+        case Kind::Name:
+            return QPDFObjectHandle::newName(Text(value));
+        case Kind::String:
+            return QPDFObjectHandle::newString(Text(value));
+        case Kind::Reference: {
+            const auto index = static_cast<size_t>(value.number);
+            if (index < m_handles.size() && m_handles[index].isInitialized())
+                return m_handles[index];
+            return QPDFObjectHandle::newNull();
+        }
+        case Kind::Array: {
+            std::vector<QPDFObjectHandle> items;
+            items.reserve(value.size);
+            for (uint32_t i = 0; i < value.size; ++i)
+                items.push_back(Value(at));
+            return QPDFObjectHandle::newArray(items);
+        }
+        case Kind::Dictionary: {
+            std::map<std::string, QPDFObjectHandle> entries;
+            for (uint32_t i = 0; i < value.size; ++i) {
+                if (at >= m_graph.values.size() || m_graph.values[at].kind != Kind::Name)
+                    throw std::runtime_error("dictionary key is no name");
+                std::string key = Text(m_graph.values[at++]);
+                QPDFObjectHandle item = Value(at);
+                entries[std::move(key)] = std::move(item);
+            }
+            return QPDFObjectHandle::newDictionary(entries);
+        }
+        }
+        throw std::runtime_error("unknown value");
+    }
+
+    QPDF& m_pdf;
+    const pdfhost::ObjectGraph& m_graph;
+    std::vector<QPDFObjectHandle> m_handles;
+};
+
+// An empty file of the version: its one object, an empty catalog, goes once
+// the graph's /Root replaces it.
+std::string EmptyFile(const std::string& version)
+{
+    std::string file = "%PDF-" + version + "\n";
+    const size_t object = file.size();
+    file += "1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const size_t xref = file.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    file += "xref\n0 2\n0000000000 65535 f \n";
+    file += entry;
+    file += "trailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return file;
+}
+
+void WriteLinearized(QPDF& pdf, std::string& result)
+{
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setPreserveEncryption(true);
+    writer.setCompressStreams(true);
+    writer.setLinearization(true);
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    result.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
 }  // namespace
+
+WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
+{
+    try {
+        const std::string empty = EmptyFile(graph.version);
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("document", empty.data(), empty.size());
+        GraphBuilder(pdf, graph).Build();
+        WriteLinearized(pdf, result);
+        return true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+        return false;
+    }
+}
 
 WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& password,
                                  const pdfhost::PdfRewrite& how, std::string& result, std::string& failure)

@@ -10,6 +10,8 @@
 
 namespace pdfhost {
 
+struct ObjectGraph;
+
 struct PdfRewrite {
     bool linearize = false;
     bool objectStreams = false;
@@ -25,5 +27,9 @@ std::string RewritePdf(const std::string& bytes, const std::string& password, co
 
 // The linearised bytes (RewritePdf with linearize only).
 std::string LinearizePdf(const std::string& bytes, const std::string& password);
+
+// The document of the graph (see ObjectGraph.h) written linearised and
+// unencrypted; raises kErrPDFSave with qpdf's message on failure.
+std::string LinearizeGraph(const ObjectGraph& graph);
 
 }  // namespace pdfhost

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "internal/Linearizer.h"
+#include "internal/ObjectGraph.h"
 
 #include "host/HostError.h"
 
@@ -17,6 +18,9 @@ namespace pdfhost {
 // `failure`.
 using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
                               std::string& result, std::string& failure);
+// Writes the graph's document linearised, unencrypted, streams without a
+// filter compressed; false with qpdf's message in `failure`.
+using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure);
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
 // resolution (dpi); false when libtiff fails.
 using WriteTiffEntry = bool (*)(const char* path, const unsigned char* samples, int width, int height,
@@ -30,5 +34,6 @@ void* WriterModuleEntry(const char* entry, host::ASErrorCode error);
 
 extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
                                std::string& result, std::string& failure);
+extern "C" bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure);
 extern "C" bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
                                  std::ptrdiff_t stride, int resolution);

@@ -1,0 +1,186 @@
+#include "internal/DocumentGraph.h"
+
+#include "internal/MuContext.h"
+#include "internal/MuObjects.h"
+
+#include <cstring>
+
+namespace pdfhost {
+
+namespace {
+
+using Kind = ObjectGraph::Kind;
+
+class Describer {
+public:
+    Describer(pdf_document* pdf, ObjectGraph& graph)
+        : m_ctx(MuCtx()), m_pdf(pdf), m_graph(graph), m_count(pdf_xref_len(m_ctx, pdf))
+    {
+        m_graph.objects.resize(static_cast<size_t>(m_count));
+        m_queued.resize(static_cast<size_t>(m_count));
+    }
+
+    void Trailer()
+    {
+        pdf_obj* trailer = pdf_trailer(m_ctx, m_pdf);
+        static pdf_obj* const kKeys[] = {PDF_NAME(Root), PDF_NAME(Info), PDF_NAME(ID)};
+        m_graph.trailer = m_graph.values.size();
+        Push(Kind::Dictionary, 0, 0);
+        uint32_t pairs = 0;
+        for (pdf_obj* key : kKeys) {
+            pdf_obj* value = pdf_dict_get(m_ctx, trailer, key);
+            if (value == nullptr)
+                continue;
+            Describe(key);
+            Describe(value);
+            ++pairs;
+        }
+        m_graph.values[m_graph.trailer].size = pairs;
+    }
+
+    // Describes every queued object and those they reach.
+    void Objects()
+    {
+        while (!m_pending.empty()) {
+            int num = m_pending.back();
+            m_pending.pop_back();
+            Object(num);
+        }
+    }
+
+private:
+    void Push(Kind kind, uint32_t size, int64_t number)
+    {
+        ObjectGraph::Value value;
+        value.kind = kind;
+        value.size = size;
+        value.number = number;
+        m_graph.values.push_back(value);
+    }
+
+    void PushText(Kind kind, const char* bytes, size_t size, bool slash = false)
+    {
+        Push(kind, static_cast<uint32_t>(size + (slash ? 1 : 0)), static_cast<int64_t>(m_graph.text.size()));
+        if (slash)
+            m_graph.text += '/';
+        m_graph.text.append(bytes, size);
+    }
+
+    void Object(int num)
+    {
+        pdf_obj* obj = nullptr;
+        fz_buffer* data = nullptr;
+        bool stream = false;
+        Mu(m_ctx, "describing an object", [&] {
+            pdf_xref_entry* entry = pdf_cache_object(m_ctx, m_pdf, num);
+            obj = pdf_keep_obj(m_ctx, entry->obj);
+            stream = entry->stm_ofs != 0 || entry->stm_buf != nullptr;
+            data = fz_keep_buffer(m_ctx, entry->stm_buf);
+        });
+        MuObj held(obj);
+        fz_context* ctx = m_ctx;
+        auto drop = [ctx](const void* buffer) { fz_drop_buffer(ctx, static_cast<fz_buffer*>(const_cast<void*>(buffer))); };
+        std::shared_ptr<const void> owner(data, drop);
+        stream = stream && pdf_is_dict(m_ctx, obj) && !pdf_is_indirect(m_ctx, obj);
+        if (stream && data == nullptr) {
+            Mu(m_ctx, "reading a stream", [&] { data = pdf_load_raw_stream_number(m_ctx, m_pdf, num); });
+            owner.reset(data, drop);
+        }
+
+        ObjectGraph::Object& object = m_graph.objects[static_cast<size_t>(num)];
+        object.value = m_graph.values.size();
+        if (stream) {
+            object.stream = true;
+            unsigned char* bytes = nullptr;
+            object.size = fz_buffer_storage(m_ctx, data, &bytes);
+            object.data = bytes;
+            m_graph.owners.push_back(std::move(owner));
+            Dictionary(obj, PDF_NAME(Length));
+        } else {
+            Describe(obj);
+        }
+    }
+
+    void Dictionary(pdf_obj* dict, pdf_obj* skip)
+    {
+        const int length = pdf_dict_len(m_ctx, dict);
+        const size_t at = m_graph.values.size();
+        Push(Kind::Dictionary, 0, 0);
+        uint32_t pairs = 0;
+        for (int i = 0; i < length; ++i) {
+            pdf_obj* key = pdf_dict_get_key(m_ctx, dict, i);
+            if (!pdf_is_name(m_ctx, key) || key == skip)
+                continue;
+            Describe(key);
+            Describe(pdf_dict_get_val(m_ctx, dict, i));
+            ++pairs;
+        }
+        m_graph.values[at].size = pairs;
+    }
+
+    void Describe(pdf_obj* obj)
+    {
+        if (pdf_is_indirect(m_ctx, obj)) {
+            const int num = pdf_to_num(m_ctx, obj);
+            if (num <= 0 || num >= m_count) {
+                Push(Kind::Null, 0, 0);
+                return;
+            }
+            if (!m_queued[static_cast<size_t>(num)]) {
+                m_queued[static_cast<size_t>(num)] = true;
+                m_pending.push_back(num);
+            }
+            Push(Kind::Reference, 0, num);
+        } else if (pdf_is_name(m_ctx, obj)) {
+            const char* name = pdf_to_name(m_ctx, obj);
+            PushText(Kind::Name, name, std::strlen(name), true);
+        } else if (pdf_is_int(m_ctx, obj)) {
+            Push(Kind::Integer, 0, pdf_to_int64(m_ctx, obj));
+        } else if (pdf_is_real(m_ctx, obj)) {
+            // The engine's own notation, as a save writes it.
+            char buffer[64];
+            size_t size = 0;
+            char* text = nullptr;
+            Mu(m_ctx, "describing a number",
+               [&] { text = pdf_sprint_obj(m_ctx, buffer, sizeof buffer, &size, obj, 1, 0); });
+            std::string real(text, size);
+            if (text != buffer)
+                fz_free(m_ctx, text);
+            PushText(Kind::Real, real.data(), real.size());
+        } else if (pdf_is_string(m_ctx, obj)) {
+            PushText(Kind::String, pdf_to_str_buf(m_ctx, obj), pdf_to_str_len(m_ctx, obj));
+        } else if (pdf_is_bool(m_ctx, obj)) {
+            Push(Kind::Boolean, 0, pdf_to_bool(m_ctx, obj) ? 1 : 0);
+        } else if (pdf_is_array(m_ctx, obj)) {
+            const int length = pdf_array_len(m_ctx, obj);
+            Push(Kind::Array, static_cast<uint32_t>(length), 0);
+            for (int i = 0; i < length; ++i)
+                Describe(pdf_array_get(m_ctx, obj, i));
+        } else if (pdf_is_dict(m_ctx, obj)) {
+            Dictionary(obj, nullptr);
+        } else {
+            Push(Kind::Null, 0, 0);
+        }
+    }
+
+    fz_context* m_ctx;
+    pdf_document* m_pdf;
+    ObjectGraph& m_graph;
+    const int m_count;
+    std::vector<bool> m_queued;
+    std::vector<int> m_pending;
+};
+
+}  // namespace
+
+ObjectGraph DescribeDocument(Document& doc, int version)
+{
+    ObjectGraph graph;
+    graph.version = std::to_string(version / 10) + "." + std::to_string(version % 10);
+    Describer describer(doc.Pdf(), graph);
+    describer.Trailer();
+    describer.Objects();
+    return graph;
+}
+
+}  // namespace pdfhost

@@ -1,4 +1,6 @@
 #include "PdfDocTestBase.h"
+#include "PdfFactory.h"
+#include "PdfStructure.h"
 
 #include <algorithm>
 #include <csignal>
@@ -163,6 +165,66 @@ TEST_F(SavingTest, LinearizedSavePassesTheLinearizationCheck)
     EXPECT_NE(check.find("no linearization errors"), std::string::npos) << check;
     EXPECT_NE(Oracle("qpdf --show-encryption", out).find("R = 6"), std::string::npos);
     EXPECT_EQ(QpdfPageCount(out), 8);
+}
+
+// A linearised save of an unencrypted document: shared font and images,
+// links, a note, an outline, a form field, information entries and the
+// cycles of the page tree and the outline reach the file as they were.
+class LinearizedSaveTest : public PdfDocTestBase {
+protected:
+    // The first element of the file's /ID.
+    static std::string FirstIdentifier(const std::string& path)
+    {
+        std::string trailer = Oracle("qpdf --show-object=trailer", path);
+        size_t at = trailer.find("/ID [ <");
+        return at == std::string::npos ? std::string() : trailer.substr(at + 7, 32);
+    }
+};
+
+TEST_F(LinearizedSaveTest, KeepsPagesTextLinksOutlineInformationAndIdentifier)
+{
+    testsupport::PdfFactory factory(4);
+    factory.ShareResources(2)
+        .AddLink(0, 2)
+        .AddUriLink(1, "https://example.com/a")
+        .AddAnnotation(2, "/Subtype /Text /Rect [0 0 10 10] /Contents (note)")
+        .AddBookmark("One", 0)
+        .AddBookmark("Two", 1, 1)
+        .AddTextField("name", 3, "value")
+        .SetMediaBox(3, 595.5, 841.89)
+        .SetInfo("Title", "Direct")
+        .SetVersion("1.4");
+    const std::string in = m_dir.File("in.pdf");
+    factory.Write(in);
+    host::PDDoc doc = Open(in);
+    const std::string out = m_dir.File("linear.pdf");
+    const std::string again = m_dir.File("again.pdf");
+    Save(doc, out, host::kSaveFull | host::kSaveCollectGarbage | host::kSaveLinearized);
+    Save(doc, again, host::kSaveFull | host::kSaveLinearized);
+    PD::DocClose(doc);
+
+    for (const std::string& path : {out, again}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(Oracle("qpdf --check-linearization", path).find("no linearization errors"), std::string::npos);
+        std::string check = Oracle("qpdf --check", path);
+        EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+        EXPECT_EQ(testsupport::PageNumbersText(path), "1 2 3 4");
+        EXPECT_EQ(testsupport::LinkLines(path),
+                  (std::vector<std::string>{"p1: page 3", "p2: uri https://example.com/a"}));
+        EXPECT_EQ(testsupport::OutlineLines(path), (std::vector<std::string>{"One -> 1", "  Two -> 2"}));
+        std::string info = Oracle("pdfinfo -f 4 -l 4", path);
+        EXPECT_NE(info.find("Title:           Direct\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("PDF version:     1.4\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("595.5 x 841.89 pts"), std::string::npos) << info;
+        std::string json = Oracle("qpdf --json=2 --json-key=acroform --json-key=qpdf", path);
+        EXPECT_NE(json.find("\"u:value\""), std::string::npos) << json;
+        EXPECT_NE(json.find("\"/Contents\": \"u:note\""), std::string::npos) << json;
+        // Streams the document held uncompressed are compressed.
+        EXPECT_EQ(testsupport::ReadFile(path).find(" Tj ET"), std::string::npos);
+    }
+    // The document's permanent identifier stays the first of the file's.
+    EXPECT_EQ(FirstIdentifier(out).size(), 32u);
+    EXPECT_EQ(FirstIdentifier(out), FirstIdentifier(again));
 }
 
 TEST_F(SavingTest, InformationEntriesReadBackInPdfinfo)

@@ -2,6 +2,7 @@
 
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
+#include "internal/RawStreamCache.h"
 
 #include <map>
 
@@ -255,8 +256,12 @@ void ObjectGrafter::CopyPending()
             std::string bytes = mu::LoadStream(ref);
             mu::UpdateStream(m_target.Pdf(), targetRef, bytes, false);
         } else {
-            std::string bytes = mu::LoadRawStream(ref);
-            mu::UpdateStream(m_target.Pdf(), targetRef, bytes, true);
+            fz_buffer* bytes = RawStreamCache::Load(m_source, sourceNum);
+            MuFailure failure;
+            bool ok = MuTry(ctx, [&] { pdf_update_stream(ctx, m_target.Pdf(), targetRef, bytes, 1); }, failure);
+            fz_drop_buffer(ctx, bytes);
+            if (!ok)
+                RaiseMuFailure(host::kErrPDFEngine, "copying a stream", failure);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -163,14 +164,14 @@ std::string EmptyFile(const std::string& version)
 
 void WriteLinearized(QPDF& pdf, std::string& result)
 {
+    result.clear();
+    Pl_String output("document", nullptr, result);
     QPDFWriter writer(pdf);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&output);
     writer.setPreserveEncryption(true);
     writer.setCompressStreams(true);
     writer.setLinearization(true);
     writer.write();
-    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    result.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
 }  // namespace

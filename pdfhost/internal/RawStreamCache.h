@@ -1,0 +1,50 @@
+// The encoded bytes of a document's streams as copies into other documents
+// read them (ObjectGrafter): a stream that many outputs of one document take
+// (the fonts of a book split into pages) is read from the file once, and
+// every copy shares the engine's buffer. A stream held in memory is shared
+// as it is. A cached stream is taken again only while the document still
+// holds the same stream object at the same file offset, so an edited or
+// replaced stream is read afresh; a stream never read before is always read
+// from the file (a file damaged while open shows as damaged there).
+// Streams are shared, never changed in place: a stream is updated by giving
+// it a new buffer.
+#pragma once
+
+#include "internal/AreaStore.h"
+#include "internal/MuContext.h"
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace pdfhost {
+
+class Document;
+
+class RawStreamCache : public AreaState {
+public:
+    RawStreamCache() = default;
+    ~RawStreamCache() override;
+    RawStreamCache(const RawStreamCache&) = delete;
+    RawStreamCache& operator=(const RawStreamCache&) = delete;
+
+    // The encoded (decrypted) bytes of stream object num of doc, as
+    // pdf_load_raw_stream_number gives them; the caller drops the buffer.
+    // Raises kErrPDFEngine when the engine cannot read it.
+    static fz_buffer* Load(Document& doc, int num);
+
+private:
+    struct Entry {
+        fz_buffer* bytes = nullptr;
+        pdf_obj* dict = nullptr;  // kept: its address names the stream object
+        int64_t offset = 0;
+    };
+    void Store(int num, Entry entry);
+    void Clear();
+
+    // Bytes kept at most; past it the cache starts again empty.
+    static constexpr size_t kCapacity = 64u << 20;
+    std::unordered_map<int, Entry> m_entries;
+    size_t m_bytes = 0;
+};
+
+}  // namespace pdfhost

@@ -7,11 +7,11 @@
 
 namespace pdfhost {
 
-void* WriterModuleEntry(const char* entry, host::ASErrorCode error)
+void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode error)
 {
     std::string reason;
     void* address = win32::CompanionEntry(reinterpret_cast<const void*>(&WriterModuleEntry),
-                                          "libpdfhost_writers.so", entry, reason);
+                                          module, entry, reason);
     if (address == nullptr)
         Raise(error, reason);
     return address;
@@ -19,7 +19,7 @@ void* WriterModuleEntry(const char* entry, host::ASErrorCode error)
 
 std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how)
 {
-    auto rewrite = reinterpret_cast<RewriteEntry>(WriterModuleEntry("PdfhostRewrite", host::kErrPDFSave));
+    auto rewrite = reinterpret_cast<RewriteEntry>(WriterModuleEntry(kWritersModule, "PdfhostRewrite", host::kErrPDFSave));
     std::string result;
     std::string failure;
     if (!rewrite(bytes, password, how, result, failure))
@@ -29,7 +29,7 @@ std::string RewritePdf(const std::string& bytes, const std::string& password, co
 
 std::string LinearizeGraph(const ObjectGraph& graph)
 {
-    auto linearize = reinterpret_cast<LinearizeGraphEntry>(WriterModuleEntry("PdfhostLinearizeGraph", host::kErrPDFSave));
+    auto linearize = reinterpret_cast<LinearizeGraphEntry>(WriterModuleEntry(kWritersModule, "PdfhostLinearizeGraph", host::kErrPDFSave));
     std::string result;
     std::string failure;
     if (!linearize(graph, result, failure))

@@ -17,7 +17,7 @@ constexpr int kDefaultResolution = 150;
 // Writes the RGB pixmap as one TIFF image; false when libtiff fails.
 bool WriteTiff(const std::string& path, fz_pixmap* pixmap, int resolution)
 {
-    auto write = reinterpret_cast<WriteTiffEntry>(WriterModuleEntry("PdfhostWriteTiff", host::kErrGeneral));
+    auto write = reinterpret_cast<WriteTiffEntry>(WriterModuleEntry(kTiffModule, "PdfhostWriteTiff", host::kErrGeneral));
     return write(path.c_str(), pixmap->samples, pixmap->w, pixmap->h, pixmap->stride, resolution);
 }
 

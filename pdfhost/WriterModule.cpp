@@ -1,5 +1,5 @@
 // The companion module "libpdfhost_writers.so": the calls into qpdf's
-// library and libtiff.
+// library.
 #include "internal/WriterModule.h"
 
 #include <qpdf/Buffer.hh>
@@ -8,7 +8,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <tiffio.h>
 
 #include <cstdio>
 #include <exception>
@@ -162,9 +161,14 @@ std::string EmptyFile(const std::string& version)
     return file;
 }
 
-void WriteLinearized(QPDF& pdf, std::string& result)
+void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& result)
 {
+    // About what the file takes, so the output grows in place.
+    size_t estimate = graph.text.size() + graph.values.size() * 8 + 4096;
+    for (const pdfhost::ObjectGraph::Object& object : graph.objects)
+        estimate += object.size + 64;
     result.clear();
+    result.reserve(estimate);
     Pl_String output("document", nullptr, result);
     QPDFWriter writer(pdf);
     writer.setOutputPipeline(&output);
@@ -184,7 +188,7 @@ WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile("document", empty.data(), empty.size());
         GraphBuilder(pdf, graph).Build();
-        WriteLinearized(pdf, result);
+        WriteLinearized(pdf, graph, result);
         return true;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -219,30 +223,4 @@ WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& pa
         failure = error.what();
         return false;
     }
-}
-
-WRITER_ENTRY bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
-                                   std::ptrdiff_t stride, int resolution)
-{
-    TIFF* tiff = TIFFOpen(path, "w");
-    if (tiff == nullptr)
-        return false;
-    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(resolution)) &&
-              TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(resolution)) &&
-              TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
-              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-    for (int y = 0; ok && y < height; ++y) {
-        auto* row = const_cast<unsigned char*>(samples + static_cast<std::ptrdiff_t>(y) * stride);
-        ok = TIFFWriteScanline(tiff, row, static_cast<uint32_t>(y), 0) == 1;
-    }
-    // TIFFClose flushes the last strip; a failure there shows as a short file
-    // that TIFFWriteScanline cannot report, so the directory is written first.
-    ok = ok && TIFFWriteDirectory(tiff) == 1;
-    TIFFClose(tiff);
-    return ok;
 }

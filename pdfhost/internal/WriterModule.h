@@ -1,6 +1,7 @@
-// The companion module "libpdfhost_writers.so" (see win32/CompanionModule.h):
-// the linearizer (qpdf's library) and the TIFF writer (libtiff), loaded the
-// first time a save or a conversion needs one.
+// The companion modules (see win32/CompanionModule.h), each loaded the first
+// time a save or a conversion needs it: "libpdfhost_writers.so", the
+// linearizer (qpdf's library), and "libpdfhost_tiff.so", the TIFF writer
+// (libtiff).
 #pragma once
 
 #include "internal/Linearizer.h"
@@ -26,9 +27,12 @@ using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& resu
 using WriteTiffEntry = bool (*)(const char* path, const unsigned char* samples, int width, int height,
                                 std::ptrdiff_t stride, int resolution);
 
-// The entry's address; raises `error` with the reason when the module or
-// the entry cannot be loaded.
-void* WriterModuleEntry(const char* entry, host::ASErrorCode error);
+constexpr const char* kWritersModule = "libpdfhost_writers.so";
+constexpr const char* kTiffModule = "libpdfhost_tiff.so";
+
+// The entry's address in the module; raises `error` with the reason when
+// the module or the entry cannot be loaded.
+void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode error);
 
 }  // namespace pdfhost
 

@@ -116,16 +116,42 @@ bool CanLinearizeDirectly(Document& doc, const pdf_write_options& options, const
            options.do_encrypt == PDF_ENCRYPT_NONE && doc.Pdf()->crypt == nullptr;
 }
 
-// The linearised bytes from the document's objects; empty when the
-// linearizer cannot take them so, and the file is written the usual way.
-std::string LinearizeDirectly(Document& doc, int version)
+// The linearised bytes from the document's objects into `bytes`; false
+// when the linearizer cannot take them so, and the file is written the
+// usual way.
+bool LinearizeDirectly(Document& doc, int version, std::string& bytes)
 {
     try {
-        return LinearizeGraph(DescribeDocument(doc, version));
+        LinearizeGraph(DescribeDocument(doc, version), bytes);
+        return true;
     } catch (const host::HostError&) {
-        return std::string();
+        return false;
     }
 }
+
+// The memory of the last save's bytes, kept for the next: a split writes
+// hundreds of files in a row, and a fresh buffer for each costs its pages
+// and the allocator's tidying when it goes. A save taking it leaves none
+// for a save it may start in between.
+class SpareBuffer {
+public:
+    static std::string Take() { return std::move(Spare()); }
+    static void Return(std::string& bytes)
+    {
+        if (bytes.capacity() > kKeep)
+            return;
+        bytes.clear();
+        Spare() = std::move(bytes);
+    }
+
+private:
+    static constexpr size_t kKeep = 16u << 20;
+    static std::string& Spare()
+    {
+        static std::string spare;
+        return spare;
+    }
+};
 
 }  // namespace
 
@@ -150,10 +176,8 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     if ((request.flags & host::kSaveLinearized) != 0)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
-    std::string bytes;
-    if (CanLinearizeDirectly(doc, options, rewrite))
-        bytes = LinearizeDirectly(doc, version);
-    const bool rewritten = !bytes.empty();
+    std::string bytes = SpareBuffer::Take();
+    const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
     if (!rewritten)
         bytes = WriteToMemory(doc, options, version);
     progress.Step(1);
@@ -164,6 +188,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         bytes = RewritePdf(bytes, password, rewrite);
     }
     WriteFile(request.path, bytes);
+    SpareBuffer::Return(bytes);
     progress.Step(2);
 
     doc.Security().Saved();

@@ -27,14 +27,13 @@ std::string RewritePdf(const std::string& bytes, const std::string& password, co
     return result;
 }
 
-std::string LinearizeGraph(const ObjectGraph& graph)
+void LinearizeGraph(const ObjectGraph& graph, std::string& result)
 {
-    auto linearize = reinterpret_cast<LinearizeGraphEntry>(WriterModuleEntry(kWritersModule, "PdfhostLinearizeGraph", host::kErrPDFSave));
-    std::string result;
+    auto linearize = reinterpret_cast<LinearizeGraphEntry>(
+        WriterModuleEntry(kWritersModule, "PdfhostLinearizeGraph", host::kErrPDFSave));
     std::string failure;
     if (!linearize(graph, result, failure))
         Raise(host::kErrPDFSave, "linearizing: " + failure);
-    return result;
 }
 
 std::string LinearizePdf(const std::string& bytes, const std::string& password)

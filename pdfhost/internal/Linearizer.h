@@ -29,7 +29,8 @@ std::string RewritePdf(const std::string& bytes, const std::string& password, co
 std::string LinearizePdf(const std::string& bytes, const std::string& password);
 
 // The document of the graph (see ObjectGraph.h) written linearised and
-// unencrypted; raises kErrPDFSave with qpdf's message on failure.
-std::string LinearizeGraph(const ObjectGraph& graph);
+// unencrypted into `result` (replacing what it held, in its memory when
+// large enough); raises kErrPDFSave with qpdf's message on failure.
+void LinearizeGraph(const ObjectGraph& graph, std::string& result);
 
 }  // namespace pdfhost

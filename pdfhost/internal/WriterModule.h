@@ -20,7 +20,8 @@ namespace pdfhost {
 using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
                               std::string& result, std::string& failure);
 // Writes the graph's document linearised, unencrypted, streams without a
-// filter compressed; false with qpdf's message in `failure`.
+// filter compressed, into `result` (its memory reused); false with qpdf's
+// message in `failure`.
 using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure);
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
 // resolution (dpi); false when libtiff fails.

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <map>
 #include <stdexcept>
 
 #define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
@@ -126,15 +125,14 @@ private:
             return QPDFObjectHandle::newArray(items);
         }
         case Kind::Dictionary: {
-            std::map<std::string, QPDFObjectHandle> entries;
+            QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
             for (uint32_t i = 0; i < value.size; ++i) {
                 if (at >= m_graph.values.size() || m_graph.values[at].kind != Kind::Name)
                     throw std::runtime_error("dictionary key is no name");
-                std::string key = Text(m_graph.values[at++]);
-                QPDFObjectHandle item = Value(at);
-                entries[std::move(key)] = std::move(item);
+                const std::string key = Text(m_graph.values[at++]);
+                dict.replaceKey(key, Value(at));
             }
-            return QPDFObjectHandle::newDictionary(entries);
+            return dict;
         }
         }
         throw std::runtime_error("unknown value");

@@ -91,17 +91,54 @@ private:
         object.value = m_graph.values.size();
         if (stream) {
             object.stream = true;
+            const bool deflated = Deflate(obj, data, owner, drop);
             unsigned char* bytes = nullptr;
             object.size = fz_buffer_storage(m_ctx, data, &bytes);
             object.data = bytes;
             m_graph.owners.push_back(std::move(owner));
-            Dictionary(obj, PDF_NAME(Length));
+            const size_t at = m_graph.values.size();
+            Dictionary(obj, PDF_NAME(Length), deflated ? PDF_NAME(DecodeParms) : nullptr);
+            if (deflated) {
+                Describe(PDF_NAME(Filter));
+                Describe(PDF_NAME(FlateDecode));
+                ++m_graph.values[at].size;
+            }
         } else {
             Describe(obj);
         }
     }
 
-    void Dictionary(pdf_obj* dict, pdf_obj* skip)
+    // A stream without filters (but the metadata, which stays readable)
+    // goes compressed: `data` becomes the compressed bytes.
+    template <class Drop>
+    bool Deflate(pdf_obj* dict, fz_buffer*& data, std::shared_ptr<const void>& owner, Drop drop)
+    {
+        if (pdf_dict_get(m_ctx, dict, PDF_NAME(Filter)) != nullptr ||
+            pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, dict, PDF_NAME(Type)), PDF_NAME(Metadata)) || data->len == 0)
+            return false;
+        fz_buffer* deflated = nullptr;
+        fz_buffer* source = data;
+        Mu(m_ctx, "compressing a stream", [&] {
+            size_t length = 0;
+            unsigned char* bytes = fz_new_deflated_data_from_buffer(m_ctx, &length, source, FZ_DEFLATE_DEFAULT);
+            fz_try(m_ctx)
+            {
+                deflated = fz_new_buffer_from_data(m_ctx, bytes, length);
+            }
+            fz_catch(m_ctx)
+            {
+                fz_free(m_ctx, bytes);
+                fz_rethrow(m_ctx);
+            }
+        });
+        if (deflated == nullptr)
+            return false;
+        data = deflated;
+        owner.reset(deflated, drop);
+        return true;
+    }
+
+    void Dictionary(pdf_obj* dict, pdf_obj* skip, pdf_obj* skipToo = nullptr)
     {
         const int length = pdf_dict_len(m_ctx, dict);
         const size_t at = m_graph.values.size();
@@ -109,7 +146,7 @@ private:
         uint32_t pairs = 0;
         for (int i = 0; i < length; ++i) {
             pdf_obj* key = pdf_dict_get_key(m_ctx, dict, i);
-            if (!pdf_is_name(m_ctx, key) || key == skip)
+            if (!pdf_is_name(m_ctx, key) || key == skip || key == skipToo)
                 continue;
             Describe(key);
             Describe(pdf_dict_get_val(m_ctx, dict, i));

@@ -1,7 +1,8 @@
 // Describes a document for the linearizer as plain data (see ObjectGraph.h):
 // the objects reachable from the trailer's /Root, /Info and /ID, numbered as
-// the engine numbers them, streams with their encoded bytes. An object the
-// engine cannot load reads as null, as a save would write it.
+// the engine numbers them, streams with their encoded bytes; a stream
+// without a filter (but the metadata) is compressed, as a save compresses
+// it. An object the engine cannot load raises kErrPDFEngine.
 #pragma once
 
 #include "internal/Document.h"
@@ -9,8 +10,7 @@
 
 namespace pdfhost {
 
-// version: the header's version x10. Raises kErrPDFEngine when the engine
-// fails.
+// version: the header's version x10.
 ObjectGraph DescribeDocument(Document& doc, int version);
 
 }  // namespace pdfhost

@@ -19,9 +19,10 @@ namespace pdfhost {
 // `failure`.
 using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
                               std::string& result, std::string& failure);
-// Writes the graph's document linearised, unencrypted, streams without a
-// filter compressed, into `result` (its memory reused); false with qpdf's
-// message in `failure`.
+// Writes the graph's document linearised and unencrypted into `result` (its
+// memory reused), streams without a filter compressed (the graph's
+// describer compresses them first: qpdf would compress them on both of its
+// passes); false with qpdf's message in `failure`.
 using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure);
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
 // resolution (dpi); false when libtiff fails.

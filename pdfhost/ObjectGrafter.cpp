@@ -149,9 +149,7 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
     }
     if (pdf_is_null(ctx, obj))
         return MuObj();
-    // Numbers, names, strings and booleans belong to no document and nobody
-    // changes them in place: the copy shares them.
-    return MuObj::Keep(obj);
+    return mu::CopyDirect(obj);
 }
 
 MuObj ObjectGrafter::Reference(pdf_obj* ref)

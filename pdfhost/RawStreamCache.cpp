@@ -65,6 +65,8 @@ fz_buffer* RawStreamCache::Load(Document& doc, int num)
 
     fz_buffer* bytes = nullptr;
     Mu(ctx, "reading a stream", [&] { bytes = pdf_load_raw_stream_number(ctx, pdf, num); });
+    if (cache.m_seen.insert(num).second)
+        return bytes;
     Entry entry;
     entry.bytes = fz_keep_buffer(ctx, bytes);
     entry.dict = pdf_keep_obj(ctx, dict);

@@ -1,7 +1,9 @@
 // The encoded bytes of a document's streams as copies into other documents
 // read them (ObjectGrafter): a stream that many outputs of one document take
-// (the fonts of a book split into pages) is read from the file once, and
-// every copy shares the engine's buffer. A stream held in memory is shared
+// (the fonts of a book split into pages) is read from the file twice at
+// most, and later copies share the engine's buffer. A stream is kept from
+// its second read on, so streams that only one copy takes (the content of
+// each page) take no memory. A stream held in memory is shared
 // as it is. A cached stream is taken again only while the document still
 // holds the same stream object at the same file offset, so an edited or
 // replaced stream is read afresh; a stream never read before is always read
@@ -15,6 +17,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pdfhost {
 
@@ -44,6 +47,8 @@ private:
     // Bytes kept at most; past it the cache starts again empty.
     static constexpr size_t kCapacity = 64u << 20;
     std::unordered_map<int, Entry> m_entries;
+    // Streams read once and not kept.
+    std::unordered_set<int> m_seen;
     size_t m_bytes = 0;
 };
 

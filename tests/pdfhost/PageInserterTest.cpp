@@ -101,6 +101,38 @@ TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
         EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
 }
 
+// Streams that several copies take are read from the file once kept; a
+// copy made after the stream changed in the source takes the change.
+TEST_F(PageInserterTest, CopiesOfAStreamFollowItsChangesInTheSource)
+{
+    SmallPdf pdf;
+    const int font = pdf.AddHelvetica();
+    pdf.AddPage("BT /F1 24 Tf 72 700 Td (First) Tj ET", "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    const std::string path = m_dir.File("source.pdf");
+    pdf.Write(path);
+    host::PDDoc source = Open(path);
+    auto text = [](const std::string& file) {
+        return testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(file) + " - 2>&1");
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(text(Extract(source, 0, 1, "first" + std::to_string(i) + ".pdf")).find("First"), std::string::npos);
+    }
+
+    host::PDPage page = PD::DocAcquirePage(source, 0);
+    host::CosObj contents = host::Cos::DictGet(PD::PageCosObj(page), Atom("Contents"));
+    PD::PageRelease(page);
+    const std::string changed = "BT /F1 24 Tf 72 700 Td (Second) Tj ET";
+    host::Cos::StreamSetData(contents, changed.data(), static_cast<int32_t>(changed.size()));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::string after = text(Extract(source, 0, 1, "second" + std::to_string(i) + ".pdf"));
+        EXPECT_NE(after.find("Second"), std::string::npos) << after;
+        EXPECT_EQ(after.find("First"), std::string::npos) << after;
+    }
+    PD::DocClose(source);
+}
+
 TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
 {
     // Source labels: i ii iii 1 2 3.

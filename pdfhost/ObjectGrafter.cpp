@@ -118,33 +118,21 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
         Raise(host::kErrPDFBadObject, "copying an object nested too deeply");
     if (pdf_is_dict(ctx, obj)) {
         int length = pdf_dict_len(ctx, obj);
-        std::vector<std::pair<pdf_obj*, MuObj>> entries;
-        entries.reserve(static_cast<size_t>(length));
+        MuObj dict = mu::NewDict(m_target.Pdf(), length);
         for (int i = 0; i < length; ++i) {
             MuObj value = CopyValue(pdf_dict_get_val(ctx, obj, i), depth + 1, shallow);
             if (value)
-                entries.emplace_back(pdf_dict_get_key(ctx, obj, i), std::move(value));
+                mu::DictPut(dict.Get(), pdf_dict_get_key(ctx, obj, i), value.Get());
         }
-        MuObj dict = mu::NewDict(m_target.Pdf(), length);
-        pdf_obj* target = dict.Get();
-        Mu(ctx, "copying a dictionary", [&] {
-            for (const auto& entry : entries)
-                pdf_dict_put(ctx, target, entry.first, entry.second.Get());
-        });
         return dict;
     }
     if (pdf_is_array(ctx, obj)) {
         int length = pdf_array_len(ctx, obj);
-        std::vector<MuObj> items;
-        items.reserve(static_cast<size_t>(length));
-        for (int i = 0; i < length; ++i)
-            items.push_back(CopyValue(pdf_array_get(ctx, obj, i), depth + 1, shallow));
         MuObj array = mu::NewArray(m_target.Pdf(), length);
-        pdf_obj* target = array.Get();
-        Mu(ctx, "copying an array", [&] {
-            for (const MuObj& item : items)
-                pdf_array_push(ctx, target, item ? item.Get() : PDF_NULL);
-        });
+        for (int i = 0; i < length; ++i) {
+            MuObj value = CopyValue(pdf_array_get(ctx, obj, i), depth + 1, shallow);
+            mu::ArrayPush(array.Get(), value ? value.Get() : PDF_NULL);
+        }
         return array;
     }
     if (pdf_is_null(ctx, obj))

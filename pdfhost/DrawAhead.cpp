@@ -42,10 +42,13 @@ int WorkerCount()
     return std::min<int>(static_cast<int>(threads) - 1, kMaxWorkers);
 }
 
-// A document's number for the workers: never given twice in the process,
-// so a parse kept for a closed document is never taken for another.
+// A document's number for the workers (never given twice in the process,
+// so a parse kept for a closed document is never taken for another), and
+// whether it was found changed: a document changed in memory or on disk
+// stays changed.
 struct DrawAheadSerial : AreaState {
     uint64_t value = 0;
+    bool changed = false;
     DrawAheadSerial()
     {
         static uint64_t last = 0;
@@ -410,19 +413,20 @@ bool DrawAhead::Matches(const Stream& stream, uint64_t serial, const DrawRequest
 
 bool DrawAhead::Eligible(Document& doc) const
 {
+    DrawAheadSerial& state = doc.State<DrawAheadSerial>();
     const FileIdentity* opened = doc.OpenedFile();
-    if (opened == nullptr || doc.WasSaved() || doc.Path() != doc.OpenedPath())
+    if (state.changed || opened == nullptr)
         return false;
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
     bool changed = true;
     MuFailure failure;
-    if (!MuTry(
-            ctx, [&] { changed = pdf_was_repaired(ctx, pdf) != 0 || pdf_has_unsaved_changes(ctx, pdf) != 0; },
-            failure))
-        return false;
+    if (!doc.WasSaved() && doc.Path() == doc.OpenedPath())
+        MuTry(ctx, [&] { changed = pdf_was_repaired(ctx, pdf) != 0 || pdf_has_unsaved_changes(ctx, pdf) != 0; },
+              failure);
     FileIdentity now;
-    return !changed && ReadFileIdentity(doc.Path(), now) && now == *opened;
+    state.changed = changed || !ReadFileIdentity(doc.Path(), now) || now != *opened;
+    return !state.changed;
 }
 
 std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
@@ -491,6 +495,12 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
     return job;
 }
 
+void DrawAhead::Drop(DrawAheadJob& job)
+{
+    if (m_pool != nullptr)
+        m_pool->Drop(job);
+}
+
 bool DrawAhead::Finish(Document& doc, DrawAheadJob& job)
 {
     if (m_pool == nullptr)
@@ -543,6 +553,8 @@ void DrawAhead::Closed(Document& doc)
         m_pool->Forget(serial);
     // The closing document is still counted: none remains after it.
     if (Documents().Count() <= 1) {
+        DropJobs();
+        m_hasStream = false;
         if (m_pool != nullptr)
             m_renderedBefore += m_pool->Rendered();
         m_pool.reset();

@@ -148,9 +148,12 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
         request.bitmapHeight = surface.height;
         DrawAhead& ahead = Area<DrawAhead>();
         std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
-        if (job != nullptr && AreaIsWhite(surface, area) && ahead.Finish(doc, *job)) {
-            CopyToSurface(surface, area, job->pixels.data(), static_cast<ptrdiff_t>(width) * 4);
-            return;
+        if (job != nullptr) {
+            if (AreaIsWhite(surface, area) && ahead.Finish(doc, *job)) {
+                CopyToSurface(surface, area, job->pixels.data(), static_cast<ptrdiff_t>(width) * 4);
+                return;
+            }
+            ahead.Drop(*job);
         }
     }
 

@@ -11,9 +11,9 @@
 //
 //     std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
 //     if (job != nullptr && <the bitmap's area is white> && ahead.Finish(doc, *job))
-//         <copy job->Pixels() into the bitmap>
+//         <copy job->pixels into the bitmap>
 //     else
-//         <draw the page>
+//         <drop the job, draw the page>
 //
 // A page is drawn ahead only for a document that is its file's plain parse
 // (Document::OpenedFile), unchanged in memory since it was opened, whose
@@ -82,6 +82,8 @@ public:
     // of the document meanwhile; a job no worker has started is taken back.
     // True when the job's pixels are drawn.
     bool Finish(Document& doc, DrawAheadJob& job);
+    // The job is not wanted: a worker that has not started it skips it.
+    void Drop(DrawAheadJob& job);
 
     // Pages drawn ahead, and drawn pages a call used.
     uint64_t Rendered() const;
@@ -99,7 +101,8 @@ private:
     };
 
     bool Matches(const Stream& stream, uint64_t serial, const DrawRequest& request) const;
-    // The document may be drawn ahead now.
+    // The document may be drawn ahead now: its file's plain parse, never
+    // saved, unchanged in memory, its file unchanged on disk.
     bool Eligible(Document& doc) const;
     void DropJobs();
     void Closed(Document& doc);

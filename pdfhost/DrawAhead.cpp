@@ -8,6 +8,7 @@
 #include "pdfhost/DrawAhead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,9 @@ namespace {
 constexpr int kMaxWorkers = 4;
 // Parses of documents a worker keeps open at a time.
 constexpr size_t kWorkerDocuments = 2;
+// Files up to this size are read once, whole, and every worker parses that
+// copy; larger ones each worker reads as it needs them.
+constexpr off_t kSharedFileLimit = 256 * 1024 * 1024;
 
 int WorkerCount()
 {
@@ -115,10 +119,63 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
     }
 }
 
+// The documents' files read whole, once for all workers.
+class SharedFiles {
+public:
+    // The bytes of the job's file, read when it had the job's identity;
+    // null when it cannot be read or has changed.
+    std::shared_ptr<const std::string> Get(const DrawAheadJob& job)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        auto found = m_files.find(job.docSerial);
+        if (found != m_files.end())
+            return found->second;
+        auto bytes = std::make_shared<std::string>();
+        if (!Read(job, *bytes))
+            return nullptr;
+        m_files.emplace(job.docSerial, bytes);
+        return bytes;
+    }
+
+    void Forget(uint64_t serial)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_files.erase(serial);
+    }
+
+private:
+    static bool Read(const DrawAheadJob& job, std::string& bytes)
+    {
+        const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        FileIdentity identity;
+        bool whole = ReadFileIdentity(fd, identity) && identity == job.identity;
+        if (whole) {
+            bytes.resize(static_cast<size_t>(identity.size));
+            size_t got = 0;
+            while (got < bytes.size()) {
+                ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<size_t>(n);
+            }
+            whole = got == bytes.size() && ReadFileIdentity(fd, identity) && identity == job.identity;
+        }
+        ::close(fd);
+        return whole;
+    }
+
+    std::mutex m_lock;
+    std::map<uint64_t, std::shared_ptr<const std::string>> m_files;
+};
+
 // One worker's engine: its context and its parses of the documents' files.
 class Worker {
 public:
-    Worker() : m_ctx(NewMuContext()) {}
+    explicit Worker(SharedFiles& files) : m_ctx(NewMuContext()), m_files(files) {}
     ~Worker()
     {
         while (!m_docs.empty())
@@ -164,7 +221,7 @@ public:
         // The parse must still be the file's plain one, read from the file
         // the host opened.
         FileIdentity now;
-        if (!drawn || repaired || !ReadFileIdentity(parsed->fd, now) || now != job.identity) {
+        if (!drawn || repaired || (parsed->fd >= 0 && (!ReadFileIdentity(parsed->fd, now) || now != job.identity))) {
             Forget(job.docSerial);
             return false;
         }
@@ -175,7 +232,8 @@ private:
     struct ParsedFile {
         uint64_t serial = 0;
         pdf_document* pdf = nullptr;
-        int fd = -1;  // owned by the document's stream
+        std::shared_ptr<const std::string> bytes;  // the file read whole, or
+        int fd = -1;                                // the file, owned by the document's stream
     };
 
     const ParsedFile* Open(const DrawAheadJob& job)
@@ -183,22 +241,33 @@ private:
         for (const ParsedFile& parsed : m_docs)
             if (parsed.serial == job.docSerial)
                 return &parsed;
-        const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
-        FileIdentity identity;
-        if (!ReadFileIdentity(fd, identity) || identity != job.identity) {
-            ::close(fd);
-            return nullptr;
+        std::shared_ptr<const std::string> bytes;
+        int fd = -1;
+        if (job.identity.size <= kSharedFileLimit) {
+            bytes = m_files.Get(job);
+            if (bytes == nullptr)
+                return nullptr;
+        } else {
+            fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return nullptr;
+            FileIdentity identity;
+            if (!ReadFileIdentity(fd, identity) || identity != job.identity) {
+                ::close(fd);
+                return nullptr;
+            }
         }
         fz_context* ctx = m_ctx;
+        const unsigned char* data = bytes != nullptr ? reinterpret_cast<const unsigned char*>(bytes->data()) : nullptr;
+        const size_t size = bytes != nullptr ? bytes->size() : 0;
         pdf_document* pdf = nullptr;
         bool plain = false;
         MuFailure failure;
         const bool opened = MuTry(
             ctx,
             [&] {
-                fz_stream* stream = NewFileStream(ctx, fd);
+                // The stream borrows the bytes, which the parse keeps.
+                fz_stream* stream = data != nullptr ? fz_open_memory(ctx, data, size) : NewFileStream(ctx, fd);
                 fz_try(ctx)
                 {
                     pdf = pdf_open_document_with_stream(ctx, stream);
@@ -225,6 +294,7 @@ private:
         ParsedFile parsed;
         parsed.serial = job.docSerial;
         parsed.pdf = pdf;
+        parsed.bytes = std::move(bytes);
         parsed.fd = fd;
         m_docs.push_back(parsed);
         return &m_docs.back();
@@ -237,6 +307,7 @@ private:
     }
 
     fz_context* m_ctx;
+    SharedFiles& m_files;
     std::vector<ParsedFile> m_docs;
 };
 
@@ -328,6 +399,7 @@ public:
 
     void Forget(uint64_t serial)
     {
+        m_files.Forget(serial);
         std::lock_guard<std::mutex> lock(m_lock);
         m_forgotten.push_back(serial);
     }
@@ -341,7 +413,7 @@ public:
 private:
     void Run()
     {
-        Worker worker;
+        Worker worker(m_files);
         size_t forgottenSeen = 0;
         std::vector<uint64_t> forget;
         for (;;) {
@@ -374,6 +446,7 @@ private:
         }
     }
 
+    SharedFiles m_files;
     mutable std::mutex m_lock;
     std::condition_variable m_work;
     std::condition_variable m_done;

@@ -28,7 +28,7 @@ constexpr int kMaxWorkers = 4;
 constexpr size_t kWorkerDocuments = 2;
 // Files up to this size are read once, whole, and every worker parses that
 // copy; larger ones each worker reads as it needs them.
-constexpr off_t kSharedFileLimit = 256 * 1024 * 1024;
+constexpr off_t kSharedFileLimit = 64 * 1024 * 1024;
 
 int WorkerCount()
 {

@@ -172,6 +172,25 @@ fz_stream* NewFileStream(fz_context* ctx, int fd)
     return stream;
 }
 
+pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream)
+{
+    pdf_document* pdf = nullptr;
+    fz_var(pdf);
+    fz_try(ctx)
+    {
+        pdf = pdf_open_document_with_stream(ctx, stream);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+    return pdf;
+}
+
 std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair)
 {
     FileIdentity before;
@@ -186,38 +205,23 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
             fz_buffer* buffer =
                 fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             fz_stream* stream = nullptr;
-            fz_var(stream);
             fz_try(ctx)
             {
                 stream = fz_open_buffer(ctx, buffer);
-                pdf = pdf_open_document_with_stream(ctx, stream);
             }
             fz_always(ctx)
             {
-                fz_drop_stream(ctx, stream);
                 fz_drop_buffer(ctx, buffer);
             }
             fz_catch(ctx)
             {
                 fz_rethrow(ctx);
             }
+            pdf = OpenPdfStream(ctx, stream);
         });
     } else {
         fz_stream* stream = OpenWindowStream(ctx, path);
-        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
-            fz_try(ctx)
-            {
-                pdf = pdf_open_document_with_stream(ctx, stream);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_stream(ctx, stream);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
-        });
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = OpenPdfStream(ctx, stream); });
     }
     auto doc = std::make_unique<Document>(pdf, path);
 

@@ -268,18 +268,7 @@ private:
             [&] {
                 // The stream borrows the bytes, which the parse keeps.
                 fz_stream* stream = data != nullptr ? fz_open_memory(ctx, data, size) : NewFileStream(ctx, fd);
-                fz_try(ctx)
-                {
-                    pdf = pdf_open_document_with_stream(ctx, stream);
-                }
-                fz_always(ctx)
-                {
-                    fz_drop_stream(ctx, stream);
-                }
-                fz_catch(ctx)
-                {
-                    fz_rethrow(ctx);
-                }
+                pdf = OpenPdfStream(ctx, stream);
                 plain = pdf->crypt == nullptr && pdf_was_repaired(ctx, pdf) == 0;
             },
             failure);

@@ -97,13 +97,7 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
         const int height = area.y1 - area.y0;
         for (int y = 0; y < height; ++y)
             std::memset(samples + y * stride, 255, rowBytes);
-        fz_rect media;
-        fz_matrix pageCtm;
-        pdf_page_transform(ctx, page, &media, &pageCtm);
-        fz_matrix transform = fz_concat(SafeInvert(pageCtm), toDevice);
-        device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_run_page_contents(ctx, &page->super, device, transform, nullptr);
-        fz_close_device(ctx, device);
+        DrawPageContents(ctx, page, toDevice, pixmap);
         for (int y = 0; y < height; ++y)
             std::memcpy(out + static_cast<size_t>(y) * rowBytes, samples + y * stride, rowBytes);
     }
@@ -301,6 +295,29 @@ private:
 };
 
 }  // namespace
+
+void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap)
+{
+    fz_rect media;
+    fz_matrix pageCtm;
+    pdf_page_transform(ctx, page, &media, &pageCtm);
+    // The engine draws page space through its own page matrix first.
+    fz_matrix transform = fz_concat(SafeInvert(pageCtm), toDevice);
+    fz_device* device = fz_new_draw_device(ctx, fz_identity, pixmap);
+    fz_try(ctx)
+    {
+        fz_run_page_contents(ctx, &page->super, device, transform, nullptr);
+        fz_close_device(ctx, device);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, device);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
 
 // The worker threads and the queue of jobs they take in order.
 class DrawAheadPool {

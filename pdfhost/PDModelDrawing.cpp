@@ -185,27 +185,7 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
     }
     pdf_page* pdfPage = mupage.Pdf();
     fz_pixmap* pixmap = target.pixmap;
-    Mu(ctx, "drawing a page", [&] {
-        fz_rect media;
-        fz_matrix pageCtm;
-        pdf_page_transform(ctx, pdfPage, &media, &pageCtm);
-        // The engine draws page space through its own page matrix first.
-        fz_matrix transform = fz_concat(SafeInvert(pageCtm), toDevice);
-        fz_device* device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_try(ctx)
-        {
-            fz_run_page_contents(ctx, &pdfPage->super, device, transform, nullptr);
-            fz_close_device(ctx, device);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_device(ctx, device);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
+    Mu(ctx, "drawing a page", [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap); });
     CopyToSurface(surface, area, samples, stride);
 }
 

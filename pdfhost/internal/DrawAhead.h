@@ -35,6 +35,12 @@
 
 namespace pdfhost {
 
+// Draws the page's content (annotations not) into the pixmap, page space
+// taken to the pixmap's pixels by toDevice: the one way PageDraw and the
+// workers draw, so both give the same pixels. Engine code: throws the
+// engine's errors.
+void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap);
+
 // What one PageDraw call draws.
 struct DrawRequest {
     Document* doc = nullptr;

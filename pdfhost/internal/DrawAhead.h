@@ -5,9 +5,16 @@
 // of the document with the matrix, area and bitmap size the previous call
 // drew page p with, the next pages are handed to a small pool of workers.
 // Each worker has its own engine context (NewMuContext: nothing shared, no
-// locks) and its own parse of the document's file, and draws a page over
-// white exactly as PageDraw does (same engine, same transform, annotations
-// not drawn), so its pixels are those PageDraw would draw on white.
+// locks) and its own parse of the document's file (read whole once for all
+// workers, up to 64 MB), and draws a page over white as PageDraw does
+// (DrawPageContents), so its pixels are those PageDraw would draw on white.
+// While a call waits for the page a worker is drawing, the host's thread
+// draws the next page no worker has started, from the host's own parse.
+// At most twice as many pages as there are workers wait ahead, each of at
+// most kMaxArea pixels; pages no call asks for are dropped when the calls
+// move past them, go elsewhere or the document closes. The workers start on
+// the first calls in order and stop when no document is left open and with
+// the host.
 //
 //     std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
 //     if (job != nullptr && <the bitmap's area is white> && ahead.Finish(doc, *job))

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -157,15 +159,20 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
     }
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     host::PDDoc doc = Open(path);
-    std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 13, backgrounds);
+    // Two pages in order hand pages 3 to 6 to the workers; they have time
+    // to draw them.
+    std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 1, backgrounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (auto& bytes : DrawInTurn(doc, 2, 13, backgrounds))
+        ahead.push_back(std::move(bytes));
     PD::DocClose(doc);
     ASSERT_EQ(ahead.size(), inTurn.size());
     for (size_t i = 0; i < ahead.size(); ++i)
         EXPECT_TRUE(ahead[i] == inTurn[i]) << "page " << i + 1;
     EXPECT_NE(inTurn[7], inTurn[8]);
-    // Every page after the second was drawn ahead, all but the coloured one used.
+    // Pages after the second are drawn ahead; the coloured one is not used.
     pdfhost::DrawAheadCounts counts = pdfhost::CurrentDrawAheadCounts();
-    EXPECT_GE(counts.used, 6u);
+    EXPECT_GE(counts.used, 4u);
     EXPECT_LE(counts.used, 11u);
 }
 
@@ -208,10 +215,15 @@ TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
         host::PDDoc doc = Open(path);
         if (c.beforeDrawing)
             c.apply(doc);
-        // In order: the following pages are handed to the workers.
+        // In order: the following pages are handed to the workers, which
+        // have time to draw them before the change.
+        const uint64_t before = pdfhost::CurrentDrawAheadCounts().rendered;
         DrawInTurn(doc, 0, 2);
-        if (!c.beforeDrawing)
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!c.beforeDrawing) {
+            EXPECT_GE(pdfhost::CurrentDrawAheadCounts().rendered, before + 3);
             c.apply(doc);
+        }
         std::vector<std::vector<unsigned char>> after = DrawInTurn(doc, 3, 5);
         for (int i = 0; i < 3; ++i) {
             if (c.expected[i] >= 0)

@@ -124,11 +124,11 @@ public:
         auto found = m_files.find(job.docSerial);
         if (found != m_files.end())
             return found->second;
+        // A file that cannot be read as it was is not tried again.
         auto bytes = std::make_shared<std::string>();
-        if (!Read(job, *bytes))
-            return nullptr;
-        m_files.emplace(job.docSerial, bytes);
-        return bytes;
+        std::shared_ptr<const std::string> kept = Read(job, *bytes) ? bytes : nullptr;
+        m_files.emplace(job.docSerial, kept);
+        return kept;
     }
 
     void Forget(uint64_t serial)

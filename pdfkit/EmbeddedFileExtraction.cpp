@@ -171,7 +171,8 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
             CString digest;
             if (ComputeFileMD5(path, digest, false))
                 record.m_strMD5 = digest;
-            ReadEmbeddedFileParams(stream, record);
+            // The file is written: what its parameters say cannot lose it.
+            host::RunInFrame([&] { ReadEmbeddedFileParams(stream, record); });
             record.m_nSize = written;
 
             CAcrobatDoc document;

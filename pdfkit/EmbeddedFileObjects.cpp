@@ -187,9 +187,11 @@ void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record)
         return;
     record.m_strCreationDate = GetCosDictText(params, "CreationDate");
     record.m_strModDate = GetCosDictText(params, "ModDate");
+    // A size that is no number leaves the stream's length.
     if (Cos::DictKnown(params, Atom("Size"))) {
         host::CosObj size = Cos::DictGet(params, Atom("Size"));
-        if (!IsNullObj(size))
+        const int type = Cos::ObjType(size);
+        if (type == host::kCosInteger || type == host::kCosFixed)
             record.m_nSize = static_cast<int64_t>(Cos::IntegerValue(size));
     }
 }

@@ -242,6 +242,30 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
     EXPECT_FALSE(CAcrobatDoc().ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
 }
 
+TEST_F(EmbeddedFilesTest, ASizeThatIsNoNumberLeavesTheFileListedAndWritten)
+{
+    CAcrobatDoc doc;
+    NewDocument(doc, 1);
+    host::PDFileSpec spec = Embed(doc, "odd.txt", "hello", "1");
+    host::CosObj stream = Cos::DictGet(Cos::DictGet(PD::FileSpecCosObj(spec), Atom("EF")), Atom("F"));
+    host::CosObj params = Cos::DictGet(Cos::StreamDict(stream), Atom("Params"));
+    ASSERT_EQ(Cos::ObjType(params), host::kCosDict);
+    Cos::DictPut(params, Atom("Size"), Cos::NewName(doc.GetCosDoc(), false, Atom("Large")));
+    Reopen(doc, "odd.pdf");
+
+    CArray<CEmbeddedFileInfo> records;
+    EXPECT_TRUE(doc.CollectEmbeddedFiles(records));
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].m_strName, "odd.txt");
+    EXPECT_GT(records[0].m_nSize, 0);  // the stream's length
+    const std::string folder = m_dir.File("out");
+    EXPECT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), true, CDWordArray(), records));
+    EXPECT_EQ(Names(records), (std::vector<std::string>{folder + "/odd.txt"}));
+    ASSERT_EQ(records.GetSize(), 1);
+    EXPECT_EQ(records[0].m_nSize, 5);
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"odd.txt"}));
+}
+
 TEST_F(EmbeddedFilesTest, AFileCutShortIsRemovedAndNotReported)
 {
     CAcrobatDoc doc;

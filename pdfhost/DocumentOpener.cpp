@@ -83,23 +83,8 @@ fz_stream* OpenWindowStream(fz_context* ctx, const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         Raise(FileErrorFromErrno(errno), path);
-    WindowStream* state = nullptr;
     fz_stream* stream = nullptr;
-    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
-        fz_try(ctx)
-        {
-            state = static_cast<WindowStream*>(fz_malloc(ctx, sizeof(WindowStream)));
-        }
-        fz_catch(ctx)
-        {
-            ::close(fd);
-            fz_rethrow(ctx);
-        }
-        state->fd = fd;
-        // From here the stream owns the state: a failure drops it.
-        stream = fz_new_stream(ctx, state, NextWindow, DropWindow);
-        stream->seek = SeekWindow;
-    });
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { stream = NewFileStream(ctx, fd); });
     return stream;
 }
 
@@ -173,8 +158,43 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, st
 
 }  // namespace
 
+fz_stream* NewFileStream(fz_context* ctx, int fd)
+{
+    auto* state = static_cast<WindowStream*>(fz_malloc_no_throw(ctx, sizeof(WindowStream)));
+    if (state == nullptr) {
+        ::close(fd);
+        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for a file stream");
+    }
+    state->fd = fd;
+    // From here the stream owns the state: a failure drops it.
+    fz_stream* stream = fz_new_stream(ctx, state, NextWindow, DropWindow);
+    stream->seek = SeekWindow;
+    return stream;
+}
+
+pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream)
+{
+    pdf_document* pdf = nullptr;
+    fz_var(pdf);
+    fz_try(ctx)
+    {
+        pdf = pdf_open_document_with_stream(ctx, stream);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+    return pdf;
+}
+
 std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair)
 {
+    FileIdentity before;
+    const bool identified = ReadFileIdentity(path, before);
     const off_t size = CheckPdfFile(path);
     fz_context* ctx = MuCtx();
     pdf_document* pdf = nullptr;
@@ -185,38 +205,23 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
             fz_buffer* buffer =
                 fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             fz_stream* stream = nullptr;
-            fz_var(stream);
             fz_try(ctx)
             {
                 stream = fz_open_buffer(ctx, buffer);
-                pdf = pdf_open_document_with_stream(ctx, stream);
             }
             fz_always(ctx)
             {
-                fz_drop_stream(ctx, stream);
                 fz_drop_buffer(ctx, buffer);
             }
             fz_catch(ctx)
             {
                 fz_rethrow(ctx);
             }
+            pdf = OpenPdfStream(ctx, stream);
         });
     } else {
         fz_stream* stream = OpenWindowStream(ctx, path);
-        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
-            fz_try(ctx)
-            {
-                pdf = pdf_open_document_with_stream(ctx, stream);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_stream(ctx, stream);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
-        });
+        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = OpenPdfStream(ctx, stream); });
     }
     auto doc = std::make_unique<Document>(pdf, path);
 
@@ -235,7 +240,7 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     doc->Security().SetOpened(encrypted, authentication, permissions);
     doc->Security().SetOpenPassword(password);
 
-    doc->MendPageTree();
+    const bool mended = doc->MendPageTree();
     int pages = doc->PageCount();
     bool repaired = false;
     bool linearized = false;
@@ -249,6 +254,11 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
         Raise(host::kErrPDFBadFile, path + ": the file is damaged");
     if (linearized && !repaired)
         doc->AddFlags(host::kDocLinearized);
+    // The document is the file's own parse, nothing mended or decrypted in
+    // memory, so another parse of the same file gives the same pages.
+    FileIdentity after;
+    if (identified && !encrypted && !repaired && !mended && ReadFileIdentity(path, after) && after == before)
+        doc->SetOpenedFile(before);
     return doc;
 }
 

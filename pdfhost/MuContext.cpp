@@ -17,11 +17,21 @@ void Quiet(void*, const char*)
 
 fz_context* MakeContext()
 {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = NewMuContext();
     if (ctx == nullptr) {
         std::fprintf(stderr, "pdfhost: the PDF engine could not start\n");
         std::abort();
     }
+    return ctx;
+}
+
+}  // namespace
+
+fz_context* NewMuContext()
+{
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (ctx == nullptr)
+        return nullptr;
     fz_set_warning_callback(ctx, &Quiet, nullptr);
     fz_set_error_callback(ctx, &Quiet, nullptr);
     MuFailure failure;
@@ -29,8 +39,6 @@ fz_context* MakeContext()
         std::fprintf(stderr, "pdfhost: document handlers: %s\n", failure.message);
     return ctx;
 }
-
-}  // namespace
 
 fz_context* MuCtx()
 {

@@ -7,7 +7,10 @@
 // is drawn over what the bitmap holds (nothing paints a background), only
 // inside the device context's clip and the update rectangle when one is
 // given (page space, taken through the matrix). Annotations are not drawn.
+// A page a worker drew ahead on white (see DrawAhead.h) is used when the
+// area it goes to is white.
 #include "internal/DocumentStore.h"
+#include "internal/DrawAhead.h"
 #include "internal/Errors.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
@@ -72,6 +75,38 @@ Surface SurfaceOf(void* deviceContext)
     return surface;
 }
 
+// The area of the bitmap is pure white (the fourth byte aside).
+bool AreaIsWhite(const Surface& surface, const fz_irect& area)
+{
+    for (int y = area.y0; y < area.y1; ++y) {
+        const unsigned char* pixel = surface.Row(y) + static_cast<size_t>(area.x0) * 4;
+        for (int x = area.x0; x < area.x1; ++x, pixel += 4)
+            if ((pixel[0] & pixel[1] & pixel[2]) != 255)
+                return false;
+    }
+    return true;
+}
+
+// Puts drawn pixels (4 bytes each, rows stride bytes apart) into the area.
+void CopyToSurface(const Surface& surface, const fz_irect& area, const unsigned char* samples, ptrdiff_t stride)
+{
+    const int width = area.x1 - area.x0;
+    const int height = area.y1 - area.y0;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = samples + y * stride;
+        for (int x = 0; x < width; ++x, in += 4) {
+            if (surface.bits != nullptr) {
+                unsigned char* out = surface.Row(area.y0 + y) + (area.x0 + x) * 4;
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            } else {
+                SetPixel(surface.dc, area.x0 + x, area.y0 + y, RGB(in[2], in[1], in[0]));
+            }
+        }
+    }
+}
+
 void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFixedRect* updateRect,
               const host::ASFixedMatrix* matrix, uint32_t, host::HostCancelProc cancel, void* cancelClient)
 {
@@ -100,10 +135,30 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
     if (cancel != nullptr && cancel(cancelClient))
         return;
 
-    MuPageHolder mupage(doc, page.Index(doc));
-    fz_context* ctx = MuCtx();
+    const int index = page.Index(doc);
     int width = area.x1 - area.x0;
     int height = area.y1 - area.y0;
+    if (surface.bits != nullptr && static_cast<int64_t>(width) * height <= DrawAhead::kMaxArea) {
+        DrawRequest request;
+        request.doc = &doc;
+        request.page = index;
+        request.toDevice = toDevice;
+        request.area = area;
+        request.bitmapWidth = surface.width;
+        request.bitmapHeight = surface.height;
+        DrawAhead& ahead = Area<DrawAhead>();
+        std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
+        if (job != nullptr) {
+            if (AreaIsWhite(surface, area) && ahead.Finish(doc, *job)) {
+                CopyToSurface(surface, area, job->pixels.data(), static_cast<ptrdiff_t>(width) * 4);
+                return;
+            }
+            ahead.Drop(*job);
+        }
+    }
+
+    MuPageHolder mupage(doc, index);
+    fz_context* ctx = MuCtx();
     PixmapHolder target;
     Mu(ctx, "drawing a page", [&] {
         target.pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
@@ -130,40 +185,8 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
     }
     pdf_page* pdfPage = mupage.Pdf();
     fz_pixmap* pixmap = target.pixmap;
-    Mu(ctx, "drawing a page", [&] {
-        fz_rect media;
-        fz_matrix pageCtm;
-        pdf_page_transform(ctx, pdfPage, &media, &pageCtm);
-        // The engine draws page space through its own page matrix first.
-        fz_matrix transform = fz_concat(SafeInvert(pageCtm), toDevice);
-        fz_device* device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_try(ctx)
-        {
-            fz_run_page_contents(ctx, &pdfPage->super, device, transform, nullptr);
-            fz_close_device(ctx, device);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_device(ctx, device);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* in = samples + y * stride;
-        for (int x = 0; x < width; ++x, in += 4) {
-            if (surface.bits != nullptr) {
-                unsigned char* out = surface.Row(area.y0 + y) + (area.x0 + x) * 4;
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-            } else {
-                SetPixel(surface.dc, area.x0 + x, area.y0 + y, RGB(in[2], in[1], in[0]));
-            }
-        }
-    }
+    Mu(ctx, "drawing a page", [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap); });
+    CopyToSurface(surface, area, samples, stride);
 }
 
 }  // namespace

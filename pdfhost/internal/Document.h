@@ -6,6 +6,7 @@
 
 #include "internal/AreaStore.h"
 #include "internal/DocumentSecurity.h"
+#include "internal/FileIdentity.h"
 #include "internal/HandleTable.h"
 #include "internal/MuContext.h"
 
@@ -112,6 +113,20 @@ public:
 
     DocumentSecurity& Security() { return m_security; }
 
+    // The identity of the file when it was opened, set only when the
+    // document in memory is that file's plain parse (no password, nothing
+    // repaired or mended); null otherwise. With the document unchanged
+    // since (never saved, no unsaved change) and the file still of this
+    // identity, another parse of the file gives the same pages.
+    const FileIdentity* OpenedFile() const { return m_hasOpenedFile ? &m_openedFile : nullptr; }
+    const std::string& OpenedPath() const { return m_openedPath; }
+    void SetOpenedFile(const FileIdentity& identity)
+    {
+        m_openedFile = identity;
+        m_openedPath = m_path;
+        m_hasOpenedFile = true;
+    }
+
     // The host file of DocFile, opened on first use (null when the document
     // has no file); closed with the document or when its path changes.
     host::ASFile File();
@@ -136,6 +151,9 @@ private:
     host::PDDoc m_handle{};
     uint32_t m_flags = 0;
     bool m_saved = false;
+    FileIdentity m_openedFile;
+    std::string m_openedPath;
+    bool m_hasOpenedFile = false;
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;

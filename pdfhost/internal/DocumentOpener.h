@@ -18,6 +18,15 @@ namespace pdfhost {
 // with the path in the detail.
 std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRepair);
 
+// The open file as an engine stream read in blocks by positioned reads; the
+// stream owns fd (closed also when this fails). Engine code: call it inside
+// fz_try (it throws the engine's errors). Safe on any thread with its own
+// context.
+fz_stream* NewFileStream(fz_context* ctx, int fd);
+// Parses the stream as a PDF document; the stream is dropped whether this
+// succeeds or not. Engine code, as above.
+pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream);
+
 // A new document with no page, PDF 1.7.
 std::unique_ptr<Document> CreateNewDocument();
 

@@ -36,6 +36,12 @@ namespace pdfhost {
 // terminal. Single-threaded: the host runs on one thread.
 fz_context* MuCtx();
 
+// A context of its own, made as the process's one is (no locks, nothing
+// shared with another context), for a thread that runs the engine apart
+// from the host's thread; null when the engine cannot start. The caller
+// drops it with fz_drop_context.
+fz_context* NewMuContext();
+
 // An engine failure: its error code (FZ_ERROR_*) and message.
 struct MuFailure {
     int code = 0;

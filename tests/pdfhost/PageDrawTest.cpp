@@ -1,8 +1,14 @@
 #include "PdeTestBase.h"
+#include "ScopedEnv.h"
 
+#include "pdfhost/DrawAhead.h"
 #include "win32/Gdi.h"
 
 #include <cmath>
+#include <cstring>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -23,8 +29,7 @@ protected:
             info.bmiHeader.biPlanes = 1;
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
-            void* bits = nullptr;
-            m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+            m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
             m_dc = CreateCompatibleDC(nullptr);
             m_old = SelectObject(m_dc, m_bitmap);
             Fill(fill);
@@ -47,14 +52,61 @@ protected:
         }
         HDC Dc() const { return m_dc; }
         COLORREF Pixel(int x, int y) const { return GetPixel(m_dc, x, y); }
+        std::vector<unsigned char> Bytes() const
+        {
+            const auto* bytes = static_cast<const unsigned char*>(m_bits);
+            return std::vector<unsigned char>(bytes, bytes + static_cast<size_t>(m_width) * m_height * 4);
+        }
 
     private:
         int m_width;
         int m_height;
+        void* m_bits = nullptr;
         HBITMAP m_bitmap;
         HDC m_dc;
         HGDIOBJ m_old;
     };
+
+    // A document whose pages differ: a black band, text, a stroked path and
+    // (on every third page) a grey image, each placed by the page's number.
+    static SmallPdf Book(int pages, const std::string& word = "Page")
+    {
+        SmallPdf pdf;
+        int font = pdf.AddHelvetica();
+        int image = pdf.AddStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray"
+                                  " /BitsPerComponent 8",
+                                  std::string("\x00\x40\x80\xC0\x40\x80\xC0\xFF\x80\xC0\xFF\x00\xC0\xFF\x00\x40", 16));
+        for (int i = 0; i < pages; ++i) {
+            std::string y = std::to_string(100 + 37 * i);
+            std::string content = "0 g 40 " + y + " 500 30 re f BT /F1 " + std::to_string(24 + i) + " Tf 60 " +
+                                  std::to_string(500 - 11 * i) + " Td (" + word + " " + std::to_string(i + 1) +
+                                  ") Tj ET 3 w 0.2 0.4 0.8 RG 50 50 m " + std::to_string(300 + 20 * i) + " 700 l S";
+            if (i % 3 == 0)
+                content += " q 120 0 0 120 " + std::to_string(300 + 10 * i) + " 600 cm /Im1 Do Q";
+            pdf.AddPage(content, "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> /XObject << /Im1 " +
+                                     SmallPdf::Ref(image) + " >> >>");
+        }
+        return pdf;
+    }
+
+    // Draws pages of an open document one after the other at half size, each
+    // into a fresh bitmap filled with its background (white unless named), as
+    // a caller measuring page after page does; the bitmaps' bytes.
+    static std::vector<std::vector<unsigned char>> DrawInTurn(host::PDDoc doc, int first, int last,
+                                                       const std::map<int, COLORREF>& backgrounds = {})
+    {
+        std::vector<std::vector<unsigned char>> drawn;
+        for (int i = first; i <= last; ++i) {
+            host::PDPage page = PD::DocAcquirePage(doc, i);
+            auto background = backgrounds.find(i);
+            Canvas canvas(306, 396, background != backgrounds.end() ? background->second : RGB(255, 255, 255));
+            host::ASFixedMatrix m = Matrix(0.5, 0, 0, -0.5, 0, 396);
+            PD::PageDraw(page, nullptr, canvas.Dc(), nullptr, &m, 0, nullptr, nullptr);
+            PD::PageRelease(page);
+            drawn.push_back(canvas.Bytes());
+        }
+        return drawn;
+    }
 
     static bool IsDark(COLORREF c) { return 255 - GetRValue(c) > 20 || 255 - GetGValue(c) > 20; }
 
@@ -89,6 +141,99 @@ protected:
         return 1.0 - static_cast<double>(dark) / (w * h);
     }
 };
+
+TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
+{
+    SmallPdf pdf = Book(14);
+    const std::string path = m_dir.File("book.pdf");
+    pdf.Write(path);
+    // A page drawn over colour: the page drawn ahead on white must not be used.
+    const std::map<int, COLORREF> backgrounds = {{7, RGB(250, 200, 0)}};
+    std::vector<std::vector<unsigned char>> inTurn;
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        inTurn = DrawInTurn(doc, 0, 13, backgrounds);
+        PD::DocClose(doc);
+        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().rendered, 0u);
+    }
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    host::PDDoc doc = Open(path);
+    // Two pages in order hand pages 3 to 6 to the workers; they have time
+    // to draw them.
+    std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 1, backgrounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (auto& bytes : DrawInTurn(doc, 2, 13, backgrounds))
+        ahead.push_back(std::move(bytes));
+    PD::DocClose(doc);
+    ASSERT_EQ(ahead.size(), inTurn.size());
+    for (size_t i = 0; i < ahead.size(); ++i)
+        EXPECT_TRUE(ahead[i] == inTurn[i]) << "page " << i + 1;
+    EXPECT_NE(inTurn[7], inTurn[8]);
+    // Pages after the second are drawn ahead; the coloured one is not used.
+    pdfhost::DrawAheadCounts counts = pdfhost::CurrentDrawAheadCounts();
+    EXPECT_GE(counts.used, 4u);
+    EXPECT_LE(counts.used, 11u);
+}
+
+TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
+{
+    const std::string path = m_dir.File("book.pdf");
+    Book(10).Write(path);
+    std::vector<std::vector<unsigned char>> original;
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        original = DrawInTurn(doc, 0, 9);
+        PD::DocClose(doc);
+    }
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    struct Case {
+        const char* change;
+        std::function<void(host::PDDoc)> apply;
+        bool beforeDrawing;
+        // The pages expected at indexes 3, 4 and 5 after the change (-1: not
+        // the original page of that index).
+        int expected[3];
+    };
+    const Case cases[] = {
+        {"page 4 deleted", [](host::PDDoc doc) { PD::DocDeletePages(doc, 3, 3, nullptr, nullptr); }, false, {4, 5, 6}},
+        {"page 5's black band taken out",
+         [](host::PDDoc doc) {
+             HeldContent held(doc, 4);
+             host::PDFEditWrite::ContentRemoveElement(held.Content(), 0);
+             held.Commit();
+         },
+         false,
+         {3, -1, 5}},
+        // The document in memory is still the first file's.
+        {"the file rewritten on disk", [&](host::PDDoc) { Book(10, "Other").Write(path); }, true, {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Book(10).Write(path);
+        host::PDDoc doc = Open(path);
+        if (c.beforeDrawing)
+            c.apply(doc);
+        // In order: the following pages are handed to the workers, which
+        // have time to draw them before the change.
+        const uint64_t before = pdfhost::CurrentDrawAheadCounts().rendered;
+        DrawInTurn(doc, 0, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!c.beforeDrawing) {
+            EXPECT_GE(pdfhost::CurrentDrawAheadCounts().rendered, before + 3);
+            c.apply(doc);
+        }
+        std::vector<std::vector<unsigned char>> after = DrawInTurn(doc, 3, 5);
+        for (int i = 0; i < 3; ++i) {
+            if (c.expected[i] >= 0)
+                EXPECT_TRUE(after[i] == original[c.expected[i]]) << "index " << i + 3;
+            else
+                EXPECT_FALSE(after[i] == original[i + 3]) << "index " << i + 3;
+        }
+        PD::DocClose(doc);
+    }
+}
 
 TEST_F(PageDrawTest, BlankPagesDrawAllWhiteAndScannedPagesDoNot)
 {

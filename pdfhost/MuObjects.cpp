@@ -215,13 +215,17 @@ std::string LoadRawStream(pdf_obj* stream)
 
 void UpdateStream(pdf_document* doc, pdf_obj* stream, std::string_view bytes, bool encoded)
 {
+    UpdateStream(doc, stream, CopyToBuffer(MuCtx(), bytes, "writing a stream"), encoded, "writing a stream");
+}
+
+void UpdateStream(pdf_document* doc, pdf_obj* stream, fz_buffer* bytes, bool encoded, const char* what)
+{
     fz_context* ctx = MuCtx();
-    fz_buffer* buffer = CopyToBuffer(ctx, bytes, "writing a stream");
     MuFailure failure;
-    bool ok = MuTry(ctx, [&] { pdf_update_stream(ctx, doc, stream, buffer, encoded ? 1 : 0); }, failure);
-    fz_drop_buffer(ctx, buffer);
+    bool ok = MuTry(ctx, [&] { pdf_update_stream(ctx, doc, stream, bytes, encoded ? 1 : 0); }, failure);
+    fz_drop_buffer(ctx, bytes);
     if (!ok)
-        RaiseMuFailure(host::kErrPDFEngine, "writing a stream", failure);
+        RaiseMuFailure(host::kErrPDFEngine, what, failure);
 }
 
 MuObj AddStream(pdf_document* doc, std::string_view bytes, pdf_obj* dict, bool encoded)

@@ -256,12 +256,8 @@ void ObjectGrafter::CopyPending()
             std::string bytes = mu::LoadStream(ref);
             mu::UpdateStream(m_target.Pdf(), targetRef, bytes, false);
         } else {
-            fz_buffer* bytes = RawStreamCache::Load(m_source, sourceNum);
-            MuFailure failure;
-            bool ok = MuTry(ctx, [&] { pdf_update_stream(ctx, m_target.Pdf(), targetRef, bytes, 1); }, failure);
-            fz_drop_buffer(ctx, bytes);
-            if (!ok)
-                RaiseMuFailure(host::kErrPDFEngine, "copying a stream", failure);
+            mu::UpdateStream(m_target.Pdf(), targetRef, RawStreamCache::Load(m_source, sourceNum), true,
+                             "copying a stream");
         }
     }
 }

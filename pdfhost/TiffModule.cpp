@@ -3,8 +3,6 @@
 
 #include <tiffio.h>
 
-#define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
-
 WRITER_ENTRY bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
                                    std::ptrdiff_t stride, int resolution)
 {

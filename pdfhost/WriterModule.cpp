@@ -13,8 +13,6 @@
 #include <exception>
 #include <stdexcept>
 
-#define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 void DropMetadata(QPDF& pdf)

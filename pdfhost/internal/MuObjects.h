@@ -81,6 +81,10 @@ std::string LoadRawStream(pdf_obj* stream);
 // Replaces a stream's content; encoded: the bytes follow the stream's
 // /Filter already, else the filters are removed.
 void UpdateStream(pdf_document* doc, pdf_obj* stream, std::string_view bytes, bool encoded);
+// The same with the bytes in an engine buffer, which this takes over (it is
+// dropped whether the update succeeds or not); `what` names the work in the
+// error raised.
+void UpdateStream(pdf_document* doc, pdf_obj* stream, fz_buffer* bytes, bool encoded, const char* what);
 // A new indirect stream with the bytes; dict (may be null) gives its keys.
 MuObj AddStream(pdf_document* doc, std::string_view bytes, pdf_obj* dict, bool encoded);
 

@@ -38,6 +38,9 @@ void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode
 
 }  // namespace pdfhost
 
+// An entry a companion module exports.
+#define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
+
 extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
                                std::string& result, std::string& failure);
 extern "C" bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure);

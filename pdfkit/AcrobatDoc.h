@@ -235,6 +235,16 @@ public:
     // "Metadata" (those present, replacing this catalog's). False without a
     // document.
     bool CopyInfoAndCatalogFrom(CAcrobatDoc& source);
+    // What CopyInfoAndCatalogFrom takes from a document, read once for
+    // copies into many documents while the source stays as it is.
+    struct CInfoAndCatalog {
+        CArray<const char*, const char*> infoKeys;  // present, with their values
+        CArray<CString, const CString&> infoValues;
+        CArray<const char*, const char*> catalogKeys;  // present or unreadable
+    };
+    void ReadInfoAndCatalog(CInfoAndCatalog& entries);
+    // CopyInfoAndCatalogFrom with the source's entries read before.
+    bool CopyInfoAndCatalogFrom(CAcrobatDoc& source, const CInfoAndCatalog& entries);
     // Copies the source catalog's entry under the key (with everything it
     // refers to) into this document and sets it under the same key in this
     // catalog; false when the source has no such entry. A host error reaches
@@ -363,6 +373,9 @@ public:
     // -1 not asked (every CopyBookmarksForPagesEx walks the outline), -2 ask
     // at the next copy and keep the answer, 0 none, 1 some.
     int m_nOutputMarks = -1;
+    // While a split produces its outputs: the entries each takes from this
+    // document, read once (null: each output reads them).
+    const CInfoAndCatalog* m_pOutputEntries = nullptr;
     // Copies the source's tree (not its root) under the parent bookmark,
     // "GoTo" actions to a page of the input's range moved by the offset,
     // others going nowhere. False when either document is missing; true at

@@ -61,14 +61,51 @@ bool CAcrobatDoc::CopyInfoFrom(CAcrobatDoc& source)
 
 bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source)
 {
-    if (!CopyInfoFrom(source))
+    if (!HasDocument())
         return false;
+    CInfoAndCatalog entries;
+    source.ReadInfoAndCatalog(entries);
+    return CopyInfoAndCatalogFrom(source, entries);
+}
+
+void CAcrobatDoc::ReadInfoAndCatalog(CInfoAndCatalog& entries)
+{
+    entries.infoKeys.RemoveAll();
+    entries.infoValues.RemoveAll();
+    entries.catalogKeys.RemoveAll();
+    if (!HasDocument())
+        return;
+    for (const char* key : kInfoKeys) {
+        CString value;
+        if (GetInfo(key, value) && !value.IsEmpty()) {
+            entries.infoKeys.Add(key);
+            entries.infoValues.Add(value);
+        }
+    }
+    for (const char* key : kCatalogKeys) {
+        // An entry that cannot be read is tried again by each copy.
+        bool present = true;
+        host::RunInFrame([&] {
+            present = !host::Cos::ObjEqual(host::Cos::DictGet(GetCatalog(), host::Core::AtomFromText(key)),
+                                           host::Cos::NullObj());
+        });
+        if (present)
+            entries.catalogKeys.Add(key);
+    }
+}
+
+bool CAcrobatDoc::CopyInfoAndCatalogFrom(CAcrobatDoc& source, const CInfoAndCatalog& entries)
+{
+    if (!HasDocument())
+        return false;
+    for (INT_PTR i = 0; i < entries.infoKeys.GetSize(); ++i)
+        SetInfo(entries.infoKeys[i], entries.infoValues[i]);
     if (!source.HasDocument())
         return true;
-    for (const char* key : kCatalogKeys) {
+    for (INT_PTR i = 0; i < entries.catalogKeys.GetSize(); ++i) {
         // Each entry on its own: one that cannot be copied does not stop the
         // others, and the document stays as good without it.
-        host::RunInFrame([&] { CopyCatalogEntry(source, key); });
+        host::RunInFrame([&] { CopyCatalogEntry(source, entries.catalogKeys[i]); });
     }
     return true;
 }

@@ -112,6 +112,11 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     splitengine::CGroupPageIndexScope pageIndex(groups, GetNumPages());
     const int previousMarks = m_nOutputMarks;
     m_nOutputMarks = -2;
+    // The input stays as it is while its outputs are made.
+    CInfoAndCatalog entries;
+    ReadInfoAndCatalog(entries);
+    const CInfoAndCatalog* const previousEntries = m_pOutputEntries;
+    m_pOutputEntries = &entries;
 
     // The cancel or failure stays the host's current error for the caller.
     const host::FrameResult produced = host::RunInFrame([&] {
@@ -136,6 +141,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
         }
     });
     m_nOutputMarks = previousMarks;
+    m_pOutputEntries = previousEntries;
     return produced.Succeeded();
 }
 
@@ -239,7 +245,10 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     if (pageCount <= 0)
         return true;
 
-    output.CopyInfoAndCatalogFrom(*this);
+    if (m_pOutputEntries != nullptr)
+        output.CopyInfoAndCatalogFrom(*this, *m_pOutputEntries);
+    else
+        output.CopyInfoAndCatalogFrom(*this);
     if (group.GetCopyDocInfo()) {
         POSITION position = group.m_mapProperties.GetStartPosition();
         while (position != nullptr) {

@@ -154,7 +154,7 @@ class COutputNamer {
 public:
     COutputNamer(CSplitCommand& command, CAcrobatDoc& document, const CString& inputPath)
         : m_command(command), m_naming(command.m_Settings.m_FilenameSettings), m_namingDocument(document),
-          m_inputPath(inputPath)
+          m_inputPath(inputPath), m_inputGuard(inputPath, static_cast<int>(command.m_arrGroups.GetSize()))
     {
         m_usedPaths.InitHashTable(10);
         m_usedNames.InitHashTable(10);
@@ -202,7 +202,7 @@ private:
     CString UniquePath(const CString& path)
     {
         CString unique = MakePathUniqueInMap(m_usedPaths, WithForwardSlashes(path), m_naming.m_bOverwriteExistingFiles);
-        for (int attempt = 0; attempt < 100 && IsSameFile(unique, m_inputPath); ++attempt)
+        for (int attempt = 0; attempt < 100 && m_inputGuard.IsInput(unique); ++attempt)
             unique = MakePathUniqueInMap(m_usedPaths, unique, m_naming.m_bOverwriteExistingFiles);
         return unique;
     }
@@ -321,6 +321,7 @@ private:
     CFilenameSettings& m_naming;
     CAcrobatNamingDocument m_namingDocument;
     CString m_inputPath;
+    CInputFileGuard m_inputGuard;
     CMapStringToString m_usedPaths;
     CMapStringToString m_usedNames;
     CString m_base;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -101,6 +102,61 @@ bool IsSameFile(const CString& a, const CString& b)
     if (NameOf(pathA) != NameOf(pathB))
         return false;
     return Canonical(a) == Canonical(b);
+}
+
+namespace {
+
+// Runs with fewer outputs look every name up.
+const int kFewOutputs = 32;
+
+}  // namespace
+
+CInputFileGuard::CInputFileGuard(const CString& inputPath, int outputCount)
+    : m_input(inputPath), m_inputName(NameOf(WithForwardSlashes(inputPath))), m_outputCount(outputCount)
+{
+}
+
+bool CInputFileGuard::IsInput(const CString& path)
+{
+    if (path.IsEmpty() || m_input.IsEmpty())
+        return false;
+    const CString normal = WithForwardSlashes(path);
+    const CString name = NameOf(normal);
+    // A name the input shares may lead to it through its folder.
+    if (name == m_inputName || m_outputCount < kFewOutputs)
+        return IsSameFile(path, m_input);
+    const int slash = normal.ReverseFind('/');
+    const std::string folder(slash < 0 ? CString(".") : (slash == 0 ? CString("/") : normal.Left(slash)));
+    if (!m_read)
+        ReadFolder(folder);
+    // A path that is no file cannot be the input, which is one.
+    if (m_listed && folder == m_folder && m_names.count(std::string(name)) == 0)
+        return false;
+    return IsSameFile(path, m_input);
+}
+
+void CInputFileGuard::ReadFolder(const std::string& folder)
+{
+    m_read = true;
+    m_folder = folder;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    // Reading a folder of many more files than the run names would cost
+    // more than looking the names up.
+    const size_t limit = 4 * static_cast<size_t>(m_outputCount) + 64;
+    bool whole = true;
+    while (const dirent* entry = readdir(dir)) {
+        if (m_names.size() >= limit) {
+            whole = false;
+            break;
+        }
+        m_names.insert(entry->d_name);
+    }
+    closedir(dir);
+    m_listed = whole;
+    if (!whole)
+        m_names.clear();
 }
 
 }  // namespace splitengine

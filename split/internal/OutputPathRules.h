@@ -5,6 +5,9 @@
 
 #include "mfc/String.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace splitengine {
 
 // The first n characters of the UTF-8 text (never half a character); empty
@@ -21,5 +24,27 @@ CString WithForwardSlashes(const CString& path);
 // folders (links and "." or ".." resolved) and their names, and by device
 // and inode when both exist. False when either is empty.
 bool IsSameFile(const CString& a, const CString& b);
+
+// IsSameFile against the input for the many output paths of one run. The
+// names of the first output folder asked about are read once when the run
+// has many outputs and the folder holds not many more files than that: a
+// name the folder does not hold then needs no look-up on disk.
+class CInputFileGuard {
+public:
+    CInputFileGuard(const CString& inputPath, int outputCount);
+    // The path leads to the input file (IsSameFile).
+    bool IsInput(const CString& path);
+
+private:
+    void ReadFolder(const std::string& folder);
+
+    CString m_input;
+    CString m_inputName;
+    int m_outputCount;
+    bool m_read = false;    // a folder was read (m_listed tells whether whole)
+    bool m_listed = false;
+    std::string m_folder;
+    std::unordered_set<std::string> m_names;
+};
 
 }  // namespace splitengine

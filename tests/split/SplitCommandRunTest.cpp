@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +89,34 @@ TEST_F(SplitCommandRunTest, NoOutputTakesThePlaceOfTheInput)
     EXPECT_NE(Outputs(command)[0], link + "/./part.pdf");
     EXPECT_EQ(testsupport::PdfPageCount(input), 3);
     EXPECT_EQ(FileNames(OutDir()).size(), 2u);
+}
+
+TEST_F(SplitCommandRunTest, ManyOutputsStillNeverTakeTheInputsPlace)
+{
+    // Names of a long run that lead to the input by a symbolic or a hard
+    // link, in an output folder with few other files and in one with many.
+    for (const int others : {0, 300}) {
+        SCOPED_TRACE(others);
+        const std::string folder = OutDir() + std::to_string(others) + "/";
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string input = MakePdf("in" + std::to_string(others) + ".pdf", PdfFactory(40));
+        ASSERT_EQ(symlink(input.c_str(), (folder + "part5.pdf").c_str()), 0);
+        ASSERT_EQ(link(input.c_str(), (folder + "part7.pdf").c_str()), 0);
+        for (int i = 0; i < others; ++i)
+            testsupport::WriteFile(folder + "other" + std::to_string(i), "");
+        CSplitCommand command = EqualPages(1, folder);
+        command.m_Settings.m_FilenameSettings.m_bOverwriteExistingFiles = true;
+        ASSERT_TRUE(RunOn(command, input)) << m_errorText;
+        const std::vector<std::string> outputs = Outputs(command);
+        EXPECT_EQ(outputs.size(), 40u);
+        for (const char* name : {"part5.pdf", "part7.pdf"})
+            EXPECT_EQ(std::count(outputs.begin(), outputs.end(), folder + name), 0) << name;
+        EXPECT_EQ(std::count(outputs.begin(), outputs.end(), folder + "part6.pdf"), 1);
+        EXPECT_EQ(testsupport::PdfPageCount(input), 40);
+        struct stat st {};
+        ASSERT_EQ(lstat((folder + "part5.pdf").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
 }
 
 TEST_F(SplitCommandRunTest, AnEmptyOutputFolderMeansTheInputFolder)

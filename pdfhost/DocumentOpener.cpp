@@ -26,9 +26,9 @@ constexpr size_t kWindowSize = 32 * 1024;
 // A file read in blocks by positioned reads: a seek costs no system call,
 // and the read after it fetches a block of 32 kB where the C library's
 // stream makes a seek and reads of 4 kB (a book of 350 pages split into
-// single pages made 12,000 seeks and 24,000 reads through it). A seek out
-// of the block last read reads afresh from the disk, so a file damaged while
-// it is open shows as damaged.
+// single pages made 12,000 seeks and 24,000 reads through it). Every seek
+// elsewhere than where the reading stands reads afresh from the disk, so a
+// file damaged while it is open shows as damaged.
 struct WindowStream {
     int fd = -1;
     unsigned char window[kWindowSize];
@@ -65,13 +65,11 @@ void SeekWindow(fz_context* ctx, fz_stream* stm, int64_t offset, int whence)
     }
     if (target < 0)
         fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the file");
-    // A seek into the block last read takes it from memory: the engine reads
-    // a stream's bytes through a filter that seeks before every 4 kB.
-    const int64_t start = stm->pos - (stm->wp - state->window);
-    if (stm->wp != state->window && target >= start && target <= stm->pos) {
-        stm->rp = state->window + (target - start);
+    // A seek to where the reading stands keeps the bytes read ahead: the
+    // engine reads a stream's bytes through a filter that seeks there before
+    // every 4 kB.
+    if (target == stm->pos - (stm->wp - stm->rp))
         return;
-    }
     stm->rp = stm->wp = state->window;
     stm->pos = target;
 }

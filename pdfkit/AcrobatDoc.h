@@ -255,8 +255,11 @@ public:
 
     // Saves with the save flags; the target folder is created when missing.
     // Over an existing file the document is written beside it first and
-    // renamed over it, so a failed save leaves the old file as it was.
-    bool Save(LPCSTR path);
+    // renamed over it, so a failed save leaves the old file as it was. With
+    // bFolderSaved (the caller saved into the same folder before) the
+    // folder is looked for only when the save fails, and the save then made
+    // once more.
+    bool Save(LPCSTR path, bool bFolderSaved = false);
     // Saves writing the given PDF version.
     bool SaveKeepingVersion(LPCSTR path, int16_t major, int16_t minor);
     // Saves writing the document's own PDF version.
@@ -376,6 +379,8 @@ public:
     // While a split produces its outputs: the entries each takes from this
     // document, read once (null: each output reads them).
     const CInfoAndCatalog* m_pOutputEntries = nullptr;
+    // The folder the split's last output was saved into (empty: none).
+    CString m_strOutputFolderSaved;
     // Copies the source's tree (not its root) under the parent bookmark,
     // "GoTo" actions to a page of the input's range moved by the offset,
     // others going nowhere. False when either document is missing; true at

@@ -28,19 +28,24 @@ void EnsureTargetFolder(host::ASPath target)
 
 }  // namespace
 
-bool CAcrobatDoc::Save(LPCSTR path)
+bool CAcrobatDoc::Save(LPCSTR path, bool bFolderSaved)
 {
     if (!HasDocument() || path == nullptr || *path == '\0')
         return false;
     // A failed save leaves its reason as the host's current error for the caller.
-    const host::FrameResult saved = host::RunInFrame([&] {
-        host::PathHolder hostPath(MakeHostPath(path));
-        EnsureTargetFolder(hostPath.Get());
-        host::HostProgressMonitor* monitor = GetProgressMonitor();
-        host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
-                               m_pProgressClientData);
-    });
-    return saved.Succeeded();
+    const auto save = [&](bool bEnsureFolder) {
+        return host::RunInFrame([&] {
+                   host::PathHolder hostPath(MakeHostPath(path));
+                   if (bEnsureFolder)
+                       EnsureTargetFolder(hostPath.Get());
+                   host::HostProgressMonitor* monitor = GetProgressMonitor();
+                   host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
+                                          m_pProgressClientData);
+               })
+            .Succeeded();
+    };
+    // A folder gone since the last save is made again.
+    return (bFolderSaved && save(false)) || save(true);
 }
 
 bool CAcrobatDoc::SaveKeepingVersion(LPCSTR path, int16_t major, int16_t minor)

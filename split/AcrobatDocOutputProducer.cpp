@@ -8,6 +8,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "LanguageTable.h"
+#include "PathText.h"
 #include "SplitSettings.h"
 #include "StandardSecurity.h"
 #include "HostCommands.h"
@@ -117,6 +118,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     ReadInfoAndCatalog(entries);
     const CInfoAndCatalog* const previousEntries = m_pOutputEntries;
     m_pOutputEntries = &entries;
+    m_strOutputFolderSaved.Empty();
 
     // The cancel or failure stays the host's current error for the caller.
     const host::FrameResult produced = host::RunInFrame([&] {
@@ -142,6 +144,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     });
     m_nOutputMarks = previousMarks;
     m_pOutputEntries = previousEntries;
+    m_strOutputFolderSaved.Empty();
     return produced.Succeeded();
 }
 
@@ -332,7 +335,10 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         GetPDFVersion(major, minor);
         bWritten = output.SaveKeepingVersion(group.m_strFilename, major, minor);
     } else {
-        bWritten = output.Save(group.m_strFilename);
+        // Outputs after the first into one folder need not look for it.
+        const CString folder = GetFolderWithBackslash(group.m_strFilename);
+        bWritten = output.Save(group.m_strFilename, m_strOutputFolderSaved == folder);
+        m_strOutputFolderSaved = bWritten ? folder : CString();
     }
     if (!bWritten) {
         CString fallback;

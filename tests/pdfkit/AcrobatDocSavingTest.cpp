@@ -38,6 +38,11 @@ TEST_F(AcrobatDocSavingTest, SaveCreatesTheMissingFolder)
     EXPECT_TRUE(doc.Save(out.c_str()));
     EXPECT_EQ(testsupport::PdfPageNumbers(out), (std::vector<int>{1, 2, 3}));
 
+    // A folder the caller saved into before and that is gone since.
+    std::filesystem::remove_all(m_dir.File("new"));
+    EXPECT_TRUE(doc.Save(out.c_str(), true));
+    EXPECT_EQ(testsupport::PdfPageNumbers(out), (std::vector<int>{1, 2, 3}));
+
     CAcrobatDoc empty;
     EXPECT_FALSE(empty.Save(m_dir.File("empty.pdf").c_str()));
     EXPECT_FALSE(doc.Save(""));

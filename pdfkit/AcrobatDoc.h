@@ -376,6 +376,9 @@ public:
     // -1 not asked (every CopyBookmarksForPagesEx walks the outline), -2 ask
     // at the next copy and keep the answer, 0 none, 1 some.
     int m_nOutputMarks = -1;
+    // While m_nOutputMarks is not -1: whether this outline's root is open
+    // (1, 0), or -1 not read yet.
+    int m_nOutputRootOpen = -1;
     // While a split produces its outputs: the entries each takes from this
     // document, read once (null: each output reads them).
     const CInfoAndCatalog* m_pOutputEntries = nullptr;

@@ -418,14 +418,20 @@ bool CAcrobatDoc::CopyBookmarksForPagesEx(CAcrobatDoc& source, int nGroupIndex,
     // A host error ends the copy; it stays the host's current error.
     return host::RunInFrame([&] {
                host::PDBookmark targetRoot = GetRootBookmark();
-               host::PDBookmark sourceRoot = source.GetRootBookmark();
-               PD::BookmarkSetOpen(targetRoot, PD::BookmarkIsOpen(sourceRoot));
+               // A split reads whether the source's outline is open once.
+               bool open = source.m_nOutputRootOpen == 1;
+               if (source.m_nOutputMarks == -1 || source.m_nOutputRootOpen < 0) {
+                   open = PD::BookmarkIsOpen(source.GetRootBookmark());
+                   if (source.m_nOutputMarks != -1)
+                       source.m_nOutputRootOpen = open ? 1 : 0;
+               }
+               PD::BookmarkSetOpen(targetRoot, open);
                // A split that found no mark in the source skips the walk for
                // every output.
                if (source.m_nOutputMarks == -2)
                    source.m_nOutputMarks = source.HasOutputMarkBookmarks() ? 1 : 0;
                if (source.m_nOutputMarks != 0)
-                   CMarkedCopy(*this, source, nGroupIndex, groups).Run(sourceRoot, targetRoot);
+                   CMarkedCopy(*this, source, nGroupIndex, groups).Run(source.GetRootBookmark(), targetRoot);
            })
         .Succeeded();
 }

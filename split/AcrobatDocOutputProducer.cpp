@@ -112,7 +112,9 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
         group.MergeAdjacentRanges();
     splitengine::CGroupPageIndexScope pageIndex(groups, GetNumPages());
     const int previousMarks = m_nOutputMarks;
+    const int previousRootOpen = m_nOutputRootOpen;
     m_nOutputMarks = -2;
+    m_nOutputRootOpen = -1;
     // The input stays as it is while its outputs are made.
     CInfoAndCatalog entries;
     ReadInfoAndCatalog(entries);
@@ -123,9 +125,9 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     // The cancel or failure stays the host's current error for the caller.
     const host::FrameResult produced = host::RunInFrame([&] {
         const int count = static_cast<int>(groups.GetSize());
+        const CString format = GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", "");
         for (int i = 0; i < count; ++i) {
-            const CString text = FormatNumbers(GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", ""),
-                                               groups[i].GetRequestedPageCount(), i + 1, count);
+            const CString text = FormatNumbers(format, groups[i].GetRequestedPageCount(), i + 1, count);
             progress.SetDuration(count);
             progress.SetText(text);
             progress.SetValueAndPump(i);
@@ -143,6 +145,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
         }
     });
     m_nOutputMarks = previousMarks;
+    m_nOutputRootOpen = previousRootOpen;
     m_pOutputEntries = previousEntries;
     m_strOutputFolderSaved.Empty();
     return produced.Succeeded();

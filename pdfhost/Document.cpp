@@ -3,6 +3,7 @@
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -331,11 +332,21 @@ bool Document::MendPageTree()
         int count;
     };
     std::set<pdf_obj*> visitedDirect;
-    std::set<int> visited;
+    // Indirect nodes by object number: a tree of many pages makes as many
+    // look-ups.
+    std::vector<bool> visited(static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0)));
     auto firstVisit = [&](pdf_obj* obj) {
-        if (pdf_is_indirect(ctx, obj))
-            return visited.insert(pdf_to_num(ctx, obj)).second;
-        return visitedDirect.insert(obj).second;
+        if (!pdf_is_indirect(ctx, obj))
+            return visitedDirect.insert(obj).second;
+        const int num = pdf_to_num(ctx, obj);
+        if (num < 0)
+            return true;
+        if (static_cast<size_t>(num) >= visited.size())
+            visited.resize(static_cast<size_t>(num) + 1);
+        if (visited[static_cast<size_t>(num)])
+            return false;
+        visited[static_cast<size_t>(num)] = true;
+        return true;
     };
     firstVisit(root);
     bool mended = false;

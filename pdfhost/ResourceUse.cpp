@@ -2,6 +2,7 @@
 
 #include "internal/MuContext.h"
 #include "internal/PdfSyntax.h"
+#include "internal/RawStreamCache.h"
 
 namespace pdfhost {
 
@@ -116,11 +117,12 @@ void ResourceUse::Scan(pdf_obj* stream)
     bool isStream = false;
     fz_buffer* buffer = nullptr;
     MuFailure failure;
-    bool loaded = MuTry(ctx, [&] {
-        isStream = pdf_is_stream(ctx, stream) != 0;
-        if (isStream)
-            buffer = pdf_load_stream(ctx, stream);
-    }, failure);
+    bool loaded = MuTry(ctx, [&] { isStream = pdf_is_stream(ctx, stream) != 0; }, failure);
+    if (loaded && isStream) {
+        buffer = LoadUnfiltered(stream);
+        if (buffer == nullptr)
+            loaded = MuTry(ctx, [&] { buffer = pdf_load_stream(ctx, stream); }, failure);
+    }
     if (!loaded) {
         m_used.whole = true;
         return;
@@ -145,6 +147,19 @@ void ResourceUse::Scan(pdf_obj* stream)
     for (const std::string& name : found)
         if (m_used.names.insert(name).second)
             Follow(name);
+}
+
+fz_buffer* ResourceUse::LoadUnfiltered(pdf_obj* stream)
+{
+    fz_context* ctx = MuCtx();
+    if (m_source == nullptr || !pdf_is_indirect(ctx, stream))
+        return nullptr;
+    // Without filters (nor an external file) the encoded bytes are the
+    // content.
+    for (pdf_obj* key : {PDF_NAME(Filter), PDF_NAME(DecodeParms), PDF_NAME(F)})
+        if (pdf_dict_get(ctx, stream, key) != nullptr)
+            return nullptr;
+    return RawStreamCache::Peek(*m_source, pdf_to_num(ctx, stream));
 }
 
 void ResourceUse::Follow(const std::string& name)

@@ -19,18 +19,6 @@
 
 namespace pdfhost {
 
-namespace {
-
-// Pages whose content is read ahead of the copies, and the largest content
-// stream read so.
-constexpr int kPagesAhead = 8;
-constexpr int64_t kMaxStreamAhead = 4 << 20;
-
-uint64_t HashOf(const unsigned char* data, size_t size)
-{
-    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
-}
-
 struct DeflateJob {
     enum class State { Queued, Running, Done, Failed };
 
@@ -42,6 +30,18 @@ struct DeflateJob {
     State state = State::Queued;
     std::string output;
 };
+
+namespace {
+
+// Pages whose content is read ahead of the copies, and the largest content
+// stream read so.
+constexpr int kPagesAhead = 16;
+constexpr int64_t kMaxStreamAhead = 4 << 20;
+
+uint64_t HashOf(const unsigned char* data, size_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data), size));
+}
 
 // Where the copies of a document's pages have got to.
 struct CopiedPages : AreaState {
@@ -79,19 +79,25 @@ public:
 
     int Size() const { return static_cast<int>(m_threads.size()); }
 
-    void Submit(std::shared_ptr<DeflateJob> job)
+    // Waking the workers costs a system call: jobs go in batches.
+    void Submit(std::vector<std::shared_ptr<DeflateJob>>& jobs)
     {
-        const size_t size = job->input.size();
+        if (jobs.empty())
+            return;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            while (!m_jobs.empty() &&
-                   (m_jobs.size() >= DeflateAhead::kMaxJobs || m_bytes + size > DeflateAhead::kMaxBytes))
-                Remove(m_jobs.begin());
-            m_jobs.push_back(std::move(job));
-            m_bytes += size;
+            for (std::shared_ptr<DeflateJob>& job : jobs) {
+                const size_t size = job->input.size();
+                while (!m_jobs.empty() &&
+                       (m_jobs.size() >= DeflateAhead::kMaxJobs || m_bytes + size > DeflateAhead::kMaxBytes))
+                    Remove(m_jobs.begin());
+                m_jobs.push_back(std::move(job));
+                m_bytes += size;
+            }
             m_queued = true;
         }
-        m_work.notify_one();
+        jobs.clear();
+        m_work.notify_all();
     }
 
     bool Take(uint64_t hash, const unsigned char* data, size_t size, std::string& deflated)
@@ -195,13 +201,16 @@ DeflateAhead::DeflateAhead() = default;
 
 DeflateAhead::~DeflateAhead() = default;
 
+
 bool DeflateAhead::Enabled()
 {
     if (m_pool != nullptr)
         return true;
     if (m_poolRefused)
         return false;
-    const int workers = WorkerThreadCount("MORVANTIS_DEFLATE_THREADS");
+    // Two workers keep up with the copies; more only contend with the host's
+    // thread.
+    const int workers = WorkerThreadCount("MORVANTIS_DEFLATE_THREADS", 2);
     if (workers > 0) {
         try {
             m_pool = std::make_unique<DeflatePool>(workers);
@@ -222,7 +231,14 @@ void DeflateAhead::Offer(const unsigned char* data, size_t size)
     auto job = std::make_shared<DeflateJob>();
     job->hash = HashOf(data, size);
     job->input.assign(reinterpret_cast<const char*>(data), size);
-    m_pool->Submit(std::move(job));
+    m_offered.push_back(std::move(job));
+}
+
+void DeflateAhead::Submit()
+{
+    if (m_pool != nullptr)
+        m_pool->Submit(m_offered);
+    m_offered.clear();
 }
 
 bool DeflateAhead::Take(const unsigned char* data, size_t size, std::string& deflated)
@@ -256,10 +272,17 @@ void ReadContentAhead(Document& source, int start, int count)
     CopiedPages& copied = source.State<CopiedPages>();
     const bool inOrder = start == copied.next;
     copied.next = start + count;
-    if (!inOrder || !Area<DeflateAhead>().Enabled())
+    if (!inOrder) {
+        copied.ahead = copied.next;
+        return;
+    }
+    if (!Area<DeflateAhead>().Enabled())
         return;
     fz_context* ctx = MuCtx();
     const int pages = source.PageCount();
+    // Read in batches of half the pages ahead.
+    if (copied.ahead - copied.next > kPagesAhead / 2)
+        return;
     const int from = std::max(copied.ahead, copied.next);
     const int to = std::min(pages, copied.next + kPagesAhead);
     copied.ahead = std::max(copied.ahead, to);
@@ -306,6 +329,7 @@ void ReadContentAhead(Document& source, int start, int count)
             fz_drop_buffer(ctx, bytes);
         }
     }
+    ahead.Submit();
 }
 
 namespace {

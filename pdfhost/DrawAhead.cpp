@@ -32,7 +32,7 @@ constexpr off_t kSharedFileLimit = 64 * 1024 * 1024;
 
 int WorkerCount()
 {
-    return WorkerThreadCount("MORVANTIS_DRAW_THREADS");
+    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 4);
 }
 
 // A document's number for the workers (never given twice in the process,

@@ -8,12 +8,11 @@ namespace pdfhost {
 
 namespace {
 
-constexpr int kDefaultMaxWorkers = 4;
 constexpr long kMaxWorkers = 16;
 
 }  // namespace
 
-int WorkerThreadCount(const char* variable)
+int WorkerThreadCount(const char* variable, int defaultMax)
 {
     const char* setting = std::getenv(variable);
     if (setting != nullptr && *setting != '\0') {
@@ -26,7 +25,7 @@ int WorkerThreadCount(const char* variable)
     unsigned threads = std::thread::hardware_concurrency();
     if (threads <= 1)
         return 0;
-    return std::min<int>(static_cast<int>(threads) - 1, kDefaultMaxWorkers);
+    return std::min<int>(static_cast<int>(threads) - 1, defaultMax);
 }
 
 }  // namespace pdfhost

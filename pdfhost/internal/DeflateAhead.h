@@ -23,7 +23,7 @@
 // kMaxBytes in all are kept; the oldest go first. The workers start on the
 // first offer and stop with the host. MORVANTIS_DEFLATE_THREADS sets their
 // number (0: none, nothing is read or deflated ahead); by default one less
-// than the processor's threads, at most 4, none on one thread.
+// than the processor's threads, at most 2, none on one thread.
 #pragma once
 
 #include "internal/AreaStore.h"
@@ -38,6 +38,7 @@
 namespace pdfhost {
 
 class DeflatePool;
+struct DeflateJob;
 class Document;
 
 class DeflateAhead : public AreaState {
@@ -52,9 +53,11 @@ public:
 
     // Whether workers deflate ahead; starts them on the first call.
     bool Enabled();
-    // Hands a copy of the bytes to the workers (nothing when there are none
-    // or the bytes are too large to keep).
+    // Keeps a copy of the bytes for the workers (nothing when there are none
+    // or the bytes are too large to keep); Submit hands them what was
+    // offered since the last Submit.
     void Offer(const unsigned char* data, size_t size);
+    void Submit();
     // The deflated form of exactly these bytes when a worker made it (or is
     // making it: then this waits); false otherwise. A result is taken once.
     bool Take(const unsigned char* data, size_t size, std::string& deflated);
@@ -69,6 +72,7 @@ public:
 
 private:
     std::unique_ptr<DeflatePool> m_pool;
+    std::vector<std::shared_ptr<DeflateJob>> m_offered;
     bool m_poolRefused = false;
     uint64_t m_used = 0;
 };

@@ -1,5 +1,7 @@
 #include "internal/DeflateAhead.h"
 
+#include "pdfhost/DeflateAhead.h"
+
 #include "internal/Document.h"
 #include "internal/HostImpl.h"
 #include "internal/RawStreamCache.h"
@@ -211,15 +213,16 @@ bool DeflateAhead::Enabled()
     // Two workers keep up with the copies; more only contend with the host's
     // thread.
     const int workers = WorkerThreadCount("MORVANTIS_DEFLATE_THREADS", 2);
-    if (workers > 0) {
-        try {
-            m_pool = std::make_unique<DeflatePool>(workers);
-        } catch (const std::bad_alloc&) {
-            m_pool.reset();
-        }
-        if (m_pool != nullptr && m_pool->Size() == 0)
-            m_pool.reset();
+    if (workers == 0)
+        return false;
+    try {
+        m_pool = std::make_unique<DeflatePool>(workers);
+    } catch (const std::bad_alloc&) {
+        m_pool.reset();
     }
+    if (m_pool != nullptr && m_pool->Size() == 0)
+        m_pool.reset();
+    // No thread could start: none is tried again.
     m_poolRefused = m_pool == nullptr;
     return m_pool != nullptr;
 }
@@ -396,7 +399,7 @@ AheadDeflatedStreams::AheadDeflatedStreams(pdf_document* pdf, const pdf_write_op
         const size_t size = fz_buffer_storage(ctx, entry->stm_buf, &data);
         std::string deflated;
         try {
-            if (size == 0 || !ahead.Take(data, size, deflated) || deflated.size() >= size)
+            if (size == 0 || !ahead.Take(data, size, deflated))
                 continue;
         } catch (const std::bad_alloc&) {
             continue;
@@ -449,6 +452,11 @@ AheadDeflatedStreams::~AheadDeflatedStreams()
             fz_drop_buffer(ctx, swap.ownBytes);
         }
     }
+}
+
+uint64_t CurrentAheadDeflatedStreams()
+{
+    return Area<DeflateAhead>().Used();
 }
 
 }  // namespace pdfhost

@@ -12,10 +12,9 @@
 // result made from exactly the stream's bytes (found by a hash, accepted
 // only after comparing every byte, so an edited stream is never written
 // with another's result) and hands the writer the stream deflated, as the
-// writer would have deflated it; afterwards the document holds its own
-// dictionary and bytes again, whether the write succeeded or not. A result
-// no shorter than the bytes is not used (the writer then keeps the stream
-// unfiltered, as it would).
+// writer would have deflated it (filtered even when that is no shorter);
+// afterwards the document holds its own dictionary and bytes again, whether
+// the write succeeded or not.
 //
 // A job no worker has started when its result is wanted is taken back (the
 // writer deflates the stream itself); one being deflated is waited for. A

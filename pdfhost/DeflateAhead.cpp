@@ -37,7 +37,7 @@ namespace {
 
 // Pages whose content is read ahead of the copies, and the largest content
 // stream read so.
-constexpr int kPagesAhead = 16;
+constexpr int kPagesAhead = 32;
 constexpr int64_t kMaxStreamAhead = 4 << 20;
 
 uint64_t HashOf(const unsigned char* data, size_t size)

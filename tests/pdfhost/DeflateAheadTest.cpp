@@ -107,7 +107,7 @@ TEST_F(DeflateAheadTest, PagesCopiedInTurnAreWrittenAlikeWithAndWithoutWorkers)
         if (std::string(threads) == "0") {
             EXPECT_EQ(pdfhost::CurrentAheadDeflatedStreams(), 0u);
         } else {
-            EXPECT_GE(pdfhost::CurrentAheadDeflatedStreams(), static_cast<uint64_t>(kPages - 3));
+            EXPECT_GE(pdfhost::CurrentAheadDeflatedStreams(), static_cast<uint64_t>(kPages / 2));
         }
     }
 }

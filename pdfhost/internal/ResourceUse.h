@@ -36,8 +36,8 @@ bool CollectContentNames(std::string_view content, std::unordered_set<std::strin
 class ResourceUse {
 public:
     // The resources the dictionary holds for the content. With the
-    // document the content belongs to, streams without filters are read
-    // through RawStreamCache, whose bytes a copy of them then takes.
+    // document the content belongs to, streams are read through
+    // RawStreamCache, whose bytes a copy of them then takes.
     explicit ResourceUse(pdf_obj* resources, Document* source = nullptr) : m_resources(resources), m_source(source)
     {
     }
@@ -60,9 +60,10 @@ private:
     void Follow(const std::string& name);
     bool Enter(pdf_obj* obj);
 
-    // The stream's bytes when they are its content as they are; null
+    // The stream's decoded bytes, read through RawStreamCache (the encoded
+    // bytes are kept for the stream's copy) when its filters allow; null
     // otherwise.
-    fz_buffer* LoadUnfiltered(pdf_obj* stream);
+    fz_buffer* LoadThroughCache(pdf_obj* stream);
 
     pdf_obj* m_resources;
     Document* m_source;

@@ -3,8 +3,8 @@
 //
 // A save compresses every stream that has no /Filter, on the host's one
 // thread. When pages are copied one after the other (a split into single
-// pages), the content of the pages to come is read ahead (ContentAhead) and
-// a copy of its bytes handed to a small pool of workers, which deflate it
+// pages), the content of the pages to come is read ahead (ReadContentAhead)
+// and a copy of its bytes handed to a small pool of workers, which deflate it
 // with plain zlib, exactly as the engine's writer does (compress() at the
 // default level). The workers hold no engine objects: a job is its own copy
 // of the bytes and the result. Just before a save writes a document,

@@ -58,6 +58,8 @@ class DeflatePool {
 public:
     explicit DeflatePool(int workers)
     {
+        // Room first: once a thread runs, nothing here may throw.
+        m_threads.reserve(static_cast<size_t>(workers));
         for (int i = 0; i < workers; ++i) {
             try {
                 m_threads.emplace_back([this] { Run(); });
@@ -239,8 +241,12 @@ void DeflateAhead::Offer(const unsigned char* data, size_t size)
 
 void DeflateAhead::Submit()
 {
-    if (m_pool != nullptr)
-        m_pool->Submit(m_offered);
+    try {
+        if (m_pool != nullptr)
+            m_pool->Submit(m_offered);
+    } catch (const std::bad_alloc&) {
+        // What was not handed out is deflated by the saves.
+    }
     m_offered.clear();
 }
 

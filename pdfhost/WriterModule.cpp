@@ -9,9 +9,14 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -174,22 +179,140 @@ void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& 
     writer.write();
 }
 
+// The document of the graph written linearised into `result`; what only the
+// document references (the document, the bytes of its starter file) goes
+// into `remains`, to be torn down once the caller has its bytes.
+struct Remains {
+    std::unique_ptr<QPDF> pdf;
+    std::string starter;
+};
+
+void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, Remains& remains)
+{
+    remains.starter = EmptyFile(graph.version);
+    remains.pdf = std::make_unique<QPDF>();
+    QPDF& pdf = *remains.pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processMemoryFile("document", remains.starter.data(), remains.starter.size());
+    GraphBuilder(pdf, graph).Build();
+    WriteLinearized(pdf, graph, result);
+}
+
+// Linearises on a thread of its own: the caller waits for the bytes, and
+// the document's teardown (a good part of a small save) runs on while the
+// caller goes on; the next save waits for it to end. The document is made
+// and torn down on the one thread, so its memory comes and goes in that
+// thread's own heap, without contending for the caller's. Finish() ends the
+// thread; a later save starts a new one.
+class Worker {
+public:
+    static Worker& Instance()
+    {
+        // Made at the first save, after qpdf's own statics: it ends at exit
+        // before they go.
+        static Worker worker;
+        return worker;
+    }
+
+    bool Linearize(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
+    {
+        Job job{&graph, &result, &failure};
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_job == nullptr; });
+        if (!m_thread.joinable()) {
+            m_stop = false;
+            try {
+                m_thread = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                lock.unlock();
+                Run(job).reset();
+                return job.ok;
+            }
+        }
+        m_job = &job;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&job] { return job.done; });
+        return job.ok;
+    }
+
+    // Returns once the thread has ended, the last teardown done.
+    void Finish()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+        std::thread thread = std::move(m_thread);
+        lock.unlock();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    ~Worker() { Finish(); }
+
+private:
+    struct Job {
+        const pdfhost::ObjectGraph* graph;
+        std::string* result;
+        std::string* failure;
+        bool ok = false;
+        bool done = false;
+    };
+
+    Worker() = default;
+
+    static std::unique_ptr<Remains> Run(Job& job)
+    {
+        auto remains = std::make_unique<Remains>();
+        try {
+            LinearizeGraph(*job.graph, *job.result, *remains);
+            job.ok = true;
+        } catch (const std::exception& error) {
+            *job.failure = error.what();
+        } catch (...) {
+            *job.failure = "unknown failure";
+        }
+        return remains;
+    }
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_job != nullptr || m_stop; });
+            if (m_job == nullptr)
+                return;
+            Job& job = *m_job;
+            lock.unlock();
+            std::unique_ptr<Remains> remains = Run(job);
+            lock.lock();
+            // The job lives on the caller's stack: untouched once done.
+            job.done = true;
+            m_changed.notify_all();
+            lock.unlock();
+            remains.reset();
+            lock.lock();
+            m_job = nullptr;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Job* m_job = nullptr;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 }  // namespace
 
 WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
 {
-    try {
-        const std::string empty = EmptyFile(graph.version);
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("document", empty.data(), empty.size());
-        GraphBuilder(pdf, graph).Build();
-        WriteLinearized(pdf, graph, result);
-        return true;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        return false;
-    }
+    return Worker::Instance().Linearize(graph, result, failure);
+}
+
+WRITER_ENTRY void PdfhostWritersFinish()
+{
+    Worker::Instance().Finish();
 }
 
 WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& password,

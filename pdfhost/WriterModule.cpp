@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -94,8 +95,59 @@ private:
         return m_graph.text.substr(offset, value.size);
     }
 
-    // The value at `at`, with what follows it; `at` moves past them.
-    QPDFObjectHandle Value(size_t& at)
+    // Each integer once: a document repeats a few values thousands of times
+    // (widths, coordinates), and a handle costs four allocations. The
+    // objects are direct scalars, never changed once made, so the arrays
+    // and dictionaries holding the same value share one.
+    QPDFObjectHandle Integer(int64_t number)
+    {
+        auto found = m_integers.find(number);
+        if (found != m_integers.end())
+            return found->second;
+        QPDFObjectHandle integer = QPDFObjectHandle::newInteger(number);
+        m_integers.emplace(number, integer);
+        return integer;
+    }
+
+    // Writes the array at `at` into `text` as qpdf writes one ("[ 1 2.5
+    // [ 3 ] ]") when it holds numbers and arrays of numbers only, and moves
+    // `end` past it; false otherwise. Such an array (widths, boxes,
+    // matrices, colours: most of a document's values) goes to qpdf as its
+    // text, one object for thousands of numbers, which it writes as it is.
+    bool NumberArrayText(size_t at, std::string& text, size_t& end) const
+    {
+        using Kind = pdfhost::ObjectGraph::Kind;
+        const auto& values = m_graph.values;
+        if (at >= values.size() || values[at].kind != Kind::Array)
+            return false;
+        text += '[';
+        const uint32_t items = values[at].size;
+        ++at;
+        for (uint32_t i = 0; i < items; ++i) {
+            if (at >= values.size())
+                return false;
+            const pdfhost::ObjectGraph::Value& item = values[at];
+            text += ' ';
+            if (item.kind == Kind::Integer) {
+                text += std::to_string(item.number);
+                ++at;
+            } else if (item.kind == Kind::Real) {
+                text += Text(item);
+                ++at;
+            } else if (item.kind != Kind::Array || !NumberArrayText(at, text, at)) {
+                return false;
+            }
+        }
+        text += " ]";
+        end = at;
+        return true;
+    }
+
+    // The value at `at`, with what follows it; `at` moves past them. A
+    // `nested` value (inside an array or a dictionary) may be written as
+    // its text (see NumberArrayText); an object's own value, and the
+    // trailer's, which qpdf reads, never is.
+    QPDFObjectHandle Value(size_t& at, bool nested = false)
     {
         using Kind = pdfhost::ObjectGraph::Kind;
         if (at >= m_graph.values.size())
@@ -107,7 +159,7 @@ private:
         case Kind::Boolean:
             return QPDFObjectHandle::newBool(value.number != 0);
         case Kind::Integer:
-            return QPDFObjectHandle::newInteger(value.number);
+            return Integer(value.number);
         case Kind::Real:
             return QPDFObjectHandle::newReal(Text(value));
         case Kind::Name:
@@ -121,10 +173,13 @@ private:
             return QPDFObjectHandle::newNull();
         }
         case Kind::Array: {
+            std::string text;
+            if (nested && NumberArrayText(at - 1, text, at))
+                return QPDFObjectHandle::newOperator(text);
             std::vector<QPDFObjectHandle> items;
             items.reserve(value.size);
             for (uint32_t i = 0; i < value.size; ++i)
-                items.push_back(Value(at));
+                items.push_back(Value(at, true));
             return QPDFObjectHandle::newArray(items);
         }
         case Kind::Dictionary: {
@@ -133,7 +188,7 @@ private:
                 if (at >= m_graph.values.size() || m_graph.values[at].kind != Kind::Name)
                     throw std::runtime_error("dictionary key is no name");
                 const std::string key = Text(m_graph.values[at++]);
-                dict.replaceKey(key, Value(at));
+                dict.replaceKey(key, Value(at, true));
             }
             return dict;
         }
@@ -144,6 +199,7 @@ private:
     QPDF& m_pdf;
     const pdfhost::ObjectGraph& m_graph;
     std::vector<QPDFObjectHandle> m_handles;
+    std::unordered_map<int64_t, QPDFObjectHandle> m_integers;
 };
 
 // An empty file of the version: its one object, an empty catalog, goes once

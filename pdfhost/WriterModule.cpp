@@ -235,28 +235,40 @@ void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& 
     writer.write();
 }
 
-// The document of the graph written linearised into `result`; what only the
-// document references (the document, the bytes of its starter file) goes
-// into `remains`, to be torn down once the caller has its bytes.
-struct Remains {
-    std::unique_ptr<QPDF> pdf;
+// qpdf's document over an empty file of the version, ready for a graph's
+// objects; it references nothing but its own starter file.
+struct Document {
+    std::string version;
     std::string starter;
+    std::unique_ptr<QPDF> pdf;
 };
 
-void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, Remains& remains)
+std::unique_ptr<Document> NewDocument(const std::string& version)
 {
-    remains.starter = EmptyFile(graph.version);
-    remains.pdf = std::make_unique<QPDF>();
-    QPDF& pdf = *remains.pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("document", remains.starter.data(), remains.starter.size());
-    GraphBuilder(pdf, graph).Build();
-    WriteLinearized(pdf, graph, result);
+    auto document = std::make_unique<Document>();
+    document->version = version;
+    document->starter = EmptyFile(version);
+    document->pdf = std::make_unique<QPDF>();
+    document->pdf->setSuppressWarnings(true);
+    document->pdf->processMemoryFile("document", document->starter.data(), document->starter.size());
+    return document;
+}
+
+// The document of the graph written linearised into `result`, built in
+// `document` when it is ready for the graph's version (else in a new one
+// left there): the caller tears it down once it has its bytes.
+void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::unique_ptr<Document>& document)
+{
+    if (document == nullptr || document->version != graph.version)
+        document = NewDocument(graph.version);
+    GraphBuilder(*document->pdf, graph).Build();
+    WriteLinearized(*document->pdf, graph, result);
 }
 
 // Linearises on a thread of its own: the caller waits for the bytes, and
-// the document's teardown (a good part of a small save) runs on while the
-// caller goes on; the next save waits for it to end. The document is made
+// the document's teardown (a good part of a small save) and the making of
+// the next save's document run on while the caller goes on; the next save
+// waits for them to end. The document is made
 // and torn down on the one thread, so its memory comes and goes in that
 // thread's own heap, without contending for the caller's. Finish() ends the
 // thread; a later save starts a new one.
@@ -281,7 +293,8 @@ public:
                 m_thread = std::thread([this] { Work(); });
             } catch (const std::system_error&) {
                 lock.unlock();
-                Run(job).reset();
+                std::unique_ptr<Document> document;
+                Run(job, document);
                 return job.ok;
             }
         }
@@ -316,22 +329,22 @@ private:
 
     Worker() = default;
 
-    static std::unique_ptr<Remains> Run(Job& job)
+    static void Run(Job& job, std::unique_ptr<Document>& document)
     {
-        auto remains = std::make_unique<Remains>();
         try {
-            LinearizeGraph(*job.graph, *job.result, *remains);
+            LinearizeGraph(*job.graph, *job.result, document);
             job.ok = true;
         } catch (const std::exception& error) {
             *job.failure = error.what();
         } catch (...) {
             *job.failure = "unknown failure";
         }
-        return remains;
     }
 
     void Work()
     {
+        // Made for the next save, of the last save's version.
+        std::unique_ptr<Document> ready;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return m_job != nullptr || m_stop; });
@@ -339,13 +352,20 @@ private:
                 return;
             Job& job = *m_job;
             lock.unlock();
-            std::unique_ptr<Remains> remains = Run(job);
+            std::unique_ptr<Document> document = std::move(ready);
+            Run(job, document);
+            const std::string version = job.graph->version;
             lock.lock();
             // The job lives on the caller's stack: untouched once done.
             job.done = true;
             m_changed.notify_all();
             lock.unlock();
-            remains.reset();
+            document.reset();
+            try {
+                ready = NewDocument(version);
+            } catch (const std::exception&) {
+                // The next save makes its own.
+            }
             lock.lock();
             m_job = nullptr;
             m_changed.notify_all();

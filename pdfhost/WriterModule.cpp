@@ -9,6 +9,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -286,7 +288,7 @@ public:
     {
         Job job{&graph, &result, &failure};
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_job == nullptr; });
+        Await(lock, [this] { return m_job.load() == nullptr; });
         if (!m_thread.joinable()) {
             m_stop = false;
             try {
@@ -300,7 +302,7 @@ public:
         }
         m_job = &job;
         m_changed.notify_all();
-        m_changed.wait(lock, [&job] { return job.done; });
+        Await(lock, [&job] { return job.done.load(); });
         return job.ok;
     }
 
@@ -324,10 +326,36 @@ private:
         std::string* result;
         std::string* failure;
         bool ok = false;
-        bool done = false;
+        // Set last, once the job is untouched.
+        std::atomic<bool> done{false};
     };
 
     Worker() = default;
+
+    // Waits, `lock` held again on return, until `ready` (what the other
+    // thread sets under the lock) holds: first a short while on the
+    // processor, since the other thread's part takes about a millisecond
+    // and waking a thread put to sleep costs a good part of that, then
+    // asleep on the condition.
+    template <class Ready>
+    void Await(std::unique_lock<std::mutex>& lock, Ready ready)
+    {
+        if (ready())
+            return;
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        for (unsigned spin = 1; !ready(); ++spin) {
+            if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+                lock.lock();
+                m_changed.wait(lock, ready);
+                return;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        lock.lock();
+    }
 
     static void Run(Job& job, std::unique_ptr<Document>& document)
     {
@@ -347,10 +375,10 @@ private:
         std::unique_ptr<Document> ready;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_job != nullptr || m_stop; });
-            if (m_job == nullptr)
+            Await(lock, [this] { return m_job.load() != nullptr || m_stop.load(); });
+            if (m_job.load() == nullptr)
                 return;
-            Job& job = *m_job;
+            Job& job = *m_job.load();
             lock.unlock();
             std::unique_ptr<Document> document = std::move(ready);
             Run(job, document);
@@ -374,8 +402,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    Job* m_job = nullptr;
-    bool m_stop = false;
+    // Read without the lock while waiting (see Await), changed under it.
+    std::atomic<Job*> m_job{nullptr};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 

@@ -270,10 +270,10 @@ void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std:
 // Linearises on a thread of its own: the caller waits for the bytes, and
 // the document's teardown (a good part of a small save) and the making of
 // the next save's document run on while the caller goes on; the next save
-// waits for them to end. The document is made
-// and torn down on the one thread, so its memory comes and goes in that
-// thread's own heap, without contending for the caller's. Finish() ends the
-// thread; a later save starts a new one.
+// waits for them to end. The document is made and torn down on the one
+// thread, so its memory comes and goes in that thread's own heap, without
+// contending for the caller's. Finish() ends the thread; a later save
+// starts a new one.
 class Worker {
 public:
     static Worker& Instance()

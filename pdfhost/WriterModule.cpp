@@ -278,8 +278,12 @@ class Worker {
 public:
     static Worker& Instance()
     {
-        // Made at the first save, after qpdf's own statics: it ends at exit
-        // before they go.
+        // Made at the first save, after qpdf's own statics, so that it ends
+        // at exit before they go. qpdf makes some of them on first use (a
+        // document's teardown takes a shared one): a small document written
+        // and torn down first makes them.
+        static const bool warmed = WarmUp();
+        (void)warmed;
         static Worker worker;
         return worker;
     }
@@ -331,6 +335,54 @@ private:
     };
 
     Worker() = default;
+
+    // A one-page document, its content a stream, written linearised.
+    static bool WarmUp()
+    {
+        using Kind = pdfhost::ObjectGraph::Kind;
+        pdfhost::ObjectGraph graph;
+        graph.version = "1.4";
+        auto push = [&graph](Kind kind, uint32_t size, int64_t number) {
+            graph.values.push_back({kind, size, number});
+        };
+        auto name = [&](const char* text) {
+            const std::string bytes = std::string("/") + text;
+            push(Kind::Name, static_cast<uint32_t>(bytes.size()), static_cast<int64_t>(graph.text.size()));
+            graph.text += bytes;
+        };
+        static const unsigned char content[] = "q Q";
+        graph.objects.resize(5);
+        graph.objects[1].value = graph.values.size();
+        push(Kind::Dictionary, 2, 0);
+        name("Type"), name("Catalog"), name("Pages"), push(Kind::Reference, 0, 2);
+        graph.objects[2].value = graph.values.size();
+        push(Kind::Dictionary, 3, 0);
+        name("Type"), name("Pages"), name("Count"), push(Kind::Integer, 0, 1);
+        name("Kids"), push(Kind::Array, 1, 0), push(Kind::Reference, 0, 3);
+        graph.objects[3].value = graph.values.size();
+        push(Kind::Dictionary, 4, 0);
+        name("Type"), name("Page"), name("Parent"), push(Kind::Reference, 0, 2);
+        name("MediaBox"), push(Kind::Array, 4, 0);
+        for (int corner : {0, 0, 10, 10})
+            push(Kind::Integer, 0, corner);
+        name("Contents"), push(Kind::Reference, 0, 4);
+        graph.objects[4].value = graph.values.size();
+        graph.objects[4].stream = true;
+        graph.objects[4].data = content;
+        graph.objects[4].size = sizeof content - 1;
+        push(Kind::Dictionary, 0, 0);
+        graph.trailer = graph.values.size();
+        push(Kind::Dictionary, 1, 0);
+        name("Root"), push(Kind::Reference, 0, 1);
+        try {
+            std::unique_ptr<Document> document;
+            std::string bytes;
+            LinearizeGraph(graph, bytes, document);
+        } catch (const std::exception&) {
+            // A save reports what fails.
+        }
+        return true;
+    }
 
     // Waits, `lock` held again on return, until `ready` (what the other
     // thread sets under the lock) holds: first a short while on the

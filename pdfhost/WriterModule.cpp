@@ -9,6 +9,8 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -394,6 +396,17 @@ private:
     {
         if (ready())
             return;
+        // With one processor, the other thread runs only once this one
+        // sleeps.
+        static const bool alone = [] {
+            cpu_set_t processors;
+            CPU_ZERO(&processors);
+            return sched_getaffinity(0, sizeof processors, &processors) == 0 && CPU_COUNT(&processors) < 2;
+        }();
+        if (alone) {
+            m_changed.wait(lock, ready);
+            return;
+        }
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
         for (unsigned spin = 1; !ready(); ++spin) {

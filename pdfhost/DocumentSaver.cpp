@@ -1,5 +1,6 @@
 #include "internal/DocumentSaver.h"
 
+#include "internal/DeflateAhead.h"
 #include "internal/DocumentGraph.h"
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
@@ -27,6 +28,8 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
     pdf->version = version;
     fz_buffer* buffer = nullptr;
     MuFailure failure;
+    // Streams deflated ahead go in deflated, for the write only.
+    AheadDeflatedStreams deflated(pdf, options);
     bool ok = MuTry(ctx, [&] {
         buffer = fz_new_buffer(ctx, 64 * 1024);
         fz_output* out = fz_new_output_with_buffer(ctx, buffer);

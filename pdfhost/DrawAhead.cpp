@@ -4,6 +4,7 @@
 #include "internal/DocumentStore.h"
 #include "internal/HostImpl.h"
 #include "internal/PdeObject.h"
+#include "internal/WorkerThreads.h"
 
 #include "pdfhost/DrawAhead.h"
 
@@ -23,7 +24,6 @@ namespace pdfhost {
 
 namespace {
 
-constexpr int kMaxWorkers = 4;
 // Parses of documents a worker keeps open at a time.
 constexpr size_t kWorkerDocuments = 2;
 // Files up to this size are read once, whole, and every worker parses that
@@ -32,18 +32,7 @@ constexpr off_t kSharedFileLimit = 64 * 1024 * 1024;
 
 int WorkerCount()
 {
-    const char* setting = std::getenv("MORVANTIS_DRAW_THREADS");
-    if (setting != nullptr && *setting != '\0') {
-        char* end = nullptr;
-        long count = std::strtol(setting, &end, 10);
-        if (*end != '\0' || count < 0)
-            return 0;
-        return static_cast<int>(std::min<long>(count, 16));
-    }
-    unsigned threads = std::thread::hardware_concurrency();
-    if (threads <= 1)
-        return 0;
-    return std::min<int>(static_cast<int>(threads) - 1, kMaxWorkers);
+    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 4);
 }
 
 // A document's number for the workers (never given twice in the process,

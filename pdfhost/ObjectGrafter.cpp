@@ -215,7 +215,7 @@ MuObj ObjectGrafter::CopyIndirectValue(pdf_obj* ref, pdf_obj* value)
         return CopyValue(value, 0, false);
     bool isStream = false;
     Mu(ctx, "copying an object", [&] { isStream = pdf_is_stream(ctx, ref) != 0; });
-    ResourceUse use(resources);
+    ResourceUse use(resources, &m_source);
     if (isStream && (pdf_name_eq(ctx, pdf_dict_get(ctx, value, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
                      pdf_to_int(ctx, pdf_dict_get(ctx, value, PDF_NAME(PatternType))) == 1))
         use.AddContent(ref);

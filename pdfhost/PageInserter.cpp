@@ -1,5 +1,6 @@
 #include "internal/PageInserter.h"
 
+#include "internal/DeflateAhead.h"
 #include "internal/Errors.h"
 #include "internal/NameTree.h"
 #include "internal/StructureObjects.h"
@@ -47,6 +48,8 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
     std::vector<pdf_obj*> sources;
     for (int i = 0; i < count; ++i)
         sources.push_back(m_source.PageObject(start + i));
+    if (!m_sameDocument)
+        ReadContentAhead(m_source, start, count);
 
     // Every copy gets its number first, so links between copied pages find
     // their targets.
@@ -153,7 +156,7 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
 MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
 {
     fz_context* ctx = MuCtx();
-    ResourceUse use(resources);
+    ResourceUse use(resources, &m_source);
     use.AddContent(pdf_dict_get(ctx, sourcePage, PDF_NAME(Contents)));
     // Appearance streams without resources of their own (a state
     // dictionary holds one a state).

@@ -7,6 +7,11 @@ namespace pdfhost {
 RawStreamCache::~RawStreamCache()
 {
     Clear();
+    fz_context* ctx = MuCtx();
+    for (auto& [num, entry] : m_ahead) {
+        fz_drop_buffer(ctx, entry.bytes);
+        pdf_drop_obj(ctx, entry.dict);
+    }
 }
 
 void RawStreamCache::Clear()
@@ -42,37 +47,109 @@ void RawStreamCache::Store(int num, Entry entry)
     m_bytes += size;
 }
 
-fz_buffer* RawStreamCache::Load(Document& doc, int num)
+void RawStreamCache::DropAhead(std::unordered_map<int, Entry>::iterator at)
+{
+    fz_context* ctx = MuCtx();
+    m_aheadBytes -= at->second.bytes->len;
+    fz_drop_buffer(ctx, at->second.bytes);
+    pdf_drop_obj(ctx, at->second.dict);
+    m_ahead.erase(at);
+}
+
+void RawStreamCache::StoreAhead(int num, Entry entry)
+{
+    const size_t size = entry.bytes->len;
+    auto found = m_ahead.find(num);
+    if (found != m_ahead.end())
+        DropAhead(found);
+    while (!m_aheadOrder.empty() && (m_ahead.size() >= kAheadEntries || m_aheadBytes + size > kAheadBytes)) {
+        auto [order, oldest] = m_aheadOrder.front();
+        m_aheadOrder.pop_front();
+        auto old = m_ahead.find(oldest);
+        if (old != m_ahead.end() && old->second.order == order)
+            DropAhead(old);
+    }
+    if (size > kAheadBytes) {
+        fz_context* ctx = MuCtx();
+        fz_drop_buffer(ctx, entry.bytes);
+        pdf_drop_obj(ctx, entry.dict);
+        return;
+    }
+    entry.order = ++m_aheadCount;
+    m_aheadOrder.emplace_back(entry.order, num);
+    m_ahead.emplace(num, entry);
+    m_aheadBytes += size;
+}
+
+fz_buffer* RawStreamCache::Read(Document& doc, int num, bool ahead, MuFailure& failure)
 {
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
     pdf_obj* dict = nullptr;
     fz_buffer* held = nullptr;
     int64_t offset = 0;
-    Mu(ctx, "reading a stream", [&] {
-        pdf_xref_entry* entry = pdf_cache_object(ctx, pdf, num);
-        dict = entry->obj;
-        offset = entry->stm_ofs;
-        held = fz_keep_buffer(ctx, entry->stm_buf);
-    });
+    if (!MuTry(ctx, [&] {
+            pdf_xref_entry* entry = pdf_cache_object(ctx, pdf, num);
+            dict = entry->obj;
+            offset = entry->stm_ofs;
+            held = fz_keep_buffer(ctx, entry->stm_buf);
+        }, failure))
+        return nullptr;
     if (held != nullptr)
         return held;
 
     RawStreamCache& cache = doc.State<RawStreamCache>();
+    auto early = cache.m_ahead.find(num);
+    if (early != cache.m_ahead.end()) {
+        if (early->second.dict == dict && early->second.offset == offset) {
+            if (ahead)
+                return fz_keep_buffer(ctx, early->second.bytes);
+            // The copy takes the bytes read for it.
+            fz_buffer* bytes = fz_keep_buffer(ctx, early->second.bytes);
+            cache.DropAhead(early);
+            cache.m_seen.insert(num);
+            return bytes;
+        }
+        cache.DropAhead(early);
+    }
     auto found = cache.m_entries.find(num);
     if (found != cache.m_entries.end() && found->second.dict == dict && found->second.offset == offset)
         return fz_keep_buffer(ctx, found->second.bytes);
 
     fz_buffer* bytes = nullptr;
-    Mu(ctx, "reading a stream", [&] { bytes = pdf_load_raw_stream_number(ctx, pdf, num); });
-    if (cache.m_seen.insert(num).second)
-        return bytes;
+    if (!MuTry(ctx, [&] { bytes = pdf_load_raw_stream_number(ctx, pdf, num); }, failure))
+        return nullptr;
     Entry entry;
+    entry.offset = offset;
+    if (cache.m_seen.count(num) == 0) {
+        if (ahead) {
+            entry.bytes = fz_keep_buffer(ctx, bytes);
+            entry.dict = pdf_keep_obj(ctx, dict);
+            cache.StoreAhead(num, entry);
+        } else {
+            cache.m_seen.insert(num);
+        }
+        return bytes;
+    }
     entry.bytes = fz_keep_buffer(ctx, bytes);
     entry.dict = pdf_keep_obj(ctx, dict);
-    entry.offset = offset;
     cache.Store(num, entry);
     return bytes;
+}
+
+fz_buffer* RawStreamCache::Load(Document& doc, int num)
+{
+    MuFailure failure;
+    fz_buffer* bytes = Read(doc, num, false, failure);
+    if (bytes == nullptr)
+        RaiseMuFailure(host::kErrPDFEngine, "reading a stream", failure);
+    return bytes;
+}
+
+fz_buffer* RawStreamCache::Peek(Document& doc, int num)
+{
+    MuFailure failure;
+    return Read(doc, num, true, failure);
 }
 
 }  // namespace pdfhost

@@ -1,7 +1,9 @@
 #include "internal/ResourceUse.h"
 
+#include "internal/Document.h"
 #include "internal/MuContext.h"
 #include "internal/PdfSyntax.h"
+#include "internal/RawStreamCache.h"
 
 namespace pdfhost {
 
@@ -116,11 +118,12 @@ void ResourceUse::Scan(pdf_obj* stream)
     bool isStream = false;
     fz_buffer* buffer = nullptr;
     MuFailure failure;
-    bool loaded = MuTry(ctx, [&] {
-        isStream = pdf_is_stream(ctx, stream) != 0;
-        if (isStream)
-            buffer = pdf_load_stream(ctx, stream);
-    }, failure);
+    bool loaded = MuTry(ctx, [&] { isStream = pdf_is_stream(ctx, stream) != 0; }, failure);
+    if (loaded && isStream) {
+        buffer = LoadThroughCache(stream);
+        if (buffer == nullptr)
+            loaded = MuTry(ctx, [&] { buffer = pdf_load_stream(ctx, stream); }, failure);
+    }
     if (!loaded) {
         m_used.whole = true;
         return;
@@ -145,6 +148,58 @@ void ResourceUse::Scan(pdf_obj* stream)
     for (const std::string& name : found)
         if (m_used.names.insert(name).second)
             Follow(name);
+}
+
+fz_buffer* ResourceUse::LoadThroughCache(pdf_obj* stream)
+{
+    fz_context* ctx = MuCtx();
+    if (m_source == nullptr || !pdf_is_indirect(ctx, stream))
+        return nullptr;
+    // Streams in an external file, and filters that take more than the
+    // stream's own parameters, are read the engine's usual way.
+    if (pdf_dict_get(ctx, stream, PDF_NAME(F)) != nullptr)
+        return nullptr;
+    pdf_obj* filter = pdf_dict_get(ctx, stream, PDF_NAME(Filter));
+    const int filters = pdf_is_array(ctx, filter) ? pdf_array_len(ctx, filter) : filter != nullptr ? 1 : 0;
+    for (int i = 0; i < filters; ++i) {
+        pdf_obj* name = pdf_is_array(ctx, filter) ? pdf_array_get(ctx, filter, i) : filter;
+        if (!pdf_name_eq(ctx, name, PDF_NAME(FlateDecode)) && !pdf_name_eq(ctx, name, PDF_NAME(LZWDecode)) &&
+            !pdf_name_eq(ctx, name, PDF_NAME(ASCII85Decode)) && !pdf_name_eq(ctx, name, PDF_NAME(ASCIIHexDecode)) &&
+            !pdf_name_eq(ctx, name, PDF_NAME(RunLengthDecode)))
+            return nullptr;
+    }
+    if (filters == 0 && pdf_dict_get(ctx, stream, PDF_NAME(DecodeParms)) != nullptr)
+        return nullptr;
+    fz_buffer* raw = RawStreamCache::Peek(*m_source, pdf_to_num(ctx, stream));
+    if (raw == nullptr || filters == 0)
+        return raw;
+    // The encoded bytes, which the copy takes, decoded here.
+    pdf_document* pdf = m_source->Pdf();
+    fz_buffer* decoded = nullptr;
+    fz_stream* input = nullptr;
+    fz_stream* decoder = nullptr;
+    MuFailure failure;
+    MuTry(ctx, [&] {
+        fz_try(ctx)
+        {
+            input = fz_open_buffer(ctx, raw);
+            decoder = pdf_open_inline_stream(ctx, pdf, pdf_resolve_indirect(ctx, stream),
+                                             static_cast<int>(raw->len), input, nullptr);
+            int truncated = 0;
+            decoded = fz_read_best(ctx, decoder, raw->len * 2, &truncated, 0);
+        }
+        fz_always(ctx)
+        {
+            fz_drop_stream(ctx, decoder);
+            fz_drop_stream(ctx, input);
+        }
+        fz_catch(ctx)
+        {
+            fz_rethrow(ctx);
+        }
+    }, failure);
+    fz_drop_buffer(ctx, raw);
+    return decoded;
 }
 
 void ResourceUse::Follow(const std::string& name)

@@ -8,6 +8,9 @@
 // holds the same stream object at the same file offset, so an edited or
 // replaced stream is read afresh; a stream never read before is always read
 // from the file (a file damaged while open shows as damaged there).
+// Bytes read before their copy (Peek: content read ahead, or read to learn
+// the resources it names) are kept until the copy's Load takes them, at
+// most kAheadEntries streams of kAheadBytes in all, the oldest going first.
 // Streams are shared, never changed in place: a stream is updated by giving
 // it a new buffer.
 #pragma once
@@ -16,6 +19,8 @@
 #include "internal/MuContext.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,14 +39,22 @@ public:
     // pdf_load_raw_stream_number gives them; the caller drops the buffer.
     // Raises kErrPDFEngine when the engine cannot read it.
     static fz_buffer* Load(Document& doc, int num);
+    // The same bytes ahead of the copy that will Load them, which then takes
+    // these; null when the engine cannot read the stream (nothing raised).
+    static fz_buffer* Peek(Document& doc, int num);
 
 private:
     struct Entry {
         fz_buffer* bytes = nullptr;
         pdf_obj* dict = nullptr;  // kept: its address names the stream object
         int64_t offset = 0;
+        uint64_t order = 0;  // of the bytes read ahead
     };
+    // The bytes, or null with the failure filled.
+    static fz_buffer* Read(Document& doc, int num, bool ahead, MuFailure& failure);
     void Store(int num, Entry entry);
+    void StoreAhead(int num, Entry entry);
+    void DropAhead(std::unordered_map<int, Entry>::iterator at);
     void Clear();
 
     // Bytes kept at most; past it the cache starts again empty.
@@ -50,6 +63,13 @@ private:
     // Streams read once and not kept.
     std::unordered_set<int> m_seen;
     size_t m_bytes = 0;
+
+    static constexpr size_t kAheadEntries = 64;
+    static constexpr size_t kAheadBytes = 16u << 20;
+    std::unordered_map<int, Entry> m_ahead;
+    std::deque<std::pair<uint64_t, int>> m_aheadOrder;
+    uint64_t m_aheadCount = 0;
+    size_t m_aheadBytes = 0;
 };
 
 }  // namespace pdfhost

@@ -20,6 +20,8 @@
 
 namespace pdfhost {
 
+class Document;
+
 struct ResourceNames {
     bool whole = false;
     std::unordered_set<std::string> names;
@@ -33,8 +35,12 @@ bool CollectContentNames(std::string_view content, std::unordered_set<std::strin
 
 class ResourceUse {
 public:
-    // The resources the dictionary holds for the content.
-    explicit ResourceUse(pdf_obj* resources) : m_resources(resources) {}
+    // The resources the dictionary holds for the content. With the
+    // document the content belongs to, streams are read through
+    // RawStreamCache, whose bytes a copy of them then takes.
+    explicit ResourceUse(pdf_obj* resources, Document* source = nullptr) : m_resources(resources), m_source(source)
+    {
+    }
 
     // Adds the names of the content: a stream or an array of streams (a
     // page's /Contents); null adds nothing.
@@ -54,7 +60,13 @@ private:
     void Follow(const std::string& name);
     bool Enter(pdf_obj* obj);
 
+    // The stream's decoded bytes, read through RawStreamCache (the encoded
+    // bytes are kept for the stream's copy) when its filters allow; null
+    // otherwise.
+    fz_buffer* LoadThroughCache(pdf_obj* stream);
+
     pdf_obj* m_resources;
+    Document* m_source;
     ResourceNames m_used;
     std::vector<pdf_obj*> m_pending;
     std::unordered_set<int> m_scannedNumbers;

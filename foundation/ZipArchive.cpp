@@ -3,17 +3,40 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "PathText.h"
+#include "ZipLibrary.h"
+#include "win32/CompanionModule.h"
 
 namespace {
 
 const int kCopyBlock = 64 * 1024;
+
+// libzip's calls, from their module; null when it cannot be loaded (the
+// reason in `error`).
+const ZipLibrary* LoadZipLibrary(std::string& error)
+{
+    static std::string failure;
+    static const ZipLibrary* library = [] {
+        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&ExpandZipArchive), "libfoundation_zip.so",
+                                            "FoundationZipLibrary", failure);
+        return entry != nullptr ? reinterpret_cast<const ZipLibrary* (*)()>(entry)() : nullptr;
+    }();
+    error = failure;
+    return library;
+}
+
+// The library, loaded before any archive is opened.
+const ZipLibrary& Zip()
+{
+    std::string ignored;
+    return *LoadZipLibrary(ignored);
+}
 
 // Unix file types in the upper half of an entry's external attributes.
 const uint32_t kUnixTypeMask = 0170000;
@@ -64,7 +87,7 @@ bool IsSpecialEntry(zip_t* archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (Zip().file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     if (system != ZIP_OPSYS_UNIX)
         return false;
@@ -97,7 +120,7 @@ public:
     // False when a limit is passed or the archive cannot be read.
     bool Run()
     {
-        const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+        const zip_int64_t count = Zip().get_num_entries(m_archive, 0);
         if (count < 0 || static_cast<uint64_t>(count) > m_limits.maxEntries) {
             AddProblem(m_problems, "%s: the archive holds more entries than any attachment would", m_folder);
             return false;
@@ -105,7 +128,7 @@ public:
         uint64_t declared = 0;
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t stat;
-            if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            if (Zip().stat_index(m_archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
                 declared += stat.size;
             if (declared > m_limits.maxTotalBytes)
                 return TooLarge();
@@ -134,7 +157,7 @@ private:
     // False only when the whole expansion must stop.
     bool ExpandEntry(zip_uint64_t index)
     {
-        const char* raw = zip_get_name(m_archive, index, ZIP_FL_ENC_GUESS);
+        const char* raw = Zip().get_name(m_archive, index, ZIP_FL_ENC_GUESS);
         const CString name = raw != nullptr ? raw : "";
         std::vector<CString> components;
         if (!SplitEntryName(name, components)) {
@@ -186,15 +209,15 @@ private:
 
     bool WriteEntry(zip_uint64_t index, const CString& name, CString path)
     {
-        zip_file_t* entry = zip_fopen_index(m_archive, index, 0);
+        zip_file_t* entry = Zip().fopen_index(m_archive, index, 0);
         if (entry == nullptr) {
-            AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, zip_strerror(m_archive));
+            AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, Zip().strerror(m_archive));
             return true;
         }
         const int fd = CreateNewFile(path);
         if (fd < 0) {
             AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
-            zip_fclose(entry);
+            Zip().fclose(entry);
             return true;
         }
         m_written.push_back(path);
@@ -202,9 +225,9 @@ private:
         bool ok = true;
         bool withinLimits = true;
         for (;;) {
-            const zip_int64_t count = zip_fread(entry, block.data(), block.size());
+            const zip_int64_t count = Zip().fread(entry, block.data(), block.size());
             if (count < 0) {
-                AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, zip_file_strerror(entry));
+                AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, Zip().file_strerror(entry));
                 ok = false;
                 break;
             }
@@ -221,7 +244,7 @@ private:
                 break;
             }
         }
-        zip_fclose(entry);
+        Zip().fclose(entry);
         if (::close(fd) != 0)
             ok = false;
         if (!ok) {
@@ -255,19 +278,24 @@ bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray
             return false;
         }
     }
+    std::string reason;
+    if (LoadZipLibrary(reason) == nullptr) {
+        AddProblem(problems, "%s: ZIP archives cannot be read (%s)", archivePath, reason.c_str());
+        return false;
+    }
     int error = 0;
-    zip_t* archive = zip_open(archivePath, ZIP_RDONLY, &error);
+    zip_t* archive = Zip().open(archivePath, ZIP_RDONLY, &error);
     if (archive == nullptr) {
         zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        AddProblem(problems, "%s: not a readable ZIP archive (%s)", archivePath, zip_error_strerror(&detail));
-        zip_error_fini(&detail);
+        Zip().error_init_with_code(&detail, error);
+        AddProblem(problems, "%s: not a readable ZIP archive (%s)", archivePath, Zip().error_strerror(&detail));
+        Zip().error_fini(&detail);
         return false;
     }
     CExpansion expansion(archive, folder, problems, limits);
     const bool expanded = expansion.Run();
     if (!expanded)
         expansion.RemoveWritten();
-    zip_discard(archive);
+    Zip().discard(archive);
     return expanded;
 }

@@ -168,10 +168,8 @@ private:
                 m_pending.push_back(num);
             }
             Push(Kind::Reference, 0, num);
-        } else if (pdf_is_name(m_ctx, obj)) {
-            const char* name = pdf_to_name(m_ctx, obj);
-            PushText(Kind::Name, name, std::strlen(name), true);
         } else if (pdf_is_int(m_ctx, obj)) {
+            // Numbers first: most values of a document are.
             Push(Kind::Integer, 0, pdf_to_int64(m_ctx, obj));
         } else if (pdf_is_real(m_ctx, obj)) {
             // The engine's own notation, as a save writes it.
@@ -180,10 +178,12 @@ private:
             char* text = nullptr;
             Mu(m_ctx, "describing a number",
                [&] { text = pdf_sprint_obj(m_ctx, buffer, sizeof buffer, &size, obj, 1, 0); });
-            std::string real(text, size);
+            PushText(Kind::Real, text, size);
             if (text != buffer)
                 fz_free(m_ctx, text);
-            PushText(Kind::Real, real.data(), real.size());
+        } else if (pdf_is_name(m_ctx, obj)) {
+            const char* name = pdf_to_name(m_ctx, obj);
+            PushText(Kind::Name, name, std::strlen(name), true);
         } else if (pdf_is_string(m_ctx, obj)) {
             PushText(Kind::String, pdf_to_str_buf(m_ctx, obj), pdf_to_str_len(m_ctx, obj));
         } else if (pdf_is_bool(m_ctx, obj)) {

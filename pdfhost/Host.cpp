@@ -1,6 +1,7 @@
 #include "pdfhost/Host.h"
 
 #include "internal/HostImpl.h"
+#include "internal/Linearizer.h"
 
 #include "win32/Window.h"
 
@@ -96,6 +97,8 @@ Host::Host(HostConfig config)
 
 Host::~Host()
 {
+    // Nothing of the host's runs once it has ended.
+    FinishWriterModule();
     m_impl->shuttingDown = true;
     m_impl->areas.Clear();
     DestroyWindow(static_cast<HWND>(m_impl->frameWindow));

@@ -9,9 +9,19 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -89,8 +99,59 @@ private:
         return m_graph.text.substr(offset, value.size);
     }
 
-    // The value at `at`, with what follows it; `at` moves past them.
-    QPDFObjectHandle Value(size_t& at)
+    // Each integer once: a document repeats a few values thousands of times
+    // (widths, coordinates), and a handle costs four allocations. The
+    // objects are direct scalars, never changed once made, so the arrays
+    // and dictionaries holding the same value share one.
+    QPDFObjectHandle Integer(int64_t number)
+    {
+        auto found = m_integers.find(number);
+        if (found != m_integers.end())
+            return found->second;
+        QPDFObjectHandle integer = QPDFObjectHandle::newInteger(number);
+        m_integers.emplace(number, integer);
+        return integer;
+    }
+
+    // Writes the array at `at` into `text` as qpdf writes one ("[ 1 2.5
+    // [ 3 ] ]") when it holds numbers and arrays of numbers only, and moves
+    // `end` past it; false otherwise. Such an array (widths, boxes,
+    // matrices, colours: most of a document's values) goes to qpdf as its
+    // text, one object for thousands of numbers, which it writes as it is.
+    bool NumberArrayText(size_t at, std::string& text, size_t& end) const
+    {
+        using Kind = pdfhost::ObjectGraph::Kind;
+        const auto& values = m_graph.values;
+        if (at >= values.size() || values[at].kind != Kind::Array)
+            return false;
+        text += '[';
+        const uint32_t items = values[at].size;
+        ++at;
+        for (uint32_t i = 0; i < items; ++i) {
+            if (at >= values.size())
+                return false;
+            const pdfhost::ObjectGraph::Value& item = values[at];
+            text += ' ';
+            if (item.kind == Kind::Integer) {
+                text += std::to_string(item.number);
+                ++at;
+            } else if (item.kind == Kind::Real) {
+                text += Text(item);
+                ++at;
+            } else if (item.kind != Kind::Array || !NumberArrayText(at, text, at)) {
+                return false;
+            }
+        }
+        text += " ]";
+        end = at;
+        return true;
+    }
+
+    // The value at `at`, with what follows it; `at` moves past them. A
+    // `nested` value (inside an array or a dictionary) may be written as
+    // its text (see NumberArrayText); an object's own value, and the
+    // trailer's, which qpdf reads, never is.
+    QPDFObjectHandle Value(size_t& at, bool nested = false)
     {
         using Kind = pdfhost::ObjectGraph::Kind;
         if (at >= m_graph.values.size())
@@ -102,7 +163,7 @@ private:
         case Kind::Boolean:
             return QPDFObjectHandle::newBool(value.number != 0);
         case Kind::Integer:
-            return QPDFObjectHandle::newInteger(value.number);
+            return Integer(value.number);
         case Kind::Real:
             return QPDFObjectHandle::newReal(Text(value));
         case Kind::Name:
@@ -116,10 +177,13 @@ private:
             return QPDFObjectHandle::newNull();
         }
         case Kind::Array: {
+            std::string text;
+            if (nested && NumberArrayText(at - 1, text, at))
+                return QPDFObjectHandle::newOperator(text);
             std::vector<QPDFObjectHandle> items;
             items.reserve(value.size);
             for (uint32_t i = 0; i < value.size; ++i)
-                items.push_back(Value(at));
+                items.push_back(Value(at, true));
             return QPDFObjectHandle::newArray(items);
         }
         case Kind::Dictionary: {
@@ -128,7 +192,7 @@ private:
                 if (at >= m_graph.values.size() || m_graph.values[at].kind != Kind::Name)
                     throw std::runtime_error("dictionary key is no name");
                 const std::string key = Text(m_graph.values[at++]);
-                dict.replaceKey(key, Value(at));
+                dict.replaceKey(key, Value(at, true));
             }
             return dict;
         }
@@ -139,6 +203,7 @@ private:
     QPDF& m_pdf;
     const pdfhost::ObjectGraph& m_graph;
     std::vector<QPDFObjectHandle> m_handles;
+    std::unordered_map<int64_t, QPDFObjectHandle> m_integers;
 };
 
 // An empty file of the version: its one object, an empty catalog, goes once
@@ -174,22 +239,250 @@ void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& 
     writer.write();
 }
 
+// qpdf's document over an empty file of the version, ready for a graph's
+// objects; it references nothing but its own starter file.
+struct Document {
+    std::string version;
+    std::string starter;
+    std::unique_ptr<QPDF> pdf;
+};
+
+std::unique_ptr<Document> NewDocument(const std::string& version)
+{
+    auto document = std::make_unique<Document>();
+    document->version = version;
+    document->starter = EmptyFile(version);
+    document->pdf = std::make_unique<QPDF>();
+    document->pdf->setSuppressWarnings(true);
+    document->pdf->processMemoryFile("document", document->starter.data(), document->starter.size());
+    return document;
+}
+
+// The document of the graph written linearised into `result`, built in
+// `document` when it is ready for the graph's version (else in a new one
+// left there): the caller tears it down once it has its bytes.
+void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::unique_ptr<Document>& document)
+{
+    if (document == nullptr || document->version != graph.version)
+        document = NewDocument(graph.version);
+    GraphBuilder(*document->pdf, graph).Build();
+    WriteLinearized(*document->pdf, graph, result);
+}
+
+// Linearises on a thread of its own: the caller waits for the bytes, and
+// the document's teardown (a good part of a small save) and the making of
+// the next save's document run on while the caller goes on; the next save
+// waits for them to end. The document is made and torn down on the one
+// thread, so its memory comes and goes in that thread's own heap, without
+// contending for the caller's. Finish() ends the thread; a later save
+// starts a new one.
+class Worker {
+public:
+    static Worker& Instance()
+    {
+        // Made at the first save, after qpdf's own statics, so that it ends
+        // at exit before they go. qpdf makes some of them on first use (a
+        // document's teardown takes a shared one): a small document written
+        // and torn down first makes them.
+        static const bool warmed = WarmUp();
+        (void)warmed;
+        static Worker worker;
+        return worker;
+    }
+
+    bool Linearize(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
+    {
+        Job job{&graph, &result, &failure};
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Await(lock, [this] { return m_job.load() == nullptr; });
+        if (!m_thread.joinable()) {
+            m_stop = false;
+            try {
+                m_thread = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                lock.unlock();
+                std::unique_ptr<Document> document;
+                Run(job, document);
+                return job.ok;
+            }
+        }
+        m_job = &job;
+        m_changed.notify_all();
+        Await(lock, [&job] { return job.done.load(); });
+        return job.ok;
+    }
+
+    // Returns once the thread has ended, the last teardown done.
+    void Finish()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+        std::thread thread = std::move(m_thread);
+        lock.unlock();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    ~Worker() { Finish(); }
+
+private:
+    struct Job {
+        const pdfhost::ObjectGraph* graph;
+        std::string* result;
+        std::string* failure;
+        bool ok = false;
+        // Set last, once the job is untouched.
+        std::atomic<bool> done{false};
+    };
+
+    Worker() = default;
+
+    // A one-page document, its content a stream, written linearised.
+    static bool WarmUp()
+    {
+        using Kind = pdfhost::ObjectGraph::Kind;
+        pdfhost::ObjectGraph graph;
+        graph.version = "1.4";
+        auto push = [&graph](Kind kind, uint32_t size, int64_t number) {
+            graph.values.push_back({kind, size, number});
+        };
+        auto name = [&](const char* text) {
+            const std::string bytes = std::string("/") + text;
+            push(Kind::Name, static_cast<uint32_t>(bytes.size()), static_cast<int64_t>(graph.text.size()));
+            graph.text += bytes;
+        };
+        static const unsigned char content[] = "q Q";
+        graph.objects.resize(5);
+        graph.objects[1].value = graph.values.size();
+        push(Kind::Dictionary, 2, 0);
+        name("Type"), name("Catalog"), name("Pages"), push(Kind::Reference, 0, 2);
+        graph.objects[2].value = graph.values.size();
+        push(Kind::Dictionary, 3, 0);
+        name("Type"), name("Pages"), name("Count"), push(Kind::Integer, 0, 1);
+        name("Kids"), push(Kind::Array, 1, 0), push(Kind::Reference, 0, 3);
+        graph.objects[3].value = graph.values.size();
+        push(Kind::Dictionary, 4, 0);
+        name("Type"), name("Page"), name("Parent"), push(Kind::Reference, 0, 2);
+        name("MediaBox"), push(Kind::Array, 4, 0);
+        for (int corner : {0, 0, 10, 10})
+            push(Kind::Integer, 0, corner);
+        name("Contents"), push(Kind::Reference, 0, 4);
+        graph.objects[4].value = graph.values.size();
+        graph.objects[4].stream = true;
+        graph.objects[4].data = content;
+        graph.objects[4].size = sizeof content - 1;
+        push(Kind::Dictionary, 0, 0);
+        graph.trailer = graph.values.size();
+        push(Kind::Dictionary, 1, 0);
+        name("Root"), push(Kind::Reference, 0, 1);
+        try {
+            std::unique_ptr<Document> document;
+            std::string bytes;
+            LinearizeGraph(graph, bytes, document);
+        } catch (const std::exception&) {
+            // A save reports what fails.
+        }
+        return true;
+    }
+
+    // Waits, `lock` held again on return, until `ready` (what the other
+    // thread sets under the lock) holds: first a short while on the
+    // processor, since the other thread's part takes about a millisecond
+    // and waking a thread put to sleep costs a good part of that, then
+    // asleep on the condition.
+    template <class Ready>
+    void Await(std::unique_lock<std::mutex>& lock, Ready ready)
+    {
+        if (ready())
+            return;
+        // With one processor, the other thread runs only once this one
+        // sleeps.
+        static const bool alone = [] {
+            cpu_set_t processors;
+            CPU_ZERO(&processors);
+            return sched_getaffinity(0, sizeof processors, &processors) == 0 && CPU_COUNT(&processors) < 2;
+        }();
+        if (alone) {
+            m_changed.wait(lock, ready);
+            return;
+        }
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        for (unsigned spin = 1; !ready(); ++spin) {
+            if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+                lock.lock();
+                m_changed.wait(lock, ready);
+                return;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        lock.lock();
+    }
+
+    static void Run(Job& job, std::unique_ptr<Document>& document)
+    {
+        try {
+            LinearizeGraph(*job.graph, *job.result, document);
+            job.ok = true;
+        } catch (const std::exception& error) {
+            *job.failure = error.what();
+        } catch (...) {
+            *job.failure = "unknown failure";
+        }
+    }
+
+    void Work()
+    {
+        // Made for the next save, of the last save's version.
+        std::unique_ptr<Document> ready;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            Await(lock, [this] { return m_job.load() != nullptr || m_stop.load(); });
+            if (m_job.load() == nullptr)
+                return;
+            Job& job = *m_job.load();
+            lock.unlock();
+            std::unique_ptr<Document> document = std::move(ready);
+            Run(job, document);
+            const std::string version = job.graph->version;
+            lock.lock();
+            // The job lives on the caller's stack: untouched once done.
+            job.done = true;
+            m_changed.notify_all();
+            lock.unlock();
+            document.reset();
+            try {
+                ready = NewDocument(version);
+            } catch (const std::exception&) {
+                // The next save makes its own.
+            }
+            lock.lock();
+            m_job = nullptr;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Read without the lock while waiting (see Await), changed under it.
+    std::atomic<Job*> m_job{nullptr};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 }  // namespace
 
 WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
 {
-    try {
-        const std::string empty = EmptyFile(graph.version);
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("document", empty.data(), empty.size());
-        GraphBuilder(pdf, graph).Build();
-        WriteLinearized(pdf, graph, result);
-        return true;
-    } catch (const std::exception& error) {
-        failure = error.what();
-        return false;
-    }
+    return Worker::Instance().Linearize(graph, result, failure);
+}
+
+WRITER_ENTRY void PdfhostWritersFinish()
+{
+    Worker::Instance().Finish();
 }
 
 WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& password,

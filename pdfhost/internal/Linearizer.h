@@ -33,4 +33,13 @@ std::string LinearizePdf(const std::string& bytes, const std::string& password);
 // large enough); raises kErrPDFSave with qpdf's message on failure.
 void LinearizeGraph(const ObjectGraph& graph, std::string& result);
 
+// Starts loading the linearizer on a thread of its own, once a process, when
+// a linearised save is likely soon (a linearised document is opened).
+void PreloadWriterModule();
+
+// Waits for a load PreloadWriterModule started and for the linearizer's
+// work in the background (a saved document's teardown) to end; the host
+// calls it as it ends. The linearizer stays usable.
+void FinishWriterModule();
+
 }  // namespace pdfhost

@@ -24,6 +24,8 @@ using RewriteEntry = bool (*)(const std::string& bytes, const std::string& passw
 // describer compresses them first: qpdf would compress them on both of its
 // passes); false with qpdf's message in `failure`.
 using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure);
+// Waits for the linearizer's work in the background to end.
+using FinishEntry = void (*)();
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
 // resolution (dpi); false when libtiff fails.
 using WriteTiffEntry = bool (*)(const char* path, const unsigned char* samples, int width, int height,
@@ -44,5 +46,6 @@ void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode
 extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
                                std::string& result, std::string& failure);
 extern "C" bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure);
+extern "C" void PdfhostWritersFinish();
 extern "C" bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
                                  std::ptrdiff_t stride, int resolution);

@@ -7,14 +7,35 @@
 
 namespace win32 {
 
+namespace {
+
+std::mutex& Mutex()
+{
+    static std::mutex* mutex = new std::mutex();
+    return *mutex;
+}
+
+// Entries found before, by module and entry name: finding the folder takes
+// a search of every loaded object's symbols.
+std::map<std::string, void*>& Found()
+{
+    static std::map<std::string, void*>* found = new std::map<std::string, void*>();
+    return *found;
+}
+
+std::string Key(const char* fileName, const char* entry)
+{
+    return std::string(fileName) + '\n' + entry;
+}
+
+}  // namespace
+
 void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error)
 {
-    static std::mutex mutex;
+    std::mutex& mutex = Mutex();
     static std::map<std::string, void*>* loaded = new std::map<std::string, void*>();
-    // Entries found before, by module and entry name: finding the folder
-    // takes a search of every loaded object's symbols.
-    static std::map<std::string, void*>* found = new std::map<std::string, void*>();
-    const std::string key = std::string(fileName) + '\n' + entry;
+    std::map<std::string, void*>* found = &Found();
+    const std::string key = Key(fileName, entry);
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto known = found->find(key);
@@ -46,6 +67,13 @@ void* CompanionEntry(const void* anchor, const char* fileName, const char* entry
     else
         (*found)[key] = symbol;
     return symbol;
+}
+
+void* FoundCompanionEntry(const char* fileName, const char* entry)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    auto known = Found().find(Key(fileName, entry));
+    return known != Found().end() ? known->second : nullptr;
 }
 
 }  // namespace win32

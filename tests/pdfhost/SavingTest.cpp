@@ -3,6 +3,7 @@
 #include "PdfStructure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -225,6 +226,47 @@ TEST_F(LinearizedSaveTest, KeepsPagesTextLinksOutlineInformationAndIdentifier)
     // The document's permanent identifier stays the first of the file's.
     EXPECT_EQ(FirstIdentifier(out).size(), 32u);
     EXPECT_EQ(FirstIdentifier(out), FirstIdentifier(again));
+}
+
+// Arrays of numbers, nested, empty, mixed with other values or objects of
+// their own, reach the file with every value; documents of other versions
+// saved one after the other keep theirs.
+TEST_F(LinearizedSaveTest, KeepsEveryNumberOfEveryArrayAndEachDocumentsVersion)
+{
+    struct Case {
+        const char* version;
+        const char* pdfinfo;
+    };
+    const Case cases[] = {{"1.4", "PDF version:     1.4\n"}, {"1.7", "PDF version:     1.7\n"}, {"1.7", "PDF version:     1.7\n"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.version);
+        testsupport::PdfFactory factory(1);
+        factory.AddPageEntries(0, "/Numbers [1 -2 3.5 [4 [0.25 -6]] [] 2147483647] /Mixed [1 /Two (three) [4 /Five]]")
+            .SetVersion(test.version);
+        const std::string in = m_dir.File(std::string("numbers-") + test.version + ".pdf");
+        factory.Write(in);
+        host::PDDoc doc = Open(in);
+        // An array of numbers that is an object of its own.
+        host::CosDoc cos = PD::DocCosDoc(doc);
+        host::CosObj own = C::NewArray(cos, true, 2);
+        C::ArrayPut(own, 0, C::NewInteger(cos, false, 7));
+        C::ArrayPut(own, 1, C::NewArray(cos, false, 0));
+        host::PDPage page = PD::DocAcquirePage(doc, 0);
+        C::DictPut(PD::PageCosObj(page), Atom("Own"), own);
+        PD::PageRelease(page);
+        const std::string out = m_dir.File("numbers-out.pdf");
+        Save(doc, out, host::kSaveFull | host::kSaveCollectGarbage | host::kSaveLinearized);
+        PD::DocClose(doc);
+
+        EXPECT_NE(Oracle("qpdf --check-linearization", out).find("no linearization errors"), std::string::npos);
+        EXPECT_NE(Oracle("pdfinfo", out).find(test.pdfinfo), std::string::npos);
+        std::string json = Oracle("qpdf --json=2 --json-key=qpdf", out);
+        json.erase(std::remove_if(json.begin(), json.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                   json.end());
+        EXPECT_NE(json.find("\"/Numbers\":[1,-2,3.5,[4,[0.25,-6]],[],2147483647]"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"/Mixed\":[1,\"/Two\",\"u:three\",[4,\"/Five\"]]"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"value\":[7,[]]"), std::string::npos) << json;
+    }
 }
 
 TEST_F(SavingTest, InformationEntriesReadBackInPdfinfo)

@@ -15,4 +15,8 @@ namespace win32 {
 // on failure, with the reason in `error`.
 void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error);
 
+// The entry's address when CompanionEntry has found it before; null
+// otherwise (nothing is loaded).
+void* FoundCompanionEntry(const char* fileName, const char* entry);
+
 }  // namespace win32

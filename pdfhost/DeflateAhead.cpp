@@ -56,32 +56,12 @@ struct CopiedPages : AreaState {
 // The workers and the jobs, oldest first.
 class DeflatePool {
 public:
-    explicit DeflatePool(int workers)
-    {
-        // Room first: once a thread runs, nothing here may throw.
-        m_threads.reserve(static_cast<size_t>(workers));
-        for (int i = 0; i < workers; ++i) {
-            try {
-                m_threads.emplace_back([this] { Run(); });
-            } catch (const std::system_error&) {
-                break;  // the threads made so far do the work
-            }
-        }
-    }
-    ~DeflatePool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_stopping = true;
-        }
-        m_work.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
+    explicit DeflatePool(int workers) { m_threads.Start(workers, [this] { Run(); }); }
+    ~DeflatePool() { m_threads.Stop(m_lock, m_work, m_stopping); }
     DeflatePool(const DeflatePool&) = delete;
     DeflatePool& operator=(const DeflatePool&) = delete;
 
-    int Size() const { return static_cast<int>(m_threads.size()); }
+    int Size() const { return m_threads.Size(); }
 
     // Waking the workers costs a system call: jobs go in batches.
     void Submit(std::vector<std::shared_ptr<DeflateJob>>& jobs)
@@ -198,7 +178,7 @@ private:
     size_t m_bytes = 0;
     bool m_queued = false;
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    WorkerThreads m_threads;
 };
 
 DeflateAhead::DeflateAhead() = default;

@@ -311,30 +311,12 @@ void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice
 // The worker threads and the queue of jobs they take in order.
 class DrawAheadPool {
 public:
-    explicit DrawAheadPool(int workers)
-    {
-        for (int i = 0; i < workers; ++i) {
-            try {
-                m_threads.emplace_back([this] { Run(); });
-            } catch (const std::system_error&) {
-                break;  // the threads made so far do the work
-            }
-        }
-    }
-    ~DrawAheadPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_stopping = true;
-        }
-        m_work.notify_all();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
+    explicit DrawAheadPool(int workers) { m_threads.Start(workers, [this] { Run(); }); }
+    ~DrawAheadPool() { m_threads.Stop(m_lock, m_work, m_stopping); }
     DrawAheadPool(const DrawAheadPool&) = delete;
     DrawAheadPool& operator=(const DrawAheadPool&) = delete;
 
-    int Size() const { return static_cast<int>(m_threads.size()); }
+    int Size() const { return m_threads.Size(); }
 
     void Submit(std::shared_ptr<DrawAheadJob> job)
     {
@@ -449,7 +431,7 @@ private:
     std::vector<uint64_t> m_forgotten;
     bool m_stopping = false;
     uint64_t m_rendered = 0;
-    std::vector<std::thread> m_threads;
+    WorkerThreads m_threads;
 };
 
 DrawAhead::DrawAhead() : m_alive(std::make_shared<bool>(true))

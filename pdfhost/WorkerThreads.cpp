@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
+#include <system_error>
 
 namespace pdfhost {
 
@@ -26,6 +26,31 @@ int WorkerThreadCount(const char* variable, int defaultMax)
     if (threads <= 1)
         return 0;
     return std::min<int>(static_cast<int>(threads) - 1, defaultMax);
+}
+
+void WorkerThreads::Start(int count, const std::function<void()>& loop)
+{
+    // Room first: once a thread runs, nothing here may throw.
+    m_threads.reserve(m_threads.size() + static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        try {
+            m_threads.emplace_back(loop);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+void WorkerThreads::Stop(std::mutex& lock, std::condition_variable& work, bool& stopping)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+    }
+    work.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
 }
 
 }  // namespace pdfhost

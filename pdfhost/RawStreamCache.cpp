@@ -7,31 +7,30 @@ namespace pdfhost {
 RawStreamCache::~RawStreamCache()
 {
     Clear();
+    for (auto& [num, entry] : m_ahead)
+        Release(entry);
+}
+
+void RawStreamCache::Release(Entry& entry)
+{
     fz_context* ctx = MuCtx();
-    for (auto& [num, entry] : m_ahead) {
-        fz_drop_buffer(ctx, entry.bytes);
-        pdf_drop_obj(ctx, entry.dict);
-    }
+    fz_drop_buffer(ctx, entry.bytes);
+    pdf_drop_obj(ctx, entry.dict);
 }
 
 void RawStreamCache::Clear()
 {
-    fz_context* ctx = MuCtx();
-    for (auto& [num, entry] : m_entries) {
-        fz_drop_buffer(ctx, entry.bytes);
-        pdf_drop_obj(ctx, entry.dict);
-    }
+    for (auto& [num, entry] : m_entries)
+        Release(entry);
     m_entries.clear();
     m_bytes = 0;
 }
 
 void RawStreamCache::Store(int num, Entry entry)
 {
-    fz_context* ctx = MuCtx();
     const size_t size = entry.bytes->len;
     if (size > kCapacity) {
-        fz_drop_buffer(ctx, entry.bytes);
-        pdf_drop_obj(ctx, entry.dict);
+        Release(entry);
         return;
     }
     if (m_bytes + size > kCapacity)
@@ -39,8 +38,7 @@ void RawStreamCache::Store(int num, Entry entry)
     auto found = m_entries.find(num);
     if (found != m_entries.end()) {
         m_bytes -= found->second.bytes->len;
-        fz_drop_buffer(ctx, found->second.bytes);
-        pdf_drop_obj(ctx, found->second.dict);
+        Release(found->second);
         m_entries.erase(found);
     }
     m_entries.emplace(num, entry);
@@ -49,10 +47,8 @@ void RawStreamCache::Store(int num, Entry entry)
 
 void RawStreamCache::DropAhead(std::unordered_map<int, Entry>::iterator at)
 {
-    fz_context* ctx = MuCtx();
     m_aheadBytes -= at->second.bytes->len;
-    fz_drop_buffer(ctx, at->second.bytes);
-    pdf_drop_obj(ctx, at->second.dict);
+    Release(at->second);
     m_ahead.erase(at);
 }
 
@@ -62,18 +58,17 @@ void RawStreamCache::StoreAhead(int num, Entry entry)
     auto found = m_ahead.find(num);
     if (found != m_ahead.end())
         DropAhead(found);
+    // Bytes that could never be kept leave the others where they are.
+    if (size > kAheadBytes) {
+        Release(entry);
+        return;
+    }
     while (!m_aheadOrder.empty() && (m_ahead.size() >= kAheadEntries || m_aheadBytes + size > kAheadBytes)) {
         auto [order, oldest] = m_aheadOrder.front();
         m_aheadOrder.pop_front();
         auto old = m_ahead.find(oldest);
         if (old != m_ahead.end() && old->second.order == order)
             DropAhead(old);
-    }
-    if (size > kAheadBytes) {
-        fz_context* ctx = MuCtx();
-        fz_drop_buffer(ctx, entry.bytes);
-        pdf_drop_obj(ctx, entry.dict);
-        return;
     }
     entry.order = ++m_aheadCount;
     m_aheadOrder.emplace_back(entry.order, num);

@@ -52,6 +52,8 @@ private:
     };
     // The bytes, or null with the failure filled.
     static fz_buffer* Read(Document& doc, int num, bool ahead, MuFailure& failure);
+    // Drops the entry's bytes and dictionary.
+    static void Release(Entry& entry);
     void Store(int num, Entry entry);
     void StoreAhead(int num, Entry entry);
     void DropAhead(std::unordered_map<int, Entry>::iterator at);

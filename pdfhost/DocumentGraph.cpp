@@ -1,5 +1,7 @@
 #include "internal/DocumentGraph.h"
 
+#include "internal/DeflateAhead.h"
+#include "internal/HostImpl.h"
 #include "internal/MuContext.h"
 #include "internal/MuObjects.h"
 
@@ -118,6 +120,18 @@ private:
             return false;
         fz_buffer* deflated = nullptr;
         fz_buffer* source = data;
+        // Content read ahead of its copy may have been deflated already, by
+        // the same zlib call at the same level.
+        std::string ahead;
+        if (Area<DeflateAhead>().Take(source->data, source->len, ahead)) {
+            Mu(m_ctx, "compressing a stream", [&] {
+                deflated = fz_new_buffer_from_copied_data(
+                    m_ctx, reinterpret_cast<const unsigned char*>(ahead.data()), ahead.size());
+            });
+            data = deflated;
+            owner.reset(deflated, drop);
+            return true;
+        }
         Mu(m_ctx, "compressing a stream", [&] {
             size_t length = 0;
             unsigned char* bytes = fz_new_deflated_data_from_buffer(m_ctx, &length, source, FZ_DEFLATE_DEFAULT);

@@ -155,4 +155,27 @@ TEST_F(DeflateAheadTest, ContentChangedAfterItWasReadAheadIsWrittenAsItIsNow)
     PD::DocClose(source);
 }
 
+// A linearised save takes the content deflated ahead too, and the file
+// passes the linearization check.
+TEST_F(DeflateAheadTest, LinearisedSavesTakeContentDeflatedAhead)
+{
+    ScopedEnv setting("MORVANTIS_DEFLATE_THREADS", std::string("2"));
+    host::PDDoc source = Open(Book());
+    const uint64_t before = pdfhost::CurrentAheadDeflatedStreams();
+    for (int page = 0; page < kPages; ++page) {
+        SCOPED_TRACE(page);
+        host::PDDoc copy = Copy(source, page);
+        const std::string out = m_dir.File("linear-" + std::to_string(page) + ".pdf");
+        Save(copy, out, host::kSaveFull | host::kSaveCollectGarbage | host::kSaveLinearized);
+        PD::DocClose(copy);
+        EXPECT_EQ(Decoded(out), PageContent(page));
+        EXPECT_EQ(Filter(out), "/FlateDecode\n");
+        EXPECT_NE(testsupport::RunCommand("qpdf --check-linearization " + testsupport::ShellQuote(out) + " 2>&1")
+                      .find("no linearization errors"),
+                  std::string::npos);
+    }
+    PD::DocClose(source);
+    EXPECT_GE(pdfhost::CurrentAheadDeflatedStreams(), before + static_cast<uint64_t>(kPages / 2));
+}
+
 }  // namespace

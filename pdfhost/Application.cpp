@@ -16,6 +16,7 @@
 #include "internal/Viewer.h"
 #include "internal/Views.h"
 
+#include "win32/CommandOutcome.h"
 #include "win32/JsonValue.h"
 #include "win32/Transcript.h"
 
@@ -167,6 +168,26 @@ uint16_t CallOptional(bool present, F&& call)
     return status;
 }
 
+// The status of a command the plug-in ran for a person: what the plug-in
+// reported it came to (nothing reported reads as done).
+RunResult TakePlugInOutcome(const std::string& name, std::string& error)
+{
+    const win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+    switch (record.outcome) {
+    case win32::Outcome::Unset:
+    case win32::Outcome::Done:
+        return RunResult::Succeeded;
+    case win32::Outcome::Cancelled:
+    case win32::Outcome::Failed:
+    case win32::Outcome::BadInput:
+        break;
+    }
+    error = "\"" + name + "\": " + win32::OutcomeName(record.outcome);
+    if (!record.reason.empty())
+        error += ": " + record.reason;
+    return record.outcome == win32::Outcome::BadInput ? RunResult::BadInput : RunResult::Failed;
+}
+
 }  // namespace
 
 std::string Application::List() const
@@ -183,6 +204,7 @@ std::string Application::List() const
 RunResult Application::RunMenuItem(const std::string& name, const std::vector<std::string>& files, std::string& error)
 {
     ClearCancel();
+    win32::CommandOutcome::Instance().Clear();
     UiCommandProcs procs;
     if (!FindUiCommand(name, procs)) {
         error = "no menu item or toolbar button named \"" + name + "\"";
@@ -219,6 +241,8 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
     } else if (IsCancelRequested()) {
         error = "\"" + name + "\": cancelled";
         result = RunResult::Failed;
+    } else {
+        result = TakePlugInOutcome(name, error);
     }
     if (result == RunResult::Succeeded && !m_saveAs.empty()) {
         try {
@@ -385,6 +409,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
 RunResult Application::RunUntilQuit(std::string& error)
 {
     ClearCancel();
+    win32::CommandOutcome::Instance().Clear();
     while (!IsQuitRequested()) {
         if (IdleProcCount() == 0) {
             error = "nothing to run: no idle procedure is registered";
@@ -401,7 +426,7 @@ RunResult Application::RunUntilQuit(std::string& error)
     }
     EndProgress();
     CloseAllViews();
-    return RunResult::Succeeded;
+    return TakePlugInOutcome("unattended run", error);
 }
 
 }  // namespace pdfhost

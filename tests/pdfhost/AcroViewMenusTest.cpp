@@ -59,6 +59,7 @@ TEST_F(AcroViewMenusTest, ListShowsMenusToolbarAndBatchCommands)
               "      item TEST:Folder \"&Folder...\"\n"
               "      item TEST:Progress \"&Progress\"\n"
               "      item TEST:Raise \"&Raise\"\n"
+              "      item TEST:Refuse \"Re&fuse\"\n"
               "      item TEST:AppData \"Application &Data\"\n"
               "toolbar TEST:Toolbar \"Test\"\n"
               "  button TEST:HelloButton \"Hello\" help \"Say hello\"\n"
@@ -73,12 +74,13 @@ TEST_F(AcroViewMenusTest, ItemsAndButtonsRunWithTheirAlertsAnswered)
         const char* name;
         std::vector<win32::UiAnswer> answers;
         const char* note;
+        RunResult result = RunResult::Succeeded;
     };
     const Case cases[] = {
         {"TEST:Hello", {}, "Hello from the test plug-in"},
         {"TEST:HelloButton", {}, "Hello from the test plug-in"},
         {"TEST:Ask", {win32::UiAnswer::Question("Go on?").Button(win32::UiYes)}, "answer: yes"},
-        {"TEST:Ask", {}, "answer: no"},
+        {"TEST:Ask", {}, "answer: no", RunResult::Failed},
         {"TEST:Folder", {win32::UiAnswer::Folder("/srv/out")}, "folder: /srv/out"},
         {"TEST:Folder", {}, "no folder"},
         {"TEST:Version", {}, "version 11.0"},
@@ -87,7 +89,7 @@ TEST_F(AcroViewMenusTest, ItemsAndButtonsRunWithTheirAlertsAnswered)
         win32::Transcript::Instance().Clear();
         for (const win32::UiAnswer& answer : c.answers)
             win32::UiDriver::Instance().Push(answer);
-        EXPECT_EQ(Run(c.name), RunResult::Succeeded) << c.name << ": " << m_error;
+        EXPECT_EQ(Run(c.name), c.result) << c.name << ": " << m_error;
         EXPECT_TRUE(HasNote(c.note)) << c.name << "\n" << win32::Transcript::Instance().Text();
         EXPECT_EQ(win32::UiDriver::Instance().PendingCount(), 0u) << c.name;
     }

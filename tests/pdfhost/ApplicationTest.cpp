@@ -87,6 +87,22 @@ TEST_F(ApplicationTest, MenuItemRunsAndItsEnableProcedureRefuses)
     EXPECT_TRUE(Has(raised.err, "test failure")) << raised.err;
 }
 
+TEST_F(ApplicationTest, MenuRunStatusIsWhatThePlugInReportedItCameTo)
+{
+    std::string yes = WriteJson("yes.json", R"([{"kind": "question", "text": "Go on?", "button": "Yes"}])");
+    Outcome done = Pdfhost("--answers " + ShellQuote(yes) + " --menu TEST:Ask");
+    EXPECT_EQ(done.status, 0) << done.err;
+
+    Outcome declined = Pdfhost("--menu TEST:Ask");
+    EXPECT_EQ(declined.status, 1) << declined.err;
+    EXPECT_TRUE(Has(declined.err, "\npdfhost: \"TEST:Ask\": cancelled: the person said no\n")) << declined.err;
+
+    // The most severe report stands, its reason on one line.
+    Outcome refused = Pdfhost("--menu TEST:Refuse");
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_TRUE(Has(refused.err, "\npdfhost: \"TEST:Refuse\": bad input: nothing here to use\n")) << refused.err;
+}
+
 TEST_F(ApplicationTest, AnswersVersionAndApplicationDataReachThePlugIn)
 {
     std::string answers = WriteJson("answers.json", R"([{"kind": "question", "text": "Go on?", "button": "Yes"}])");

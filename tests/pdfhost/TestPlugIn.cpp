@@ -1,6 +1,7 @@
 #include "TestPlugIn.h"
 
 #include "host/Host.h"
+#include "win32/CommandOutcome.h"
 
 #include <chrono>
 #include <cstdio>
@@ -78,7 +79,19 @@ void OnPageCount(void*)
 
 void OnAsk(void*)
 {
-    Note(std::string("answer: ") + (host::AcroView::AlertYesNo("Go on?") ? "yes" : "no"));
+    const bool yes = host::AcroView::AlertYesNo("Go on?");
+    Note(std::string("answer: ") + (yes ? "yes" : "no"));
+    if (yes)
+        win32::CommandOutcome::Instance().Report(win32::Outcome::Done);
+    else
+        win32::CommandOutcome::Instance().Report(win32::Outcome::Cancelled, "the person said no");
+}
+
+void OnRefuse(void*)
+{
+    Note("refused");
+    win32::CommandOutcome::Instance().Report(win32::Outcome::BadInput, "nothing here\nto use");
+    win32::CommandOutcome::Instance().Report(win32::Outcome::Failed, "a lesser failure");
 }
 
 void OnVersion(void*)
@@ -162,6 +175,7 @@ void BuildMenus()
     AddItem(g_testMenu, "&Folder...", "TEST:Folder", &OnFolder);
     AddItem(g_testMenu, "&Progress", "TEST:Progress", &OnProgress);
     AddItem(g_testMenu, "&Raise", "TEST:Raise", &OnRaise);
+    AddItem(g_testMenu, "Re&fuse", "TEST:Refuse", &OnRefuse);
     AddItem(g_testMenu, "Application &Data", "TEST:AppData", &OnAppData);
     host::AVMenuItem opener = host::AcroView::MenuItemNew("&Test", "TEST:MenuItem", g_testMenu, false, 0, 0, nullptr,
                                                           host::GetExtensionId());

@@ -6,7 +6,10 @@
 // Menu items (names), each reporting through alerts:
 //   TEST:Hello      note "Hello from the test plug-in"
 //   TEST:PageCount  enabled only with an active document; note "Pages: N"
-//   TEST:Ask        question "Go on?", then note "answer: yes" / "answer: no"
+//   TEST:Ask        question "Go on?", then note "answer: yes" / "answer: no",
+//                   reported as done / cancelled ("the person said no")
+//   TEST:Refuse     note "refused", reported as bad input ("nothing here
+//                   to use") and then as failed
 //   TEST:Version    note "version M.m", or "viewer too old" below major 5
 //   TEST:Folder     folder chooser, then note "folder: PATH" / "no folder"
 //   TEST:Progress   20 progress steps polling the host's cancel; note

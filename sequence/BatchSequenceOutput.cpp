@@ -17,6 +17,7 @@
 #include "MessagePumps.h"
 #include "PathText.h"
 #include "ProgramLog.h"
+#include "SameFile.h"
 #include "ShellHelpers.h"
 #include "UniqueNames.h"
 
@@ -45,23 +46,12 @@ CString CurrentHostErrorText()
     return text;
 }
 
-// Both paths name one existing file (or are the same text).
-bool SameFile(LPCSTR a, LPCSTR b)
-{
-    if (a == nullptr || b == nullptr || *a == '\0' || *b == '\0')
-        return false;
-    if (std::strcmp(a, b) == 0)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 // Makes the output path unique on disk when the sequence asks not to
 // overwrite, and always when it names the input or the document's own file:
 // an output never replaces what it was made from.
 void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR inputPath, LPCSTR documentPath)
 {
-    bool own = SameFile(outputPath, inputPath) || SameFile(outputPath, documentPath);
+    bool own = IsSameFile(outputPath, inputPath) || IsSameFile(outputPath, documentPath);
     if (own && !bDontOverwrite)
         WriteLogValue("Output path names the input; saving beside it instead", outputPath, 2);
     if (bDontOverwrite || own)

@@ -223,14 +223,16 @@ TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemova
         testsupport::WriteFile(m_dir.File(name), "%PDF-1.4\n");
     F dialog;
     dialog.m_SelectedFiles.Add(m_dir.File("a.pdf").c_str());
-    // "A.PDF" differs from "a.pdf" only in letter case: it is not added.
+    // "A.PDF" differs from "a.pdf" in letter case: another file, added. A
+    // file named again by another path is added once.
     testsupport::WriteFile(m_dir.File("A.PDF"), "%PDF-1.4\n");
     Driver().Push(UiAnswer::Dialog(F::kTemplateId).Click(F::IDC_ADD_FILES).NoButton());
-    Driver().Push(UiAnswer::Open({m_dir.File("b.pdf"), m_dir.File("A.PDF"), m_dir.File("c.pdf"), m_dir.File("b.pdf")}));
+    Driver().Push(
+        UiAnswer::Open({m_dir.File("b.pdf"), m_dir.File("A.PDF"), m_dir.File("./b.pdf"), m_dir.File("c.pdf")}));
     Driver().Push(InspectDialog(
         F::kTemplateId,
         [&](HWND hwnd) {
-            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "3 file(s) have been selected for processing.");
+            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "4 file(s) have been selected for processing.");
             // The last file selected and removed: the new last is selected.
             HWND list = GetDlgItem(hwnd, F::IDC_FILES);
             LVITEMA item{};
@@ -238,15 +240,16 @@ TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemova
             item.state = 0;
             SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
             item.state = LVIS_SELECTED;
-            SendMessageA(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item));
+            SendMessageA(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&item));
             SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(F::IDC_REMOVE_FILES, BN_CLICKED), 0);
-            EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
-            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "2 file(s) have been selected for processing.");
+            EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "3 file(s) have been selected for processing.");
         },
         IDOK));
     EXPECT_EQ(dialog.DoModal(), IDOK) << Log();
-    ASSERT_EQ(dialog.m_SelectedFiles.GetSize(), 2);
+    ASSERT_EQ(dialog.m_SelectedFiles.GetSize(), 3);
     EXPECT_EQ(dialog.m_SelectedFiles[1], m_dir.File("b.pdf").c_str());
+    EXPECT_EQ(dialog.m_SelectedFiles[2], m_dir.File("A.PDF").c_str());
 
     // Without files OK is off.
     F none;

@@ -285,14 +285,15 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
                              locked + " is missing or has restricted access rights.\""))
         << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
-    EXPECT_TRUE(InTranscript("Input document " + missing + " did not properly convert into PDF format.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + missing + " does not exist.")) << m_transcript;
 }
 
 TEST_F(MergeBatchTest, NothingToMergeIsAFailureWithItsReason)
 {
     MergeCommand job = NewJob();
     job.AddInputDocument(Input(m_dir.File("missing.pdf")));
-    EXPECT_EQ(RunMerge(job), 1) << m_transcript;
+    // Inputs that cannot be used are bad parameters of the command.
+    EXPECT_EQ(RunMerge(job), 2) << m_transcript;
     EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"No input documents are available for merging.")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }

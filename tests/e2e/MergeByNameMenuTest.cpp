@@ -154,7 +154,8 @@ TEST_F(MergeByNameMenuTest, ControlFileJobsRunFromTheDialog)
     EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
     EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both.pdf")), (Texts{"A -> 1", "b -> 4"}));
     EXPECT_EQ(Pages(Path("Out/Part.pdf")), (Texts{"A2", "A3"}));
-    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Part.pdf")), (Texts{"First Part -> 1"}));
+    // Values keep their case as written.
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Part.pdf")), (Texts{"first part -> 1"}));
     EXPECT_TRUE(testsupport::FileExists(Path("Out/ReportFile.htm")));
 
     testsupport::WriteFile(control, "title=Nothing\n");
@@ -162,6 +163,8 @@ TEST_F(MergeByNameMenuTest, ControlFileJobsRunFromTheDialog)
         "[{\"kind\": \"dialog\", \"template\": 200, \"steps\": [{\"click\": 1356}], \"button\": \"OK\"},"
         " {\"kind\": \"open\", \"paths\": [\"" + control + "\"]},"
         " {\"kind\": \"note\", \"text\": \"Error loading control file. Please check file format.\"}]";
-    ASSERT_EQ(Run("TLVN:KelvarineControl", answers), 0) << m_transcript;
+    ASSERT_EQ(Run("TLVN:KelvarineControl", answers), 2) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_TRUE(Shows("bad input: Error loading control file. Please check file format: " + control + "\n"))
+        << m_transcript;
 }

@@ -110,13 +110,15 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
     EXPECT_EQ(Pages(Path("Out/Both (1).pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
     EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both (1).pdf")), (Texts{"A -> 1", "b -> 4"}));
     EXPECT_EQ(Pages(Path("Out/Parts.pdf")), (Texts{"A2", "A3", "B1", "B2"}));
-    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Parts.pdf")), (Texts{"First Part -> 1", "b -> 3"}));
+    // Declared values keep their case: bookmark, password and title.
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Parts.pdf")), (Texts{"first part -> 1", "b -> 3"}));
     // The title line sets the title of later jobs and makes no job itself.
     EXPECT_FALSE(Contains(Info(Path("Out/Parts.pdf")), "Annual"));
     const std::string locked = Path("Out/Locked, final.pdf");
-    EXPECT_TRUE(testsupport::IsEncrypted(locked, "secret"));
-    EXPECT_EQ(testsupport::PdfPageTexts(locked, "secret"), (Texts{"B1", "B2"}));
-    EXPECT_TRUE(Contains(testsupport::RunCommand("pdfinfo -upw secret " + ShellQuote(locked)), "Annual Report"));
+    EXPECT_TRUE(testsupport::IsEncrypted(locked, "SeCret"));
+    EXPECT_EQ(testsupport::PdfPageTexts(locked, "secret"), Texts{});
+    EXPECT_EQ(testsupport::PdfPageTexts(locked, "SeCret"), (Texts{"B1", "B2"}));
+    EXPECT_TRUE(Contains(testsupport::RunCommand("pdfinfo -upw SeCret " + ShellQuote(locked)), "Annual report"));
     // The job with a missing input is reported and merges what is there.
     EXPECT_EQ(Pages(Path("Out/Gap.pdf")), (Texts{"B1", "B2"}));
 

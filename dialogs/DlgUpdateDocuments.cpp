@@ -169,8 +169,12 @@ BOOL CDlgUpdateDocuments::OnInitDialog()
     } kIconButtons[] = {{IDC_ADD_FILES, kIconAddFiles},          {IDC_ADD_INSTRUCTION, kIconAddRange},
                         {IDC_DELETE_FILE, kIconRemove},          {IDC_DELETE_ALL_FILES, kIconRemoveAll},
                         {IDC_DELETE_INSTRUCTION, kIconRemove},   {IDC_DELETE_ALL_INSTRUCTIONS, kIconRemoveAll}};
-    for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i)
+    for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i) {
         SubclassIconButton(m_iconButtons[i], this, kIconButtons[i].id, kIconButtons[i].icon);
+        // The captions in the dialog's own size, beside their icons.
+        m_iconButtons[i].m_nFontHeight = kGroupFontHeight;
+        m_iconButtons[i].CreateButtonFont();
+    }
 
     const struct {
         CHyperLink& link;

@@ -142,6 +142,21 @@ TEST_F(MergeJobsBatchTest, ControlFileLinesBeforeAnyOutputFolderWriteIntoTheDocu
     EXPECT_TRUE(testsupport::FileExists(Path("documents/ReportFile.htm")));
 }
 
+// Page numbers below 1 make a range that holds no page: the input adds
+// nothing and says so; it never stands for all pages.
+TEST_F(MergeJobsBatchTest, ControlFileRangeBelowPageOneTakesNoPage)
+{
+    Pdf("In/A.pdf", "A", 3);
+    Pdf("In/b.pdf", "B", 2);
+    const std::string control = "outputfolder=" + Path("Out") + "\ninputfolder=" + Path("In") +
+                                "\npagerange=0-5,A,b,>Both.pdf\npagerange=0-2,A,>Only.pdf\n";
+    EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"B1", "B2"}));
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/Only.pdf")));
+    EXPECT_TRUE(InTranscript(Path("In/A.pdf") + ": the pages 0 to 3 hold no page to merge")) << m_transcript;
+    EXPECT_TRUE(InTranscript("1 of 2 control file job(s) did not merge.")) << m_transcript;
+}
+
 TEST_F(MergeJobsBatchTest, ControlFileOutputThatWouldReplaceItsInputIsRefused)
 {
     Pdf("In/A.pdf", "A", 2);
@@ -227,18 +242,67 @@ TEST_F(MergeFoldersBatchTest, OutputsIntoTheFirstFolderNeverReplaceTheirInputs)
     EXPECT_FALSE(testsupport::FileExists(Path("A/CoverPage (1).pdf")));
 }
 
-TEST_F(MergeFoldersBatchTest, AFirstInputThatIsNoFolderStopsTheRun)
+// A run that cannot start says why and writes nothing, not even its cover
+// page or report.
+TEST_F(MergeFoldersBatchTest, AFirstInputThatIsNoFolderStopsTheRunBeforeAnythingIsWritten)
+{
+    MakeFolders();
+    const struct {
+        std::string first;
+        std::string reason;
+    } cases[] = {
+        {Path("cover.pdf"), "The first entry in the input list should be a folder."},
+        {Path("Gone"), "The first input folder " + Path("Gone") + " does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        CMergeByNameSettings settings = Settings(Path("Out") + "/");
+        settings.m_arrInputFolders.RemoveAll();
+        settings.m_arrInputFolders.Add(c.first.c_str());
+        settings.m_arrInputFolders.Add(Path("A").c_str());
+        EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 2) << m_transcript;
+        EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"" + c.reason + "\"")) << m_transcript;
+        EXPECT_FALSE(testsupport::FileExists(Path("Out"))) << testsupport::RunCommand("ls -R " + Path("Out"));
+    }
+}
+
+// A further input that does not exist is said so and left out; the report
+// can be switched off; an output restricted without a password is not
+// written unprotected.
+TEST_F(MergeFoldersBatchTest, MissingFurtherInputsRestrictionsAndNoReport)
 {
     MakeFolders();
     CMergeByNameSettings settings = Settings(Path("Out") + "/");
-    settings.m_arrInputFolders.RemoveAll();
-    settings.m_arrInputFolders.Add(Path("cover.pdf").c_str());
-    settings.m_arrInputFolders.Add(Path("A").c_str());
+    settings.m_arrInputFolders.SetAt(1, Path("Gone").c_str());
+    settings.m_bCreateReportFile = false;
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 0) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/B2.pdf")), (Texts{"B2-1", "Cover-1"}));
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/ReportFile.txt")));
+    EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.pdf")));
+
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Restricted") + "/").c_str();
+    settings.m_SecuritySettings.m_bCanPrint = false;
+    settings.m_SecuritySettings.m_bCanCopy = false;
     EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript("The first entry in the input list should be a folder.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("The security settings restrict CanPrint, CanCopy, but \\\"PasswordProtect\\\" is off"))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("4 document(s) failed to merge.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Restricted/B2.pdf")));
 }
 
 // ---- similar names ----
+
+TEST_F(MergeJobsBatchTest, SimilarNamesWithoutAnyExistingInputWriteNothing)
+{
+    CMergeByNameSettings settings;
+    settings.m_arrInputFolders.Add(Path("Gone").c_str());
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+    EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFilesWithSimilarNames", settings), 2) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("-> error \"None of the input folders and files exists")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Out")));
+}
 
 TEST_F(MergeJobsBatchTest, SimilarNamesGroupByTheirFirstCharactersIgnoringCase)
 {

@@ -283,6 +283,24 @@ TEST_F(DlgAutoRenameTest, ReviewRowsAndTheReportWithoutFailures)
     EXPECT_FALSE(AutoRenameApplyProc(0, three, &job));
     EXPECT_EQ(job.m_nProcessed, 0);
 
+    // Moving with no folder chosen keeps the file where it is: never the
+    // root of the file system.
+    testsupport::WriteFile(m_dir.File("scan.pdf"), "%PDF-1.4\n");
+    CAutoRenameJob moving;
+    moving.m_bMoveOnSuccess = true;
+    moving.m_strOutputFolder = " ";
+    CSpreadsheetRow confirmed;
+    confirmed.SetSize(2);
+    confirmed[0].m_strText = m_dir.File("scan.pdf").c_str();
+    confirmed[1].m_strText = "renamed.pdf";
+    EXPECT_TRUE(AutoRenameApplyProc(0, confirmed, &moving));
+    EXPECT_EQ(moving.m_nFailed, 1);
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("scan.pdf")));
+    EXPECT_FALSE(testsupport::FileExists("/renamed.pdf"));
+    ASSERT_EQ(moving.m_arrFailed.GetSize(), 1);
+    EXPECT_EQ(std::string(moving.m_arrFailed[0]),
+              m_dir.File("scan.pdf") + " has been kept in place - no folder to move renamed files to was chosen");
+
     job.m_nProcessed = 2;
     job.m_arrRenamed.Add("/in/a.pdf has been renamed to /in/b.pdf");
     job.m_arrRenamed.Add("/in/c.pdf has been renamed to /in/d.pdf");

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "InProcessHost.h"
 #include "MenuRun.h"
+#include "MergeByNameSettings.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
+#include "PlugInEntry.h"
 #include "TestSupport.h"
 
 namespace {
@@ -94,6 +97,34 @@ TEST_F(MergeByNameMenuTest, FoldersMergeByClosestNamesAndSettingsFilesRoundTrip)
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_TRUE(Shows("1141 listview 3 rows")) << m_transcript;
     EXPECT_TRUE(Shows("1323 edit \"7\"")) << m_transcript;
+}
+
+// Settings whose first folder is gone make a run that cannot start: it
+// says why in its results and status and writes nothing, not even its
+// cover page.
+TEST_F(MergeByNameMenuTest, AFolderMergeWhoseFirstFolderIsGoneWritesNothing)
+{
+    Pdf("B/x.pdf", "X", 1);
+    const std::string settingsFile = Path("gone.mfmf");
+    {
+        testsupport::InProcessHost host(&PlugInMain);
+        ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+        CMergeByNameSettings settings;
+        settings.m_arrInputFolders.Add(Path("Gone").c_str());
+        settings.m_arrInputFolders.Add(Path("B").c_str());
+        settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+        ASSERT_TRUE(settings.SaveToFile(settingsFile.c_str()));
+    }
+    const std::string answers =
+        "[{\"kind\": \"dialog\", \"template\": 193, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"
+        " {\"kind\": \"open\", \"paths\": [\"" + settingsFile + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    EXPECT_EQ(Run("TLVN:KelvarineFromFolders", answers), 2) << m_transcript;
+    EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:KelvarineFromFolders\": bad input: The first input folder " + Path("Gone") +
+                      " does not exist.\n"))
+        << m_transcript;
+    EXPECT_TRUE(testsupport::FileNames(Path("Out")).empty());
 }
 
 // The similar-names dialog refuses 0 characters; the accepted run groups by

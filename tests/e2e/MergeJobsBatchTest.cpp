@@ -127,7 +127,7 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
         EXPECT_TRUE(Contains(report, output)) << output;
     EXPECT_TRUE(Contains(report, Escaped("Document doest not exist: " + Path("In/Missing.pdf")))) << report;
     EXPECT_TRUE(Contains(report, Escaped("Document has been merged successfully: " + Path("Out/Both (1).pdf"))));
-    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf"))));
+    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf") + " does not exist.")));
     EXPECT_TRUE(Contains(report, "4 out of 4 file(s) have been merged succesfully.")) << report;
     EXPECT_TRUE(InTranscript("Missing.pdf")) << m_transcript;
 }

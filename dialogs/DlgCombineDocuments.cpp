@@ -373,7 +373,8 @@ bool CDlgCombineDocuments::StoreToJob()
     m_job.m_bPadToEvenPages = m_bPad != 0;
     m_job.m_bDuplicatePages = m_bDuplicatePages != 0;
     m_job.m_bOpenInViewer = !m_bEditBatchParameters;
-    m_job.m_bSaveToFile = m_bSaveToFile != 0;
+    // A batch merge shows nothing: it always saves to the output it needs.
+    m_job.m_bSaveToFile = m_bEditBatchParameters || m_bSaveToFile != 0;
     m_job.m_strOutputFilePath = m_strOutputFilePath;
     const int operation = m_operation.GetCurSel();
     if (operation < 0) {

@@ -365,7 +365,9 @@ bool CDlgCombineDocuments::StoreToJob()
     if (m_bEditBatchParameters || m_bSaveToFile != 0) {
         for (INT_PTR i = 0; i < m_job.m_arrInputFiles.GetSize(); ++i) {
             if (IsSameFile(m_job.m_arrInputFiles[i].m_strInputDocument, m_strOutputFilePath)) {
-                AfxMessageBox("The output file cannot be one of the input documents.", MB_OK | MB_ICONEXCLAMATION);
+                CString text;
+                text.Format("The output file %s cannot be one of the input documents.", m_strOutputFilePath.GetString());
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
                 return false;
             }
         }

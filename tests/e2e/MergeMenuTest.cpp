@@ -128,14 +128,17 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
         " {\"kind\": \"open\", \"paths\": [\"" + b10 + "\", \"" + b2 + "\"]},"
         " {\"kind\": \"save\", \"path\": \"" + b2 + "\"},"
         " {\"kind\": \"messagebox\", \"text\": \"already exists\", \"button\": \"Yes\"},"
-        " {\"kind\": \"messagebox\", \"text\": \"cannot be one of the input documents\", \"button\": \"OK\"},"
+        " {\"kind\": \"messagebox\", \"text\": \"The output file " + b2 + " cannot be one of the input documents\","
+        "  \"button\": \"OK\"},"
         " {\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1150}, {\"click\": 1148}],"
         "  \"button\": \"Cancel\"},"
         " {\"kind\": \"save\", \"path\": \"" + OutputPath() + "\"},"
         " {\"kind\": \"save\", \"path\": \"" + settings + "\"}]";
+    const std::string b2Md5 = testsupport::Md5Sum(b2);
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_TRUE(Shows("1141 listview 2 rows")) << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(b2), b2Md5);
 
     answers =
         "[{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"

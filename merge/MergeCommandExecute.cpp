@@ -1,6 +1,8 @@
 // MergeCommand::Execute: the inputs prepared, merged and the result finished.
 #include "MergeCommand.h"
 
+#include <cstring>
+
 #include "AcrobatBookmark.h"
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
@@ -16,6 +18,7 @@
 #include "UniqueNames.h"
 
 #include "host/Host.h"
+#include "mfc/File.h"
 
 namespace {
 
@@ -106,6 +109,31 @@ bool ConvertToPdfFile(LPCSTR path, CString& savedPath, int& nPages)
     ChangeFileExtension(savedPath, "pdf");
     MakeNameUniqueOnDisk(savedPath);
     return converted.Save(savedPath);
+}
+
+// The version a file's PDF header gives when it is not 1.x ("2.0" for
+// "%PDF-2.0"): such files are PDF, but not of the versions documents open
+// in. Empty for any other file.
+CString OtherPdfVersion(LPCSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return CString();
+    char header[9] = {};
+    UINT read = 0;
+    try {
+        read = file.Read(header, 8);
+    } catch (CException* error) {
+        // A file that cannot be read has no header to tell.
+        error->Delete();
+        read = 0;
+    }
+    file.Close();
+    if (read < 6 || std::memcmp(header, "%PDF-", 5) != 0 || header[5] == '1')
+        return CString();
+    CString version(header + 5, static_cast<int>(read) - 5);
+    version.Trim();
+    return version;
 }
 
 // A file or folder is at the path (whether or not it can be read).
@@ -255,6 +283,14 @@ bool MergeCommand::Execute(bool showMessages)
                 copy.m_nNumPagesPerInsert = blockSize;
             working.Add(copy);
         } else {
+            const CString version = OtherPdfVersion(path);
+            if (!version.IsEmpty()) {
+                CString text;
+                text.Format("Input document %s is a PDF of version %s; only PDF 1.x documents can be merged.",
+                            path.GetString(), version.GetString());
+                messages.Report(text);
+                continue;
+            }
             CString saved;
             int pages = 0;
             if (!ConvertToPdfFile(path, saved, pages)) {

@@ -278,8 +278,11 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
     const std::string damaged = m_dir.File("damaged.pdf");
     testsupport::WriteFile(damaged, "%PDF-1.4\nthis is no PDF at all\n");
     const std::string missing = m_dir.File("missing.pdf");
+    testsupport::PdfFactory v2;
+    v2.AddPage("V1").SetVersion("2.0");
+    const std::string version2 = Write("v2.pdf", v2);
     MergeCommand job = NewJob();
-    for (const std::string& path : {locked, plain, damaged, missing})
+    for (const std::string& path : {locked, plain, damaged, missing, version2})
         job.AddInputDocument(Input(path));
     job.AddInputDocument(Input(Pdf("B", 1)));
     ASSERT_EQ(RunMerge(job), 0) << m_transcript;
@@ -289,6 +292,9 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
         << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + missing + " does not exist.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + version2 + " is a PDF of version 2.0; only PDF 1.x documents can be "
+                             "merged."))
+        << m_transcript;
 }
 
 TEST_F(MergeBatchTest, NothingToMergeIsAFailureWithItsReason)

@@ -411,7 +411,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 const int64_t extra = static_cast<int64_t>(block) * largestBlockCount - pages;
                 if (extra > kMaxRepeatedPages - repeatedPages) {
                     CString text;
-                    text.Format("%s: filling %d block(s) of %d page(s) would repeat its pages %lld times; a merge "
+                    text.Format("%s: filling %d block(s) of %d page(s) would add %lld repeated pages; a merge "
                                 "repeats at most %lld pages. Choose a smaller number of pages to interleave.",
                                 input.m_strInputDocument.GetString(), largestBlockCount, block,
                                 static_cast<long long>(extra), static_cast<long long>(kMaxRepeatedPages));

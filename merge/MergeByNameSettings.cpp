@@ -153,13 +153,6 @@ struct CInputList {
     CStringArray files;
 };
 
-// A file or folder is at the path (whether or not it can be read).
-bool PathExists(LPCSTR path)
-{
-    host::ASFileSysItemProps props{};
-    return GetFileSystemItemProps(path, &props);
-}
-
 // The inputs that exist, in order; a text for each one that does not.
 void FindExistingInputs(const CStringArray& inputs, CStringArray& existing, CStringArray& missing)
 {

@@ -136,13 +136,6 @@ CString OtherPdfVersion(LPCSTR path)
     return version;
 }
 
-// A file or folder is at the path (whether or not it can be read).
-bool PathExists(LPCSTR path)
-{
-    host::ASFileSysItemProps props{};
-    return GetFileSystemItemProps(path, &props);
-}
-
 bool IsCancelled()
 {
     void* client = nullptr;

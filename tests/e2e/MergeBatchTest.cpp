@@ -519,7 +519,7 @@ TEST_F(MergeBatchTest, HugeBlockSizesNeitherWrapNorReorder)
     repeated.AddInputDocument(huge);
     EXPECT_EQ(RunMerge(repeated), 1) << m_transcript;
     EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of " + std::to_string(INT_MAX - 1) +
-                             " page(s) would repeat its pages"))
+                             " page(s) would add "))
         << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }

@@ -112,6 +112,26 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
     EXPECT_EQ(job.m_nNumMergedPages, 3);
 }
 
+// A run works on copies of the job's inputs: the job still names the text
+// file it converted (whose PDF is gone again), so a second run does the same.
+TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
+{
+    testsupport::WriteFile(m_dir.File("note.txt"), "A note\n");
+    MergeCommand job;
+    job.m_bOpenInViewer = false;
+    job.m_nNumPagesToInterleave = 3;
+    job.AddInputDocument(Input(m_dir.File("note.txt")));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(job.Execute(false));
+        EXPECT_EQ(job.m_nNumMergedPages, 1);
+        EXPECT_STREQ(job.m_arrInputFiles[0].m_strInputDocument, m_dir.File("note.txt").c_str());
+        EXPECT_TRUE(job.m_arrInputFiles[0].m_strBookmarkTitle.IsEmpty());
+        EXPECT_EQ(job.m_arrInputFiles[0].m_nNumPagesPerInsert, 0);
+        EXPECT_FALSE(testsupport::FileExists(m_dir.File("note.pdf")));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,9 @@
 // Plain text to PDF, laid out in 10-point Courier (a base-14 font, so every
-// character is 6 points wide) on Letter pages with half-inch margins.
+// character is 6 points wide) on Letter pages with half-inch margins. Text
+// with characters Windows-1252 lacks keeps Courier for those it has and
+// draws the others from the engine's fallback fonts: CJK characters through
+// a CJK font that is not embedded (as a reader's own CJK fonts show it),
+// every other script through an embedded fallback font.
 #include "internal/Converters.h"
 
 #include "internal/DocumentOpener.h"
@@ -7,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -128,6 +133,279 @@ std::string PageContent(const std::vector<std::string>& lines)
     return content.str();
 }
 
+
+// --- Text with characters beyond Windows-1252 ----------------------------------
+
+constexpr float kLineWidth = kPageWidth - 2 * kMargin;
+constexpr int kCourier = 0;
+constexpr int kCjk = 1;
+
+bool IsCjk(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// The CJK ordering the text asks for: Japanese with kana, Korean with
+// Hangul, Chinese otherwise.
+int CjkOrdering(const std::u32string& text)
+{
+    for (char32_t c : text) {
+        if (c >= 0x3040 && c <= 0x30FF)
+            return FZ_ADOBE_JAPAN;
+        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF))
+            return FZ_ADOBE_KOREA;
+    }
+    return FZ_ADOBE_GB;
+}
+
+// Characters shown in one font on one line: the bytes of a PDF string.
+struct ShownRun {
+    int font;
+    std::string bytes;
+};
+
+struct ShownLine {
+    std::vector<ShownRun> runs;
+    bool pageBreak = false;
+};
+
+// Lays the text out by the widths of the fonts that draw it; fonts holds
+// the fallback fonts met (index from 2), each kept.
+class CUnicodeLayout {
+public:
+    CUnicodeLayout(fz_context* ctx, fz_font* courier) : m_ctx(ctx), m_courier(courier) {}
+
+    std::vector<ShownLine> LayOut(const std::u32string& text)
+    {
+        for (size_t i = 0; i <= text.size(); ++i) {
+            const char32_t c = i < text.size() ? text[i] : U'\n';
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+                continue;
+            if (c == U'\n' || c == U'\r') {
+                if (i < text.size() || !m_line.runs.empty())
+                    EndLine();
+            } else if (c == U'\f') {
+                if (!m_line.runs.empty())
+                    EndLine();
+                m_lines.push_back({{}, true});
+            } else if (c == U'\t') {
+                do
+                    Add(U' ');
+                while (static_cast<int>(m_width / (kFontSize * 0.6f) + 0.5f) % kTabWidth != 0);
+            } else {
+                Add(c);
+            }
+        }
+        return m_lines;
+    }
+
+    const std::vector<fz_font*>& Fallbacks() const { return m_fallbacks; }
+    bool UsesCjk() const { return m_usesCjk; }
+
+private:
+    void Add(char32_t c)
+    {
+        int font = kCourier;
+        std::string bytes;
+        float width = kFontSize * 0.6f;
+        bool lossless = true;
+        std::string one;
+        win32::AppendUtf8(one, c);
+        const std::string winAnsi = Utf8ToWindows1252(one, &lossless);
+        if (lossless && c >= 0x20) {
+            bytes = winAnsi;
+        } else if (IsCjk(c)) {
+            font = kCjk;
+            m_usesCjk = true;
+            std::u16string units = Utf8ToUtf16(one);
+            for (char16_t unit : units) {
+                bytes.push_back(static_cast<char>(unit >> 8));
+                bytes.push_back(static_cast<char>(unit & 0xFF));
+            }
+            width = kFontSize;
+        } else {
+            fz_font* found = nullptr;
+            const int glyph = fz_encode_character_with_fallback(m_ctx, m_courier, static_cast<int>(c), 0, 0, &found);
+            if (glyph > 0 && found != nullptr && found != m_courier) {
+                font = FallbackIndex(found);
+                bytes.push_back(static_cast<char>(glyph >> 8));
+                bytes.push_back(static_cast<char>(glyph & 0xFF));
+                width = fz_advance_glyph(m_ctx, found, glyph, 0) * kFontSize;
+            } else {
+                bytes = "?";
+            }
+        }
+        if (m_width + width > kLineWidth && !m_line.runs.empty())
+            EndLine();
+        if (m_line.runs.empty() || m_line.runs.back().font != font)
+            m_line.runs.push_back({font, std::string()});
+        m_line.runs.back().bytes += bytes;
+        m_width += width;
+    }
+
+    int FallbackIndex(fz_font* font)
+    {
+        for (size_t i = 0; i < m_fallbacks.size(); ++i)
+            if (m_fallbacks[i] == font)
+                return static_cast<int>(i) + 2;
+        m_fallbacks.push_back(fz_keep_font(m_ctx, font));
+        return static_cast<int>(m_fallbacks.size()) + 1;
+    }
+
+    void EndLine()
+    {
+        m_lines.push_back(m_line);
+        m_line = ShownLine();
+        m_width = 0;
+    }
+
+    fz_context* m_ctx;
+    fz_font* m_courier;
+    std::vector<fz_font*> m_fallbacks;
+    bool m_usesCjk = false;
+    std::vector<ShownLine> m_lines;
+    ShownLine m_line;
+    float m_width = 0;
+};
+
+std::string HexString(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (unsigned char c : bytes) {
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 0x0F]);
+    }
+    return out + ">";
+}
+
+std::string UnicodePageContent(const std::vector<ShownLine>& lines)
+{
+    std::ostringstream content;
+    content << "BT\n" << kLeading << " TL\n" << kMargin << " " << kPageHeight - kMargin - kFontSize << " Td\n";
+    for (const ShownLine& line : lines) {
+        for (const ShownRun& run : line.runs)
+            content << "/F" << run.font + 1 << " " << kFontSize << " Tf " << HexString(run.bytes) << " Tj\n";
+        content << "T*\n";
+    }
+    content << "ET\n";
+    return content.str();
+}
+
+std::unique_ptr<Document> ConvertUnicodeTextToPdf(const std::string& path, const std::string& text,
+                                                  const CancelCheck& cancelled, std::string& error)
+{
+    std::u32string codePoints;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const size_t length = win32::DecodeUtf8(text, i, c);
+        codePoints.push_back(c);
+        i += length > 0 ? length : 1;
+    }
+    std::unique_ptr<Document> doc = CreateNewDocument();
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = doc->Pdf();
+    fz_font* courier = nullptr;
+    std::vector<ShownLine> lines;
+    std::vector<fz_font*> fallbacks;
+    std::vector<pdf_obj*> fontRefs;
+    bool usesCjk = false;
+    const int ordering = CjkOrdering(codePoints);
+    MuFailure failure;
+    bool ok = MuTry(ctx, [&] {
+        courier = fz_new_base14_font(ctx, "Courier");
+        CUnicodeLayout layout(ctx, courier);
+        lines = layout.LayOut(codePoints);
+        fallbacks = layout.Fallbacks();
+        usesCjk = layout.UsesCjk();
+        fontRefs.push_back(pdf_add_simple_font(ctx, pdf, courier, PDF_SIMPLE_ENCODING_LATIN));
+        fontRefs.push_back(nullptr);
+        if (usesCjk) {
+            fz_font* cjk = fz_new_cjk_font(ctx, ordering);
+            fz_try(ctx)
+            {
+                fontRefs.back() = pdf_add_cjk_font(ctx, pdf, cjk, ordering, 0, 0);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_font(ctx, cjk);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        }
+        for (fz_font* font : fallbacks)
+            fontRefs.push_back(pdf_add_cid_font(ctx, pdf, font));
+    }, failure);
+
+    // Pages of lines: a page is full at kLinesPerPage lines or at a form feed.
+    std::vector<std::vector<ShownLine>> pages(1);
+    for (const ShownLine& line : lines) {
+        if (line.pageBreak || pages.back().size() == kLinesPerPage) {
+            pages.emplace_back();
+            if (line.pageBreak)
+                continue;
+        }
+        pages.back().push_back(line);
+    }
+    if (!lines.empty() && lines.back().pageBreak && pages.size() > 1 && pages.back().empty())
+        pages.pop_back();
+
+    for (size_t i = 0; ok && i < pages.size(); ++i) {
+        if (cancelled && cancelled()) {
+            error = path + ": cancelled";
+            ok = false;
+            break;
+        }
+        const std::string content = UnicodePageContent(pages[i]);
+        ok = MuTry(ctx, [&] {
+            pdf_obj* resources = nullptr;
+            fz_buffer* contents = nullptr;
+            fz_var(resources);
+            fz_var(contents);
+            fz_try(ctx)
+            {
+                resources = pdf_new_dict(ctx, pdf, 1);
+                pdf_obj* fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), static_cast<int>(fontRefs.size()));
+                for (size_t f = 0; f < fontRefs.size(); ++f) {
+                    if (fontRefs[f] != nullptr)
+                        pdf_dict_puts(ctx, fonts, ("F" + std::to_string(f + 1)).c_str(), fontRefs[f]);
+                }
+                contents = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content.data()),
+                                                          content.size());
+                AppendEnginePage(ctx, pdf, fz_make_rect(0, 0, kPageWidth, kPageHeight), resources, contents);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_buffer(ctx, contents);
+                pdf_drop_obj(ctx, resources);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        }, failure);
+        if (!ok && error.empty())
+            error = path + ": page " + std::to_string(i + 1) + ": " + failure.message;
+    }
+    if (!ok && error.empty())
+        error = path + ": " + failure.message;
+    MuTry(ctx, [&] {
+        for (pdf_obj* ref : fontRefs)
+            pdf_drop_obj(ctx, ref);
+        for (fz_font* font : fallbacks)
+            fz_drop_font(ctx, font);
+        fz_drop_font(ctx, courier);
+    }, failure);
+    if (!ok)
+        return nullptr;
+    doc->PageTreeChanged();
+    return doc;
+}
+
 }  // namespace
 
 std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const CancelCheck& cancelled,
@@ -144,7 +422,12 @@ std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const Cancel
         error = path + ": cannot read the file";
         return nullptr;
     }
-    std::vector<LaidLine> lines = LayOut(Utf8ToWindows1252(DecodeText(bytes.str())));
+    const std::string text = DecodeText(bytes.str());
+    bool winAnsiOnly = true;
+    const std::string winAnsi = Utf8ToWindows1252(text, &winAnsiOnly);
+    if (!winAnsiOnly)
+        return ConvertUnicodeTextToPdf(path, text, cancelled, error);
+    std::vector<LaidLine> lines = LayOut(winAnsi);
 
     // Pages of lines: a page is full at kLinesPerPage lines or at a form feed.
     std::vector<std::vector<std::string>> pages(1);

@@ -460,10 +460,12 @@ public:
     // unique on disk, and describes each one written; with bRecurse a
     // written PDF also gets its page count, identifier and its own embedded
     // files as children. The files named by host object number, in that
-    // order, or every file of the listing when none is named. Files that
-    // cannot be written are left out; one the host cannot read adds a line
-    // with the host's reason to the error list. False without a document or
-    // on a host error outside the files.
+    // order, or every file of the listing when none is named. Nothing at a
+    // taken name is replaced or written through. A file that cannot be
+    // written or read is left out and adds a line naming it, with the
+    // reason, to the error list. The host's cancel procedure is asked before
+    // each file; the user's cancel is raised. False without a document or on
+    // a host error outside the files.
     bool ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
                               CArray<CEmbeddedFileInfo>& out);
     // Every embedded file of this document into the folder.

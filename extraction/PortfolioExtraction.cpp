@@ -5,6 +5,7 @@
 
 #include "AcrobatDoc.h"
 #include "BestEffortTextFile.h"
+#include "ConversionRequest.h"
 #include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "ExcelXLSWriter.h"
@@ -520,9 +521,11 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
     if (!document.Open(inputPath)) {
         m_report.Write("<h3>Error occured while trying to process this PDF document.</h3>\n");
         WriteLogValue("Cannot open", inputPath, 1);
+        // The heading says it in the report; the closing list names it.
         CString error;
-        GetHostErrorText(error);
-        LeftOut(inputPath + ": the document cannot be opened" + (error.IsEmpty() ? CString() : ": " + error));
+        if (host::IsErrorCode(host::Core::CurrentErrorCode()))
+            GetHostErrorText(error);
+        m_job.m_arrLeftOut.Add(inputPath + ": the document cannot be opened" + (error.IsEmpty() ? CString() : ": " + error));
         m_bResult = false;
     } else {
         const INT_PTR leftOutBefore = m_job.m_arrLeftOut.GetSize();
@@ -663,20 +666,36 @@ void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedF
                                                                 CCombineEntry& entry)
 {
     const CString path = record.m_strName;
-    if (!IsPdfFile(path) || IsUsablePDFAttachment(path))
+    const bool isPdf = IsPdfFile(path);
+    if (isPdf && IsUsablePDFAttachment(path))
         return;
+    if (!isPdf) {
+        CStringArray extensions;
+        CollectConvertibleExtensions(extensions);
+        if (MergeCommand::IsUsableInput(path, extensions))
+            return;
+    }
     CString stub = path;
-    ChangeFileExtension(stub, "stub.pdf");
-    if (!m_job.WriteUnusablePlaceholder(record, stub)) {
-        LeftOut(GetFileName(path) + ": not in the combined document: security settings or format do not permit "
-                                    "using it, and its placeholder cannot be written");
+    ChangeFileExtension(stub, isPdf ? "stub.pdf" : "pdf");
+    const bool written =
+        isPdf ? m_job.WriteUnusablePlaceholder(record, stub) : m_job.WriteUnconvertiblePlaceholder(record, stub);
+    const CString why = isPdf ? "security settings or format do not permit using it" : "it cannot be converted to PDF";
+    if (!written) {
+        LeftOut(GetFileName(path) + ": not in the combined document: " + why + ", and its placeholder cannot be written");
         return;
     }
     entry.m_strInputDocument = stub;
     entry.m_bTransferBookmarks = false;
     m_job.m_arrOutputFiles.Add(stub);
-    LeftOut(GetFileName(path) + ": not in the combined document: security settings or format do not permit using "
-                                "it; a placeholder stands in for it");
+    const CString text = GetFileName(path) + ": not in the combined document: " + why + "; a placeholder stands in for it";
+    if (isPdf) {
+        // The document itself, refused: the combined document is partial.
+        LeftOut(text);
+    } else {
+        // As for an attachment of a type nothing converts.
+        m_job.m_arrWarnings.Add(text);
+        m_report.Write(ExtractionReportNote("Gold", text));
+    }
 }
 
 bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,

@@ -1,6 +1,7 @@
 // Writing embedded files into a folder and describing what was written.
 #include "EmbeddedFileObjects.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,15 +120,31 @@ CString ExtractedFileName(host::CosObj nameObject)
 
 // Copies the stream's content into a new file at the path, or at its first
 // free numbered form (nothing at the name is replaced or written through:
-// a link there counts as taken); the path is set to the name used. False,
-// with the reason and the file removed, when it cannot be created, written
-// or closed completely.
-bool CopyStreamToFile(host::ASStream content, CString& path, int64_t& written, CString& error)
+// a link there counts as taken); the path is set to the name used. With
+// bReplace the file is written beside and put in place of what is at the
+// name (a file, or a link itself, never its target). False, with the reason
+// and the file removed, when it cannot be created, written or closed
+// completely.
+bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, int64_t& written, CString& error)
 {
     written = 0;
-    const int fd = CreateNewFileNoFollow(path, error);
-    if (fd < 0)
+    const CString target = path;
+    CString temporary;
+    int fd = -1;
+    if (!bReplace) {
+        fd = CreateNewFileNoFollow(path, error);
+    } else if (CreateTemporaryBeside(target, temporary, error)) {
+        path = temporary;
+        fd = ::open(temporary, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            error = target + ": " + std::strerror(errno);
+            ::unlink(temporary);
+        }
+    }
+    if (fd < 0) {
+        path = target;
         return false;
+    }
     bool ok = true;
     try {
         std::vector<char> block(kCopyBlock);
@@ -160,8 +177,18 @@ bool CopyStreamToFile(host::ASStream content, CString& path, int64_t& written, C
         error = path + ": " + std::strerror(errno);
         ok = false;
     }
-    if (!ok)
+    if (ok && bReplace) {
+        CString placed = target;
+        ok = PublishTemporaryFile(temporary, placed, true, error);
+    }
+    if (!ok) {
         RemovePartialFile(path);
+        // The reader knows the file by its own name.
+        if (!temporary.IsEmpty())
+            error.Replace(temporary, target);
+    }
+    if (bReplace)
+        path = target;
     return ok;
 }
 
@@ -193,7 +220,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
 
         int64_t written = 0;
         CString error;
-        if (!CopyStreamToFile(content.Get(), path, written, error)) {
+        if (!CopyStreamToFile(content.Get(), path, !bUnique, written, error)) {
             CString text;
             text.Format("The embedded file \"%s\" cannot be written: %s", name.GetString(), error.GetString());
             g_pendingErrors.Add(text);

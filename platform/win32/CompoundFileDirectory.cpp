@@ -45,6 +45,8 @@ public:
             return STG_E_READFAULT;
         m_fileSize = static_cast<uint64_t>(status.st_size);
         unsigned char header[512];
+        if (m_fileSize < sizeof header)
+            return STG_E_DOCFILECORRUPT;
         if (!ReadAt(0, header, sizeof header))
             return STG_E_READFAULT;
         const uint16_t shift = Le16(header + 0x1E);

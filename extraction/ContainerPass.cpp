@@ -25,12 +25,7 @@
 
 namespace {
 
-// One budget for everything a run expands, at every level of nesting:
-// archives inside archives (or messages) are expanded in turn, so a small
-// crafted nest must not fill the disk. Far above any real set of
-// attachments.
-const uint64_t kMaxExpandedBytesPerRun = uint64_t(1) << 30;
-const uint64_t kMaxExpandedFilesPerRun = 20000;
+// Containers one run expands at most (besides its byte and file budget).
 const int kMaxExpandedContainersPerRun = 10000;
 
 const int kLetterPreset = 6;
@@ -71,8 +66,10 @@ bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& i
 bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& item,
                                                        CArray<CEmbeddedFileInfo>& newItems)
 {
-    if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun || m_nExpandedArchiveBytes >= kMaxExpandedBytesPerRun ||
-        m_nExpandedFiles >= kMaxExpandedFilesPerRun) {
+    // Archives inside archives (or messages) are expanded in turn: one
+    // budget bounds them all, so a small crafted nest cannot fill the disk.
+    if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun || m_nExpandedArchiveBytes >= m_nExpansionLimitBytes ||
+        m_nExpandedFiles >= m_nExpansionLimitFiles) {
         AddBudgetWarning(item.m_strName);
         return false;
     }
@@ -123,8 +120,8 @@ void CPortfolioExtractionSettings::AddBudgetWarning(LPCSTR path)
     CString text;
     text.Format("%s: not expanded: the run's expansion limit (%llu MiB in %llu files, at every level of nesting) "
                 "is reached",
-                GetFileName(path).GetString(), static_cast<unsigned long long>(kMaxExpandedBytesPerRun >> 20),
-                static_cast<unsigned long long>(kMaxExpandedFilesPerRun));
+                GetFileName(path).GetString(), static_cast<unsigned long long>(m_nExpansionLimitBytes >> 20),
+                static_cast<unsigned long long>(m_nExpansionLimitFiles));
     m_arrWarnings.Add(text);
     WriteLogValue("Not expanded", text, 0);
 }
@@ -134,8 +131,8 @@ bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folde
     WriteLogValue("Expanding ZIP attachment", path, 0);
     FlushLog();
     CZipExpansionLimits limits;
-    limits.maxTotalBytes = kMaxExpandedBytesPerRun - m_nExpandedArchiveBytes;
-    limits.maxEntries = std::min<uint64_t>(limits.maxEntries, kMaxExpandedFilesPerRun - m_nExpandedFiles);
+    limits.maxTotalBytes = m_nExpansionLimitBytes - m_nExpandedArchiveBytes;
+    limits.maxEntries = std::min<uint64_t>(limits.maxEntries, m_nExpansionLimitFiles - m_nExpandedFiles);
     CStringArray problems;
     CZipExpansionResult result;
     const bool expanded = ExpandZipArchive(path, folder, &problems, limits, &result);

@@ -68,6 +68,8 @@ CPortfolioExtractionSettings::CPortfolioExtractionSettings()
       m_bExportForLitigation(false),
       m_bConvertUnknownTypesAsText(false),
       m_bExpandContainerItems(true),
+      m_nExpansionLimitBytes(uint64_t(1) << 30),
+      m_nExpansionLimitFiles(20000),
       m_bReportPerInput(false),
       m_bSkipDuplicateAttachments(false),
       m_bInsertCoverPages(false),
@@ -129,6 +131,8 @@ void CPortfolioExtractionSettings::CopyOptionsFrom(const CPortfolioExtractionSet
     m_arrExcludedExtensions.Copy(other.m_arrExcludedExtensions);
     m_bConvertUnknownTypesAsText = other.m_bConvertUnknownTypesAsText;
     m_bExpandContainerItems = other.m_bExpandContainerItems;
+    m_nExpansionLimitBytes = other.m_nExpansionLimitBytes;
+    m_nExpansionLimitFiles = other.m_nExpansionLimitFiles;
     m_bReportPerInput = other.m_bReportPerInput;
     m_bSkipDuplicateAttachments = other.m_bSkipDuplicateAttachments;
     m_BatesNumbering = other.m_BatesNumbering;
@@ -666,6 +670,9 @@ void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedF
                                                                 CCombineEntry& entry)
 {
     const CString path = record.m_strName;
+    // A file that is not there is named already.
+    if (!FileExists(path))
+        return;
     const bool isPdf = IsPdfFile(path);
     if (isPdf && IsUsablePDFAttachment(path))
         return;

@@ -245,6 +245,11 @@ public:
     CStringArray m_arrExcludedExtensions;
     bool m_bConvertUnknownTypesAsText;
     bool m_bExpandContainerItems;
+    // One budget for everything the container pass of a run expands, at
+    // every level of nesting; a container that would pass it stays as it is
+    // (a warning of the run).
+    uint64_t m_nExpansionLimitBytes;
+    uint64_t m_nExpansionLimitFiles;
     bool m_bReportPerInput;
     bool m_bSkipDuplicateAttachments;
     CNumberingFormat m_BatesNumbering;

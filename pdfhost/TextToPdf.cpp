@@ -9,7 +9,10 @@
 #include "internal/DocumentOpener.h"
 #include "internal/TextEncoding.h"
 
+#include <mupdf/ucdn.h>
+
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -175,7 +178,15 @@ struct ShownLine {
 // the fallback fonts met (index from 2), each kept.
 class CUnicodeLayout {
 public:
-    CUnicodeLayout(fz_context* ctx, fz_font* courier) : m_ctx(ctx), m_courier(courier) {}
+    // cjk maps Unicode to the CIDs of the CJK font's ordering.
+    CUnicodeLayout(fz_context* ctx, fz_font* courier, pdf_cmap* cjk) : m_ctx(ctx), m_courier(courier), m_cjk(cjk) {}
+    ~CUnicodeLayout()
+    {
+        for (fz_font* font : m_owned)
+            fz_drop_font(m_ctx, font);
+    }
+    CUnicodeLayout(const CUnicodeLayout&) = delete;
+    CUnicodeLayout& operator=(const CUnicodeLayout&) = delete;
 
     std::vector<ShownLine> LayOut(const std::u32string& text)
     {
@@ -203,6 +214,8 @@ public:
 
     const std::vector<fz_font*>& Fallbacks() const { return m_fallbacks; }
     bool UsesCjk() const { return m_usesCjk; }
+    // The character of each CID of the CJK font used.
+    const std::map<int, char32_t>& CjkUnicode() const { return m_cjkUnicode; }
 
 private:
     void Add(char32_t c)
@@ -216,19 +229,26 @@ private:
         const std::string winAnsi = Utf8ToWindows1252(one, &lossless);
         if (lossless && c >= 0x20) {
             bytes = winAnsi;
-        } else if (IsCjk(c)) {
+        } else if (IsCjk(c) && c <= 0xFFFF && m_cjk != nullptr && pdf_lookup_cmap(m_cjk, c) > 0) {
             font = kCjk;
             m_usesCjk = true;
-            std::u16string units = Utf8ToUtf16(one);
-            for (char16_t unit : units) {
-                bytes.push_back(static_cast<char>(unit >> 8));
-                bytes.push_back(static_cast<char>(unit & 0xFF));
-            }
+            const int cid = pdf_lookup_cmap(m_cjk, c);
+            m_cjkUnicode[cid] = c;
+            bytes.push_back(static_cast<char>(cid >> 8));
+            bytes.push_back(static_cast<char>(cid & 0xFF));
             width = kFontSize;
         } else {
             fz_font* found = nullptr;
-            const int glyph = fz_encode_character_with_fallback(m_ctx, m_courier, static_cast<int>(c), 0, 0, &found);
-            if (glyph > 0 && found != nullptr && found != m_courier) {
+            int glyph = fz_encode_character_with_fallback(m_ctx, m_courier, static_cast<int>(c), 0, 0, &found);
+            // Courier's glyphs beyond Windows-1252 come from the script's own
+            // font, which embeds cleanly.
+            if (found == m_courier) {
+                if (fz_font* scriptFont = ScriptFont(c)) {
+                    found = scriptFont;
+                    glyph = fz_encode_character(m_ctx, scriptFont, static_cast<int>(c));
+                }
+            }
+            if (glyph > 0 && found != nullptr) {
                 font = FallbackIndex(found);
                 bytes.push_back(static_cast<char>(glyph >> 8));
                 bytes.push_back(static_cast<char>(glyph & 0xFF));
@@ -243,6 +263,28 @@ private:
             m_line.runs.push_back({font, std::string()});
         m_line.runs.back().bytes += bytes;
         m_width += width;
+    }
+
+    // The engine's font for the character's script; null without one that
+    // holds it.
+    fz_font* ScriptFont(char32_t c)
+    {
+        const int script = ucdn_get_script(static_cast<uint32_t>(c));
+        auto known = m_scriptFonts.find(script);
+        if (known == m_scriptFonts.end()) {
+            fz_font* font = nullptr;
+            int size = 0;
+            int subfont = 0;
+            const unsigned char* data = fz_lookup_noto_font(m_ctx, script, 0, &size, &subfont);
+            if (data != nullptr)
+                font = fz_new_font_from_memory(m_ctx, nullptr, data, size, subfont, 0);
+            known = m_scriptFonts.emplace(script, font).first;
+            if (font != nullptr)
+                m_owned.push_back(font);
+        }
+        if (known->second == nullptr || fz_encode_character(m_ctx, known->second, static_cast<int>(c)) <= 0)
+            return nullptr;
+        return known->second;
     }
 
     int FallbackIndex(fz_font* font)
@@ -263,7 +305,12 @@ private:
 
     fz_context* m_ctx;
     fz_font* m_courier;
+    pdf_cmap* m_cjk;
+    std::map<int, char32_t> m_cjkUnicode;
     std::vector<fz_font*> m_fallbacks;
+    // Fonts made for scripts (by script), dropped with the layout.
+    std::map<int, fz_font*> m_scriptFonts;
+    std::vector<fz_font*> m_owned;
     bool m_usesCjk = false;
     std::vector<ShownLine> m_lines;
     ShownLine m_line;
@@ -294,6 +341,57 @@ std::string UnicodePageContent(const std::vector<ShownLine>& lines)
     return content.str();
 }
 
+// The CJK font is not embedded and shows CIDs (Identity-H): a ToUnicode
+// map of the CIDs used lets a reader without the CJK maps extract the text.
+void SetCjkEncoding(fz_context* ctx, pdf_document* pdf, pdf_obj* font, const std::map<int, char32_t>& unicode)
+{
+    std::ostringstream cmap;
+    cmap << "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    char line[64];
+    auto entry = unicode.begin();
+    while (entry != unicode.end()) {
+        const size_t count = std::min<size_t>(100, static_cast<size_t>(std::distance(entry, unicode.end())));
+        cmap << count << " beginbfchar\n";
+        for (size_t i = 0; i < count; ++i, ++entry) {
+            std::snprintf(line, sizeof line, "<%04X> <%04X>\n", entry->first, static_cast<unsigned>(entry->second));
+            cmap << line;
+        }
+        cmap << "endbfchar\n";
+    }
+    cmap << "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const std::string text = cmap.str();
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(text.data()),
+                                                       text.size());
+    fz_try(ctx)
+    {
+        pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(Identity_H));
+        pdf_obj* stream = pdf_add_stream(ctx, pdf, buffer, nullptr, 0);
+        pdf_dict_put_drop(ctx, font, PDF_NAME(ToUnicode), stream);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
+// The Unicode-to-CID map of a CJK ordering.
+const char* CjkUnicodeCMap(int ordering)
+{
+    switch (ordering) {
+    case FZ_ADOBE_JAPAN: return "UniJIS-UTF16-H";
+    case FZ_ADOBE_KOREA: return "UniKS-UTF16-H";
+    case FZ_ADOBE_CNS: return "UniCNS-UTF16-H";
+    default: return "UniGB-UTF16-H";
+    }
+}
+
 std::unique_ptr<Document> ConvertUnicodeTextToPdf(const std::string& path, const std::string& text,
                                                   const CancelCheck& cancelled, std::string& error)
 {
@@ -314,12 +412,16 @@ std::unique_ptr<Document> ConvertUnicodeTextToPdf(const std::string& path, const
     bool usesCjk = false;
     const int ordering = CjkOrdering(codePoints);
     MuFailure failure;
+    pdf_cmap* cjkMap = nullptr;
+    std::map<int, char32_t> cjkUnicode;
     bool ok = MuTry(ctx, [&] {
         courier = fz_new_base14_font(ctx, "Courier");
-        CUnicodeLayout layout(ctx, courier);
+        cjkMap = pdf_load_system_cmap(ctx, CjkUnicodeCMap(ordering));
+        CUnicodeLayout layout(ctx, courier, cjkMap);
         lines = layout.LayOut(codePoints);
         fallbacks = layout.Fallbacks();
         usesCjk = layout.UsesCjk();
+        cjkUnicode = layout.CjkUnicode();
         fontRefs.push_back(pdf_add_simple_font(ctx, pdf, courier, PDF_SIMPLE_ENCODING_LATIN));
         fontRefs.push_back(nullptr);
         if (usesCjk) {
@@ -327,6 +429,7 @@ std::unique_ptr<Document> ConvertUnicodeTextToPdf(const std::string& path, const
             fz_try(ctx)
             {
                 fontRefs.back() = pdf_add_cjk_font(ctx, pdf, cjk, ordering, 0, 0);
+                SetCjkEncoding(ctx, pdf, fontRefs.back(), cjkUnicode);
             }
             fz_always(ctx)
             {
@@ -399,6 +502,7 @@ std::unique_ptr<Document> ConvertUnicodeTextToPdf(const std::string& path, const
         for (fz_font* font : fallbacks)
             fz_drop_font(ctx, font);
         fz_drop_font(ctx, courier);
+        pdf_drop_cmap(ctx, cjkMap);
     }, failure);
     if (!ok)
         return nullptr;

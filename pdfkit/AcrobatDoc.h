@@ -286,8 +286,10 @@ public:
     // document: callers test the page count).
     bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions);
     // Lays a plain 8-bit text file out as pages of at most 62 lines of at
-    // most 80 characters in the page box. False when the file cannot be read
-    // or carries a byte-order mark; an empty file gives true and no document.
+    // most 80 characters in the page box. False when the file cannot be read,
+    // carries a byte-order mark or holds characters Windows-1252 lacks (the
+    // page's font has no place for them: the host's text conversion draws
+    // them); an empty file gives true and no document.
     bool ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox);
     // Appends a page with the media box after the last page (creating the
     // document when the wrapper holds none) and draws the lines (host text)

@@ -292,6 +292,7 @@ private:
     int m_nNotConverted = 0;
     int m_nCannotInsert = 0;
     int32_t m_nAttachmentCount = 0;
+    int m_nInputIndex = 0;
     // Merge entries of the current first-level file's attachments.
     CArray<CCombineEntry> m_attachmentEntries;
     // Entries the combine list was given, also those taken out again after
@@ -507,6 +508,7 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
 void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
 {
     const CString inputPath = m_job[nIndex].m_strInputPath;
+    m_nInputIndex = nIndex;
     // The range before the value: the attachments of the last input left
     // theirs.
     m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
@@ -643,7 +645,9 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         appended.SetSize(attachments.GetSize());
         for (int j = 0; j < attachments.GetSize(); ++j)
             appended[j] = ProcessAttachment(attachments[j], j, record, inputPath, digests) ? TRUE : FALSE;
+        // Back to the inputs: the range first, then a value inside it.
         m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
+        m_progress->SetValue(m_nInputIndex + 1);
         m_progress->SetText("Extracting packages...");
         if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
             m_job.AppendAttachmentsToParent(entry, m_attachmentEntries, m_report, true)) {

@@ -7,6 +7,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "KivrelMD5.h"
@@ -66,6 +67,11 @@ bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& i
 bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& item,
                                                        CArray<CEmbeddedFileInfo>& newItems)
 {
+    // A long pass of containers is cancelled between them.
+    void* cancelClient = nullptr;
+    host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+    if (cancel != nullptr && cancel(cancelClient))
+        RaiseCanceledByUser();
     // Archives inside archives (or messages) are expanded in turn: one
     // budget bounds them all, so a small crafted nest cannot fill the disk.
     if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun || m_nExpandedArchiveBytes >= m_nExpansionLimitBytes ||

@@ -15,7 +15,9 @@
 #include "TestSupport.h"
 #include "ZipWriter.h"
 
+#include "CancelStatus.h"
 #include "host/Host.h"
+#include "pdfhost/Cancel.h"
 #include "win32/Transcript.h"
 
 namespace {
@@ -278,6 +280,23 @@ TEST_F(ExtractionOutcomeTest, AFailedListingIsNamed)
     const std::string report = Report(job);
     EXPECT_FALSE(Contains(report, "Number of extracted files")) << report;
     EXPECT_TRUE(Contains(report, "converted into PDF format: 0<br />")) << report;
+}
+
+// Cancel is asked before each embedded file is written: a run cancelled at
+// once writes none, says it was cancelled and still closes its report.
+TEST_F(ExtractionOutcomeTest, CancelIsSeenBeforeTheFirstFile)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha"), Text("b.txt", "beta")});
+    CPortfolioExtractionSettings job;
+    Prepare(job, input);
+    pdfhost::RequestCancel();
+    EXPECT_FALSE(job.ExtractPortfolios());
+    pdfhost::ClearCancel();
+    EXPECT_TRUE(job.m_bCancelled);
+    EXPECT_FALSE(testsupport::FileExists(Out() + "a.txt"));
+    EXPECT_FALSE(testsupport::FileExists(Out() + "b.txt"));
+    EXPECT_TRUE(Contains(Report(job), "</body>\r\n</html>\r\n")) << Report(job);
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -name '.*' -type f"), "");
 }
 
 }  // namespace

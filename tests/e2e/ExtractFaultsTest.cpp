@@ -171,11 +171,14 @@ TEST_F(ExtractFaultsTest, ALinkInTheOutputFolderIsNeverWrittenThrough)
     testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " " + ShellQuote(m_dir.File("elsewhere")) + " && ln -s " +
                             ShellQuote(m_dir.File("elsewhere/missing.txt")) + " " + ShellQuote(Out() + "x.txt") +
                             " && ln -s " + ShellQuote(m_dir.File("elsewhere/report.htm")) + " " +
-                            ShellQuote(Out() + "PDF Portfolio Extraction Report.htm"));
+                            ShellQuote(Out() + "PDF Portfolio Extraction Report.htm") + " && mkdir " +
+                            ShellQuote(Out() + "TEXT") + " && ln -s " + ShellQuote(m_dir.File("elsewhere/part.txt")) +
+                            " " + ShellQuote(Out() + "TEXT/Converted To PDF.txt.part"));
     EXPECT_EQ(Extract(input), 0) << m_transcript;
     EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("elsewhere"))), "");
     EXPECT_EQ(testsupport::ReadFile(Out() + "x_1.txt"), "payload");
-    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -maxdepth 1 -type l | wc -l"), "2\n");
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -type l | wc -l"), "3\n");
+    EXPECT_TRUE(testsupport::FileExists(Out() + "TEXT/Converted To PDF.txt"));
     EXPECT_TRUE(testsupport::FileExists(Out() + "PDF Portfolio Extraction Report_1.htm"));
 }
 

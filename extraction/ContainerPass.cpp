@@ -154,9 +154,14 @@ bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folde
                     problems.IsEmpty() ? "the archive cannot be read" : problems[problems.GetUpperBound()].GetString());
         m_arrLeftOut.Add(text);
     } else {
-        // Entries refused for safety leave the rest of the archive complete.
-        for (INT_PTR i = 0; i < problems.GetSize(); ++i)
-            m_arrWarnings.Add(GetFileName(path) + ": " + problems[i]);
+        // Entries refused for safety leave the rest of the archive complete;
+        // entries that could not be written are left out.
+        for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
+            if (result.entriesFailed > 0 && problems[i].Find(" refused: ") < 0)
+                m_arrLeftOut.Add(GetFileName(path) + ": " + problems[i]);
+            else
+                m_arrWarnings.Add(GetFileName(path) + ": " + problems[i]);
+        }
     }
     FlushLog();
     return expanded;

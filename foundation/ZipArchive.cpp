@@ -181,13 +181,13 @@ private:
         if (!SplitEntryName(name, components)) {
             if (!name.IsEmpty() && name != "/" && name != "./") {
                 AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
-                ++m_result.entriesLeftOut;
+                ++m_result.entriesRefused;
             }
             return true;
         }
         if (IsSpecialEntry(m_archive, index)) {
             AddProblem(m_problems, "Archive entry \"%s\" refused: it is a link or special file", name);
-            ++m_result.entriesLeftOut;
+            ++m_result.entriesRefused;
             return true;
         }
         const bool isFolder = name[name.GetLength() - 1] == '/' || name[name.GetLength() - 1] == '\\';
@@ -197,7 +197,7 @@ private:
             path += components[i];
             if (!MakeFolder(path)) {
                 AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
-                ++m_result.entriesLeftOut;
+                ++m_result.entriesFailed;
                 return true;
             }
             path += '/';
@@ -213,14 +213,14 @@ private:
         zip_file_t* entry = Zip().fopen_index(m_archive, index, 0);
         if (entry == nullptr) {
             AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, Zip().strerror(m_archive));
-            ++m_result.entriesLeftOut;
+            ++m_result.entriesFailed;
             return true;
         }
         CString failure;
         const int fd = CreateNewFileNoFollow(path, failure);
         if (fd < 0) {
             AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, failure);
-            ++m_result.entriesLeftOut;
+            ++m_result.entriesFailed;
             Zip().fclose(entry);
             return true;
         }
@@ -254,7 +254,7 @@ private:
         if (!ok) {
             ::unlink(path);
             m_written.pop_back();
-            ++m_result.entriesLeftOut;
+            ++m_result.entriesFailed;
         }
         return withinLimits || TooLarge();
     }

@@ -27,8 +27,10 @@ struct CZipExpansionResult {
     // The archive passed the limits: it was refused as a whole.
     bool limitReached = false;
     // Entries refused for safety (names leading outside, links, special
-    // files) or not written; each is described in the problems.
-    uint64_t entriesLeftOut = 0;
+    // files), and entries that could not be read or written; each is
+    // described in the problems.
+    uint64_t entriesRefused = 0;
+    uint64_t entriesFailed = 0;
 };
 
 // Expands the archive into the folder (created when missing). True when the

@@ -498,6 +498,40 @@ TEST_F(SequenceRunTest, FailedExportsAndSavesAreToldAsFailedSaves)
     ExpectInputsUntouched();
 }
 
+TEST_F(SequenceRunTest, BrokenCommandEntryIsToldAndTheCommandsBeforeItRun)
+{
+    // The split's policy (1) lets it show its dialog, which nobody answers:
+    // it runs with its parameters. The second entry has no "Params", so the
+    // third is never made.
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {"
+        "  \"0\": {\"HandlerName\": {\"$atom\": \"TLVN_MorvantisCommand\"}, \"Config\": {\"UIPolicy\": 1},"
+        "   \"Params\": {\"SplitMode\": 0, \"Settings\": {" + std::string(kSecurityJson) + ","
+        "     \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + Out("split/") + "\","
+        "       \"FileAutoPrefix\": 1, \"BaseFilename\": \"-part\"},"
+        "     \"OutputSettings\": {\"EqualPagesNumber\": 2}}}},"
+        "  \"1\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3}},"
+        "  \"2\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+        "   \"Params\": {\"ScriptCode\": \"this.info.Title = 'Seq';\"}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+        In("a.pdf") + "\"}}}},"
+        " \"Output\": {\"FileVariation\": 3}}");
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                              In("a.pdf") + ": the command entry \"1\" (\"JavaScript\") has no \"Params\"");
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tERROR: Batch command entry is incomplete : the command entry \"1\" (\"JavaScript\") "
+                              "has no \"Params\""))
+        << log;
+    EXPECT_TRUE(Contains(log, "\tError preparing commands : ")) << log;
+    EXPECT_TRUE(Contains(log, "\tCommand's settings dialog is displayed.")) << log;
+    EXPECT_TRUE(Contains(m_transcript, "DEFAULT dialog")) << m_transcript;
+    EXPECT_EQ(Count(log, "\t\tCommand handler name : "), 1) << log;
+    EXPECT_EQ(Count(log, "\t\tBatch command is successfully completed. : "), 1) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("split")), (std::vector<std::string>{"a-part.pdf", "a-part1.pdf"}));
+    ExpectInputsUntouched();
+}
+
 TEST_F(SequenceRunTest, SplitParametersReadWhatTheyHoldOrFailWithTheirReason)
 {
     // A split's settings without their security read the rest: two pages

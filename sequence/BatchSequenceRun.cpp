@@ -211,7 +211,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             if (saved) {
                 // Output options that save nothing leave the document as its
                 // commands saved it: no save is told as made.
-                WriteLogValue(outputVariation == 3 ? "Output options save no document" : "Document has been saved successfully",
+                WriteLogValue(outputVariation == 3 ? "Output options save no document"
+                                                   : "Document has been saved successfully",
                               "", 1);
                 PostflightFile(document, list);
             } else {

@@ -48,28 +48,24 @@ CString UnusableSequenceReason(const CString& path, const CSEQUWorkflow& workflo
 void ReportRun(const CString& path, const CBatchSequenceRunner& runner)
 {
     const CString reason = runner.GetOutcomeReason();
+    WriteLogValue("Sequence run result", reason.IsEmpty() ? CString("every input file was processed") : reason, 0);
     switch (runner.GetOutcome()) {
     case SequenceRunOutcome::Done:
-        WriteLogValue("Sequence run result", "every input file was processed", 0);
         ReportCommandDone();
-        return;
+        break;
     case SequenceRunOutcome::Failed:
     case SequenceRunOutcome::Aborted:
-        WriteLogValue("Sequence run result", reason, 0);
         ReportCommandFailed(reason);
-        return;
+        break;
     case SequenceRunOutcome::NothingRun:
-        WriteLogValue("Sequence run result", reason, 0);
         ReportCommandFailed(path + ": " + reason);
-        return;
+        break;
     case SequenceRunOutcome::BadSequence:
-        WriteLogValue("Sequence run result", reason, 0);
         ReportCommandBadInput(path + ": " + reason);
-        return;
+        break;
     case SequenceRunOutcome::Cancelled:
-        WriteLogValue("Sequence run result", reason, 0);
         ReportCommandCancelled(path + ": " + reason);
-        return;
+        break;
     }
 }
 
@@ -141,7 +137,8 @@ void StartupNotificationProc(void*)
     const host::FrameResult result = host::RunInFrame(
         [&] { host::AcroView::RegisterIdleProc(WrapHostCallback(&RunSequenceIdleProc), nullptr, kIdlePeriod); });
     if (result.Failed()) {
-        WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);
-        ReportCommandFailed("the run of " + sequenceFile + " could not be started: " + CString(result.Text()).Left(255));
+        const CString text = CString(result.Text()).Left(255);
+        WriteLogValue("Exception during Morvantis execution", text, 0);
+        ReportCommandFailed("the run of " + sequenceFile + " could not be started: " + text);
     }
 }

@@ -25,9 +25,9 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 FUZZ_BUILD ?= build-fuzz
 FUZZER ?= json
 SECONDS ?= 60
-# Harnesses whose inputs must be larger than libFuzzer's default 4096 bytes
-# to reach what they test: a message's directory of thousands of storages.
-FUZZ_ARGS_message := -max_len=2097152
+# A harness's own libFuzzer flags (a larger -max_len, say) sit in
+# fuzz/<name>.options.
+FUZZ_OPTIONS = $(shell cat $(CURDIR)/fuzz/$(FUZZER).options 2>/dev/null)
 
 .PHONY: all deps configure build test demo clean sanitize fuzz
 
@@ -59,8 +59,8 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DMORVANTIS_FUZZ=ON -DMORVANTIS_WERROR=OFF $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_$(FUZZER)
 	mkdir -p $(FUZZ_BUILD)/corpus/$(FUZZER) $(FUZZ_BUILD)/findings/$(FUZZER)
-	cd $(FUZZ_BUILD) && $(SANITIZE_ENV) bin/fuzz_$(FUZZER) -max_total_time=$(SECONDS) -timeout=120 \
-	  $(FUZZ_ARGS_$(FUZZER)) -artifact_prefix=findings/$(FUZZER)/ corpus/$(FUZZER) $(CURDIR)/fuzz/corpus/$(FUZZER)
+	cd $(FUZZ_BUILD) && $(SANITIZE_ENV) bin/fuzz_$(FUZZER) $(FUZZ_OPTIONS) -max_total_time=$(SECONDS) -timeout=120 \
+	  -artifact_prefix=findings/$(FUZZER)/ corpus/$(FUZZER) $(CURDIR)/fuzz/corpus/$(FUZZER)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -223,6 +223,13 @@ TEST_F(ApplicationTest, UnattendedRunQuitsByItselfAndTimeoutEndsAStuckOne)
     EXPECT_EQ(testsupport::ReadFile(marker), "ran\n");
     EXPECT_EQ(run.out, "");
 
+    // A run that reports nothing and runs no batch command did nothing.
+    Outcome silent = Pdfhost("--timeout 30", "MORVANTIS=" + ShellQuote(marker) + " TEST_PLUGIN_SILENT=1");
+    EXPECT_EQ(silent.status, 1) << silent.err;
+    EXPECT_TRUE(Has(silent.err, "pdfhost: \"unattended run\": failed: the plug-in ran no batch command and "
+                                "reported no outcome\n"))
+        << silent.err;
+
     std::string stuck = m_dir.File("stuck.txt");
     Outcome timedOut = Pdfhost("--timeout 1", "MORVANTIS=" + ShellQuote(stuck) + " TEST_PLUGIN_STAY=1");
     EXPECT_EQ(timedOut.status, 124);

@@ -133,6 +133,16 @@ TEST_F(ApplicationTest, AnswersVersionAndApplicationDataReachThePlugIn)
     Outcome data = Pdfhost("--appdata " + ShellQuote(appData) + " --menu TEST:AppData");
     EXPECT_EQ(data.status, 0) << data.err;
     EXPECT_TRUE(Has(data.err, "\"application data: " + appData + "\"")) << data.err;
+    // A folder named relative to where pdfhost runs is that folder, not the default.
+    const std::string bin = testsupport::OutputDir();
+    int status = -1;
+    const std::string out = testsupport::RunCommand(
+        "cd " + ShellQuote(m_dir.Path()) + " && env -u MORVANTIS XDG_CONFIG_HOME=/nonexistent " +
+            ShellQuote(bin + "/pdfhost") + " --plugin " + ShellQuote(bin + "/TestPlugIn.api") +
+            " --appdata appdata --menu TEST:AppData 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "\"application data: " + appData + "\"")) << out;
 }
 
 TEST_F(ApplicationTest, BatchCommandRunsOverTwoFilesWithItsParameters)

@@ -25,6 +25,9 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 FUZZ_BUILD ?= build-fuzz
 FUZZER ?= json
 SECONDS ?= 60
+# A harness's own libFuzzer flags (a larger -max_len, say) sit in
+# fuzz/<name>.options.
+FUZZ_OPTIONS = $(shell cat $(CURDIR)/fuzz/$(FUZZER).options 2>/dev/null)
 
 .PHONY: all deps configure build test demo clean sanitize fuzz
 
@@ -56,7 +59,7 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DMORVANTIS_FUZZ=ON -DMORVANTIS_WERROR=OFF $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_$(FUZZER)
 	mkdir -p $(FUZZ_BUILD)/corpus/$(FUZZER) $(FUZZ_BUILD)/findings/$(FUZZER)
-	cd $(FUZZ_BUILD) && $(SANITIZE_ENV) bin/fuzz_$(FUZZER) -max_total_time=$(SECONDS) -timeout=120 \
+	cd $(FUZZ_BUILD) && $(SANITIZE_ENV) bin/fuzz_$(FUZZER) $(FUZZ_OPTIONS) -max_total_time=$(SECONDS) -timeout=120 \
 	  -artifact_prefix=findings/$(FUZZER)/ corpus/$(FUZZER) $(CURDIR)/fuzz/corpus/$(FUZZER)
 
 clean:

@@ -3,8 +3,11 @@
 // the usability test of PDF attachments.
 #include "PortfolioExtractionSettings.h"
 
+#include <algorithm>
+
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "KivrelMD5.h"
@@ -19,13 +22,11 @@
 
 #include "host/Host.h"
 #include "mfc/Time.h"
+#include "win32/CodePage.h"
 
 namespace {
 
-// Bounds of one run's expansions, far above any real set of attachments:
-// archives inside archives (or messages) are expanded in turn, so a crafted
-// nest must not go on for ever.
-const uint64_t kMaxExpandedBytesPerRun = uint64_t(4) << 30;
+// Containers one run expands at most (besides its byte and file budget).
 const int kMaxExpandedContainersPerRun = 10000;
 
 const int kLetterPreset = 6;
@@ -66,8 +67,16 @@ bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& i
 bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& item,
                                                        CArray<CEmbeddedFileInfo>& newItems)
 {
-    if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun) {
-        WriteLogValue("Too many containers in one run; not expanded", item.m_strName, 0);
+    // A long pass of containers is cancelled between them.
+    void* cancelClient = nullptr;
+    host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+    if (cancel != nullptr && cancel(cancelClient))
+        RaiseCanceledByUser();
+    // Archives inside archives (or messages) are expanded in turn: one
+    // budget bounds them all, so a small crafted nest cannot fill the disk.
+    if (m_nNumExpandedContainers >= kMaxExpandedContainersPerRun || m_nExpandedArchiveBytes >= m_nExpansionLimitBytes ||
+        m_nExpandedFiles >= m_nExpansionLimitFiles) {
+        AddBudgetWarning(item.m_strName);
         return false;
     }
     CString folder = item.m_strName + ".folder";
@@ -112,24 +121,46 @@ bool CPortfolioExtractionSettings::ExpandContainer(LPCSTR path, LPCSTR folder)
     return false;
 }
 
+void CPortfolioExtractionSettings::AddBudgetWarning(LPCSTR path)
+{
+    CString text;
+    text.Format("%s: not expanded: the run's expansion limit (%llu MiB in %llu files, at every level of nesting) "
+                "is reached",
+                GetFileName(path).GetString(), static_cast<unsigned long long>(m_nExpansionLimitBytes >> 20),
+                static_cast<unsigned long long>(m_nExpansionLimitFiles));
+    m_arrWarnings.Add(text);
+    WriteLogValue("Not expanded", text, 0);
+}
+
 bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folder)
 {
     WriteLogValue("Expanding ZIP attachment", path, 0);
     FlushLog();
     CZipExpansionLimits limits;
-    limits.maxTotalBytes =
-        m_nExpandedArchiveBytes < kMaxExpandedBytesPerRun ? kMaxExpandedBytesPerRun - m_nExpandedArchiveBytes : 0;
+    limits.maxTotalBytes = m_nExpansionLimitBytes - m_nExpandedArchiveBytes;
+    limits.maxEntries = std::min<uint64_t>(limits.maxEntries, m_nExpansionLimitFiles - m_nExpandedFiles);
     CStringArray problems;
-    const bool expanded = ExpandZipArchive(path, folder, &problems, limits);
+    CZipExpansionResult result;
+    const bool expanded = ExpandZipArchive(path, folder, &problems, limits, &result);
     for (INT_PTR i = 0; i < problems.GetSize(); ++i)
         WriteLogValue("ZIP attachment", problems[i], 1);
-    if (expanded) {
-        CStringArray files;
-        ListFilesInFolder(folder, "*", files, true);
-        for (INT_PTR i = 0; i < files.GetSize(); ++i) {
-            host::ASFileSysItemProps props;
-            if (GetFileSystemItemProps(files[i], &props) && props.type == host::kItemFile)
-                m_nExpandedArchiveBytes += (static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize;
+    m_nExpandedArchiveBytes += result.bytesWritten;
+    m_nExpandedFiles += result.filesWritten;
+    if (!expanded && result.limitReached) {
+        AddBudgetWarning(path);
+    } else if (!expanded) {
+        CString text;
+        text.Format("%s: not expanded: %s", GetFileName(path).GetString(),
+                    problems.IsEmpty() ? "the archive cannot be read" : problems[problems.GetUpperBound()].GetString());
+        m_arrLeftOut.Add(text);
+    } else {
+        // Entries refused for safety leave the rest of the archive complete;
+        // entries that could not be written are left out.
+        for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
+            if (result.entriesFailed > 0 && problems[i].Find(" refused: ") < 0)
+                m_arrLeftOut.Add(GetFileName(path) + ": " + problems[i]);
+            else
+                m_arrWarnings.Add(GetFileName(path) + ": " + problems[i]);
         }
     }
     FlushLog();
@@ -146,6 +177,10 @@ bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR 
         WriteLogValue("Error loading MSG attachment", path, 0);
         WriteLogLine(error);
         FlushLog();
+        CString text;
+        text.Format("%s: not expanded: the message cannot be read: %s", GetFileName(path).GetString(),
+                    error.GetString());
+        m_arrLeftOut.Add(text);
         return false;
     }
     CString target = folder;
@@ -154,6 +189,21 @@ bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR 
     const bool extracted = message.Extract(target, outputFiles);
     for (INT_PTR i = 0; i < message.GetProblems().GetSize(); ++i)
         WriteLogValue("MSG attachment", message.GetProblems()[i], 1);
+    const CStringArray& failures = message.GetWriteFailures();
+    for (INT_PTR i = 0; i < failures.GetSize(); ++i)
+        m_arrLeftOut.Add(GetFileName(path) + ": not written: " + failures[i]);
+    if (!extracted && failures.IsEmpty()) {
+        const CStringArray& problems = message.GetProblems();
+        m_arrLeftOut.Add(GetFileName(path) + ": not expanded: " +
+                         (problems.IsEmpty() ? CString("the message cannot be written") : problems[problems.GetUpperBound()]));
+    }
+    for (INT_PTR i = 0; i < outputFiles.GetSize(); ++i) {
+        host::ASFileSysItemProps props;
+        const CString written(win32::Utf16ToUtf8(outputFiles[i].GetStdString()).c_str());
+        if (GetFileSystemItemProps(written, &props))
+            m_nExpandedArchiveBytes += (static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize;
+        ++m_nExpandedFiles;
+    }
     FlushLog();
     return extracted;
 }

@@ -89,10 +89,17 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
 }
 
 void CPortfolioExtractionSettings::DeleteAppendedAttachments(const CArray<CEmbeddedFileInfo>& attachments,
-                                                             CBestEffortTextFile& report)
+                                                             const CArray<BOOL>& appended, CBestEffortTextFile& report)
 {
     for (INT_PTR i = 0; i < attachments.GetSize(); ++i) {
         const CString& path = attachments[i].m_strName;
+        // Only what the parent now holds goes: a file that got no entry
+        // (skipped, or without a placeholder) is kept.
+        if (i >= appended.GetSize() || !appended[i]) {
+            if (FileExists(path))
+                ReportFile(report, "Khaki", "%s was not appended to main document and is kept on disk.", path);
+            continue;
+        }
         // A file already gone (a PDF attachment is the input of its own
         // entry, deleted with the entries) counts as deleted.
         if (DeleteFilesWithShell(path) || !FileExists(path))

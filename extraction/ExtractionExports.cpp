@@ -4,12 +4,14 @@
 #include "PortfolioExtractionSettings.h"
 
 #include "AcrobatDoc.h"
+#include "BestEffortTextFile.h"
 #include "ExcelXLSWriter.h"
 #include "ExtractionReports.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
+#include "internal/ExtractionTable.h"
 
 #include "host/Host.h"
 #include "mfc/Mfc.h"
@@ -59,22 +61,18 @@ bool CPortfolioExtractionSettings::WriteLoadFile(LPCSTR loadFilePath, const CStr
     CollapseDoubleSeparators(path);
     if (bMakeUnique)
         MakeNameUniqueOnDisk(path);
-    CStdioFile file;
-    if (path.IsEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    // Written beside and then put in place: a stopped run leaves no cut
+    // file, and a link at the name is replaced, not written through.
+    CBestEffortTextFile file;
+    if (path.IsEmpty() || !file.OpenNew(path, true))
         return false;
-    try {
-        file.WriteString("Linked File,\tBates - Begin\n");
-        for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-            CString line;
-            line.Format("%s, %s\n", paths[i].GetString(), GetFileNameWithoutExtension(GetFileName(paths[i])).GetString());
-            file.WriteString(line);
-        }
-        file.Close();
-    } catch (CException* error) {
-        error->Delete();
-        return false;
+    file.Write("Linked File,\tBates - Begin\n");
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        CString line;
+        line.Format("%s, %s\n", paths[i].GetString(), GetFileNameWithoutExtension(GetFileName(paths[i])).GetString());
+        file.Write(line);
     }
-    return true;
+    return file.Close();
 }
 
 bool CPortfolioExtractionSettings::OpenExtractionTable(CString& path, const CStringArray& customKeys,
@@ -83,16 +81,13 @@ bool CPortfolioExtractionSettings::OpenExtractionTable(CString& path, const CStr
     if (!MakeNameUniqueOnDisk(path))
         return false;
     CExcelXLSFieldArray columns;
-    for (LPCSTR title : {"Portfolio Name", "File Name", "Original Filename", "Description", "Creation Date",
-                         "Last Modified", "File Size", "MD5 Hash", "Attachments", "Parent Document"})
-        columns.Add(CExcelXLSField(title));
-    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
-        columns.Add(CExcelXLSField(customKeys[i]));
+    GetExtractionTableColumns(customKeys, columns);
     return writer.OpenAs(path, columns, nType);
 }
 
 bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
 {
+    ResetOutcome();
     PrepareRun();
     if (m_strMetadataFile.IsEmpty())
         return false;
@@ -144,8 +139,10 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
             const CString inputPath = GetAt(i).m_strInputPath;
             CAcrobatDoc document;
             CArray<CEmbeddedFileInfo> files;
-            if (!document.Open(inputPath))
+            if (!document.Open(inputPath)) {
+                m_arrLeftOut.Add(inputPath + ": the document cannot be opened");
                 continue;
+            }
             document.CollectEmbeddedFiles(files);
             for (INT_PTR f = 0; f < files.GetSize(); ++f) {
                 const CEmbeddedFileInfo& record = files[f];

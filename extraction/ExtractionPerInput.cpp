@@ -13,20 +13,30 @@
 
 bool CPortfolioExtractionSettings::ExtractEachInput()
 {
-    PrepareRun();
-    if (GetSize() == 0)
+    const bool folderMade = PrepareRun();
+    if (GetSize() == 0) {
+        m_strStopReason = "there is no input document";
         return false;
+    }
     // The folder is a prefix of every name below: it ends with a separator.
     CString outputFolder = m_strOutputFolder;
+    outputFolder.Trim();
     EnsureTrailingBackslash(outputFolder);
+    if (!folderMade) {
+        m_strStopReason.Format("the output folder %s cannot be created", outputFolder.GetString());
+        return false;
+    }
     if (m_bCreateCoverPage)
         WriteCoverPage();
 
     m_strReportPath = outputFolder + "Processing Report.htm";
     MakeNameUniqueOnDisk(m_strReportPath);
     CBestEffortTextFile report;
-    if (!report.Open(m_strReportPath))
+    if (!report.OpenNew(m_strReportPath, false)) {
+        m_strStopReason = "the summary report cannot be written: " + report.GetFailure();
+        m_strReportPath.Empty();
         return false;
+    }
     report.Write("<html>\n<head>\n");
     report.Write("<title>Ostrevallian&#153; Processing Report</title>");
     report.Write("<style TYPE=\"text/css\">body {font: 10pt arial } h2 {font: 12pt arial; font-weight: bold}</style>"
@@ -65,6 +75,10 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         single.m_bOpenCombinedDocument = false;
         if (!single.ExtractPortfolios())
             bResult = false;
+        m_arrLeftOut.Append(single.m_arrLeftOut);
+        m_arrWarnings.Append(single.m_arrWarnings);
+        if (!single.m_strStopReason.IsEmpty())
+            m_arrLeftOut.Add(inputPath + ": " + single.m_strStopReason);
         m_nNumExtractedFiles += single.m_nNumExtractedFiles;
         m_nNumExtractedAttachments += single.m_nNumExtractedAttachments;
         m_nNumExpandedContainers += single.m_nNumExpandedContainers;
@@ -80,9 +94,20 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         report.Write(text);
         text.Format("<dd>Total number of extracted attachments: %d</dd><br />\n", single.m_nNumExtractedAttachments);
         report.Write(text);
+        if (single.m_bCancelled) {
+            // The user's cancel ends the whole job, not one input.
+            m_bCancelled = true;
+            m_strStopReason = single.m_strStopReason;
+            break;
+        }
     }
     report.Write("</dl></body>\n");
     report.Write("</html>\n");
-    report.Close();
-    return bResult;
+    if (report.Close()) {
+        m_strReportPath = report.GetPath();
+    } else {
+        m_arrLeftOut.Add("the summary report cannot be written: " + report.GetFailure());
+        m_strReportPath.Empty();
+    }
+    return bResult && m_arrLeftOut.IsEmpty();
 }

@@ -480,10 +480,12 @@ bool CMSGFile::Extract(LPCSTR folder, CArray<CStringW>& outputFiles)
     if (!wideFolder.IsEmpty() && wideFolder[wideFolder.GetLength() - 1] != u'/' &&
         wideFolder[wideFolder.GetLength() - 1] != u'\\')
         wideFolder += u'/';
-    return ExtractInto(wideFolder, outputFiles, m_Problems);
+    m_WriteFailures.RemoveAll();
+    return ExtractInto(wideFolder, outputFiles, m_Problems, m_WriteFailures);
 }
 
-bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems)
+bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                           CStringArray& failures)
 {
     CStringW body = GetBodyText();
     bool isHTML = m_strBody.IsEmpty() && !m_strHTMLBody.IsEmpty() ? true : IsHTMLBody(body);
@@ -502,14 +504,15 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
     outputFiles.Add(bodyPath);
 
     if (!m_CompressedRTF.IsEmpty() && (m_bWriteRTFBody || GetBodyText().IsEmpty()))
-        WriteRTFBody(folder + baseName + u".rtf", outputFiles, problems);
+        WriteRTFBody(folder + baseName + u".rtf", outputFiles, problems, failures);
 
     for (INT_PTR i = 0; i < m_Attachments.GetSize(); ++i)
-        m_Attachments[i].Extract(folder, outputFiles, problems);
+        m_Attachments[i].Extract(folder, outputFiles, problems, failures);
     return true;
 }
 
-void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems) const
+void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
+                            CStringArray& failures) const
 {
     CByteArray rtf;
     bool decoded = false;
@@ -525,10 +528,12 @@ void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles,
     }
     CStringW written = path;
     CString error;
-    if (WriteNewFile(written, rtf.GetData(), static_cast<std::size_t>(rtf.GetSize()), error))
+    if (WriteNewFile(written, rtf.GetData(), static_cast<std::size_t>(rtf.GetSize()), error)) {
         outputFiles.Add(written);
-    else
+    } else {
         problems.Add(ProblemText(written, error));
+        failures.Add(problems[problems.GetUpperBound()]);
+    }
 }
 
 bool IsHTMLBody(LPCWSTR body)
@@ -604,6 +609,13 @@ bool FindHeaderDate(LPCWSTR headers, CStringW& date)
 CStringW MakeSafeFileName(const CStringW& name, int maxLength)
 {
     CStringW safe = name;
+    // Shortened first by its title, so a long name keeps its extension; the
+    // limit in bytes holds the limit in characters.
+    if (maxLength > 0) {
+        CString narrow(win32::Utf16ToUtf8(safe.GetStdString()).c_str());
+        ShortenFileNameKeepingExtension(narrow, maxLength < kMaxValidFileNameLength ? maxLength : kMaxValidFileNameLength);
+        safe = CStringW(win32::Utf8ToUtf16(narrow.GetString()).c_str());
+    }
     MakeValidFileNameW(safe);
     if (safe.GetLength() > maxLength) {
         int keep = maxLength;

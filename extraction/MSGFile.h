@@ -73,6 +73,9 @@ public:
 
     // Problems of the last Open and Extract.
     const CStringArray& GetProblems() const { return m_Problems; }
+    // The problems of the last Extract that are files not written (a full
+    // disk, a folder that refuses): each is among the problems too.
+    const CStringArray& GetWriteFailures() const { return m_WriteFailures; }
 
     CStringW m_strSubject;
     CStringW m_strBody;
@@ -98,13 +101,16 @@ private:
     UINT m_nInternetCodePage;
     CByteArray m_HTMLBodyBytes;
     CStringArray m_Problems;
+    CStringArray m_WriteFailures;
 
     bool ReadMessageStorage(IStorage* storage, int depth, CStringW& name, CString& error, CStringArray& problems);
     void ReadRecipient(IStorage* storage, CStringArray& problems);
     void ReadAttachment(IStorage* storage, int depth, CStringArray& problems);
     void ReadCodePages(const CByteArray& fixed, int header);
-    bool ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems);
-    void WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems) const;
+    bool ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                     CStringArray& failures);
+    void WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
+                      CStringArray& failures) const;
 };
 
 // A body is HTML when it holds "<html", "</html>" and "</body>" (case
@@ -122,5 +128,6 @@ bool ParseSubmissionDate(const CByteArray& bytes, CStringW& date);
 bool FindHeaderDate(LPCWSTR headers, CStringW& date);
 // The name made a safe file name: characters invalid in file names
 // replaced, trailing dots and blanks dropped, "Unknown" when nothing is
-// left, cut to maxLength characters.
+// left, cut to maxLength characters (and 240 bytes as UTF-8) by shortening
+// the title, so the extension stays.
 CStringW MakeSafeFileName(const CStringW& name, int maxLength);

@@ -89,10 +89,13 @@ bool CMSGFileAttachment::ApplyProperty(const CMSGProperty& property)
     }
 }
 
-void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems)
+void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                                 CStringArray& failures)
 {
     if (m_pEmbeddedMessage) {
-        m_pEmbeddedMessage->ExtractInto(folder, outputFiles, problems);
+        if (!m_pEmbeddedMessage->ExtractInto(folder, outputFiles, problems, failures))
+            failures.Add(problems.IsEmpty() ? CString("An embedded message is not written.")
+                                            : problems[problems.GetUpperBound()]);
         return;
     }
     CStringW name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
@@ -114,10 +117,11 @@ void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outpu
         problems.Add(problem);
         return;
     }
-    SaveData(folder, outputFiles, problems);
+    SaveData(folder, outputFiles, problems, failures);
 }
 
-bool CMSGFileAttachment::SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems)
+bool CMSGFileAttachment::SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                                  CStringArray& failures)
 {
     CStringW& name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
     name = MakeSafeFileName(LastPathPart(name), kMaxAttachmentNameLength);
@@ -125,6 +129,7 @@ bool CMSGFileAttachment::SaveData(const CStringW& folder, CArray<CStringW>& outp
     CString error;
     if (!WriteNewFile(path, m_Data.GetData(), static_cast<std::size_t>(m_Data.GetSize()), error)) {
         problems.Add(ProblemText(path, error));
+        failures.Add(problems[problems.GetUpperBound()]);
         return false;
     }
     outputFiles.Add(path);

@@ -40,15 +40,19 @@ public:
     // Writes the attachment into the folder (a wide path ending with a
     // separator): an embedded message as a message of its own, a file held
     // by value through SaveData. Every file written is appended to the
-    // output files; problems are appended to the problem texts.
-    void Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems);
+    // output files; problems are appended to the problem texts, and a file
+    // that could not be written to the failures as well.
+    void Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                 CStringArray& failures);
 
     // Saves the data under the attachment's name made safe (a path's last
     // part only, characters invalid in file names replaced, never "." or
     // "..", "Unknown" for an empty name, at most 239 characters), made unique
     // in the folder. An existing file is never replaced. True when written
-    // (and listed); false, with a problem text, when not.
-    bool SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems);
+    // (and listed); false, with a problem text (also among the failures),
+    // when not.
+    bool SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+                  CStringArray& failures);
 
     // The embedded message, created on first use; null when there is none.
     CMSGFile* GetEmbeddedMessage() const { return m_pEmbeddedMessage.get(); }

@@ -5,6 +5,7 @@
 
 #include "AcrobatDoc.h"
 #include "BestEffortTextFile.h"
+#include "ConversionRequest.h"
 #include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "ExcelXLSWriter.h"
@@ -15,12 +16,14 @@
 #include "KivrelMD5.h"
 #include "MergeCommand.h"
 #include "MessagePumps.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "ProcessingCoverPage.h"
 #include "ProgramLog.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
+#include "internal/ExtractionTable.h"
 
 #include "host/Host.h"
 #include "mfc/Mfc.h"
@@ -65,6 +68,8 @@ CPortfolioExtractionSettings::CPortfolioExtractionSettings()
       m_bExportForLitigation(false),
       m_bConvertUnknownTypesAsText(false),
       m_bExpandContainerItems(true),
+      m_nExpansionLimitBytes(uint64_t(1) << 30),
+      m_nExpansionLimitFiles(20000),
       m_bReportPerInput(false),
       m_bSkipDuplicateAttachments(false),
       m_bInsertCoverPages(false),
@@ -126,6 +131,8 @@ void CPortfolioExtractionSettings::CopyOptionsFrom(const CPortfolioExtractionSet
     m_arrExcludedExtensions.Copy(other.m_arrExcludedExtensions);
     m_bConvertUnknownTypesAsText = other.m_bConvertUnknownTypesAsText;
     m_bExpandContainerItems = other.m_bExpandContainerItems;
+    m_nExpansionLimitBytes = other.m_nExpansionLimitBytes;
+    m_nExpansionLimitFiles = other.m_nExpansionLimitFiles;
     m_bReportPerInput = other.m_bReportPerInput;
     m_bSkipDuplicateAttachments = other.m_bSkipDuplicateAttachments;
     m_BatesNumbering = other.m_BatesNumbering;
@@ -149,16 +156,22 @@ void CPortfolioExtractionSettings::AddInputDocument(LPCSTR path)
     Add(input);
 }
 
-bool CPortfolioExtractionSettings::PrepareRun()
+void CPortfolioExtractionSettings::ResetRunResults()
 {
     m_nNumExtractedFiles = 0;
     m_nNumExtractedAttachments = 0;
     m_nNumExpandedContainers = 0;
     m_nCoverPageTextCounter = 0;
     m_nExpandedArchiveBytes = 0;
+    m_nExpandedFiles = 0;
     m_arrOutputFiles.RemoveAll();
     m_strReportPath.Empty();
     m_arrContainerFolders.RemoveAll();
+}
+
+bool CPortfolioExtractionSettings::PrepareRun()
+{
+    ResetRunResults();
     CString probe = m_strOutputFolder;
     probe.Trim();
     probe += "/test.txt";
@@ -185,6 +198,45 @@ bool CPortfolioExtractionSettings::WriteCoverPage()
 
 // --- The run ------------------------------------------------------------------
 
+void CPortfolioExtractionSettings::ResetOutcome()
+{
+    m_arrLeftOut.RemoveAll();
+    m_arrWarnings.RemoveAll();
+    m_strStopReason.Empty();
+    m_bCancelled = false;
+    m_bBadOutputFolder = false;
+}
+
+bool CPortfolioExtractionSettings::CheckOutputFolder()
+{
+    CString folder = m_strOutputFolder;
+    folder.Trim();
+    if (folder.IsEmpty())
+        m_strStopReason = "no output folder is given";
+    else if (!IsPathSeparator(folder[0]))
+        m_strStopReason.Format("the output folder \"%s\" is not an absolute path", folder.GetString());
+    else
+        return true;
+    m_bBadOutputFolder = true;
+    return false;
+}
+
+CString CPortfolioExtractionSettings::DescribeOutcome() const
+{
+    CString text;
+    if (!m_strStopReason.IsEmpty()) {
+        text = m_strStopReason;
+    } else if (!m_arrLeftOut.IsEmpty()) {
+        text.Format("%d problem(s), first: %s", static_cast<int>(m_arrLeftOut.GetSize()), m_arrLeftOut[0].GetString());
+    } else if (!m_arrWarnings.IsEmpty()) {
+        text.Format("%d warning(s), first: %s", static_cast<int>(m_arrWarnings.GetSize()), m_arrWarnings[0].GetString());
+    }
+    // One line: the names quoted above may hold line breaks.
+    text.Replace("\r", " ");
+    text.Replace("\n", " ");
+    return text;
+}
+
 // The state of one extraction run: its folder, report files, combine list,
 // progress and the counters of the input in hand.
 class CPortfolioExtractionSettings::CRun {
@@ -195,19 +247,32 @@ public:
 
 private:
     bool OpenReports();
+    void CloseReports();
     void ProcessInput(int nIndex);
     void ProcessFirstLevelFile(CEmbeddedFileInfo& record, const CString& inputPath);
-    void ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
+    // True when the attachment got a merge entry (for the combine or the
+    // append to its parent).
+    bool ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
                            const CString& inputPath, CStringArray& digests);
-    void ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
+    bool ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
                            const CString& inputPath, CString path, bool isPdf);
+    // A first-level file the combined document cannot take (a PDF whose
+    // security refuses it, or that needs a password) gets its placeholder
+    // in the entry.
+    void StandInForUnusableFile(const CEmbeddedFileInfo& record, CCombineEntry& entry);
     bool MetadataScriptOn() const { return m_job.m_bRunMetadataScript && !m_job.m_strMetadataScript.IsEmpty(); }
     void WriteRows(bool bAttachment, const CString& inputPath, const CString& parentPath,
                    const CEmbeddedFileInfo& record);
     // With CopyUnconvertedAttachments: copies the file aside and says in the
     // report where the copy went or that it could not be made.
     void ReportCopy(const CString& path);
+    // Something left out: a row of the report, a line of the log and of
+    // the job's outcome.
+    void LeftOut(const CString& text);
+    // Rows for what the job's outcome gained since the counts given.
+    void ReportNewOutcome(INT_PTR leftOutBefore, INT_PTR warningsBefore);
     void Combine();
+    void WriteLoadFile(bool bComplete);
     void DeleteOutputs();
     CString SequenceId() const;
 
@@ -220,13 +285,14 @@ private:
     std::unique_ptr<CDocumentProgress> m_progress;
     host::HostCancelProc m_cancel = nullptr;
     void* m_cancelClient = nullptr;
-    CExcelXLSWriter m_csvTable;
-    CExcelXLSWriter m_xmlTable;
+    CExtractionTable m_csvTable;
+    CExtractionTable m_xmlTable;
     CStringArray m_customKeys;
     int m_nConverted = 0;
     int m_nNotConverted = 0;
     int m_nCannotInsert = 0;
     int32_t m_nAttachmentCount = 0;
+    int m_nInputIndex = 0;
     // Merge entries of the current first-level file's attachments.
     CArray<CCombineEntry> m_attachmentEntries;
     // Entries the combine list was given, also those taken out again after
@@ -238,6 +304,13 @@ private:
 
 bool CPortfolioExtractionSettings::ExtractPortfolios()
 {
+    ResetOutcome();
+    // Refused before anything is written: an empty or relative folder would
+    // put the outputs wherever the process happens to be.
+    if (!CheckOutputFolder()) {
+        ResetRunResults();
+        return false;
+    }
     if (m_bReportPerInput)
         return ExtractEachInput();
     CRun run(*this);
@@ -247,15 +320,22 @@ bool CPortfolioExtractionSettings::ExtractPortfolios()
 bool CPortfolioExtractionSettings::CRun::Execute()
 {
     m_job.PrepareRun();
-    if (m_job.GetSize() == 0)
+    if (m_job.GetSize() == 0) {
+        m_job.m_strStopReason = "there is no input document";
         return false;
-    if (m_job.m_bCreateCoverPage)
-        m_job.WriteCoverPage();
+    }
     m_strFolder = m_job.m_strOutputFolder;
     m_strFolder.Trim();
-    if (m_strFolder.IsEmpty())
-        return false;
     EnsureTrailingBackslash(m_strFolder);
+    if (!FolderExists(GetFolderWithoutBackslash(m_strFolder))) {
+        m_job.m_strStopReason.Format(FileExists(GetFolderWithoutBackslash(m_strFolder))
+                                         ? "the output folder %s is a file"
+                                         : "the output folder %s cannot be created",
+                                     GetFolderWithoutBackslash(m_strFolder).GetString());
+        return false;
+    }
+    if (m_job.m_bCreateCoverPage)
+        m_job.WriteCoverPage();
     if (!OpenReports())
         return false;
 
@@ -266,6 +346,7 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         m_progress = std::make_unique<CDocumentProgress>(none);
     }
     m_combine.SetProgressMonitor(m_progress->Monitor(), m_progress->ClientData());
+    bool loadFileWritten = false;
     const host::FrameResult frame = host::RunInFrame([&] {
         m_cancel = host::AcroView::AppCancelProc(&m_cancelClient);
         m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
@@ -282,30 +363,32 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         if (m_job.m_bExportForLitigation)
             m_job.ExportLitigationFiles(m_job.m_arrOutputFiles, m_progress->Monitor(), m_progress->ClientData());
         if (m_job.m_bCreateLoadFile) {
-            CStringArray pdfs;
-            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
-                if (EndsWithPdf(m_job.m_arrOutputFiles[i]))
-                    pdfs.Add(m_job.m_arrOutputFiles[i]);
-            }
-            m_job.WriteLoadFile(m_strLoadFilePath, pdfs, false);
+            WriteLoadFile(true);
+            loadFileWritten = true;
         }
     });
     if (frame.Failed()) {
         m_bResult = false;
+        m_job.m_bCancelled = IsCanceledByUser(frame.Code());
+        m_job.m_strStopReason = frame.Text();
+        if (m_job.m_strStopReason.IsEmpty())
+            m_job.m_strStopReason = "the extraction stopped on an error of the host";
         WriteLogValue("Extraction stopped", frame.Text(), 0);
         CString text;
         text.Format("<p><strong>Processing stopped: %s</strong></p>\n", EscapeHTMLText(frame.Text()).GetString());
         m_report.Write(text);
     }
+    // The load file of a stopped run stays empty, and is there for the
+    // report's link.
+    if (m_job.m_bCreateLoadFile && !loadFileWritten)
+        WriteLoadFile(false);
     m_progress.reset();
-    m_csvTable.CloseTable();
-    m_xmlTable.CloseTable();
+    m_csvTable.Close();
+    m_xmlTable.Close();
     if (m_job.m_bDeleteExtractedFiles)
         DeleteOutputs();
-    m_report.Write("</body>\n</html>\n");
-    m_report.Close();
-    m_companion.Close();
-    if (m_report.Failed() || m_companion.Failed())
+    CloseReports();
+    if (!m_job.m_arrLeftOut.IsEmpty())
         m_bResult = false;
     WriteLogTimestamp("Processing completed");
     FlushLog();
@@ -318,22 +401,83 @@ bool CPortfolioExtractionSettings::CRun::OpenReports()
     MakeNameUniqueOnDisk(m_job.m_strReportPath);
     m_strLoadFilePath = m_strFolder + "LoadFile.txt";
     MakeNameUniqueOnDisk(m_strLoadFilePath);
-    if (m_job.m_bCreateLoadFile)
-        CanCreateFile(m_strLoadFilePath);
-    if (!m_report.Open(m_job.m_strReportPath))
+    // The report and its companion are written under temporary names and
+    // take their own when the run closes them.
+    if (!m_report.OpenNew(m_job.m_strReportPath, false)) {
+        m_job.m_strStopReason = "the report cannot be written: " + m_report.GetFailure();
+        m_job.m_strReportPath.Empty();
         return false;
+    }
     m_report.Write(ExtractionReportHead());
-    // The companion takes the report's name with the extension "csv".
+    // The companion takes the report's name with the extension "csv" and
+    // replaces a companion of that name.
     CString companionPath = m_job.m_strReportPath;
     ChangeFileExtension(companionPath, "csv");
-    if (!m_companion.Open(companionPath)) {
-        m_report.Close();
+    if (!m_companion.OpenNew(companionPath, true)) {
+        m_job.m_strStopReason = "the report's companion cannot be written: " + m_companion.GetFailure();
+        m_report.Discard();
+        m_job.m_strReportPath.Empty();
         return false;
     }
     m_companion.Write(ExtractionCompanionHeader());
     m_report.Write(ExtractionReportOpening(static_cast<int>(m_job.GetSize()), m_strFolder, companionPath,
                                            m_job.m_bCreateLoadFile ? m_strLoadFilePath.GetString() : nullptr));
     return true;
+}
+
+void CPortfolioExtractionSettings::CRun::CloseReports()
+{
+    if (!m_job.m_arrLeftOut.IsEmpty()) {
+        m_report.Write("<hr><strong>Left out or not done in this run:</strong>\n<ol>\n");
+        for (INT_PTR i = 0; i < m_job.m_arrLeftOut.GetSize(); ++i)
+            m_report.Write("<li>" + EscapeHTMLText(m_job.m_arrLeftOut[i]) + "</li>\n");
+        m_report.Write("</ol><hr>\n");
+    }
+    m_report.Write("</body>\n</html>\n");
+    const bool reportWritten = m_report.Close();
+    const bool companionWritten = m_companion.Close();
+    if (reportWritten) {
+        m_job.m_strReportPath = m_report.GetPath();
+    } else {
+        m_job.m_arrLeftOut.Add("the report cannot be written: " + m_report.GetFailure());
+        m_job.m_strReportPath.Empty();
+    }
+    if (!companionWritten)
+        m_job.m_arrLeftOut.Add("the report's companion cannot be written: " + m_companion.GetFailure());
+}
+
+void CPortfolioExtractionSettings::CRun::WriteLoadFile(bool bComplete)
+{
+    CStringArray pdfs;
+    for (INT_PTR i = 0; bComplete && i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+        if (EndsWithPdf(m_job.m_arrOutputFiles[i]))
+            pdfs.Add(m_job.m_arrOutputFiles[i]);
+    }
+    if (!bComplete) {
+        CBestEffortTextFile empty;
+        if (empty.OpenNew(m_strLoadFilePath, true))
+            empty.Close();
+        return;
+    }
+    if (!m_job.WriteLoadFile(m_strLoadFilePath, pdfs, false))
+        LeftOut(m_strLoadFilePath + ": the load file cannot be written");
+}
+
+void CPortfolioExtractionSettings::CRun::LeftOut(const CString& text)
+{
+    m_job.m_arrLeftOut.Add(text);
+    m_report.Write(ExtractionReportNote("Red", text));
+    WriteLogValue("Left out", text, 1);
+}
+
+void CPortfolioExtractionSettings::CRun::ReportNewOutcome(INT_PTR leftOutBefore, INT_PTR warningsBefore)
+{
+    for (INT_PTR i = leftOutBefore; i < m_job.m_arrLeftOut.GetSize(); ++i) {
+        m_report.Write(ExtractionReportNote("Red", m_job.m_arrLeftOut[i]));
+        WriteLogValue("Left out", m_job.m_arrLeftOut[i], 1);
+    }
+    for (INT_PTR i = warningsBefore; i < m_job.m_arrWarnings.GetSize(); ++i)
+        m_report.Write(ExtractionReportNote("Orange", "Warning: " + m_job.m_arrWarnings[i]));
 }
 
 CString CPortfolioExtractionSettings::CRun::SequenceId() const
@@ -354,10 +498,8 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
     m_report.Write(reportRow);
     if (!bAttachment)
         m_report.Flush();
-    if (m_csvTable.IsOpen())
-        WriteExtractionTableRow(m_csvTable, inputPath, parentPath, record, m_customKeys);
-    if (m_xmlTable.IsOpen())
-        WriteExtractionTableRow(m_xmlTable, inputPath, parentPath, record, m_customKeys);
+    m_csvTable.WriteRow(inputPath, parentPath, record, m_customKeys);
+    m_xmlTable.WriteRow(inputPath, parentPath, record, m_customKeys);
     m_companion.Write(companionRow);
     if (!bAttachment)
         m_companion.Flush();
@@ -366,6 +508,10 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
 void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
 {
     const CString inputPath = m_job[nIndex].m_strInputPath;
+    m_nInputIndex = nIndex;
+    // The range before the value: the attachments of the last input left
+    // theirs.
+    m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
     m_progress->SetValueAndPump(nIndex + 1);
     m_progress->SetText("Extracting packages...");
     WriteLogSeparator();
@@ -381,11 +527,22 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
     if (!document.Open(inputPath)) {
         m_report.Write("<h3>Error occured while trying to process this PDF document.</h3>\n");
         WriteLogValue("Cannot open", inputPath, 1);
+        // The heading says it in the report; the closing list names it.
+        CString error;
+        if (host::IsErrorCode(host::Core::CurrentErrorCode()))
+            GetHostErrorText(error);
+        m_job.m_arrLeftOut.Add(inputPath + ": the document cannot be opened" + (error.IsEmpty() ? CString() : ": " + error));
         m_bResult = false;
     } else {
+        const INT_PTR leftOutBefore = m_job.m_arrLeftOut.GetSize();
+        const INT_PTR warningsBefore = m_job.m_arrWarnings.GetSize();
         CArray<CEmbeddedFileInfo> records;
         const bool listed = document.ExtractEmbeddedFiles(m_strFolder, m_job.m_bExtractAttachments,
                                                           m_job[nIndex].m_arrSelectedItems, records);
+        // Every file the listing could not write or read is left out.
+        for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
+            m_job.m_arrLeftOut.Add(GetFileName(inputPath) + ": " + document.GetErrors()[i]);
+        document.GetErrors().RemoveAll();
         if (m_job.m_bExpandContainerItems)
             m_job.RunContainerPass(records);
         if (m_job.m_SequenceNaming.m_bEnabled)
@@ -396,8 +553,8 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             CEmbeddedFileInfo self;
             self.m_strName = m_strFolder + GetFileName(inputPath);
             MakeNameUniqueOnDisk(self.m_strName);
-            if (!CopyFilesWithShell(inputPath, self.m_strName))
-                document.SaveAs(self.m_strName);
+            if (!CopyFilesWithShell(inputPath, self.m_strName) && !document.SaveAs(self.m_strName))
+                m_job.m_arrLeftOut.Add(self.m_strName + ": the copy of the input document cannot be written");
             self.m_strFileName = GetFileName(inputPath);
             self.m_nSize = FileSize(inputPath);
             if (!document.GetInfo("Title", self.m_strDescription))
@@ -408,19 +565,18 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             records.Add(self);
         }
 
-        CString csvPath = m_strFolder + GetFileName(inputPath) + ".report.csv";
-        CString xmlPath = m_strFolder + GetFileName(inputPath) + ".report.xml";
         CollectCustomPropertyKeys(records, m_customKeys);
         m_customKeys.Add("Sequence ID");
-        m_csvTable.m_bAutomaticLinks = false;
-        m_csvTable.m_bRelativeLinks = false;
-        m_job.OpenExtractionTable(csvPath, m_customKeys, m_csvTable, kTableCommaSeparated);
-        m_xmlTable.m_bAutomaticLinks = true;
-        m_xmlTable.m_bRelativeLinks = true;
-        m_job.OpenExtractionTable(xmlPath, m_customKeys, m_xmlTable, kTableWorkbook);
+        if (!m_csvTable.Open(m_strFolder + GetFileName(inputPath) + ".report.csv", m_customKeys, kTableCommaSeparated,
+                             false))
+            m_job.m_arrLeftOut.Add(m_csvTable.GetFailure());
+        if (!m_xmlTable.Open(m_strFolder + GetFileName(inputPath) + ".report.xml", m_customKeys, kTableWorkbook, true))
+            m_job.m_arrLeftOut.Add(m_xmlTable.GetFailure());
 
         if (!listed) {
             WriteLogValue("Cannot list the embedded files of", inputPath, 1);
+            m_job.m_arrLeftOut.Add(inputPath + ": its embedded files cannot be listed");
+            ReportNewOutcome(leftOutBefore, warningsBefore);
             m_bResult = false;
         } else {
             const int files = static_cast<int>(records.GetSize());
@@ -431,6 +587,7 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             m_job.m_nNumExtractedAttachments += attachments;
             m_report.Write(ExtractionReportCounts(files, attachments));
             m_report.Write(ExtractionReportTableHead());
+            ReportNewOutcome(leftOutBefore, warningsBefore);
             WriteLogNumber("Number of extracted files", files, 0);
             WriteLogNumber("Number of extracted attachments", attachments, 0);
             FlushLog();
@@ -441,8 +598,10 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
     m_report.Write("</table>\n");
     m_report.Write(ExtractionReportSummary(m_nConverted, m_nNotConverted, m_nCannotInsert));
     m_report.Flush();
-    m_csvTable.CloseTable();
-    m_xmlTable.CloseTable();
+    if (m_csvTable.IsOpen() && !m_csvTable.Close())
+        m_job.m_arrLeftOut.Add(m_csvTable.GetFailure());
+    if (m_xmlTable.IsOpen() && !m_xmlTable.Close())
+        m_job.m_arrLeftOut.Add(m_xmlTable.GetFailure());
 }
 
 void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo& record, const CString& inputPath)
@@ -467,7 +626,12 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
     entry.m_bTransferBookmarks = true;
     entry.m_strCoverPageText = m_job.GetCoverPageText(record.m_strName);
     entry.m_bInsertCoverPage = m_job.m_bInsertCoverPages;
-    m_combine.AddInputDocument(entry);
+    // The entry that goes into the combined document; the append to the
+    // parent below takes the file itself.
+    CCombineEntry combined = entry;
+    if (m_job.m_bCombineIntoOneDocument)
+        StandInForUnusableFile(record, combined);
+    m_combine.AddInputDocument(combined);
     ++m_nCombineEntries;
     const INT_PTR outputsOfFile = m_job.m_arrOutputFiles.GetSize();
     const INT_PTR entriesOfFile = m_combine.m_arrInputFiles.GetSize();
@@ -477,14 +641,26 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         m_report.Write(ExtractionReportNote("LightYellow", "Attachments:"));
         m_nAttachmentCount = static_cast<int32_t>(attachments.GetSize());
         m_progress->SetText("Processing attachments...");
+        CArray<BOOL> appended;
+        appended.SetSize(attachments.GetSize());
         for (int j = 0; j < attachments.GetSize(); ++j)
-            ProcessAttachment(attachments[j], j, record, inputPath, digests);
+            appended[j] = ProcessAttachment(attachments[j], j, record, inputPath, digests) ? TRUE : FALSE;
+        // Back to the inputs: the range first, then a value inside it.
         m_progress->SetDuration(static_cast<int32_t>(m_job.GetSize()));
+        m_progress->SetValue(m_nInputIndex + 1);
         m_progress->SetText("Extracting packages...");
         if (m_job.m_bMergeAttachmentsIntoParent && m_job.m_bExtractAttachments &&
             m_job.AppendAttachmentsToParent(entry, m_attachmentEntries, m_report, true)) {
-            m_job.DeleteAppendedAttachments(attachments, m_report);
+            m_job.DeleteAppendedAttachments(attachments, appended, m_report);
+            // The list keeps the files that were not appended, so every file
+            // left on disk is still an output.
+            CStringArray kept;
+            for (INT_PTR j = 0; j < attachments.GetSize(); ++j) {
+                if (!appended[j] && FileExists(attachments[j].m_strName))
+                    kept.Add(attachments[j].m_strName);
+            }
             m_job.m_arrOutputFiles.SetSize(outputsOfFile);
+            m_job.m_arrOutputFiles.Append(kept);
             // The parent now holds them: the combined document takes them
             // with it, not from the files just deleted.
             m_combine.m_arrInputFiles.SetSize(entriesOfFile);
@@ -494,7 +670,46 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);
 }
 
-void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,
+void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedFileInfo& record,
+                                                                CCombineEntry& entry)
+{
+    const CString path = record.m_strName;
+    // A file that is not there is named already.
+    if (!FileExists(path))
+        return;
+    const bool isPdf = IsPdfFile(path);
+    if (isPdf && IsUsablePDFAttachment(path))
+        return;
+    if (!isPdf) {
+        CStringArray extensions;
+        CollectConvertibleExtensions(extensions);
+        if (MergeCommand::IsUsableInput(path, extensions))
+            return;
+    }
+    CString stub = path;
+    ChangeFileExtension(stub, isPdf ? "stub.pdf" : "pdf");
+    const bool written =
+        isPdf ? m_job.WriteUnusablePlaceholder(record, stub) : m_job.WriteUnconvertiblePlaceholder(record, stub);
+    const CString why = isPdf ? "security settings or format do not permit using it" : "it cannot be converted to PDF";
+    if (!written) {
+        LeftOut(GetFileName(path) + ": not in the combined document: " + why + ", and its placeholder cannot be written");
+        return;
+    }
+    entry.m_strInputDocument = stub;
+    entry.m_bTransferBookmarks = false;
+    m_job.m_arrOutputFiles.Add(stub);
+    const CString text = GetFileName(path) + ": not in the combined document: " + why + "; a placeholder stands in for it";
+    if (isPdf) {
+        // The document itself, refused: the combined document is partial.
+        LeftOut(text);
+    } else {
+        // As for an attachment of a type nothing converts.
+        m_job.m_arrWarnings.Add(text);
+        m_report.Write(ExtractionReportNote("Gold", text));
+    }
+}
+
+bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,
                                                            CEmbeddedFileInfo& parent, const CString& inputPath,
                                                            CStringArray& digests)
 {
@@ -512,22 +727,25 @@ void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
                             attachment.m_strMD5.GetString());
                 m_report.Write(ExtractionReportNote("LightYellow", text));
                 DeleteFileQuietly(attachment.m_strName);
-                return;
+                return false;
             }
         }
         digests.Add(attachment.m_strMD5);
     }
     CString path = attachment.m_strName;
     if (path.IsEmpty())
-        return;
+        return false;
     bool isPdf = IsPdfFile(path);
     if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
         CString moved = path + ".pdf";
         MakeNameUniqueOnDisk(moved);
-        if (MoveFilesWithShell(path, moved))
+        if (MoveFilesWithShell(path, moved)) {
             path = moved;
-        else
+            // Every record names the file as it is on disk.
+            attachment.m_strName = moved;
+        } else {
             isPdf = false;
+        }
     }
     m_job.m_arrOutputFiles.Add(path);
     WriteRows(true, inputPath, parent.m_strName, attachment);
@@ -538,10 +756,11 @@ void CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
         m_job.ApplyMetadataScript(scripted, m_customKeys, m_job.m_strMetadataScript);
     }
     if (m_job.m_bConvertAttachments || m_job.m_bCombineAttachments || m_job.m_bMergeAttachmentsIntoParent)
-        ConvertAttachment(attachment, nIndex, parent, inputPath, path, isPdf);
+        return ConvertAttachment(attachment, nIndex, parent, inputPath, path, isPdf);
+    return false;
 }
 
-void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex,
+bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex,
                                                            CEmbeddedFileInfo& parent, const CString& inputPath,
                                                            CString path, bool isPdf)
 {
@@ -555,9 +774,17 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         if (converted.OpenOrConvertToPDF(path, m_job.m_bConvertUnknownTypesAsText ? "txt" : nullptr,
                                          m_job.m_arrExcludedExtensions) &&
             converted.GetNumPages() > 0) {
-            ChangeFileExtension(path, "pdf");
-            MakeNameUniqueOnDisk(path);
-            if (converted.Save(path)) {
+            // The attachment keeps its name until its PDF is saved.
+            CString target = path;
+            ChangeFileExtension(target, "pdf");
+            MakeNameUniqueOnDisk(target);
+            if (!converted.Save(target)) {
+                CString error;
+                GetHostErrorText(error);
+                LeftOut(GetFileName(path) + ": its converted PDF cannot be saved as " + target +
+                        (error.IsEmpty() ? CString() : ": " + error));
+            } else {
+                path = target;
                 CEmbeddedFileInfo copy = attachment;
                 copy.m_strName = path;
                 copy.m_arrChildren.RemoveAll();
@@ -589,11 +816,14 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         ++m_nNotConverted;
         ReportCopy(path);
         if (m_job.m_bCombineAttachments) {
+            const CString original = path;
             ChangeFileExtension(path, "pdf");
             if (m_job.WriteUnconvertiblePlaceholder(attachment, path)) {
                 entry.m_bTransferBookmarks = false;
                 m_job.m_arrOutputFiles.Add(path);
             } else {
+                LeftOut(GetFileName(original) + ": not in the combined document: its placeholder cannot be written as " +
+                        path);
                 path.Empty();
             }
         }
@@ -612,9 +842,11 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nCannotInsert;
         ReportCopy(original);
+        if (path.IsEmpty())
+            LeftOut(GetFileName(original) + ": not in the combined document: its placeholder cannot be written");
     }
     if (path.IsEmpty())
-        return;
+        return false;
     entry.m_strInputDocument = path;
     entry.m_strBookmarkTitle.Format("%s\tAttachment %d: %s", id.GetString(), nIndex + 1,
                                     GetFileName(attachment.m_strName).GetString());
@@ -628,6 +860,7 @@ void CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
     }
     if (m_job.m_bMergeAttachmentsIntoParent)
         m_attachmentEntries.Add(entry);
+    return true;
 }
 
 void CPortfolioExtractionSettings::CRun::ReportCopy(const CString& path)
@@ -650,24 +883,34 @@ void CPortfolioExtractionSettings::CRun::Combine()
     m_combine.m_bOpenInViewer = m_job.m_bOpenCombinedDocument;
     m_combine.m_bSaveToFile = true;
     m_combine.m_strOutputFilePath = m_job.m_strCombinedDocumentPath;
-    if (m_job.m_bFlattenFormsBeforeCombining)
-        FlattenFormsOfMergeInputs(m_combine, m_progress->Monitor(), m_progress->ClientData());
+    // Forms are flattened in copies: the extracted files stay as their
+    // digests say.
+    CStringArray flattened;
+    if (m_job.m_bFlattenFormsBeforeCombining &&
+        !FlattenFormsOfMergeInputs(m_combine, m_progress->Monitor(), m_progress->ClientData(), flattened))
+        m_job.m_arrWarnings.Add("the form fields of some files could not be flattened before combining");
     m_progress->SetText("Merging documents, please wait...");
     m_combine.m_bCreateDocumentIndexFile = true;
-    if (m_combine.Execute(m_job.m_bShowMessages)) {
+    const bool merged = m_combine.Execute(m_job.m_bShowMessages);
+    for (INT_PTR i = 0; i < flattened.GetSize(); ++i)
+        DeleteFileQuietly(flattened[i]);
+    if (merged) {
         PumpWindowMessages(nullptr);
         if (m_job.m_bExportText)
             m_job.ExportCombinedDocumentToText(m_job.m_strCombinedDocumentPath, m_strFolder);
         if (m_job.m_bExportTIFF)
             m_job.ExportCombinedDocumentToTIFF(m_job.m_strCombinedDocumentPath, m_strFolder);
     } else {
+        CString error;
+        GetHostErrorText(error);
         if (m_job.m_bShowMessages) {
-            CString error;
-            GetHostErrorText(error);
             CString text;
             text.Format("An error occured while merging documents: %s", error.GetString());
             (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });  // an alert that fails shows nothing
         }
+        CString reason = m_combine.m_arrErrors.IsEmpty() ? error : m_combine.m_arrErrors[m_combine.m_arrErrors.GetUpperBound()];
+        m_job.m_arrLeftOut.Add(m_job.m_strCombinedDocumentPath + ": the combined document was not made" +
+                               (reason.IsEmpty() ? CString() : ": " + reason));
         m_bResult = false;
     }
     if (m_combine.m_arrErrors.GetSize() > 0) {
@@ -675,6 +918,11 @@ void CPortfolioExtractionSettings::CRun::Combine()
         for (INT_PTR i = 0; i < m_combine.m_arrErrors.GetSize(); ++i)
             m_report.Write("<li>" + EscapeHTMLText(m_combine.m_arrErrors[i]) + "</li>\n");
         m_report.Write("</ol><hr>\n");
+        // A combined document made without some of its inputs is partial.
+        if (merged) {
+            for (INT_PTR i = 0; i < m_combine.m_arrErrors.GetSize(); ++i)
+                m_job.m_arrLeftOut.Add(GetFileName(m_job.m_strCombinedDocumentPath) + ": " + m_combine.m_arrErrors[i]);
+        }
     }
 }
 
@@ -723,7 +971,8 @@ void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>&
     }
 }
 
-bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData)
+bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData,
+                               CStringArray& copies)
 {
     CDocumentProgress progress(monitor, clientData);
     progress.SetDuration(static_cast<int32_t>(job.m_arrInputFiles.GetSize()));
@@ -732,6 +981,8 @@ bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* mon
     for (int i = 0; i < job.m_arrInputFiles.GetSize(); ++i) {
         progress.SetValueAndPump(i);
         const CString path = job.m_arrInputFiles[i].m_strInputDocument;
+        CString copy;
+        bool saved = false;
         const host::FrameResult frame = host::RunInFrame([&] {
             CAcrobatDoc document;
             if (!IsPdfFile(path) || !document.Open(path) || !document.HasFormFields())
@@ -741,9 +992,15 @@ bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* mon
                 prefix.Format("doc%d_", i);
                 document.RenameFormFields(prefix, "");
             }
-            document.SaveAs(path);
+            CString error;
+            if (!CreateTemporaryBeside(path, copy, error))
+                return;
+            copies.Add(copy);
+            saved = document.SaveAs(copy);
+            if (saved)
+                job.m_arrInputFiles[i].m_strInputDocument = copy;
         });
-        if (frame.Failed())
+        if (frame.Failed() || (!copy.IsEmpty() && !saved))
             ok = false;
     }
     return ok;

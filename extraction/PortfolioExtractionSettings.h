@@ -84,16 +84,24 @@ public:
     bool PrepareRun();
 
     // Runs the extraction. True when every input was processed without a
-    // host error and, when asked, the combine succeeded; false without
-    // inputs or output folder, when the report cannot be created, on cancel
-    // or another host error, or when any input could not be opened or
-    // listed (the run goes on with the next input). The results are set
-    // whatever the outcome.
+    // host error, nothing was left out and, when asked, the combine took
+    // every file; false without inputs, for an output folder that is empty,
+    // relative or cannot be made (refused before anything is written), when
+    // the report cannot be created, on cancel or another host error, or when
+    // anything was left out: an input that could not be opened or listed, a
+    // file or placeholder not written, a container that could not be read, a
+    // file the combined document lacks (the run goes on each time). The
+    // results and the outcome (m_arrLeftOut, m_arrWarnings,
+    // m_strStopReason) are set whatever the result.
     bool ExtractPortfolios();
+    // One line for a person on how the last run ended: why it stopped, or
+    // how many things it left out with the first of them, or its warnings;
+    // empty after a run that did all its work without warnings.
+    CString DescribeOutcome() const;
     // Writes MetadataFile: a SpreadsheetML 2003 workbook for the extension
     // "xml" (any case), a comma-separated table otherwise. False when the
     // file is empty or cannot be written; documents that do not open are
-    // skipped.
+    // skipped, each named in m_arrLeftOut.
     bool ExportEmbeddedFileMetadata();
 
     // Writes "CoverPage.htm" (made unique) into the output folder and a PDF
@@ -163,10 +171,13 @@ public:
     // afterwards ("Cannot delete <name>." for one that stays).
     bool AppendAttachmentsToParent(const CCombineEntry& parent, const CArray<CCombineEntry>& attachments,
                                    CBestEffortTextFile& report, bool bDeleteFiles);
-    // After a successful append: deletes each attachment's extracted file,
-    // reporting it appended and deleted (a file already gone counts as
-    // deleted) or "Cannot delete <name> from disk.".
-    void DeleteAppendedAttachments(const CArray<CEmbeddedFileInfo>& attachments, CBestEffortTextFile& report);
+    // After a successful append: deletes the extracted file of each
+    // attachment whose flag says it was appended, reporting it appended and
+    // deleted (a file already gone counts as deleted) or "Cannot delete
+    // <name> from disk."; an attachment that was not appended keeps its file
+    // and is reported kept.
+    void DeleteAppendedAttachments(const CArray<CEmbeddedFileInfo>& attachments, const CArray<BOOL>& appended,
+                                   CBestEffortTextFile& report);
     // CopyUnconvertedAttachments: copies the file into UnconvertedCopyFolder
     // (an existing folder) under its own name made unique. The copy's path
     // is set once formed; false when the option is off, the folder is empty
@@ -234,6 +245,11 @@ public:
     CStringArray m_arrExcludedExtensions;
     bool m_bConvertUnknownTypesAsText;
     bool m_bExpandContainerItems;
+    // One budget for everything the container pass of a run expands, at
+    // every level of nesting; a container that would pass it stays as it is
+    // (a warning of the run).
+    uint64_t m_nExpansionLimitBytes;
+    uint64_t m_nExpansionLimitFiles;
     bool m_bReportPerInput;
     bool m_bSkipDuplicateAttachments;
     CNumberingFormat m_BatesNumbering;
@@ -256,17 +272,45 @@ public:
     CStringArray m_arrContainerFolders;
     int m_nCoverPageTextCounter;
 
+    // How the last run ended. What it left out or could not do, one line
+    // each naming the file (an input not opened, a file, placeholder or
+    // container not written or read, a file the combined document lacks):
+    // the run's result is false when this is not empty.
+    CStringArray m_arrLeftOut;
+    // What the run stopped on purpose, its work otherwise complete: a
+    // container the expansion limit left unexpanded, archive entries refused
+    // for safety.
+    CStringArray m_arrWarnings;
+    // Why the run stopped as a whole or did not start; empty when it ran to
+    // its end.
+    CString m_strStopReason;
+    // The user cancelled the run.
+    bool m_bCancelled = false;
+    // The output folder was refused before anything was written.
+    bool m_bBadOutputFolder = false;
+
 private:
     class CRun;
     friend class CRun;
 
     void CopyOptionsFrom(const CPortfolioExtractionSettings& other);
     bool WritePlaceholder(LPCSTR text, CString& targetPath);
+    // Empties the outcome of the last run.
+    void ResetOutcome();
+    // Zeroes the run's counters and empties its lists.
+    void ResetRunResults();
+    // Refuses (m_strStopReason, m_bBadOutputFolder) an output folder that is
+    // empty or not absolute.
+    bool CheckOutputFolder();
+    // The warning of a container the run's expansion limit leaves as it is.
+    void AddBudgetWarning(LPCSTR path);
 
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;
     void* m_pProgressClientData = nullptr;
-    // Bytes expanded from archives in this run; bounds nested archives.
+    // Bytes and files the run's expansions wrote, at every level of
+    // nesting: one budget bounds them.
     uint64_t m_nExpandedArchiveBytes = 0;
+    uint64_t m_nExpandedFiles = 0;
 };
 
 // The metadata script of an extracted PDF: "var Metadata = new Object();",
@@ -286,7 +330,11 @@ bool RemoveLinkAnnotationsFromFile(LPCSTR path);
 bool IsUsablePDFAttachment(LPCSTR path);
 // Copies of every descendant of the record, depth first.
 void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>& out);
-// Flattens the form fields of every input of the merge job in place (a
-// document whose fields cannot be flattened gets them renamed "doc<i>_...").
-// False when an input raised a host error.
-bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData);
+// Flattens the form fields of every input of the merge job (a document
+// whose fields cannot be flattened gets them renamed "doc<i>_...") in a
+// copy beside it, which the job's input then names: the input file itself
+// stays as it is. The copies made are appended to the list for the caller
+// to delete after the merge. False when an input raised a host error or a
+// copy could not be written (that input stays as it was).
+bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData,
+                               CStringArray& copies);

@@ -1,5 +1,7 @@
 #include "BestEffortTextFile.h"
 
+#include "NewFiles.h"
+
 #include "mfc/Exception.h"
 #include "mfc/FileException.h"
 #include "win32/FileApi.h"
@@ -13,6 +15,7 @@ bool CBestEffortTextFile::Open(LPCSTR path)
 {
     Close();
     m_strPath = path;
+    m_strTemporaryPath.Empty();
     m_strFailure.Empty();
     CFileException error;
     m_bOpen = m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
@@ -20,6 +23,39 @@ bool CBestEffortTextFile::Open(LPCSTR path)
     if (!m_bOpen)
         Fail(&error);
     return m_bOpen;
+}
+
+bool CBestEffortTextFile::OpenNew(LPCSTR path, bool bReplace)
+{
+    Close();
+    m_strPath = path;
+    m_strTemporaryPath.Empty();
+    m_bReplace = bReplace;
+    m_strFailure.Empty();
+    CString temporary;
+    if (!CreateTemporaryBeside(path, temporary, m_strFailure))
+        return false;
+    m_strTemporaryPath = temporary;
+    CFileException error;
+    m_bOpen = m_file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
+                          &error) != FALSE;
+    if (!m_bOpen) {
+        Fail(&error);
+        DeleteFileA(temporary);
+        m_strTemporaryPath.Empty();
+        return false;
+    }
+    return true;
+}
+
+void CBestEffortTextFile::Discard()
+{
+    if (!m_bOpen || m_strTemporaryPath.IsEmpty())
+        return;
+    m_bOpen = false;
+    m_file.Abort();
+    DeleteFileA(m_strTemporaryPath);
+    m_strTemporaryPath.Empty();
 }
 
 void CBestEffortTextFile::Write(LPCSTR text)
@@ -57,6 +93,18 @@ bool CBestEffortTextFile::Close()
         Fail(error);
         error->Delete();
     }
+    if (!m_strTemporaryPath.IsEmpty()) {
+        const CString temporary = m_strTemporaryPath;
+        m_strTemporaryPath.Empty();
+        CString failure;
+        if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, m_bReplace, failure))
+            return true;
+        if (m_strFailure.IsEmpty())
+            m_strFailure = failure;
+        m_file.Abort();
+        DeleteFileA(temporary);
+        return false;
+    }
     if (m_strFailure.IsEmpty())
         return true;
     m_file.Abort();
@@ -75,4 +123,7 @@ void CBestEffortTextFile::Fail(CException* error)
         m_strFailure = m_strPath + ": the file cannot be written";
     else
         m_strFailure = reason;
+    // The reader knows the file by its own name, not the temporary one.
+    if (!m_strTemporaryPath.IsEmpty())
+        m_strFailure.Replace(m_strTemporaryPath, m_strPath);
 }

@@ -5,6 +5,11 @@
 // GetFailure at the end. A failed write (a full disk) ends the writing:
 // Close then removes what was written, so no empty or cut file stays under
 // the name.
+//
+// Opened with OpenNew, the file is written under a temporary name beside
+// the path and takes the path's name only when Close finds it complete, so
+// a writer stopped on the way leaves no cut file under the name, and
+// nothing at the name (a link included) is written through.
 #pragma once
 
 #include "mfc/StdioFile.h"
@@ -22,14 +27,26 @@ public:
 
     // False, with the reason, when the file cannot be created.
     bool Open(LPCSTR path);
+    // Writes under a temporary name; Close gives the file the path's name
+    // (with bReplace a file or link there is replaced; without, a taken name
+    // is numbered "_1", "_2", ...: GetPath then tells the name used). False,
+    // with the reason, when the temporary file cannot be created.
+    bool OpenNew(LPCSTR path, bool bReplace);
     // Nothing once a write has failed.
     void Write(LPCSTR text);
     // Hands what is written to the system.
     void Flush();
     // False when the file was not open or a write, flush or the close
     // failed; a file that failed is removed (a device such as /dev/full
-    // stays).
+    // stays). A file opened with OpenNew is given its name here.
     bool Close();
+    // Closes a file opened with OpenNew and removes it without giving it
+    // its name.
+    void Discard();
+
+    // The path the file has (after Close, the name a file opened with
+    // OpenNew was given).
+    const CString& GetPath() const { return m_strPath; }
 
     bool IsOpen() const { return m_bOpen; }
     // Opening, a write, flush or close failed.
@@ -42,6 +59,9 @@ private:
 
     CStdioFile m_file;
     CString m_strPath;
+    // The name written under until Close (OpenNew); empty otherwise.
+    CString m_strTemporaryPath;
+    bool m_bReplace = false;
     CString m_strFailure;
     bool m_bOpen = false;
 };

@@ -196,6 +196,22 @@ bool MakeValidFileName(CString& name)
     });
 }
 
+void ShortenFileNameKeepingExtension(CString& name, int maxBytes)
+{
+    if (maxBytes <= 0 || name.GetLength() <= maxBytes)
+        return;
+    const int kMaxKeptExtension = 32;
+    const int dot = name.ReverseFind('.');
+    CString extension;
+    if (dot > 0 && name.GetLength() - dot <= kMaxKeptExtension && name.GetLength() - dot < maxBytes)
+        extension = name.Mid(dot);
+    const CString title = extension.IsEmpty() ? name : name.Left(dot);
+    const std::size_t keep = foundation::internal::Utf8CutLength(
+        title.GetString(), static_cast<std::size_t>(title.GetLength()),
+        static_cast<std::size_t>(maxBytes - extension.GetLength()));
+    name = title.Left(static_cast<int>(keep)) + extension;
+}
+
 bool MakeValidFileNameW(CStringW& name)
 {
     // Cut where the UTF-8 form would pass the limit, between whole characters.

@@ -66,6 +66,10 @@ bool EnsureTrailingBackslash(CString& path);
 // then collapses "__" to "_" until none is left. True when no character was
 // replaced (cutting and collapsing do not count). Serves bare names only.
 bool MakeValidFileName(CString& name);
+// Cuts a name longer than maxBytes bytes to fit (never inside a character)
+// by shortening its title: its extension (from the last '.', when that is
+// at most 32 bytes and not the name's start) stays. Unchanged when it fits.
+void ShortenFileNameKeepingExtension(CString& name, int maxBytes);
 // The same on UTF-16 text; C0 and C1 controls, DEL and lone surrogates count
 // as control characters. The cut keeps the name's UTF-8 form within 240
 // bytes (file names are UTF-8 here), never splitting a surrogate pair.

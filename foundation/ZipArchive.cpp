@@ -1,6 +1,5 @@
 #include "ZipArchive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NewFiles.h"
 #include "PathText.h"
 #include "ZipLibrary.h"
 #include "win32/CompanionModule.h"
@@ -73,6 +73,7 @@ bool SplitEntryName(const CString& name, std::vector<CString>& components)
         if (component == "..")
             return false;
         if (!component.IsEmpty() && component != ".") {
+            ShortenFileNameKeepingExtension(component, kMaxValidFileNameLength);
             MakeValidFileName(component);
             components.push_back(component);
         }
@@ -121,8 +122,13 @@ public:
     bool Run()
     {
         const zip_int64_t count = Zip().get_num_entries(m_archive, 0);
-        if (count < 0 || static_cast<uint64_t>(count) > m_limits.maxEntries) {
-            AddProblem(m_problems, "%s: the archive holds more entries than any attachment would", m_folder);
+        if (count < 0) {
+            AddProblem(m_problems, "%s: the archive's entries cannot be read", m_folder);
+            return false;
+        }
+        if (static_cast<uint64_t>(count) > m_limits.maxEntries) {
+            m_result.limitReached = true;
+            AddProblem(m_problems, "%s: the archive holds more entries than the expansion allows", m_folder);
             return false;
         }
         uint64_t declared = 0;
@@ -145,12 +151,24 @@ public:
     {
         for (const CString& path : m_written)
             ::unlink(path);
+        m_written.clear();
+        m_result.bytesWritten = 0;
+        m_result.filesWritten = 0;
+    }
+
+    CZipExpansionResult Result() const
+    {
+        CZipExpansionResult result = m_result;
+        result.filesWritten = m_written.size();
+        result.bytesWritten = m_total;
+        return result;
     }
 
 private:
     bool TooLarge()
     {
-        AddProblem(m_problems, "%s: the archive expands to more bytes than any attachment would", m_folder);
+        m_result.limitReached = true;
+        AddProblem(m_problems, "%s: the archive expands to more bytes than the expansion allows", m_folder);
         return false;
     }
 
@@ -161,12 +179,15 @@ private:
         const CString name = raw != nullptr ? raw : "";
         std::vector<CString> components;
         if (!SplitEntryName(name, components)) {
-            if (!name.IsEmpty() && name != "/" && name != "./")
+            if (!name.IsEmpty() && name != "/" && name != "./") {
                 AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
+                ++m_result.entriesRefused;
+            }
             return true;
         }
         if (IsSpecialEntry(m_archive, index)) {
             AddProblem(m_problems, "Archive entry \"%s\" refused: it is a link or special file", name);
+            ++m_result.entriesRefused;
             return true;
         }
         const bool isFolder = name[name.GetLength() - 1] == '/' || name[name.GetLength() - 1] == '\\';
@@ -176,6 +197,7 @@ private:
             path += components[i];
             if (!MakeFolder(path)) {
                 AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
+                ++m_result.entriesFailed;
                 return true;
             }
             path += '/';
@@ -186,37 +208,19 @@ private:
         return WriteEntry(index, name, path);
     }
 
-    // Creates the file at the path, or at "<title>_1<ext>", "_2", ... when
-    // a file is there; the path is changed to the one created.
-    static int CreateNewFile(CString& path)
-    {
-        const int slash = path.ReverseFind('/');
-        const int dot = path.ReverseFind('.');
-        const CString stem = dot > slash + 1 ? path.Left(dot) : path;
-        const CString extension = dot > slash + 1 ? path.Mid(dot) : CString();
-        CString candidate = path;
-        for (int n = 1; n < 100000; ++n) {
-            const int fd = ::open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0 || errno != EEXIST) {
-                path = candidate;
-                return fd;
-            }
-            candidate.Format("%s_%d%s", stem.GetString(), n, extension.GetString());
-        }
-        errno = EEXIST;
-        return -1;
-    }
-
     bool WriteEntry(zip_uint64_t index, const CString& name, CString path)
     {
         zip_file_t* entry = Zip().fopen_index(m_archive, index, 0);
         if (entry == nullptr) {
             AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, Zip().strerror(m_archive));
+            ++m_result.entriesFailed;
             return true;
         }
-        const int fd = CreateNewFile(path);
+        CString failure;
+        const int fd = CreateNewFileNoFollow(path, failure);
         if (fd < 0) {
-            AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, std::strerror(errno));
+            AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, failure);
+            ++m_result.entriesFailed;
             Zip().fclose(entry);
             return true;
         }
@@ -250,6 +254,7 @@ private:
         if (!ok) {
             ::unlink(path);
             m_written.pop_back();
+            ++m_result.entriesFailed;
         }
         return withinLimits || TooLarge();
     }
@@ -260,13 +265,16 @@ private:
     CZipExpansionLimits m_limits;
     uint64_t m_total = 0;
     std::vector<CString> m_written;
+    CZipExpansionResult m_result;
 };
 
 }  // namespace
 
 bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems,
-                      const CZipExpansionLimits& limits)
+                      const CZipExpansionLimits& limits, CZipExpansionResult* result)
 {
+    if (result != nullptr)
+        *result = CZipExpansionResult();
     if (archivePath == nullptr || destinationFolder == nullptr || *destinationFolder == '\0')
         return false;
     CString folder = destinationFolder;
@@ -296,6 +304,8 @@ bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray
     const bool expanded = expansion.Run();
     if (!expanded)
         expansion.RemoveWritten();
+    if (result != nullptr)
+        *result = expansion.Result();
     Zip().discard(archive);
     return expanded;
 }

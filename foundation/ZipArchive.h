@@ -20,9 +20,22 @@ struct CZipExpansionLimits {
     uint64_t maxEntries = 65536;
 };
 
+// What one expansion wrote, and whether a limit stopped it.
+struct CZipExpansionResult {
+    uint64_t bytesWritten = 0;
+    uint64_t filesWritten = 0;
+    // The archive passed the limits: it was refused as a whole.
+    bool limitReached = false;
+    // Entries refused for safety (names leading outside, links, special
+    // files), and entries that could not be read or written; each is
+    // described in the problems.
+    uint64_t entriesRefused = 0;
+    uint64_t entriesFailed = 0;
+};
+
 // Expands the archive into the folder (created when missing). True when the
 // archive was read to its end within the limits; every entry refused or not
 // written is described in problems (when given), and so is the reason of a
-// false result.
+// false result. The result (when given) tells what was written.
 bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems = nullptr,
-                      const CZipExpansionLimits& limits = CZipExpansionLimits());
+                      const CZipExpansionLimits& limits = CZipExpansionLimits(), CZipExpansionResult* result = nullptr);

@@ -4,6 +4,7 @@
 #include "FuzzCheck.h"
 #include "FuzzSupport.h"
 
+#include "MergeByNameSettings.h"
 #include "MergeCommand.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(command.SaveToFile(saved.c_str()), "a loaded split command saves");
         CSplitCommand reloaded;
         Check(reloaded.LoadFromFile(saved.c_str()), "a saved split command loads back");
+        Check(reloaded.m_strDefaultedSettings.IsEmpty(), "a saved split command holds all its settings");
     }
 
     host::CabHolder cab(LoadCabFromFile(path.c_str()));
@@ -60,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(reread && reloaded.m_arrInputFiles.GetSize() == merge.m_arrInputFiles.GetSize(),
                   "a saved merge job loads back with its inputs");
         }
+        CMergeByNameSettings byName;
+        CString missing;
+        bool read = false;
+        const bool raised = host::RunInFrame([&] { read = byName.LoadFromCab(cab.Get(), &missing); }).Failed();
+        Check(raised || read || missing == "SecuritySettings" || missing == "FilenameSettings",
+              "merge settings that do not read name the missing sub-cabinet");
     }
     return 0;
 }

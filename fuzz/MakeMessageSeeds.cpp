@@ -117,5 +117,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", message.name);
             return 1;
         }
+    // Directories whose links run in one long chain: 36,000 sibling
+    // storages or 40,000 nested ones overflowed the compound-file reader's
+    // stack; the smaller ones give the fuzzer the shape to grow.
+    const struct {
+        const char* name;
+        int count;
+        bool nested;
+    } chains[] = {
+        {"chain-siblings-36000.msg", 36000, false},
+        {"chain-nested-40000.msg", 40000, true},
+        {"chain-siblings-600.msg", 600, false},
+        {"chain-nested-600.msg", 600, true},
+    };
+    for (const auto& chain : chains)
+        if (!testsupport::WriteChainedCompoundFile((msg / chain.name).string(), chain.count, chain.nested)) {
+            std::fprintf(stderr, "cannot write %s\n", chain.name);
+            return 1;
+        }
     return 0;
 }

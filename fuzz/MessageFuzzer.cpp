@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Larger inputs only add sectors of the same kinds.
-const size_t kMaxInput = 512 * 1024;
+// Large enough for a directory of tens of thousands of entries (the seeds
+// hold such directories); larger inputs only add sectors of the same kinds.
+const size_t kMaxInput = 8 * 1024 * 1024;
 
 }  // namespace
 

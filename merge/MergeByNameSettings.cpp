@@ -364,15 +364,21 @@ bool CMergeByNameSettings::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CMergeByNameSettings::LoadFromCab(host::ASCab cab)
+bool CMergeByNameSettings::LoadFromCab(host::ASCab cab, CString* pMissing)
 {
     host::ASCab security = AX::CabGetCab(cab, "SecuritySettings");
-    if (host::IsNull(security))
+    if (host::IsNull(security)) {
+        if (pMissing != nullptr)
+            *pMissing = "SecuritySettings";
         return false;
+    }
     m_SecuritySettings.LoadFromCab(security);
     host::ASCab naming = AX::CabGetCab(cab, "FilenameSettings");
-    if (host::IsNull(naming))
+    if (host::IsNull(naming)) {
+        if (pMissing != nullptr)
+            *pMissing = "FilenameSettings";
         return false;
+    }
     m_FilenameSettings.LoadFromCab(naming);
     if (!ReadStringArrayFromCab("InputFolders", cab, m_arrInputFolders))
         m_arrInputFolders.RemoveAll();

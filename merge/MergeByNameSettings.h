@@ -44,8 +44,9 @@ public:
     // False without reading further when "SecuritySettings" is missing, and
     // false after the security when "FilenameSettings" is missing; else
     // every key (absent ones read as no inputs, false, false, true, 4) and
-    // true. The result fields are left alone.
-    bool LoadFromCab(host::ASCab cab);
+    // true. The result fields are left alone. On failure *pMissing (when
+    // given) names the missing sub-cabinet.
+    bool LoadFromCab(host::ASCab cab, CString* pMissing = nullptr);
     // The other's settings through a cabinet; the result fields stay.
     bool CopyFrom(const CMergeByNameSettings& other);
     // A "*.mfmf" settings file: the cabinet form in a file. False when the

@@ -188,6 +188,30 @@ RunResult TakePlugInOutcome(const std::string& name, std::string& error)
     return record.outcome == win32::Outcome::BadInput ? RunResult::BadInput : RunResult::Failed;
 }
 
+// The status of an unattended run: what the plug-in reported it came to,
+// and what the host saw run through its batch framework. A run that ran no
+// batch command and reported nothing did nothing; one whose commands ended
+// in error or were cancelled did not do its work, whatever it reported.
+RunResult UnattendedOutcome(const BatchTally& tally, std::string& error)
+{
+    const std::string name = "unattended run";
+    const bool reported = win32::CommandOutcome::Instance().Peek().outcome != win32::Outcome::Unset;
+    RunResult result = TakePlugInOutcome(name, error);
+    if (result != RunResult::Succeeded)
+        return result;
+    if (tally.inError > 0 || tally.cancelled > 0) {
+        error = "\"" + name + "\": failed: " + std::to_string(tally.inError + tally.cancelled) + " of " +
+                std::to_string(tally.ended) + " batch commands ended in error or were cancelled" +
+                (tally.firstError.empty() ? std::string() : "; the first: " + tally.firstError);
+        return RunResult::Failed;
+    }
+    if (!reported && tally.ended == 0) {
+        error = "\"" + name + "\": failed: the plug-in ran no batch command and reported no outcome";
+        return RunResult::Failed;
+    }
+    return RunResult::Succeeded;
+}
+
 }  // namespace
 
 std::string Application::List() const
@@ -410,6 +434,7 @@ RunResult Application::RunUntilQuit(std::string& error)
 {
     ClearCancel();
     win32::CommandOutcome::Instance().Clear();
+    TakeBatchTally();
     while (!IsQuitRequested()) {
         if (IdleProcCount() == 0) {
             error = "nothing to run: no idle procedure is registered";
@@ -426,7 +451,7 @@ RunResult Application::RunUntilQuit(std::string& error)
     }
     EndProgress();
     CloseAllViews();
-    return TakePlugInOutcome("unattended run", error);
+    return UnattendedOutcome(TakeBatchTally(), error);
 }
 
 }  // namespace pdfhost

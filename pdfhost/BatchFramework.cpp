@@ -44,6 +44,7 @@ struct Command {
 
 struct BatchState : AreaState {
     std::vector<std::unique_ptr<Handler>> handlers;   // registration order
+    BatchTally tally;
     HandleTable<Command, host::AVCommand> commands{host::HandleKind::Command, "command"};
 
     BatchState()
@@ -69,6 +70,21 @@ struct BatchState : AreaState {
 BatchState& State()
 {
     return Area<BatchState>();
+}
+
+// A command's work came to an end with the status.
+void Tally(const Command& command, uint16_t status)
+{
+    BatchTally& tally = State().tally;
+    ++tally.ended;
+    if (status == host::kCommandCancelled)
+        ++tally.cancelled;
+    if (status != host::kCommandInError)
+        return;
+    ++tally.inError;
+    if (tally.firstError.empty())
+        tally.firstError = "\"" + command.handler->name + "\": " +
+                           (command.lastError.empty() ? std::string("no reason was reported") : command.lastError);
 }
 
 CabinetStore& Cabinets()
@@ -473,6 +489,10 @@ uint16_t Work(host::AVCommand command)
     Command& found = Get(command);
     if (found.status != host::kCommandReady && found.status != host::kCommandWorking)
         return found.status;
+    // A command starts working with no current error: the error it ends
+    // with is its own.
+    if (found.status == host::kCommandReady)
+        CurrentHost().errors.SetCurrent(host::kNoError, std::string());
     found.status = host::kCommandWorking;
     uint16_t status = host::kCommandDone;
     if (auto proc = found.handler->record.work)
@@ -481,18 +501,25 @@ uint16_t Work(host::AVCommand command)
         status = host::kCommandInError;
     if (status == host::kCommandReady)
         status = host::kCommandDone;
-    Get(command).status = status;
+    Command& worked = Get(command);
+    worked.status = status;
+    if (status != host::kCommandWorking)
+        Tally(worked, status);
     return status;
 }
 
 uint16_t Cancel(host::AVCommand command)
 {
     Command& found = Get(command);
+    const bool working = found.status == host::kCommandWorking;
     uint16_t status = host::kCommandCancelled;
     if (auto proc = found.handler->record.cancel)
         status = CallStatus(command, "cancel", [&] { return proc(command); });
     status = status == host::kCommandInError ? host::kCommandInError : host::kCommandCancelled;
-    Get(command).status = status;
+    Command& cancelled = Get(command);
+    cancelled.status = status;
+    if (working)
+        Tally(cancelled, status);
     return status;
 }
 
@@ -584,10 +611,25 @@ void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCod
         if (reportType != 0 && reportType != 1) {
             found->lastError = message;
             found->lastErrorCode = code;
+            // The error a command reports becomes the host's current error,
+            // which is what its runner reads; a message that is the code's
+            // own text (with its detail when current) is not repeated.
+            ErrorRegistry& errors = CurrentHost().errors;
+            if (code == host::kNoError || message != errors.Text(code))
+                errors.SetCurrent(code != host::kNoError ? code : host::kErrGeneral, message);
+            else if (code != errors.Current())
+                errors.SetCurrent(code, std::string());
         }
     }
     win32::Transcript::Instance().Write("REPORT " + std::string(kind) + " " + win32::JsonQuote(name) + " " + hex +
                                         " " + win32::JsonQuote(message));
+}
+
+BatchTally TakeBatchTally()
+{
+    BatchTally tally = State().tally;
+    State().tally = BatchTally();
+    return tally;
 }
 
 std::string LastCommandError(host::AVCommand command)

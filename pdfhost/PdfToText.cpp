@@ -3,19 +3,36 @@
 
 #include "internal/MuPageHolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace pdfhost {
 
 namespace {
 
-// Writes the text to a sibling temporary file and renames it over the
-// target, so a failure leaves no partial file.
+// Writes the text to a new sibling temporary file (never through a link
+// there) and renames it over the target, so a failure leaves no partial
+// file.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error)
 {
-    std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::string temporary;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temporary = path + ".part" + (n > 0 ? std::to_string(n) : std::string());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (file == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(temporary.c_str());
+        }
         error = path + ": cannot write the file";
         return false;
     }

@@ -167,7 +167,7 @@ std::string Utf8ToUtf16BEWithMark(std::string_view text)
     return out;
 }
 
-std::string Utf8ToWindows1252(std::string_view text)
+std::string Utf8ToWindows1252(std::string_view text, bool* lossless)
 {
     return EncodeSingleByte(text, [](char32_t c) -> int {
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -176,7 +176,7 @@ std::string Utf8ToWindows1252(std::string_view text)
             if (kWindows1252High[k] != 0 && kWindows1252High[k] == c)
                 return 0x80 + k;
         return -1;
-    }, nullptr);
+    }, lossless);
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes)

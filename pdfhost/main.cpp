@@ -235,7 +235,10 @@ int Run(const Options& options)
         std::filesystem::create_directories(options.appData, ignored);
         if (!std::filesystem::is_directory(options.appData))
             return Fail(kStatusBadInput, options.appData + ": not a folder");
-        ::setenv("XDG_CONFIG_HOME", options.appData.c_str(), 1);
+        // The folder variables take absolute paths only; a relative one
+        // would be ignored and the run's files would go to the default.
+        const std::string absolute = std::filesystem::absolute(options.appData).lexically_normal().string();
+        ::setenv("XDG_CONFIG_HOME", absolute.c_str(), 1);
     }
     if (!options.answers.empty()) {
         std::string error;

@@ -289,8 +289,10 @@ public:
     // document: callers test the page count).
     bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions);
     // Lays a plain 8-bit text file out as pages of at most 62 lines of at
-    // most 80 characters in the page box. False when the file cannot be read
-    // or carries a byte-order mark; an empty file gives true and no document.
+    // most 80 characters in the page box. False when the file cannot be read,
+    // carries a byte-order mark or holds characters Windows-1252 lacks (the
+    // page's font has no place for them: the host's text conversion draws
+    // them); an empty file gives true and no document.
     bool ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox);
     // Appends a page with the media box after the last page (creating the
     // document when the wrapper holds none) and draws the lines (host text)
@@ -463,10 +465,12 @@ public:
     // unique on disk, and describes each one written; with bRecurse a
     // written PDF also gets its page count, identifier and its own embedded
     // files as children. The files named by host object number, in that
-    // order, or every file of the listing when none is named. Files that
-    // cannot be written are left out; one the host cannot read adds a line
-    // with the host's reason to the error list. False without a document or
-    // on a host error outside the files.
+    // order, or every file of the listing when none is named. Nothing at a
+    // taken name is replaced or written through. A file that cannot be
+    // written or read is left out and adds a line naming it, with the
+    // reason, to the error list. The host's cancel procedure is asked before
+    // each file; the user's cancel is raised. False without a document or on
+    // a host error outside the files.
     bool ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
                               CArray<CEmbeddedFileInfo>& out);
     // Every embedded file of this document into the folder.

@@ -8,6 +8,11 @@
 #include "PathText.h"
 #include "TextFileRead.h"
 #include "host/Host.h"
+#include "win32/Utf8.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +57,29 @@ void CutLine(const CString& line, CStringArray& pieces)
         pieces.Add(CString(text + start, end - start));
         start = end;
     } while (start < length);
+}
+
+// Whether every character of the UTF-8 line has a place in Windows-1252,
+// the encoding of the page's font (bytes that are no UTF-8 are the host's
+// to read).
+bool FitsWindows1252(const CString& line)
+{
+    static const char32_t kHigh[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                     0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    const std::string_view text(line.GetString(), static_cast<size_t>(line.GetLength()));
+    if (!win32::IsValidUtf8(text))
+        return true;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const size_t length = win32::DecodeUtf8(text, i, c);
+        i += length > 0 ? length : 1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            continue;
+        if (std::find(std::begin(kHigh), std::end(kHigh), c) == std::end(kHigh))
+            return false;
+    }
+    return true;
 }
 
 host::ASFixedRect TextPageBox()
@@ -110,7 +138,7 @@ bool CAcrobatDoc::ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox)
         return false;
     const host::ASFixed top = pageBox.top - kTextTopMargin * host::kFixedOne;
     const host::ASFixed left = kTextLeft * host::kFixedOne;
-    CStringArray pageLines;
+    CStringArray lines;
     try {
         CString line;
         bool first = true;
@@ -119,22 +147,26 @@ bool CAcrobatDoc::ConvertTextFile(LPCSTR path, const host::ASFixedRect& pageBox)
             if (first && line.IsEmpty() && file.IsEof())
                 break;
             first = false;
-            CStringArray pieces;
-            CutLine(line, pieces);
-            for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
-                pageLines.Add(pieces[i]);
-                if (pageLines.GetSize() == kTextPageLines) {
-                    AppendTextPage(pageLines, pageBox, left, top);
-                    pageLines.RemoveAll();
-                }
-            }
+            // Characters the page's font cannot show are the host's text
+            // conversion's to draw.
+            if (!FitsWindows1252(line))
+                return false;
+            CutLine(line, lines);
         }
     } catch (const CTextFileException&) {
         return false;
     }
+    file.Close();
+    CStringArray pageLines;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        pageLines.Add(lines[i]);
+        if (pageLines.GetSize() == kTextPageLines) {
+            AppendTextPage(pageLines, pageBox, left, top);
+            pageLines.RemoveAll();
+        }
+    }
     if (pageLines.GetSize() > 0)
         AppendTextPage(pageLines, pageBox, left, top);
-    file.Close();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "CancelStatus.h"
 #include "EmbeddedFileInfo.h"
 #include "EmbeddedFileObjects.h"
 #include "host/Host.h"
@@ -27,6 +28,24 @@ void AddExtractionError(CAcrobatDoc& doc, const CEmbeddedFileInfo& record, uint3
     doc.AddError(text);
 }
 
+// Moves what the extraction could not write into the document's list.
+void TakeWriteErrors(CAcrobatDoc& doc)
+{
+    CStringArray errors;
+    TakePendingExtractionErrors(errors);
+    for (INT_PTR i = 0; i < errors.GetSize(); ++i)
+        doc.AddError(errors[i]);
+}
+
+// Asks the host's cancel procedure; the user's cancel is raised.
+void PollCancel()
+{
+    void* client = nullptr;
+    host::HostCancelProc cancel = host::AcroView::AppCancelProc(&client);
+    if (cancel != nullptr && cancel(client))
+        RaiseCanceledByUser();
+}
+
 }  // namespace
 
 bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
@@ -40,6 +59,9 @@ bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR fol
         if (Cos::ObjType(object) != host::kCosNull)
             ok = ExtractEmbeddedFileFromObject(object, folder, bUnique, bRecurse, record);
     });
+    TakeWriteErrors(*this);
+    if (result.Failed() && IsCanceledByUser(result.Code()))
+        RaiseCanceledByUser();
     if (result.Failed())
         AddExtractionError(*this, record, nObjectNumber, result);
     return result.Succeeded() && ok;
@@ -54,6 +76,7 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
     const host::FrameResult result = host::RunInFrame([&] {
         if (objectNumbers.GetSize() > 0) {
             for (INT_PTR i = 0; i < objectNumbers.GetSize(); ++i) {
+                PollCancel();
                 CEmbeddedFileInfo record;
                 if (ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record))
                     out.Add(record);
@@ -67,10 +90,15 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
             CollectEmbeddedFileObjects(*this, objects, annotations);
             objects.insert(objects.end(), annotations.begin(), annotations.end());
             for (const host::CosObj& object : objects) {
+                PollCancel();
                 CEmbeddedFileInfo record;
                 bool ok = false;
                 const host::FrameResult extracted = host::RunInFrame(
                     [&] { ok = ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record); });
+                TakeWriteErrors(*this);
+                // The user's cancel ends the whole extraction, not one file.
+                if (extracted.Failed() && IsCanceledByUser(extracted.Code()))
+                    RaiseCanceledByUser();
                 if (extracted.Failed())
                     AddExtractionError(*this, record, 0, extracted);
                 else if (ok)
@@ -79,6 +107,8 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
         }
         RenamePropertiesBySchema(out);
     });
+    if (result.Failed() && IsCanceledByUser(result.Code()))
+        RaiseCanceledByUser();
     return result.Succeeded();
 }
 

@@ -1,17 +1,20 @@
 // Writing embedded files into a folder and describing what was written.
 #include "EmbeddedFileObjects.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "AcrobatDoc.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "KivrelMD5.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "UniqueNames.h"
 #include "host/Host.h"
@@ -40,6 +43,11 @@ const int kMaxNestedPdfDepth = 8;
 // Digests of the extracted PDFs being searched right now, outermost first:
 // a file embedding a copy of one of them is not searched again.
 std::vector<CString> g_nestedDigests;
+
+// Problems of files that were not written, kept until the document whose
+// extraction met them takes them into its error list (a nested PDF's
+// extraction runs on a document of its own).
+CStringArray g_pendingErrors;
 
 class CNestedPdf {
 public:
@@ -100,6 +108,7 @@ CString ExtractedFileName(host::CosObj nameObject)
     const int separator = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
     if (separator >= 0)
         name = name.Mid(separator + 1);
+    ShortenFileNameKeepingExtension(name, kMaxValidFileNameLength);
     MakeValidFileName(name);
     name.Trim();
     if (name.IsEmpty())
@@ -109,14 +118,33 @@ CString ExtractedFileName(host::CosObj nameObject)
     return name;
 }
 
-// Copies the stream's content into a new file at the path; false, with the
-// file removed, when it cannot be created, written or closed completely.
-bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& written)
+// Copies the stream's content into a new file at the path, or at its first
+// free numbered form (nothing at the name is replaced or written through:
+// a link there counts as taken); the path is set to the name used. With
+// bReplace the file is written beside and put in place of what is at the
+// name (a file, or a link itself, never its target). False, with the reason
+// and the file removed, when it cannot be created, written or closed
+// completely.
+bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, int64_t& written, CString& error)
 {
     written = 0;
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
+    const CString target = path;
+    CString temporary;
+    int fd = -1;
+    if (!bReplace) {
+        fd = CreateNewFileNoFollow(path, error);
+    } else if (CreateTemporaryBeside(target, temporary, error)) {
+        path = temporary;
+        fd = ::open(temporary, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            error = target + ": " + std::strerror(errno);
+            ::unlink(temporary);
+        }
+    }
+    if (fd < 0) {
+        path = target;
         return false;
+    }
     bool ok = true;
     try {
         std::vector<char> block(kCopyBlock);
@@ -124,25 +152,53 @@ bool CopyStreamToFile(host::ASStream content, const CString& path, int64_t& writ
             const int32_t count = host::AcroSupport::StreamRead(content, block.data(), kCopyBlock);
             if (count <= 0)
                 break;
-            if (std::fwrite(block.data(), 1, static_cast<size_t>(count), file) != static_cast<size_t>(count)) {
-                ok = false;
-                break;
+            int32_t done = 0;
+            while (ok && done < count) {
+                const ssize_t put = ::write(fd, block.data() + done, static_cast<size_t>(count - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0) {
+                    error = path + ": " + std::strerror(put < 0 ? errno : ENOSPC);
+                    ok = false;
+                    break;
+                }
+                done += static_cast<int32_t>(put);
             }
+            if (!ok)
+                break;
             written += count;
         }
     } catch (const host::HostError&) {  // the partial file goes also when the host raises; the error goes on
-        std::fclose(file);
+        ::close(fd);
         RemovePartialFile(path);
         throw;
     }
-    if (std::fclose(file) != 0)
+    if (::close(fd) != 0 && ok) {
+        error = path + ": " + std::strerror(errno);
         ok = false;
-    if (!ok)
+    }
+    if (ok && bReplace) {
+        CString placed = target;
+        ok = PublishTemporaryFile(temporary, placed, true, error);
+    }
+    if (!ok) {
         RemovePartialFile(path);
+        // The reader knows the file by its own name.
+        if (!temporary.IsEmpty())
+            error.Replace(temporary, target);
+    }
+    if (bReplace)
+        path = target;
     return ok;
 }
 
 }  // namespace
+
+void TakePendingExtractionErrors(CStringArray& errors)
+{
+    errors.Append(g_pendingErrors);
+    g_pendingErrors.RemoveAll();
+}
 
 bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse)
@@ -163,7 +219,12 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
             MakeNameUniqueOnDisk(path);
 
         int64_t written = 0;
-        if (CopyStreamToFile(content.Get(), path, written)) {
+        CString error;
+        if (!CopyStreamToFile(content.Get(), path, !bUnique, written, error)) {
+            CString text;
+            text.Format("The embedded file \"%s\" cannot be written: %s", name.GetString(), error.GetString());
+            g_pendingErrors.Add(text);
+        } else {
             ok = true;
             record.m_strName = path;
             record.m_strDescription = description != nullptr ? description : "";
@@ -185,6 +246,10 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
                 if (MaySearchNested(record.m_strMD5)) {
                     CNestedPdf nested(record.m_strMD5);
                     document.ExtractChildEmbeddedFiles(folder, bRecurse, record.m_arrChildren);
+                    // What the nested extraction could not write is the
+                    // outer document's problem too.
+                    for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
+                        g_pendingErrors.Add(document.GetErrors()[i]);
                 }
                 document.Close();
             }

@@ -105,8 +105,9 @@ void FillEmbeddedFileFromFileSpec(host::CosObj fileSpec, CEmbeddedFileInfo& reco
     record.m_strName = FirstName(fileSpec);
     record.m_strDescription = GetCosDictText(fileSpec, "Desc");
     CollectItem(Cos::DictGet(fileSpec, Atom("CI")), record);
-    ComputeStreamMD5(stream, record.m_strMD5);
-    ReadEmbeddedFileParams(stream, record);
+    int64_t decodedLength = -1;
+    ComputeStreamMD5(stream, record.m_strMD5, &decodedLength);
+    ReadEmbeddedFileParams(stream, record, decodedLength);
 }
 
 void FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& record)
@@ -123,9 +124,10 @@ void FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& recor
     record.m_nObjectNumber = static_cast<uint32_t>(Cos::ObjNumber(annot));
     record.m_strName = FirstName(fileSpec);
     record.m_strDescription = GetCosDictText(annot, "Contents");
-    ComputeStreamMD5(stream, record.m_strMD5);
+    int64_t decodedLength = -1;
+    ComputeStreamMD5(stream, record.m_strMD5, &decodedLength);
     CollectItem(Cos::DictGet(annot, Atom("CI")), record);
-    ReadEmbeddedFileParams(stream, record);
+    ReadEmbeddedFileParams(stream, record, decodedLength);
 }
 
 bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void* client)
@@ -172,14 +174,14 @@ bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void*
     return true;
 }
 
-void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record)
+void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record, int64_t decodedLength)
 {
     host::CosObj dict = Cos::StreamDict(stream);
     record.m_strCreationDate.Empty();
     record.m_strModDate.Empty();
     if (IsNullObj(dict))
         return;
-    record.m_nSize = static_cast<int64_t>(Cos::StreamLength(stream));
+    record.m_nSize = decodedLength >= 0 ? decodedLength : static_cast<int64_t>(Cos::StreamLength(stream));
     if (!Cos::DictKnown(dict, Atom("Params")))
         return;
     host::CosObj params = Cos::DictGet(dict, Atom("Params"));
@@ -187,7 +189,7 @@ void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record)
         return;
     record.m_strCreationDate = GetCosDictText(params, "CreationDate");
     record.m_strModDate = GetCosDictText(params, "ModDate");
-    // A size that is no number leaves the stream's length.
+    // A size that is no number leaves the length found before.
     if (Cos::DictKnown(params, Atom("Size"))) {
         host::CosObj size = Cos::DictGet(params, Atom("Size"));
         const int type = Cos::ObjType(size);
@@ -196,11 +198,14 @@ void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record)
     }
 }
 
-bool ComputeStreamMD5(host::CosObj stream, CString& text)
+bool ComputeStreamMD5(host::CosObj stream, CString& text, int64_t* decodedLength)
 {
     text.Empty();
+    if (decodedLength != nullptr)
+        *decodedLength = -1;
     if (Cos::ObjType(stream) != host::kCosStream)
         return false;
+    int64_t length = 0;
     CKivrelMD5 md5;
     bool hashing = false;
     {
@@ -211,6 +216,7 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text)
         for (;;) {
             const int32_t count = host::AcroSupport::StreamRead(content.Get(), block.data(), kStreamBlock);
             if (count > 0) {
+                length += count;
                 if (!hashing)
                     hashing = md5.BeginHash();
                 if (hashing)
@@ -220,6 +226,8 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text)
                 break;
         }
     }
+    if (decodedLength != nullptr)
+        *decodedLength = length;
     BYTE digest[kMD5DigestLength];
     if (!hashing || !md5.FinishHash(digest))
         return false;

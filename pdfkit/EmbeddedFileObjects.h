@@ -12,6 +12,7 @@
 
 #include "EmbeddedFileInfo.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "host/Types.h"
@@ -45,11 +46,17 @@ void FillEmbeddedFileFromAnnotation(host::CosObj annot, CEmbeddedFileInfo& recor
 // followed by its "D"), PDF dates turned into display texts. Always true.
 bool CollectCollectionItemProperties(host::CosObj key, host::CosObj value, void* client);
 // Dates of the stream's "Params" and its size ("Size" of "Params" when
-// present, else the stream's length).
-void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record);
+// present, else the decoded length when known (not negative), else the
+// stream's stored length).
+void ReadEmbeddedFileParams(host::CosObj stream, CEmbeddedFileInfo& record, int64_t decodedLength = -1);
 // The MD5 digest of the stream's content as 32 lower-case digits; false
-// (empty text) for anything but a non-empty stream.
-bool ComputeStreamMD5(host::CosObj stream, CString& text);
+// (empty text) for anything but a non-empty stream. decodedLength (when
+// given) receives the number of bytes read, -1 when none could be.
+bool ComputeStreamMD5(host::CosObj stream, CString& text, int64_t* decodedLength = nullptr);
+
+// Moves the problems of files the extraction could not write (since the
+// last call) into the list.
+void TakePendingExtractionErrors(CStringArray& errors);
 
 // Writes the embedded file of an annotation (it has "FS") or a file
 // specification (it has "EF") into the folder; see
@@ -62,8 +69,10 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
                          CEmbeddedFileInfo& record);
 // Writes one stream into the folder under the name object's text made a
 // valid file name ("Doc" when empty, "Unnamed" put before a leading '.'),
-// unique on disk when asked, and describes the file written. A file that
-// cannot be created, written or closed completely is removed and the
-// result is false.
+// unique on disk when asked, and describes the file written. Nothing at a
+// taken name is replaced or written through (a link counts as taken: the
+// next numbered name is used). A file that cannot be created, written or
+// closed completely is removed, its problem kept for
+// TakePendingExtractionErrors, and the result is false.
 bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse);

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The destination of the host's save command that names its folder.
+const char kSaveInAFolder[] = "WorkflowPlaybackSaveInAFolder";
+
 // The most parameter description lines logged per command.
 const int kMaxParamsDescLines = 100;
 
@@ -104,7 +107,10 @@ bool CBatchSequenceRunner::CreateCommands(const CCabinet& commands, std::vector<
         CCabinet entry(true);
         if (!commands.GetSubCabinet(NumberedKey("", i), entry)) {
             WriteLogNumber("Error reading batch command from a cab", i, 1);
-            return !list.empty();
+            CString problem;
+            problem.Format("the sequence has no command entry \"%d\"", i);
+            NoteProblem(problem);
+            return false;
         }
         host::ASAtom name = entry.GetAtom("HandlerName", "");
         host::CommandHolder command(host::AcroView::CommandNew(name));
@@ -119,13 +125,21 @@ bool CBatchSequenceRunner::CreateCommands(const CCabinet& commands, std::vector<
         }
         if (command.IsNull()) {
             WriteLogValue("Error creating a batch command", AtomText(name), 1);
+            NoteProblem(CString("the batch command \"") + AtomText(name) + "\" does not exist");
             list.push_back(host::AVCommand{});
             continue;
         }
         CCabinet config(true);
         CCabinet params(true);
-        if (!entry.GetSubCabinet("Config", config) || !entry.GetSubCabinet("Params", params))
-            return !list.empty();
+        for (const char* part : {"Config", "Params"}) {
+            if (!entry.GetSubCabinet(part, part[0] == 'C' ? config : params)) {
+                CString problem;
+                problem.Format("the command entry \"%d\" (\"%s\") has no \"%s\"", i, AtomText(name), part);
+                WriteLogValue("ERROR: Batch command entry is incomplete", problem, 1);
+                NoteProblem(problem);
+                return false;
+            }
+        }
 
         {
             host::CabHolder prompt(host::ASExtra::CabNew());
@@ -134,11 +148,15 @@ bool CBatchSequenceRunner::CreateCommands(const CCabinet& commands, std::vector<
         }
         const int paramCount = params.GetCount();
         WriteLogNumber("Params cab entries", paramCount, 1);
-        if (paramCount > 0 && host::AcroView::CommandSetParams(command.Get(), params.GetHandle()) != 0)
+        if (paramCount > 0 && host::AcroView::CommandSetParams(command.Get(), params.GetHandle()) != 0) {
             WriteLogNumber("ERROR: Setting parameters failed", 1370, 1);
+            NoteProblem(CString("the batch command \"") + AtomText(name) + "\" refused its parameters");
+        }
         LogParamsDescription(command.Get());
-        if (host::AcroView::CommandSetConfig(command.Get(), config.GetHandle()) != 0)
+        if (host::AcroView::CommandSetConfig(command.Get(), config.GetHandle()) != 0) {
             WriteLogNumber("ERROR: Setting command configuration failed", 1405, 1);
+            NoteProblem(CString("the batch command \"") + AtomText(name) + "\" refused its configuration");
+        }
 
         host::AVCommand created = command.Detach();
         list.push_back(created);
@@ -148,15 +166,16 @@ bool CBatchSequenceRunner::CreateCommands(const CCabinet& commands, std::vector<
             WriteLogValue("\tCommand handler is not available", AtomText(name), 1);
         } else if (handler->preflightSequence != nullptr && PreflightSequenceGate(created, name, m_nHostMajor)) {
             WriteLogValue("Preflighting the sequence", AtomText(name), 1);
-            if (handler->preflightSequence(created) == host::kCommandInError)
+            if (handler->preflightSequence(created) == host::kCommandInError) {
                 WriteLogValue("Preflighting the sequence returned an error", AtomText(name), 1);
-            else
+                NoteProblem(CString("preflighting the sequence for \"") + AtomText(name) + "\" returned an error");
+            } else
                 WriteLogValue("Preflighting the sequence is completed", AtomText(name), 1);
         } else {
             WriteLogValue("No Sequence preflighting callback", AtomText(name), 1);
         }
     }
-    return !list.empty();
+    return true;
 }
 
 uint16_t CBatchSequenceRunner::SetCommandInputs(host::AVCommand command, host::PDDoc document, LPCSTR path)
@@ -175,15 +194,19 @@ void CBatchSequenceRunner::PreflightFile(CAcrobatDoc& document, const std::vecto
             WriteLogNumber("Command is not ready before execution and is going to be reset. Current state: ", status, 1);
             host::AcroView::CommandReset(command);
         }
-        if (SetCommandInputs(command, document.GetPDDoc(), document.GetPath()) == host::kCommandInError)
+        if (SetCommandInputs(command, document.GetPDDoc(), document.GetPath()) == host::kCommandInError) {
             WriteLogNumber("ERROR: Cannot assign input file to a command handler", 2066, 1);
+            NoteProblem(CString("command \"") + AtomText(name) + "\" could not be given its input document");
+        }
         const host::AVCommandHandlerRecord* handler = HandlerOf(name);
         if (handler == nullptr) {
             WriteLogValue("No command handler found", AtomText(name), 1);
         } else if (handler->preflightFile != nullptr) {
             WriteLogValue("Preflighting input file", AtomText(name), 1);
-            if (handler->preflightFile(command, document.GetPDDoc()) == host::kCommandInError)
+            if (handler->preflightFile(command, document.GetPDDoc()) == host::kCommandInError) {
                 WriteLogValue("Preflighting input file returned an error", AtomText(name), 1);
+                NoteProblem(CString("preflighting the file for \"") + AtomText(name) + "\" returned an error");
+            }
         } else {
             WriteLogValue("No Preflighting callback for input file", AtomText(name), 1);
         }
@@ -197,20 +220,33 @@ bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR i
         return false;
     host::CabHolder params(host::ASExtra::CabNew());
     host::AcroView::CommandGetParams(command, params.Get());
-    if (!host::ASExtra::CabKnown(params.Get(), "DocSaveDestType"))
+    CCabinet view(true);
+    view.Attach(params.Get());
+    if (!view.Has("DocSaveDestType"))
         return false;
-    const char* destination = host::ASExtra::CabGetString(params.Get(), "DocSaveDestType");
-    if (destination != nullptr && std::strcmp(destination, "WorkflowPlaybackSaveInAFolder") == 0) {
+    // The host takes the destination as an 8-bit string or as a text.
+    CString destination;
+    const bool readable = view.GetString("DocSaveDestType", destination);
+    if (destination == kSaveInAFolder) {
         WriteLogValue("Save path", GetCabString("PreselectedFolderPath", params.Get(), ""), 2);
         return true;
     }
+    if (!readable)
+        WriteLogValue("Unknown save destination type", "(not a text)", 2);
+    else if (!destination.IsEmpty())
+        WriteLogValue("Unknown save destination type", destination, 2);
     CString folder = inputFolder != nullptr ? inputFolder : "";
     if (!FolderExists(folder))
         folder = GetFolderWithoutBackslash(folder);
     WriteLogValue("Setting save path", folder, 2);
-    PutCabString(params.Get(), "DocSaveDestType", "WorkflowPlaybackSaveInAFolder");
+    PutCabString(params.Get(), "DocSaveDestType", kSaveInAFolder);
     // A device-independent path is the POSIX path here.
     PutCabText("PreselectedFolderPath", params.Get(), folder);
+    // The outputs now go beside the inputs, where they never replace one.
+    if (!host::ASExtra::CabGetBool(params.Get(), "DontOverwrite", true)) {
+        WriteLogValue("Outputs beside the inputs are numbered instead of replacing a file", folder, 2);
+        host::ASExtra::CabPutBool(params.Get(), "DontOverwrite", true);
+    }
     host::AcroView::CommandSetParams(command, params.Get());
     return true;
 }
@@ -268,15 +304,19 @@ void CBatchSequenceRunner::PostflightFile(CAcrobatDoc& document, const std::vect
                 continue;
             if (handler->postflightFile != nullptr) {
                 WriteLogValue("Postflighting input file", AtomText(name), 1);
-                if (handler->postflightFile(command, document.GetPDDoc()) == host::kCommandInError)
+                if (handler->postflightFile(command, document.GetPDDoc()) == host::kCommandInError) {
                     WriteLogValue("Postflighting input file returned an error", AtomText(name), 1);
+                    NoteProblem(CString("postflighting the file for \"") + AtomText(name) + "\" returned an error");
+                }
             } else {
                 WriteLogValue("No Postflighting callback for input file", AtomText(name), 1);
             }
         }
     });
-    if (result.Failed())
+    if (result.Failed()) {
         WriteLogValue("Exception occuring during file postflight", CString(result.Text()).Left(255), 1);
+        NoteProblem("postflighting the file raised a host error: " + CString(result.Text()).Left(255));
+    }
 }
 
 bool CBatchSequenceRunner::PostflightSequence(std::vector<host::AVCommand>& list)
@@ -292,8 +332,11 @@ bool CBatchSequenceRunner::PostflightSequence(std::vector<host::AVCommand>& list
             if (handler != nullptr) {
                 if (handler->postflightSequence != nullptr && PostflightSequenceGate(command, name, m_nHostMajor)) {
                     WriteLogValue("Postflighting the sequence", AtomText(name), 1);
-                    if (handler->postflightSequence(command) == host::kCommandInError)
+                    if (handler->postflightSequence(command) == host::kCommandInError) {
                         WriteLogValue("Postflighting the sequence returned an error", AtomText(name), 1);
+                        NoteProblem(CString("postflighting the sequence for \"") + AtomText(name) +
+                                    "\" returned an error");
+                    }
                 } else {
                     WriteLogValue("No sequence postflighting callback", AtomText(name), 1);
                 }

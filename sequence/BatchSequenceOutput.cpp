@@ -46,18 +46,6 @@ CString CurrentHostErrorText()
     return text;
 }
 
-// Makes the output path unique on disk when the sequence asks not to
-// overwrite, and always when it names the input or the document's own file:
-// an output never replaces what it was made from.
-void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR inputPath, LPCSTR documentPath)
-{
-    bool own = IsSameFile(outputPath, inputPath) || IsSameFile(outputPath, documentPath);
-    if (own && !bDontOverwrite)
-        WriteLogValue("Output path names the input; saving beside it instead", outputPath, 2);
-    if (bDontOverwrite || own)
-        MakeNameUniqueOnDiskParenthesized(outputPath);
-}
-
 void HideHostWindowPlainly()
 {
     HWND window = FindWindowA(kHostWindowClass, nullptr);
@@ -66,14 +54,16 @@ void HideHostWindowPlainly()
     PumpWindowMessages(nullptr);
 }
 
-// What the from-PDF walk of an export carries.
+// What the from-PDF walk of an export carries; the output path gets the
+// handler's extension and is protected from replacing an input.
 struct ExportRequest {
+    const CBatchSequenceRunner* runner;
     CAcrobatDoc* document;
     CString path;
     CString handlerId;
     bool dontOverwrite;
-    CString inputPath;
     bool done;
+    CString writtenPath;
 };
 
 bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
@@ -94,10 +84,11 @@ bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, vo
             const host::AVFileDescRecord& desc = handler->fileDescs[0];
             outputPath += ".";
             outputPath += CString(desc.extension, static_cast<int>(strnlen(desc.extension, sizeof desc.extension)));
-            ProtectOutputPath(outputPath, request->dontOverwrite, request->inputPath,
-                              request->document->GetFilePath());
-            WriteLogValue("Trying to convert to output file", outputPath, 2);
         }
+        request->runner->ProtectOutputPath(outputPath, request->dontOverwrite, request->document->GetFilePath());
+        request->writtenPath = outputPath;
+        if (handler->fileDescCount > 0 && handler->fileDescs != nullptr)
+            WriteLogValue("Trying to convert to output file", outputPath, 2);
         host::PathHolder path(
             host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), outputPath, host::ASPath{}));
         host::AVConversionStatus status;
@@ -138,6 +129,17 @@ host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible)
     return host::AcroView::OpenDocView(document, host::ASText{}, &params);
 }
 
+void CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const
+{
+    bool input = IsSameFile(outputPath, documentPath);
+    for (INT_PTR i = 0; !input && i < m_arrRunInputs.GetSize(); ++i)
+        input = IsSameFile(outputPath, m_arrRunInputs[i]);
+    if (input && !bDontOverwrite)
+        WriteLogValue("Output path names an input of the run; the output is numbered instead", outputPath, 2);
+    if (bDontOverwrite || input)
+        MakeNameUniqueOnDiskParenthesized(outputPath);
+}
+
 bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& document, const CCabinet& output,
                                               CProgressMonitorWrapper* monitor)
 {
@@ -171,8 +173,10 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         params.size = sizeof params;
         host::ASFileSys fileSys{};
         host::ASPath chosen{};
-        if (!host::AcroView::ChooseFolderDialog(&params, &fileSys, &chosen) || host::IsNull(chosen))
+        if (!host::AcroView::ChooseFolderDialog(&params, &fileSys, &chosen) || host::IsNull(chosen)) {
+            NoteProblem("the dialog asking for the output folder was cancelled");
             return false;
+        }
         host::PathHolder path(chosen);
         outputFolder = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
         EnsureTrailingBackslash(outputFolder);
@@ -181,19 +185,29 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
     case 0: {
         CCabinet preselected(true);
         CString di;
-        if (!output.GetSubCabinet("PreselectedFolderPath", preselected) || !preselected.GetString("DI", di))
+        if (!output.GetSubCabinet("PreselectedFolderPath", preselected) || !preselected.GetString("DI", di)) {
+            NoteProblem("the sequence's \"Output\" names no output folder (\"PreselectedFolderPath\" with \"DI\")");
             return false;
-        host::PathHolder path(host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), di, host::ASPath{}));
-        if (path.IsNull())
+        }
+        if (!di.IsEmpty()) {
+            host::PathHolder path(
+                host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("DIPath"), di, host::ASPath{}));
+            if (!path.IsNull())
+                outputFolder = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+        }
+        if (outputFolder.IsEmpty()) {
+            NoteProblem("the sequence's output folder \"" + di + "\" is no usable path");
             return false;
-        outputFolder = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
-        if (outputFolder.IsEmpty())
-            return false;
+        }
         EnsureTrailingBackslash(outputFolder);
         break;
     }
-    default:
+    default: {
+        CString problem;
+        problem.Format("the sequence's \"Output\" has the unknown \"FileVariation\" %d", variation);
+        NoteProblem(problem);
         return false;
+    }
     }
     CString outputPath = outputFolder + base;
 
@@ -201,16 +215,18 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
     CString handlerId;
     output.GetString("HandlerUniqueID", handlerId);
     if (!handlerId.IsEmpty())
-        return ExportDocument(document, outputPath, handlerId, dontOverwrite, inputPath);
+        return ExportDocument(document, outputPath, handlerId, dontOverwrite);
     outputPath += ".pdf";
-    ProtectOutputPath(outputPath, dontOverwrite, inputPath, document.GetFilePath());
+    ProtectOutputPath(outputPath, dontOverwrite, document.GetFilePath());
 
     if (optimizePdf)
         document.m_nSaveFlags |= host::kSaveFull | host::kSaveLinearized;
     WriteLogValue("Saving output file:", outputPath, 2);
     bool saved = document.SaveAs(outputPath);
     if (!saved) {
-        WriteLogValue("File Saving Error:", CurrentHostErrorText(), 2);
+        const CString error = CurrentHostErrorText();
+        WriteLogValue("File Saving Error:", error, 2);
+        NoteProblem("the output could not be saved as " + outputPath + ": " + error);
         if (document.RequestDocPermission(4) != 0)
             WriteLogValue("Warning", "Security permissions do not allow document modification", 3);
         if (document.RequestDocPermission(19) != 0)
@@ -219,10 +235,13 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         // pass for a processed document.
         WriteLogValue("Warning", "No output file has been written", 3);
     } else {
-        if (FileExists(outputPath))
+        if (FileExists(outputPath)) {
             WriteLogValue("Output file has been succesefully created:", outputPath, 3);
-        else
+        } else {
             WriteLogValue("ERROR: Output file does not exists:", outputPath, 3);
+            NoteProblem("the saved output " + outputPath + " does not exist");
+            saved = false;
+        }
         WriteLogValue("Path to the document:", document.GetFilePath(), 3);
     }
 
@@ -233,6 +252,12 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         if (major >= kSequenceOptimizerVersion) {
             if (!RunOptimizer(output, document, outputPath, monitor == nullptr))
                 saved = false;
+        } else {
+            CString problem;
+            problem.Format("the PDF optimizer needs host version %d or later, not %d", kSequenceOptimizerVersion,
+                           major);
+            WriteLogValue("PDF Optimizer is not run", problem, 2);
+            NoteProblem(problem);
         }
     }
     return saved;
@@ -274,8 +299,15 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
         HideHostWindowPlainly();
     host::PDFOptimizerParams params;
     params.size = sizeof params;
-    if (!LoadOptimizerPreset(output, window, params, bUnattended))
+    if (!LoadOptimizerPreset(output, window, params, bUnattended)) {
+        // The document stays saved as it is; the optimisation asked for is
+        // not made.
+        CString preset;
+        output.GetString("PresetName", preset);
+        NoteProblem(preset.IsEmpty() ? CString("the PDF optimizer has no \"PresetName\"")
+                                     : "the PDF optimizer preset \"" + preset + "\" could not be loaded");
         return true;
+    }
 
     bool ok = true;
     host::PathHolder destination(
@@ -286,6 +318,7 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
     if (optimized.Failed()) {
         WriteLogValue("Error: PDF Optimizer stopped working with the following error:",
                       CString(optimized.Text()).Left(255), 2);
+        NoteProblem("the PDF optimizer failed: " + CString(optimized.Text()).Left(255));
         ok = false;
     }
     destination.Release();
@@ -309,16 +342,24 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
 }
 
 bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId,
-                                          bool bDontOverwrite, LPCSTR inputPath)
+                                          bool bDontOverwrite)
 {
-    ExportRequest request{&document, outputPath, handlerId, bDontOverwrite, inputPath, false};
+    ExportRequest request{this, &document, outputPath, handlerId, bDontOverwrite, false, CString()};
     WriteLogValue("Starting conversion handler", handlerId, 2);
     // A failing handler ends the walk; the status below tells the outcome.
     host::RunInFrame([&] {
         host::AcroView::EnumFromPDFConverters(WrapConversionEnumProc(&ExportConversionEnumProc), &request);
     });
-    WriteLogValue("Conversion status", request.done ? "Completed" : "Failed", 2);
-    return true;
+    // The export is a save: it succeeded when the handler wrote the file.
+    const bool written = request.done && FileExists(request.writtenPath);
+    WriteLogValue("Conversion status", written ? "Completed" : "Failed", 2);
+    if (!written) {
+        if (request.writtenPath.IsEmpty())
+            NoteProblem(CString("no conversion handler \"") + handlerId + "\" exported the document");
+        else
+            NoteProblem(CString("the conversion handler \"") + handlerId + "\" did not write " + request.writtenPath);
+    }
+    return written;
 }
 
 void CBatchSequenceRunner::SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName)

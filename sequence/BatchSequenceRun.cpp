@@ -4,6 +4,7 @@
 #include "AcrobatDoc.h"
 #include "Cabinet.h"
 #include "FileOperations.h"
+#include "HostFileSystem.h"
 #include "HostText.h"
 #include "MessagePumps.h"
 #include "PathText.h"
@@ -19,6 +20,15 @@ CString CurrentHostErrorText()
     CString text;
     GetHostErrorText(text);
     return text;
+}
+
+// The host's current error, which a command that ends in error reports;
+// the host clears it when a command starts working.
+CString CommandErrorText()
+{
+    if (host::Core::CurrentErrorCode() == host::kNoError)
+        return "the command reported no reason";
+    return CurrentHostErrorText();
 }
 
 CString FrameText(const host::FrameResult& result)
@@ -38,9 +48,28 @@ bool CBatchSequenceRunner::CloseDocumentWindow()
     return true;
 }
 
+void CBatchSequenceRunner::ReleaseCommands(std::vector<host::AVCommand>& list)
+{
+    for (host::AVCommand command : list) {
+        if (host::IsNull(command))
+            continue;
+        // A command that cannot be destroyed is left to the host.
+        host::RunInFrame([&] { host::AcroView::CommandRelease(command); });
+    }
+    list.clear();
+}
+
 bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPCSTR finalText,
                                        CProgressMonitorWrapper* monitor)
 {
+    m_outcome = SequenceRunOutcome::Done;
+    m_strNotRunReason.Empty();
+    m_arrProblems.RemoveAll();
+    m_nFilesWithProblems = 0;
+    m_nInputFiles = 0;
+    m_strCurrentInput.Empty();
+    m_arrRunInputs.RemoveAll();
+
     CCabinet commands(true);
     CCabinet input(true);
     CCabinet output(true);
@@ -50,15 +79,22 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         return false;
 
     WriteLogNumber("Number of input files", static_cast<int>(inputFiles.GetSize()), 1);
+    m_nInputFiles = static_cast<int>(inputFiles.GetSize());
     if (inputFiles.GetSize() == 0) {
         WriteLogValue("No input files have been found at specified location, processing is terminated", "", 1);
+        NoteNotRun(SequenceRunOutcome::NothingRun, "no input files were found at the sequence's locations");
         return true;
     }
+    m_arrRunInputs.Copy(inputFiles);
 
+    int32_t outputVariation = 2;
+    output.GetInt("FileVariation", outputVariation, 2);
     std::vector<host::AVCommand> list;
     const int commandCount = commands.GetCount();
     for (INT_PTR fileIndex = 0; fileIndex < inputFiles.GetSize(); ++fileIndex) {
         const CString inputPath = inputFiles[fileIndex];
+        m_strCurrentInput = inputPath;
+        m_bCurrentFileFailed = false;
         CAcrobatDoc document;
         m_window = host::AVDoc{};
         WriteLogSeparator();
@@ -66,6 +102,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         FlushLog();
         if (!OpenInputDocument(inputPath, document, allowedHandlers)) {
             WriteLogValue("Can't open input document", inputPath, 1);
+            NoteProblem(FileExists(inputPath) ? "the input cannot be opened or converted to PDF"
+                                              : "the input does not exist or cannot be read");
             continue;
         }
         // A converted input that the host keeps without a file goes by the
@@ -78,8 +116,10 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
 
         if (commandCount > 0) {
             list.clear();
-            if (!CreateCommands(commands, list))
+            if (!CreateCommands(commands, list)) {
                 WriteLogValue("Error preparing commands", "", 1);
+                NoteProblem("the sequence's commands could not all be prepared");
+            }
         } else {
             WriteLogValue("Batch sequence does not contain any commands.", "", 1);
         }
@@ -98,6 +138,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         PreflightFile(document, list);
 
         WriteLogNumber("Number of commands to execute", commandCount, 1);
+        CString abortProblem;
         bool aborted = false;
         for (int n = 1; n <= commandCount && n <= static_cast<int>(list.size()); ++n) {
             WriteLogNumber("Processing command", n, 1);
@@ -106,13 +147,15 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 WriteLogValue("Skipping command because it is not available", "", 2);
                 continue;
             }
-            WriteLogValue("Command handler name", host::Core::TextOfAtom(host::AcroView::CommandHandlerName(command)),
-                          2);
+            const CString name = host::Core::TextOfAtom(host::AcroView::CommandHandlerName(command));
+            WriteLogValue("Command handler name", name, 2);
             if (host::AcroView::CommandStatus(command) != host::kCommandReady)
                 WriteLogNumber("Command is not ready. ", 1880, 2);
             const host::FrameResult executed = host::RunInFrame([&] {
-                if (SetCommandInputs(command, document.GetPDDoc(), documentPath) == host::kCommandInError)
+                if (SetCommandInputs(command, document.GetPDDoc(), documentPath) == host::kCommandInError) {
                     WriteLogNumber("ERROR: Setting input file failed", 1900, 2);
+                    NoteProblem("command \"" + name + "\" could not be given its input document");
+                }
                 if (m_nHostMajor >= kSequenceDocumentWindowVersion)
                     RedirectSaveCommand(command, inputFolder);
                 const uint16_t status = ExecuteBatchCommand(command);
@@ -121,14 +164,21 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                     WriteLogValue("Batch command is successfully completed.", "", 2);
                 } else if (status == host::kCommandInError) {
                     WriteLogNumber("Batch command is finished with an error.", host::kCommandInError, 2);
-                    WriteLogValue("Last error", CurrentHostErrorText(), 3);
+                    const CString error = CommandErrorText();
+                    WriteLogValue("Last error", error, 3);
+                    NoteProblem("command \"" + name + "\" ended with an error: " + error);
                 } else {
                     WriteLogNumber("Batch command is finished without kAVCommandDone.", status, 2);
+                    CString problem;
+                    problem.Format("command \"%s\" did not finish (status %d)", name.GetString(), status);
+                    NoteProblem(problem);
                 }
             });
             if (executed.Failed()) {
                 WriteLogNumber("ERROR: Command execution failed", 1941, 2);
                 FlushLog();
+                abortProblem = "command \"" + name + "\" raised a host error: " + FrameText(executed) +
+                               "; the run is aborted";
                 aborted = true;
                 break;
             }
@@ -136,12 +186,21 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         if (aborted) {
             WriteLogNumber("ERROR: Command execution failed without an exception.", 1959, 2);
             WriteLogValue("Command execution is aborted", "", 2);
-            // The commands of this file still go: their postflight destroys
-            // them. The document goes with its window.
-            PostflightSequence(list);
+            NoteProblem(abortProblem);
+            // No save, postflight or final action for this file or any
+            // later one: the commands go without their postflight, the
+            // document with its window.
+            ReleaseCommands(list);
             // A window that cannot be closed stays to the host; the document still goes.
             host::RunInFrame([&] { CloseDocumentWindow(); });
             document.Close();
+            m_outcome = SequenceRunOutcome::Aborted;
+            for (INT_PTR later = fileIndex + 1; later < inputFiles.GetSize(); ++later) {
+                m_strCurrentInput = inputFiles[later];
+                m_bCurrentFileFailed = false;
+                NoteProblem("not processed: the run was aborted before it");
+            }
+            m_strCurrentInput.Empty();
             break;
         }
 
@@ -150,7 +209,11 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         const host::FrameResult saving = host::RunInFrame([&] {
             saved = SaveOutputDocument(inputPath, document, output, monitor);
             if (saved) {
-                WriteLogValue("Document has been saved successfully", "", 1);
+                // Output options that save nothing leave the document as its
+                // commands saved it: no save is told as made.
+                WriteLogValue(outputVariation == 3 ? "Output options save no document"
+                                                   : "Document has been saved successfully",
+                              "", 1);
                 PostflightFile(document, list);
             } else {
                 WriteLogNumber("Document did not save correctly", 2, 0);
@@ -159,6 +222,9 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         if (saving.Failed()) {
             saved = false;
             WriteLogValue("Error saving document:", FrameText(saving), 2);
+            NoteProblem("saving the document raised a host error: " + FrameText(saving));
+        } else if (!saved) {
+            NoteProblem("the document did not save correctly");
         }
 
         FlushLog();
@@ -167,17 +233,25 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 WriteLogValue("AVDoc is closed.", "", 1);
             document.Close();
         });
-        if (closing.Failed())
+        if (closing.Failed()) {
             WriteLogValue("Exception occured during a document closing", FrameText(closing), 1);
+            NoteProblem("closing the document raised a host error: " + FrameText(closing));
+        }
 
-        PostflightSequence(list);
-        if (saved || !FinalActionRemovesInput(nFinalAction))
-            ApplyFinalAction(inputPath, finalText, false, nFinalAction);
-        else
+        if (!PostflightSequence(list))
+            NoteProblem("postflighting the sequence raised a host error");
+        if (saved || !FinalActionRemovesInput(nFinalAction)) {
+            if (!ApplyFinalAction(inputPath, finalText, false, nFinalAction))
+                NoteProblem("the final file action failed");
+        } else {
             WriteLogValue("Final action is skipped because the document did not save correctly", inputPath, 1);
+        }
         FlushLog();
     }
+    m_strCurrentInput.Empty();
 
+    WriteLogNumber("Input files processed without a problem", m_nInputFiles - m_nFilesWithProblems, 1);
+    WriteLogNumber("Input files with problems", m_nFilesWithProblems, 1);
     WriteMemoryUsageToLog(1, true);
     FlushLog();
     if (!m_strTempFolder.IsEmpty()) {

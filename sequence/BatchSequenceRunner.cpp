@@ -61,14 +61,23 @@ host::AVConversionReportProc WrapReportProc(host::AVConversionReportProc proc)
         host::Core::WrapCallback(reinterpret_cast<host::HostProc>(proc), host::GetExtensionId()));
 }
 
-// The display text of a host path made from the text with the file-system
-// name; empty when the host makes no path of it.
-CString DisplayPathOf(LPCSTR text, LPCSTR pathType)
+// Makes a host path of the text with the file-system name and takes its
+// display text (which may be empty). False when the host makes no path of
+// it: a text it refuses (an empty one raises) is no path, not an error of
+// the run.
+bool DisplayPathOf(LPCSTR text, LPCSTR pathType, CString& display)
 {
-    host::PathHolder path(host::AcroSupport::PathFromText(host::ASFileSys{}, Atom(pathType), text, host::ASPath{}));
-    if (path.IsNull())
-        return CString();
-    return TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+    display.Empty();
+    bool made = false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        host::PathHolder path(
+            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom(pathType), text, host::ASPath{}));
+        if (path.IsNull())
+            return;
+        made = true;
+        display = TakeHostMemoryText(host::AcroSupport::PathDisplayText(host::ASFileSys{}, path.Get()));
+    });
+    return result.Succeeded() && made;
 }
 
 CString HandlerIdOf(const host::AVConversionHandlerRecord* handler)
@@ -178,6 +187,46 @@ bool CBatchSequenceRunner::Run(CCabinet& sequence, CProgressMonitorWrapper* moni
     return RunSequence(sequence, kFinalActionNone, "", monitor);
 }
 
+void CBatchSequenceRunner::NoteProblem(LPCSTR text)
+{
+    CString line = m_strCurrentInput.IsEmpty() ? CString(text) : m_strCurrentInput + ": " + text;
+    m_arrProblems.Add(line);
+    if (!m_strCurrentInput.IsEmpty() && !m_bCurrentFileFailed) {
+        m_bCurrentFileFailed = true;
+        ++m_nFilesWithProblems;
+    }
+    if (m_outcome == SequenceRunOutcome::Done)
+        m_outcome = SequenceRunOutcome::Failed;
+}
+
+void CBatchSequenceRunner::NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason)
+{
+    m_outcome = outcome;
+    m_strNotRunReason = reason;
+}
+
+CString CBatchSequenceRunner::GetOutcomeReason() const
+{
+    CString reason;
+    switch (m_outcome) {
+    case SequenceRunOutcome::Done:
+        break;
+    case SequenceRunOutcome::NothingRun:
+    case SequenceRunOutcome::BadSequence:
+    case SequenceRunOutcome::Cancelled:
+        reason = m_strNotRunReason;
+        break;
+    case SequenceRunOutcome::Failed:
+    case SequenceRunOutcome::Aborted:
+        if (m_nFilesWithProblems > 0)
+            reason.Format("%d of %d input files had problems; the first: ", m_nFilesWithProblems, m_nInputFiles);
+        if (!m_arrProblems.IsEmpty())
+            reason += m_arrProblems[0];
+        break;
+    }
+    return reason;
+}
+
 bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& commands, CCabinet& input,
                                              CCabinet& output, CStringArray& inputFiles,
                                              CStringArray& allowedHandlers)
@@ -186,12 +235,21 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
     int16_t minor = 0;
     host::AcroView::AppVersion(&major, &minor);
     m_nHostMajor = major;
-    if (m_nHostMajor < kSequenceMinimumHostVersion)
+    if (m_nHostMajor < kSequenceMinimumHostVersion) {
+        CString reason;
+        reason.Format("the host's version %d is older than %d, which batch sequences need", m_nHostMajor,
+                      kSequenceMinimumHostVersion);
+        NoteNotRun(SequenceRunOutcome::NothingRun, reason);
         return false;
+    }
     WriteMemoryUsageToLog(1, true);
-    if (!sequence.GetSubCabinet("Commands", commands) || !sequence.GetSubCabinet("Input", input) ||
-        !sequence.GetSubCabinet("Output", output))
-        return false;
+    for (const char* part : {"Commands", "Input", "Output"}) {
+        CCabinet& holder = part[0] == 'C' ? commands : (part[0] == 'I' ? input : output);
+        if (!sequence.GetSubCabinet(part, holder)) {
+            NoteNotRun(SequenceRunOutcome::BadSequence, CString("the sequence has no \"") + part + "\" part");
+            return false;
+        }
+    }
     WriteLogValue("Sequence information has been successfully loaded.", "", 1);
 
     CStringArray extensions;
@@ -203,10 +261,13 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
     switch (variation) {
     case 0: {
         CCabinet list(true);
-        if (!input.GetSubCabinet("PreselectedFilesPaths", list))
+        if (!input.GetSubCabinet("PreselectedFilesPaths", list)) {
+            NoteNotRun(SequenceRunOutcome::BadSequence, "the sequence's \"Input\" has no \"PreselectedFilesPaths\"");
             return false;
+        }
         if (!AddPreselectedFiles(list, extensions, inputFiles)) {
             WriteLogValue("No pre-selected file paths available", "", 1);
+            NoteNotRun(SequenceRunOutcome::BadSequence, "the sequence's \"PreselectedFilesPaths\" name no usable path");
             return false;
         }
         return true;
@@ -214,6 +275,7 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
     case 1:
         if (!AddPreselectedFolder(input, extensions, inputFiles)) {
             WriteLogValue("No pre-selected folder/file paths available", "", 1);
+            NoteNotRun(SequenceRunOutcome::BadSequence, "the sequence's input folder names no usable path");
             return false;
         }
         return true;
@@ -225,8 +287,10 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
         host::ASFileSys fileSys{};
         host::ASPath* paths = nullptr;
         uint16_t count = 0;
-        if (!host::AcroView::FileOpenDialog(&params, &fileSys, &paths, &count) || paths == nullptr)
+        if (!host::AcroView::FileOpenDialog(&params, &fileSys, &paths, &count) || paths == nullptr) {
+            NoteNotRun(SequenceRunOutcome::Cancelled, "the dialog asking for the input files was cancelled");
             return false;
+        }
         for (uint16_t i = 0; i < count; ++i) {
             if (host::IsNull(paths[i]))
                 continue;
@@ -238,9 +302,16 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
         host::AcroSupport::MemFree(paths);
         return true;
     }
-    default:
+    default: {
         WriteLogNumber("ERROR: Unknown input option", 1709, 1);
+        CString reason;
+        if (input.Has("FileVariation"))
+            reason.Format("the sequence's \"Input\" has the unknown \"FileVariation\" %d", variation);
+        else
+            reason = "the sequence's \"Input\" has no \"FileVariation\"";
+        NoteNotRun(SequenceRunOutcome::BadSequence, reason);
         return false;
+    }
     }
 }
 
@@ -306,11 +377,15 @@ bool CBatchSequenceRunner::AddPreselectedFiles(const CCabinet& list, const CStri
         if (!list.GetSubCabinet(NumberedKey("", i), entry))
             continue;
         CString di;
-        if (!entry.GetString("DI", di))
+        CString display;
+        if (!entry.GetString("DI", di) || !DisplayPathOf(di, "DIPath", display) || display.IsEmpty()) {
+            // The entry is skipped; the files of the others are processed.
+            CString problem;
+            problem.Format("input entry %d (\"%s\") names no usable path", i, di.GetString());
+            WriteLogValue("Skipping input entry", problem, 1);
+            NoteProblem(problem);
             continue;
-        CString display = DisplayPathOf(di, "DIPath");
-        if (display.IsEmpty())
-            continue;
+        }
         AddSourcePath(display, extensions, inputFiles);
     }
     return inputFiles.GetSize() > before;
@@ -327,9 +402,10 @@ bool CBatchSequenceRunner::AddPreselectedFolder(const CCabinet& input, const CSt
             return false;
         }
         WriteLogValue("Source folder path", di, 1);
-        CString display = DisplayPathOf(di, "DIPath");
-        if (!display.IsEmpty())
-            AddSourcePath(display, extensions, inputFiles);
+        CString display;
+        if (!DisplayPathOf(di, "DIPath", display) || display.IsEmpty())
+            return false;
+        AddSourcePath(display, extensions, inputFiles);
         return true;
     }
     CCabinet list(true);

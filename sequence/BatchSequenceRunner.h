@@ -42,6 +42,17 @@ enum SequenceFinalAction {
 // save.
 bool FinalActionRemovesInput(int nAction);
 
+// How a run ended, for whoever started it (GetOutcome, GetOutcomeReason).
+enum class SequenceRunOutcome {
+    Done,         // every input file went through every step
+    Failed,       // files were processed and some step failed for some
+    NothingRun,   // nothing was processed: no input file, or a host too old
+    BadSequence,  // the sequence cannot be used: a part missing, an unknown
+                  // option, an input path the host makes no path of
+    Cancelled,    // the person cancelled the dialog that asks for inputs
+    Aborted,      // a host error ended the run; later files were not opened
+};
+
 // The major host version a sequence needs at all, the one from which
 // documents are shown in a window and the host's save command is
 // redirected, and the one from which the PDF optimizer runs.
@@ -91,18 +102,38 @@ public:
     bool LoadOptimizerPreset(const CCabinet& output, host::AVDoc window, host::PDFOptimizerParams& params,
                              bool bUnattended);
     void SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName);
+    // Makes the output path unique on disk when the sequence asks not to
+    // overwrite, and always when it names an input of the run or the
+    // document's own file: an output never replaces an input.
+    void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const;
+
     bool ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction);
 
     // The host's major version as read when the sequence was loaded.
     int GetHostMajorVersion() const { return m_nHostMajor; }
 
+    // How the last RunSequence ended, and why in one line for a person when
+    // it is not Done ("2 of 5 input files had problems; the first: ...").
+    SequenceRunOutcome GetOutcome() const { return m_outcome; }
+    CString GetOutcomeReason() const;
+    // Every problem of the last run, one line each, in the order they arose:
+    // an input path or file first, then what went wrong.
+    const CStringArray& GetProblems() const { return m_arrProblems; }
+
 private:
+    // Records a problem of the file being processed (or of the run when no
+    // file is), which makes the run's outcome Failed.
+    void NoteProblem(LPCSTR text);
+    // Records why nothing could be run: the outcome and its reason.
+    void NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason);
+    // Destroys the commands without postflighting them, and empties the list.
+    void ReleaseCommands(std::vector<host::AVCommand>& list);
     // Closes the runner's document window without saving; false when none
     // is open. Host errors reach the caller's frame.
     bool CloseDocumentWindow();
     bool RunOptimizer(const CCabinet& output, CAcrobatDoc& document, LPCSTR outputPath, bool bUnattended);
-    bool ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId, bool bDontOverwrite,
-                        LPCSTR inputPath);
+    // True when the handler wrote the output file.
+    bool ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId, bool bDontOverwrite);
 
     std::map<host::ASAtom, host::ASAtom> m_alternatives;
     int m_nHostMajor = 0;
@@ -111,6 +142,17 @@ private:
     // Where converted documents without a file are saved during a run
     // (created on demand, removed at the run's end).
     CString m_strTempFolder;
+    // The input files of the run being made; no output replaces one.
+    CStringArray m_arrRunInputs;
+    // The input file being processed, or empty.
+    CString m_strCurrentInput;
+    // Problems of the run, and how many input files had one.
+    CStringArray m_arrProblems;
+    int m_nFilesWithProblems = 0;
+    bool m_bCurrentFileFailed = false;
+    int m_nInputFiles = 0;
+    SequenceRunOutcome m_outcome = SequenceRunOutcome::Done;
+    CString m_strNotRunReason;
 };
 
 // Runs the command until it is no longer working; its final status.

@@ -8,6 +8,7 @@
 
 #include "Cabinet.h"
 #include "SettingsCabinet.h"
+#include "XmlNesting.h"
 
 #include "host/ASExtra.h"
 #include "host/Core.h"
@@ -26,73 +27,7 @@ bool Named(const TiXmlElement& element, const char* name)
     return std::strcmp(element.Value(), name) == 0;
 }
 
-// The position just after the terminator found from pos on, or the end.
-size_t SkipPast(const std::string& text, size_t pos, const char* terminator)
-{
-    size_t found = text.find(terminator, pos);
-    return found == std::string::npos ? text.size() : found + std::strlen(terminator);
-}
-
 }  // namespace
-
-int MeasureXmlDepth(const std::string& text, int limit)
-{
-    int depth = 0;
-    int deepest = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        pos = text.find('<', pos);
-        if (pos == std::string::npos)
-            break;
-        if (text.compare(pos, 4, "<!--") == 0) {
-            pos = SkipPast(text, pos + 4, "-->");
-        } else if (text.compare(pos, 9, "<![CDATA[") == 0) {
-            pos = SkipPast(text, pos + 9, "]]>");
-        } else if (text.compare(pos, 2, "<?") == 0) {
-            pos = SkipPast(text, pos + 2, "?>");
-        } else if (text.compare(pos, 2, "<!") == 0) {
-            // A declaration, with its internal subset in brackets.
-            int brackets = 0;
-            for (pos += 2; pos < text.size(); ++pos) {
-                if (text[pos] == '[')
-                    ++brackets;
-                else if (text[pos] == ']')
-                    --brackets;
-                else if (text[pos] == '>' && brackets <= 0)
-                    break;
-            }
-            ++pos;
-        } else if (text.compare(pos, 2, "</") == 0) {
-            if (depth > 0)
-                --depth;
-            pos = SkipPast(text, pos + 2, ">");
-        } else {
-            char quote = 0;
-            char last = 0;
-            for (++pos; pos < text.size(); ++pos) {
-                char c = text[pos];
-                if (quote != 0) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                    last = c;
-                }
-            }
-            ++pos;
-            if (depth + 1 > deepest)
-                deepest = depth + 1;
-            if (last != '/')
-                ++depth;
-            if (deepest > limit)
-                return deepest;
-        }
-    }
-    return deepest;
-}
 
 void CSEQUWorkflow::Clear()
 {
@@ -100,45 +35,73 @@ void CSEQUWorkflow::Clear()
     m_strDescription.Empty();
     m_inputs.clear();
     m_groups.clear();
+    m_strLoadProblem.Empty();
 }
 
 bool CSEQUWorkflow::LoadXml(LPCSTR path)
 {
     Clear();
-    if (path == nullptr)
+    if (path == nullptr || *path == '\0') {
+        m_strLoadProblem = "no file is named";
         return false;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
+        m_strLoadProblem = "the file cannot be opened";
         return false;
+    }
     file.seekg(0, std::ios::end);
     std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxSequenceFileSize)
+    if (size < 0) {
+        m_strLoadProblem = "the file cannot be read";
         return false;
+    }
+    if (size > kMaxSequenceFileSize) {
+        m_strLoadProblem.Format("the file is larger than %lld bytes", kMaxSequenceFileSize);
+        return false;
+    }
     file.seekg(0, std::ios::beg);
     std::string text(static_cast<size_t>(size), '\0');
-    if (size > 0 && !file.read(&text[0], size))
+    if (size > 0 && !file.read(&text[0], size)) {
+        m_strLoadProblem = "the file cannot be read";
         return false;
+    }
     return LoadXmlText(text);
 }
 
 bool CSEQUWorkflow::LoadXmlText(const std::string& text)
 {
     Clear();
-    if (static_cast<long long>(text.size()) > kMaxSequenceFileSize ||
-        MeasureXmlDepth(text, kMaxSequenceXmlDepth) > kMaxSequenceXmlDepth)
+    if (static_cast<long long>(text.size()) > kMaxSequenceFileSize) {
+        m_strLoadProblem.Format("the text is larger than %lld bytes", kMaxSequenceFileSize);
         return false;
-    // The XML library steps over a multi-byte character by its lead byte
-    // alone, so a text ending in a lead byte would be read past its end: the
-    // copy it parses ends in enough NUL bytes to take the longest step.
-    std::string padded(text);
-    padded.append(4, '\0');
+    }
+    if (text.find('\0') != std::string::npos) {
+        m_strLoadProblem = "the file holds NUL bytes: it is not an XML text";
+        return false;
+    }
+    const std::string padded = PaddedXmlText(text);
+    // The parser reads nested elements by recursion: a text nested deeper
+    // than the limit is never handed to it.
+    if (MeasurePaddedXmlDepth(padded.c_str(), kMaxSequenceXmlDepth) > kMaxSequenceXmlDepth) {
+        m_strLoadProblem.Format("its elements nest deeper than %d levels", kMaxSequenceXmlDepth);
+        return false;
+    }
     TiXmlDocument document;
     document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error())
+    if (document.Error()) {
+        if (document.ErrorRow() > 0)
+            m_strLoadProblem.Format("it is not well-formed XML (%s at line %d, column %d)", document.ErrorDesc(),
+                                    document.ErrorRow(), document.ErrorCol());
+        else
+            m_strLoadProblem.Format("it is not well-formed XML (%s)", document.ErrorDesc());
         return false;
+    }
     const TiXmlElement* root = document.FirstChildElement();
-    if (root == nullptr || !Named(*root, "Workflow"))
+    if (root == nullptr || !Named(*root, "Workflow")) {
+        m_strLoadProblem = "its first element is not \"Workflow\"";
         return false;
+    }
     m_strTitle = Attribute(*root, "title");
     m_strDescription = Attribute(*root, "description");
     for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
@@ -148,11 +111,16 @@ bool CSEQUWorkflow::LoadXmlText(const std::string& text)
         } else if (Named(*child, "Group")) {
             if (!ReadGroup(*child)) {
                 Clear();
+                m_strLoadProblem.Format("its \"Items\" lists nest deeper than %d levels", kMaxSEQUItemDepth);
                 return false;
             }
         }
     }
-    return !m_groups.empty();
+    if (m_groups.empty()) {
+        m_strLoadProblem = "no \"Group\" holds a \"Command\"";
+        return false;
+    }
+    return true;
 }
 
 void CSEQUWorkflow::ReadSources(const TiXmlElement& element)

@@ -57,12 +57,16 @@ public:
     void Clear();
     // Reads the file; true when it is well-formed XML whose first element is
     // "Workflow" and it holds at least one group with a command. A file
-    // larger than kMaxSequenceFileSize, nested deeper than
-    // kMaxSequenceXmlDepth, or whose "Items" nest deeper than
-    // kMaxSEQUItemDepth, fails. The model is cleared first.
+    // larger than kMaxSequenceFileSize, holding a NUL byte, nested deeper
+    // than kMaxSequenceXmlDepth, or whose "Items" nest deeper than
+    // kMaxSEQUItemDepth, fails. The model is cleared first; on failure
+    // GetLoadProblem says why.
     bool LoadXml(LPCSTR path);
     // The same from text in memory.
     bool LoadXmlText(const std::string& text);
+    // Why the last load failed, for a person ("its elements nest deeper than
+    // 200 levels"); empty after a load that succeeded.
+    const CString& GetLoadProblem() const { return m_strLoadProblem; }
     // Builds the cabinet form of the sequence into the holder (which takes
     // the new cabinet). True; host errors reach the caller's frame.
     bool ConvertToCabinet(CCabinet& holder) const;
@@ -73,12 +77,9 @@ public:
     std::vector<std::unique_ptr<CSEQUGroup>> m_groups;
 
 private:
+    CString m_strLoadProblem;
+
     void ReadSources(const TiXmlElement& element);
     bool ReadGroup(const TiXmlElement& element);
     bool ReadCommand(const TiXmlElement& element, CSEQUCommand& command);
 };
-
-// The deepest element nesting of the XML text, counting past comments,
-// declarations, processing instructions and quoted attribute values; the
-// count stops growing once it passes the limit.
-int MeasureXmlDepth(const std::string& text, int limit);

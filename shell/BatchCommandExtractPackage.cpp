@@ -7,6 +7,7 @@
 #include "BatchCommands.h"
 #include "CommandGate.h"
 #include "HostText.h"
+#include "PathText.h"
 #include "PathDialog.h"
 #include "PortfolioExtractionSettings.h"
 #include "SettingsCabinet.h"
@@ -73,19 +74,35 @@ bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc d
     CPortfolioExtractionSettings job;
     job.AddInputDocument(inputPath);
     job.m_strOutputFolder = GetCabString("OutputFolder", params, "");
+    CString folder = job.m_strOutputFolder;
+    folder.Trim();
+    if (folder.IsEmpty())
+        return FailParams("The parameter \"OutputFolder\" is empty: it names the folder the files are extracted into.");
+    if (!IsPathSeparator(folder[0]))
+        return FailParams("The parameter \"OutputFolder\" (\"" + folder + "\") is not an absolute path.");
     job.m_bCombineIntoOneDocument = true;
     job.m_bOpenCombinedDocument = false;
     job.m_bShowMessages = false;
     job.m_bDeleteExtractedFiles = false;
     job.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
-    if (job.ExtractPortfolios())
+    const bool extracted = job.ExtractPortfolios();
+    if (extracted) {
+        // Work done: what was stopped on purpose is told as warnings.
+        ReportOutcome(command, job.m_arrWarnings, false, nullptr);
         return true;
+    }
+    if (job.m_bCancelled)
+        return false;
     CString text;
-    if (job.GetReportPath().IsEmpty())
-        text.Format("The embedded files of %s could not be extracted into \"%s\".", inputPath.GetString(),
-                    job.m_strOutputFolder.GetString());
-    else
-        text.Format("The embedded files of %s were not all extracted; the report %s tells more.",
-                    inputPath.GetString(), job.GetReportPath().GetString());
-    return SetErrorText(text);
+    if (job.GetReportPath().IsEmpty()) {
+        text.Format("The embedded files of %s could not be extracted into \"%s\": %s", inputPath.GetString(),
+                    job.m_strOutputFolder.GetString(), job.DescribeOutcome().GetString());
+    } else {
+        text.Format("The extraction of %s is incomplete: %s; the report %s lists what was left out.",
+                    inputPath.GetString(), job.DescribeOutcome().GetString(), job.GetReportPath().GetString());
+    }
+    CStringArray problems;
+    problems.Append(job.m_arrWarnings);
+    problems.Append(job.m_arrLeftOut);
+    return ReportOutcome(command, problems, true, text);
 }

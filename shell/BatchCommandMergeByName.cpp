@@ -37,8 +37,11 @@ bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, hos
                                        host::HostProgressMonitor* monitor)
 {
     CMergeByNameSettings settings;
-    if (host::IsNull(params) || !settings.LoadFromCab(params))
-        return SetErrorText("The parameters hold no merge settings (their security or file naming is missing).");
+    if (host::IsNull(params))
+        return SetErrorText("The merge has no parameters.");
+    CString missing;
+    if (!settings.LoadFromCab(params, &missing))
+        return FailParams("The merge settings cannot be read: the sub-cabinet \"" + missing + "\" is missing.");
     settings.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     CStringArray errors;
     const bool ran = RunMerge(settings, errors);

@@ -133,6 +133,8 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     CString problem;
     if (!split.LoadFromCab(params, &problem))
         return FailParams("The split parameters cannot be read: " + problem);
+    if (!split.m_strDefaultedSettings.IsEmpty())
+        ReportWarning(command, "The split settings lack " + split.m_strDefaultedSettings + ", read as the defaults.");
     // The menu's split refuses such a document too; a document opened with
     // its owner password is permitted everything.
     bool permitted = false;

@@ -4,6 +4,7 @@
 #include "CommandProcs.h"
 
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "FilePickers.h"
 #include "PathDialog.h"
 #include "PortfolioExtractionSettings.h"
@@ -31,11 +32,15 @@ void OnExtractPortfolios(void*)
     if (!PassCommandGate())
         return;
     CStringArray inputs;
-    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter) || inputs.GetSize() == 0)
+    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter) || inputs.GetSize() == 0) {
+        ReportCommandCancelled("no documents were chosen to extract from");
         return;
+    }
     CPathDialog picker("Output Folder", "Select output folder for extracted files:", g_extractionFolder);
-    if (picker.DoModal() != 1)
+    if (picker.DoModal() != 1) {
+        ReportCommandCancelled("the output folder picker was cancelled");
         return;
+    }
     g_extractionFolder = picker.GetPathName() + "/";
 
     CPortfolioExtractionSettings job;
@@ -53,16 +58,35 @@ void OnExtractPortfolios(void*)
 
     const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
     const int portfolios = static_cast<int>(job.GetSize());
+    const CString outcome = job.DescribeOutcome();
+    if (job.m_bCancelled)
+        ReportCommandCancelled("the extraction was cancelled: " + outcome);
+    else if (job.m_bBadOutputFolder)
+        ReportCommandBadInput(outcome);
+    else if (!extracted)
+        ReportCommandFailed("the extraction is incomplete: " + outcome);
+    else
+        ReportCommandDone();
+    // Without a report there is nothing to display: the alert says what
+    // happened.
+    if (job.GetReportPath().IsEmpty()) {
+        Alert("The embedded files could not be extracted: " + outcome);
+        return;
+    }
     CString question;
-    if (extracted)
+    if (extracted && job.m_arrWarnings.IsEmpty())
         question.Format("%d file(s) have been extracted from %d PDF portfolio(s). Do you want to display processing "
                         "report?",
                         files, portfolios);
+    else if (extracted)
+        question.Format("%d file(s) have been extracted from %d PDF portfolio(s).\nWarning: %s\nDo you want to "
+                        "display processing report?",
+                        files, portfolios, outcome.GetString());
     else
-        question.Format("An error occured while extracting files.\n%d file(s) have been extracted from %d PDF "
+        question.Format("An error occured while extracting files.\n%s\n%d file(s) have been extracted from %d PDF "
                         "portfolio(s).\nDo you want to display processing report?",
-                        files, portfolios);
-    if (AskHostYesNo(question) && !job.GetReportPath().IsEmpty())
+                        outcome.GetString(), files, portfolios);
+    if (AskHostYesNo(question))
         ShellExecuteWithVerb(job.GetReportPath(), "open", nullptr);
 }
 
@@ -71,18 +95,23 @@ void OnExportContentMetadata(void*)
     if (!PassCommandGate())
         return;
     CStringArray inputs;
-    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter))
+    if (!ChooseFilesDialog(inputs, "*.pdf", kPdfPickerFilter)) {
+        ReportCommandCancelled("no documents were chosen to export the metadata of");
         return;
+    }
     if (inputs.GetSize() == 0) {
         Alert("No input files have been selected.");
+        ReportCommandCancelled("no input files have been selected");
         return;
     }
     CString proposed = inputs[0];
     proposed.Replace(".pdf", "");
     CFileDialog saver(FALSE, "xml", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                       "Microsoft Excel XML File (*.xml)|*.xml|Text CSV File (*.csv)|*.csv||");
-    if (saver.DoModal() != IDOK)
+    if (saver.DoModal() != IDOK) {
+        ReportCommandCancelled("the save dialog for the metadata file was cancelled");
         return;
+    }
 
     CPortfolioExtractionSettings job;
     for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
@@ -98,4 +127,10 @@ void OnExportContentMetadata(void*)
         text.Format("Operation did not complete successfully. Metadata for %d embedded files have been exported.",
                     files);
     Alert(text);
+    if (!exported)
+        ReportCommandFailed(job.m_strMetadataFile + ": the metadata file cannot be written");
+    else if (!job.m_arrLeftOut.IsEmpty())
+        ReportCommandFailed("not every document was read: " + job.DescribeOutcome());
+    else
+        ReportCommandDone();
 }

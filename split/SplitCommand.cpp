@@ -42,6 +42,7 @@ bool CSplitCommand::LoadFromCab(host::ASCab cab, CString* pProblem)
 
 bool CSplitCommand::ReadCab(host::ASCab cab, CString& problem)
 {
+    m_strDefaultedSettings.Empty();
     m_nSplitMode = AX::CabGetInt(cab, "SplitMode", 0);
     if (m_nSplitMode < kSplitEqualPages || m_nSplitMode > kSplitFileSize) {
         problem.Format("\"SplitMode\" is %d; the split modes are 0 to 4.", m_nSplitMode);
@@ -52,7 +53,8 @@ bool CSplitCommand::ReadCab(host::ASCab cab, CString& problem)
         problem = "the sub-cabinet \"Settings\" is missing.";
         return false;
     }
-    m_Settings.LoadFromCab(settings);
+    // A settings record without its sub-cabinet reads as its defaults.
+    m_Settings.LoadFromCab(settings, &m_strDefaultedSettings);
     m_arrGroups.RemoveAll();
     const int count = AX::CabGetInt(cab, "NumOutputFiles", 0);
     for (int i = 0; i < count; ++i) {

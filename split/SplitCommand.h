@@ -47,7 +47,9 @@ public:
     // when "SplitMode" lies outside 0..4 (that mode is kept, nothing else
     // changes), when "Settings" is missing (nothing changes), and at the
     // first group missing or unreadable (the groups before it stay); then
-    // *pProblem (when given) names the key or sub-cabinet that failed.
+    // *pProblem (when given) names the key or sub-cabinet that failed. A
+    // settings record whose sub-cabinet is missing reads as its defaults
+    // (m_strDefaultedSettings names them) and the load goes on.
     bool LoadFromCab(host::ASCab cab, CString* pProblem = nullptr);
 
     // The record's cabinet written to the file (created owner-only, replacing
@@ -132,6 +134,9 @@ public:
     // When the last run succeeded without creating an output: why ("the
     // document has no bookmarks at levels 1 to 2"); empty otherwise.
     CString m_strNoOutputReason;
+    // The settings sub-cabinets the last LoadFromCab did not find, which
+    // read as their defaults ("\"SecuritySettings\""); empty when all were there.
+    CString m_strDefaultedSettings;
 
 private:
     bool ReadCab(host::ASCab cab, CString& problem);

@@ -16,14 +16,20 @@ void PutRecord(host::ASCab cab, const char* key, const Record& record)
     AX::CabPutCab(cab, key, sub);
 }
 
+// Reads the record from the sub-cabinet under the key; without one the
+// record takes its defaults and the key is added to the missing list.
 template <class Record>
-bool GetRecord(host::ASCab cab, const char* key, Record& record)
+void GetRecord(host::ASCab cab, const char* key, Record& record, CString& missing)
 {
     host::ASCab sub = AX::CabGetCab(cab, key);
-    if (host::IsNull(sub))
-        return false;
+    if (host::IsNull(sub)) {
+        record = Record();
+        if (!missing.IsEmpty())
+            missing += ", ";
+        missing += CString("\"") + key + "\"";
+        return;
+    }
     record.LoadFromCab(sub);
-    return true;
 }
 
 }  // namespace
@@ -37,9 +43,13 @@ bool CSplitSettings::SaveToCab(host::ASCab cab) const
     return true;
 }
 
-bool CSplitSettings::LoadFromCab(host::ASCab cab)
+bool CSplitSettings::LoadFromCab(host::ASCab cab, CString* pMissing)
 {
-    return GetRecord(cab, "SecuritySettings", m_SecuritySettings) &&
-           GetRecord(cab, "FilenameSettings", m_FilenameSettings) &&
-           GetRecord(cab, "OutputSettings", m_OutputSettings);
+    CString missing;
+    GetRecord(cab, "SecuritySettings", m_SecuritySettings, missing);
+    GetRecord(cab, "FilenameSettings", m_FilenameSettings, missing);
+    GetRecord(cab, "OutputSettings", m_OutputSettings, missing);
+    if (pMissing != nullptr)
+        *pMissing = missing;
+    return missing.IsEmpty();
 }

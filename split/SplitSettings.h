@@ -19,9 +19,10 @@ public:
     // "SecuritySettings", "FilenameSettings" and "OutputSettings", in this
     // order. True.
     bool SaveToCab(host::ASCab cab) const;
-    // Reads the three sub-cabinets in the same order; false at the first one
-    // missing (the records read before it keep what they read).
-    bool LoadFromCab(host::ASCab cab);
+    // Reads the three sub-cabinets in the same order. A missing one gives
+    // its record the defaults and the others are still read; false then,
+    // with *pMissing (when given) naming the missing ones ("\"SecuritySettings\"").
+    bool LoadFromCab(host::ASCab cab, CString* pMissing = nullptr);
 
     COutputSettings m_OutputSettings;
     CSecuritySettings m_SecuritySettings;

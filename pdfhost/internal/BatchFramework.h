@@ -57,6 +57,18 @@ void ReportCommand(host::AVCommand command, int32_t reportType, host::ASErrorCod
 std::string LastCommandError(host::AVCommand command);
 host::ASErrorCode LastCommandErrorCode(host::AVCommand command);
 
+// What the commands did since the tally was last taken: how many ran to an
+// end, how many of those ended in error or were cancelled, and the first
+// error with its handler's name ("\"JavaScript\": JavaScript: ...").
+struct BatchTally {
+    int ended = 0;
+    int inError = 0;
+    int cancelled = 0;
+    std::string firstError;
+};
+// The tally so far, which starts again from nothing.
+BatchTally TakeBatchTally();
+
 // --- The operations, for the host's own batch runs (pdfhost --batch) ------
 // They raise host errors as the table operations do.
 namespace batch {

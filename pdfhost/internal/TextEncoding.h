@@ -29,8 +29,9 @@ std::string Utf8ToPDFDoc(std::string_view text, bool* lossless = nullptr);
 // UTF-8 to UTF-16BE with its mark FE FF.
 std::string Utf8ToUtf16BEWithMark(std::string_view text);
 
-// UTF-8 to Windows-1252; characters it lacks become '?'.
-std::string Utf8ToWindows1252(std::string_view text);
+// UTF-8 to Windows-1252; characters it lacks become '?' and clear
+// *lossless when given.
+std::string Utf8ToWindows1252(std::string_view text, bool* lossless = nullptr);
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 // The longest prefix of at most maxBytes bytes that ends on a character

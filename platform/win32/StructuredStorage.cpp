@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/CompoundFileDirectory.h"
 #include "internal/CompoundFileLibrary.h"
 #include "win32/CodePage.h"
 #include "win32/CompanionModule.h"
@@ -140,6 +141,11 @@ public:
             return FromFileError(GetLastError());
         if (got != sizeof(head) || std::memcmp(head, kSignature, sizeof(head)) != 0)
             return STG_E_INVALIDHEADER;
+        // The reader walks the directory recursively: its shape is checked
+        // before the reader sees it.
+        const HRESULT shape = win32_internal::CheckCompoundFileDirectory(win32::FileDescriptorOf(opened->m_handle));
+        if (FAILED(shape))
+            return shape;
 
         int fd = dup(win32::FileDescriptorOf(opened->m_handle));
         FILE* stream = fd >= 0 ? fdopen(fd, "rb") : nullptr;

@@ -165,6 +165,11 @@ TEST_F(ExtractBatchTest, PlainDocumentWithAttachments)
                                     "Wed Feb  3 04:05:06 2021,24,"))
         << companion;
     EXPECT_TRUE(Contains(testsupport::ReadFile(Out() + "base.pdf.report.csv"), "Sequence ID"));
+    // The PDF stored as data.bin is named as it is on disk in every record.
+    EXPECT_TRUE(Contains(companion, ",data.bin.pdf,data.bin,")) << companion;
+    EXPECT_FALSE(Contains(companion, ",data.bin,data.bin,")) << companion;
+    EXPECT_TRUE(Contains(report, "<A href=\"data.bin.pdf\">data.bin.pdf</A>")) << report;
+    EXPECT_TRUE(Contains(testsupport::ReadFile(Out() + "base.pdf.report.csv"), Out() + "data.bin.pdf,"));
 
     // The combined document: the document, then each attachment in the
     // order of the document's name tree (archive, data.bin, note.txt).

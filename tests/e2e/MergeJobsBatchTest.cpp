@@ -291,6 +291,25 @@ TEST_F(MergeFoldersBatchTest, MissingFurtherInputsRestrictionsAndNoReport)
     EXPECT_FALSE(testsupport::FileExists(Path("Restricted/B2.pdf")));
 }
 
+TEST_F(MergeFoldersBatchTest, SettingsWithoutASubCabinetReadTheRest)
+{
+    // The batch command gives a missing sub-cabinet its defaults; the rest
+    // of the settings is read as stored (the folders, the matching length,
+    // the output folder).
+    MakeFolders();
+    for (const char* key : {"SecuritySettings", "FilenameSettings"}) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(Path("Out")));
+        const std::string output = std::string(key) == "FilenameSettings" ? m_dir.File("documents") : Path("Out");
+        const std::string params = WriteParams([&](host::ASCab cab) {
+            Settings(Path("Out") + "/").SaveToCab(cab);
+            host::ASExtra::CabRemove(cab, key);
+        });
+        EXPECT_EQ(Run("TLVN_Morvantis_MergeFromFolders", params), 0) << key << m_transcript;
+        EXPECT_EQ(Pages(output + "/B2.pdf"), (Texts{"B2-1", "B2s-1", "Cover-1"})) << key;
+        EXPECT_EQ(Pages(output + "/Z.pdf"), (Texts{"Z-1", "Cover-1"})) << key;
+    }
+}
+
 // ---- similar names ----
 
 TEST_F(MergeJobsBatchTest, SimilarNamesWithoutAnyExistingInputWriteNothing)

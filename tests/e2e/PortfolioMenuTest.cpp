@@ -106,4 +106,89 @@ TEST_F(PortfolioMenuTest, ExportContentMetadata)
     EXPECT_TRUE(Contains(csv, ",2,9d3d9048db16a7eee539e93e3618cbe7")) << csv;  // "BB"
 }
 
+// The menu run's status and last line follow how the extraction ended: a
+// cancelled picker, an input that does not open (the others still
+// extracted, the closing question says what failed).
+TEST_F(PortfolioMenuTest, ExtractPortfoliosStatusNamesWhatWentWrong)
+{
+    const std::string good = Document("good.pdf", Attachment("a.txt", "A", "first A"));
+    EXPECT_EQ(RunMenu("TLVN:AutoExtractPackage", "[{\"kind\": \"open\", \"paths\": [\"" + good +
+                                                     "\"]}, {\"kind\": \"folder\", \"button\": \"Cancel\"}]"),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "cancelled: the output folder picker was cancelled")) << m_transcript;
+
+    testsupport::WriteFile(m_dir.File("broken.pdf"), "not a PDF");
+    const std::string out = m_dir.File("chosen");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(out));
+    const std::string before = testsupport::Md5Sum(good);
+    EXPECT_EQ(RunMenu("TLVN:AutoExtractPackage", "[{\"kind\": \"open\", \"paths\": " + Paths(m_dir.File("broken.pdf"), good) +
+                                                     "}, {\"kind\": \"folder\", \"path\": \"" + out +
+                                                     "\"}, {\"kind\": \"question\", \"button\": \"No\"}]"),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "An error occured while extracting files.\\n")) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "broken.pdf: the document cannot be opened")) << m_transcript;
+    const std::string last = m_transcript.substr(m_transcript.rfind("pdfhost: "));
+    EXPECT_TRUE(Contains(last, "failed: the extraction is incomplete: 1 problem(s), first: " + m_dir.File("broken.pdf")))
+        << last;
+    EXPECT_EQ(testsupport::ReadFile(out + "/a.txt"), "A");
+    EXPECT_EQ(testsupport::Md5Sum(good), before);
+
+}
+
+// The metadata export: ".xlsx" gets the comma-separated form; inputs that
+// do not open leave only the head and fail the run; each file's size is
+// the embedded file's own, not its stream's compressed length.
+TEST_F(PortfolioMenuTest, ExportContentMetadataFormsSizesAndFailures)
+{
+    const std::string first = Document("first.pdf", Attachment("a.txt", "A", "plain"));
+    const std::string table = m_dir.File("meta.xlsx");
+    ASSERT_EQ(RunMenu("TLVN:AutoExportMetadataPackage", "[{\"kind\": \"open\", \"paths\": [\"" + first +
+                                                            "\"]}, {\"kind\": \"save\", \"path\": \"" + table + "\"}]"),
+              0)
+        << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(table).rfind("Package Name,File Name,", 0), 0u);
+
+    testsupport::WriteFile(m_dir.File("broken.pdf"), "not a PDF");
+    const std::string empty = m_dir.File("empty.csv");
+    EXPECT_EQ(RunMenu("TLVN:AutoExportMetadataPackage", "[{\"kind\": \"open\", \"paths\": [\"" + m_dir.File("broken.pdf") +
+                                                            "\"]}, {\"kind\": \"save\", \"path\": \"" + empty + "\"}]"),
+              1)
+        << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(empty),
+              "Package Name,File Name,Description,Creation Date,Last Modified,File Size (Bytes), MD5 Hash");
+    EXPECT_TRUE(Contains(m_transcript, "broken.pdf: the document cannot be opened")) << m_transcript;
+}
+
+TEST_F(PortfolioMenuTest, ExportContentMetadataShowsEachFilesOwnSize)
+{
+    MORVANTIS_REQUIRE_FIXTURE(input, "attachments/tika__testPDF_deeplyEmbeddedAttachments.pdf");
+    const std::string table = m_dir.File("sizes.csv");
+    ASSERT_EQ(RunMenu("TLVN:AutoExportMetadataPackage",
+                      "[{\"kind\": \"open\", \"paths\": [\"" + input + "\"]}, {\"kind\": \"save\", \"path\": \"" +
+                          table + "\"}]"),
+              0)
+        << m_transcript;
+    const std::string csv = testsupport::ReadFile(table);
+    const std::string list = testsupport::RunCommand("qpdf --list-attachments " + ShellQuote(input));
+    int checked = 0;
+    size_t start = 0;
+    for (size_t end; (end = list.find(" -> ", start)) != std::string::npos; start = list.find('\n', end) + 1) {
+        const std::string key = list.substr(start, end - start);
+        const std::string size = testsupport::RunCommand("qpdf --show-attachment=" + ShellQuote(key) + " " +
+                                                         ShellQuote(input) + " 2>/dev/null | wc -c | tr -d ' \\n'");
+        // Two of the streams are damaged beyond what qpdf decodes.
+        if (size == "0")
+            continue;
+        EXPECT_TRUE(Contains(csv, "," + key + ",")) << key;
+        const size_t row = csv.find("," + key + ",");
+        const size_t rowEnd = csv.find('\n', row);
+        EXPECT_TRUE(Contains(csv.substr(row, rowEnd - row), "," + size + ",")) << key << " " << size << "\n"
+                                                                                << csv.substr(row, rowEnd - row);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 18) << list;
+}
+
 }  // namespace

@@ -93,6 +93,16 @@ protected:
         EXPECT_EQ(testsupport::FilesIn(In("sub")), std::vector<std::string>{"b.pdf"});
     }
 
+    // The last line of the transcript (standard error), without its end.
+    std::string LastLine() const
+    {
+        std::string text = m_transcript;
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        const size_t start = text.find_last_of('\n');
+        return start == std::string::npos ? text : text.substr(start + 1);
+    }
+
     static int Count(const std::string& text, const std::string& part)
     {
         int count = 0;
@@ -162,7 +172,11 @@ TEST_F(SequenceRunTest, XmlWorkflowSplitsMergesExtractsAndRunsJavaScriptOverAFol
                                      "<Command name='NoSuchCommand'/><Command name='COMP:AddWatermark'/>"
                                      "</Group></Workflow>");
     testsupport::RunCommand("mkdir -p " + ShellQuote(Out("saved")));
-    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    // Two commands of the sequence do not exist on this host: every file is
+    // processed without them, and the run says it did not do it all.
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 5 of 5 input files had problems; the first: " +
+                              In("a.pdf") + ": the batch command \"NoSuchCommand\" does not exist");
     const std::string log = Log();
 
     EXPECT_TRUE(Contains(log, "MORVANTIS= : " + sequence)) << log;
@@ -193,9 +207,13 @@ TEST_F(SequenceRunTest, XmlWorkflowSplitsMergesExtractsAndRunsJavaScriptOverAFol
                              "seq-pic-done.pdf"}) {
         EXPECT_TRUE(Linearized(Out("saved/") + name)) << name;
     }
-    // Nothing saved by the sequence itself; every command destroyed.
+    // Nothing saved by the sequence itself, and the log does not say so;
+    // every command destroyed.
     EXPECT_FALSE(Contains(log, "Saving output file")) << log;
-    EXPECT_EQ(Count(log, "\tDocument has been saved successfully : "), 5) << log;
+    EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
+    EXPECT_EQ(Count(log, "\tOutput options save no document : "), 5) << log;
+    // The plug-in's split describes its parameters.
+    EXPECT_EQ(Count(log, "\tCommand's parameters description: : Split Document"), 5) << log;
     EXPECT_EQ(Count(log, "\tAVDoc is closed. : "), 5) << log;
 
     // The split outputs carry the names of their inputs, converted ones too.
@@ -232,7 +250,11 @@ TEST_F(SequenceRunTest, CabinetFormSavesLinearisedOutputsWithAffixesIntoItsFolde
         "  \"AddToBaseName\": true, \"InsertBeforeBaseName\": \"pre_\", \"InsertAfterBaseName\": {\"$string\": \"_post\"},"
         "  \"OptimizePDF\": true, \"DontOverwrite\": true,"
         "  \"RunPDFOptimizer\": true, \"PresetName\": \"Web\"}}");
-    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    const std::string reason = "pdfhost: \"unattended run\": failed: 4 of 5 input files had problems; the first: " +
+                               In("sub/b.pdf") + ": command \"JavaScript\" ended with an error: A host error "
+                               "occurred: JavaScript: ";
+    EXPECT_EQ(LastLine().substr(0, reason.size()), reason);
     const std::string log = Log();
     EXPECT_TRUE(Contains(log, "\tSequence file is loaded from Cab format : ")) << log;
     EXPECT_TRUE(Contains(log, "\tAllowed input file handler : pdfhost.topdf.text")) << log;
@@ -259,7 +281,8 @@ TEST_F(SequenceRunTest, CabinetFormSavesLinearisedOutputsWithAffixesIntoItsFolde
     EXPECT_TRUE(Contains(testsupport::QpdfJson(Out("pre_a_post (1).pdf")), "Seq 4"));
     EXPECT_EQ(Count(log, "\t\tBatch command is successfully completed. : "), 1) << log;
     EXPECT_EQ(Count(log, "\t\tBatch command is finished with an error. : 4"), 3) << log;
-    EXPECT_EQ(Count(log, "\t\t\tLast error : "), 3) << log;
+    // Each tells its own error, not one left from before.
+    EXPECT_EQ(Count(log, "\t\t\tLast error : A host error occurred: JavaScript: "), 3) << log;
     EXPECT_EQ(testsupport::PdfPageCount(Out("pre_b_post.pdf")), 3);
     EXPECT_EQ(testsupport::PdfPageCount(Out("pre_a_post.pdf")), 1);
     EXPECT_EQ(testsupport::FilesIn(Out("")).size(), 5u);
@@ -316,37 +339,52 @@ TEST_F(SequenceRunTest, SequenceWithoutSourcesTakesTheFilesTheOpenDialogGives)
 
     // Without files the dialog is cancelled: nothing runs, the host closes.
     testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
-    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": cancelled: " + sequence +
+                              ": the dialog asking for the input files was cancelled");
     log = Log();
     EXPECT_TRUE(Contains(log, "\tPrompting user for the input document. : ")) << log;
     EXPECT_FALSE(Contains(log, "Number of input files")) << log;
     ExpectInputsUntouched();
 }
 
-TEST_F(SequenceRunTest, SequenceThatLoadsInNeitherFormIsLoggedAndTheHostCloses)
+TEST_F(SequenceRunTest, SequenceThatLoadsInNeitherFormIsRefusedAndTheHostCloses)
 {
     struct Case {
         const char* name;
         std::string text;
+        std::string reason;
     };
     std::string deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<Items>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<a>";
+    const std::string workflow = "<Workflow><Sources><File path='" + In("a.pdf") + "'/></Sources><Group>"
+                                 "<Command name='JavaScript'/></Group></Workflow>";
+    const std::string notXml = "not a batch sequence (it holds no cabinet, and as XML ";
     const Case cases[] = {
-        {"missing", ""},
-        {"garbage", "\x01\x02 not a sequence"},
-        {"no-commands", "<Workflow><Sources><File path='" + In("a.pdf") + "'/></Sources><Group/></Workflow>"},
-        {"deep", "<Workflow><Group><Command name='JavaScript'>" + deep},
+        {"missing", "", "no such sequence file, or it cannot be read"},
+        {"garbage", "\x01\x02 not a sequence", notXml + "it is not well-formed XML ("},
+        {"binary", std::string("<Workflow>\0\0\x89PNG", 16), notXml + "the file holds NUL bytes: it is not an XML text)"},
+        {"truncated", workflow.substr(0, workflow.size() / 2), notXml + "it is not well-formed XML ("},
+        {"no-commands", "<Workflow><Sources><File path='" + In("a.pdf") + "'/></Sources><Group/></Workflow>",
+         notXml + "no \"Group\" holds a \"Command\")"},
+        {"deep", "<Workflow><Group><Command name='JavaScript'>" + deep, notXml + "its elements nest deeper than 200 levels)"},
+        {"behind-instruction", "<Workflow><?x >" + deep, notXml + "its elements nest deeper than 200 levels)"},
+        {"behind-doctype", "<Workflow><!DOCTYPE x [ <!ELEMENT a ANY> " + deep + " ]>",
+         notXml + "its elements nest deeper than 200 levels)"},
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.File(std::string(c.name) + ".sequ");
         if (!c.text.empty())
             testsupport::WriteFile(path, c.text);
         testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
-        EXPECT_EQ(Run(path), 0) << c.name << m_transcript;
+        EXPECT_EQ(Run(path), 2) << c.name << m_transcript;
+        const std::string expected = "pdfhost: \"unattended run\": bad input: " + path + ": " + c.reason;
+        EXPECT_EQ(LastLine().substr(0, expected.size()), expected) << c.name;
         const std::string log = Log();
         EXPECT_TRUE(Contains(log, "MORVANTIS= : " + path)) << c.name << log;
         EXPECT_TRUE(Contains(log, "\tSequence file failed to load from XML format : ")) << c.name << log;
+        EXPECT_TRUE(Contains(log, "\tERROR: Sequence file cannot be used : " + c.reason)) << c.name << log;
         EXPECT_FALSE(Contains(log, "Number of input files")) << c.name << log;
         EXPECT_FALSE(Contains(m_transcript, "DEFAULT")) << c.name << m_transcript;
     }
@@ -355,10 +393,259 @@ TEST_F(SequenceRunTest, SequenceThatLoadsInNeitherFormIsLoggedAndTheHostCloses)
     // A cabinet without its parts loads, runs nothing, and the host closes.
     const std::string parts = m_dir.File("parts.sequ");
     testsupport::WriteFile(parts, "{\"Commands\": {\"NumItems\": 2147483647}, \"Input\": {\"FileVariation\": 0}}");
-    EXPECT_EQ(Run(parts), 0) << m_transcript;
+    EXPECT_EQ(Run(parts), 2) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: " + parts + ": the sequence has no \"Output\" part");
     const std::string log = Log();
     EXPECT_TRUE(Contains(log, "\tSequence file is loaded from Cab format : ")) << log;
     EXPECT_FALSE(Contains(log, "Number of input files")) << log;
+}
+
+TEST_F(SequenceRunTest, BadEntriesAreSkippedAndEveryValidInputIsProcessed)
+{
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {\"0\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+        " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Seq';\"}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {"
+        "   \"0\": {\"DI\": {\"$string\": \"\"}},"
+        "   \"1\": {\"DI\": {\"$string\": \"" + In("a.pdf") + "\"}},"
+        "   \"2\": {\"DIText\": \"" + In("c.pdf") + "\"},"
+        "   \"3\": {\"DI\": {\"$string\": \"" + In("missing.pdf") + "\"}},"
+        "   \"4\": {\"DI\": {\"$string\": \"" + In("sub") + "\"}},"
+        "   \"5\": {\"DI\": {\"$string\": \"" + In("c.pdf") + "\"}}},"
+        "  \"SourceFileOptions\": {\"Formats\": {}}},"
+        " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") + "\"}},"
+        "  \"OptimizePDF\": false}}");
+    // The run ends by itself, well within its time.
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 4 input files had problems; the first: input "
+                          "entry 0 (\"\") names no usable path");
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tSkipping input entry : input entry 2 (\"\") names no usable path")) << log;
+    EXPECT_TRUE(Contains(log, "\tCan't open input document : " + In("missing.pdf"))) << log;
+    EXPECT_TRUE(Contains(log, "\tInput files processed without a problem : 3")) << log;
+    EXPECT_TRUE(Contains(log, "Sequence run result : 1 of 4 input files had problems")) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("")), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        EXPECT_TRUE(Contains(testsupport::QpdfJson(Out(name)), "Seq")) << name;
+        // Saved without "OptimizePDF": not linearised.
+        EXPECT_FALSE(Linearized(Out(name))) << name;
+    }
+    ExpectInputsUntouched();
+}
+
+TEST_F(SequenceRunTest, NoOutputReplacesAnotherInputOfTheRun)
+{
+    // a.pdf and a.txt side by side, saved beside themselves with
+    // overwriting on: the converted text would be saved as a.pdf.
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("pair")));
+    testsupport::RunCommand("cp " + ShellQuote(In("a.pdf")) + " " + ShellQuote(m_dir.File("pair/a.pdf")));
+    testsupport::WriteFile(m_dir.File("pair/a.txt"), "the text\r\n");
+    const std::string pdfSum = testsupport::Md5Sum(m_dir.File("pair/a.pdf"));
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {},"
+        " \"Input\": {\"FileVariation\": 1, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" +
+        m_dir.File("pair") + "\"}}},"
+        " \"Output\": {\"FileVariation\": 2, \"DontOverwrite\": false, \"OptimizePDF\": false}}");
+    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "\t\tOutput path names an input of the run; the output is numbered instead : " +
+                             m_dir.File("pair/a.pdf")),
+              2)
+        << log;
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("pair")),
+              (std::vector<std::string>{"a (1).pdf", "a (2).pdf", "a.pdf", "a.txt"}));
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("pair/a.pdf")), pdfSum);
+    EXPECT_EQ(testsupport::PdfPageCount(m_dir.File("pair/a (1).pdf")), 4);
+    EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("pair/a (2).pdf")).size(), 1u);
+}
+
+TEST_F(SequenceRunTest, FailedExportsAndSavesAreToldAsFailedSaves)
+{
+    // An export through a handler that does not exist saves nothing.
+    const std::string exporting = Cabinet(
+        "{\"Commands\": {\"0\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+        " \"Params\": {\"ScriptCode\": \"1;\"}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+        In("a.pdf") + "\"}}}},"
+        " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") +
+        "\"}}, \"HandlerUniqueID\": \"no.such.handler\"}}");
+    ASSERT_EQ(Run(exporting), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                              In("a.pdf") + ": no conversion handler \"no.such.handler\" exported the document");
+    std::string log = Log();
+    EXPECT_GE(Count(log, "\t\tChecking conversion handler : "), 1) << log;
+    EXPECT_TRUE(Contains(log, "\t\tConversion status : Failed")) << log;
+    EXPECT_TRUE(Contains(log, "Document did not save correctly : 2")) << log;
+    EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
+    EXPECT_FALSE(Contains(log, "Postflighting callback for input file")) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("")).size(), 0u);
+
+    // The host's save command into a folder that does not exist fails; the
+    // log tells that command's own error, and no save is told as made.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    const std::string saving = Xml(
+        "<Workflow><Sources><File path='" + In("a.pdf") + "'/></Sources><Group>"
+        "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+        "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+        "<Item name='PreselectedFolderPath' type='text' value='" + Out("nowhere") + "'/>"
+        "</Items></Command></Group></Workflow>");
+    ASSERT_EQ(Run(saving), 1) << m_transcript;
+    log = Log();
+    EXPECT_TRUE(Contains(log, "\t\t\tLast error : The file or folder does not exist: Save: no folder " + Out("nowhere")))
+        << log;
+    EXPECT_TRUE(Contains(log, "\tOutput options save no document : ")) << log;
+    EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
+    ExpectInputsUntouched();
+}
+
+TEST_F(SequenceRunTest, BrokenCommandEntryIsToldAndTheCommandsBeforeItRun)
+{
+    // The split's policy (1) lets it show its dialog, which nobody answers:
+    // it runs with its parameters. The second entry has no "Params", so the
+    // third is never made.
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {"
+        "  \"0\": {\"HandlerName\": {\"$atom\": \"TLVN_MorvantisCommand\"}, \"Config\": {\"UIPolicy\": 1},"
+        "   \"Params\": {\"SplitMode\": 0, \"Settings\": {" + std::string(kSecurityJson) + ","
+        "     \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + Out("split/") + "\","
+        "       \"FileAutoPrefix\": 1, \"BaseFilename\": \"-part\"},"
+        "     \"OutputSettings\": {\"EqualPagesNumber\": 2}}}},"
+        "  \"1\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3}},"
+        "  \"2\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+        "   \"Params\": {\"ScriptCode\": \"this.info.Title = 'Seq';\"}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+        In("a.pdf") + "\"}}}},"
+        " \"Output\": {\"FileVariation\": 3}}");
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                              In("a.pdf") + ": the command entry \"1\" (\"JavaScript\") has no \"Params\"");
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tERROR: Batch command entry is incomplete : the command entry \"1\" (\"JavaScript\") "
+                              "has no \"Params\""))
+        << log;
+    EXPECT_TRUE(Contains(log, "\tError preparing commands : ")) << log;
+    EXPECT_TRUE(Contains(log, "\tCommand's settings dialog is displayed.")) << log;
+    EXPECT_TRUE(Contains(m_transcript, "DEFAULT dialog")) << m_transcript;
+    EXPECT_EQ(Count(log, "\t\tCommand handler name : "), 1) << log;
+    EXPECT_EQ(Count(log, "\t\tBatch command is successfully completed. : "), 1) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("split")), (std::vector<std::string>{"a-part.pdf", "a-part1.pdf"}));
+    ExpectInputsUntouched();
+}
+
+TEST_F(SequenceRunTest, SplitParametersReadWhatTheyHoldOrFailWithTheirReason)
+{
+    // A split's settings without their security read the rest: two pages
+    // a file into the folder named; a split mode that does not exist fails
+    // the command with its reason in the log.
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {"
+        "  \"0\": {\"HandlerName\": {\"$atom\": \"TLVN_MorvantisCommand\"}, \"Config\": {\"UIPolicy\": 3},"
+        "   \"Params\": {\"SplitMode\": 0, \"Settings\": {"
+        "     \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + Out("split/") + "\","
+        "       \"OverwriteExistingFiles\": true, \"FileAutoPrefix\": 1, \"BaseFilename\": \"-part\"},"
+        "     \"OutputSettings\": {\"EqualPagesNumber\": 2}}}},"
+        "  \"1\": {\"HandlerName\": {\"$atom\": \"TLVN_MorvantisCommand\"}, \"Config\": {\"UIPolicy\": 3},"
+        "   \"Params\": {\"SplitMode\": 9, \"Settings\": {}}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+        In("a.pdf") + "\"}}}},"
+        " \"Output\": {\"FileVariation\": 3}}");
+    ASSERT_EQ(Run(sequence), 1) << m_transcript;
+    EXPECT_EQ(testsupport::FilesIn(Out("split")), (std::vector<std::string>{"a-part.pdf", "a-part1.pdf"}));
+    EXPECT_EQ(testsupport::PdfPageCount(Out("split/a-part.pdf")), 2);
+    EXPECT_TRUE(Contains(m_transcript, "The split settings lack \\\"SecuritySettings\\\", read as the defaults."))
+        << m_transcript;
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "\t\tBatch command is successfully completed. : "), 1) << log;
+    EXPECT_TRUE(Contains(log, "\t\t\tLast error : A host operation was given a bad parameter: The split parameters "
+                              "cannot be read: \"SplitMode\" is 9"))
+        << log;
+    EXPECT_TRUE(Contains(LastLine(), ": command \"TLVN_MorvantisCommand\" ended with an error: ")) << LastLine();
+    ExpectInputsUntouched();
+}
+
+TEST_F(SequenceRunTest, SaveCommandIsRedirectedOnVersionElevenAndReadAsTextOrString)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out("saved")) + " " + ShellQuote(m_dir.File("solo")));
+    testsupport::RunCommand("cp " + ShellQuote(In("a.pdf")) + " " + ShellQuote(m_dir.File("solo/a.pdf")));
+    auto save = [&](const char* type, const char* destination) {
+        return Xml("<Workflow><Sources><File path='" + m_dir.File("solo/a.pdf") + "'/></Sources><Group>"
+                   "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+                   "<Item name='DocSaveDestType' type='" + type + "' value='" + destination + "'/>"
+                   "<Item name='PreselectedFolderPath' type='text' value='" + Out("saved") + "'/>"
+                   "</Items></Command></Group></Workflow>");
+    };
+    // A destination written as a text is read as one written as a string.
+    ASSERT_EQ(Run(save("text", "WorkflowPlaybackSaveInAFolder")), 0) << m_transcript;
+    EXPECT_TRUE(Contains(Log(), "\t\tSave path : " + Out("saved"))) << Log();
+    EXPECT_EQ(testsupport::FilesIn(Out("saved")), std::vector<std::string>{"a.pdf"});
+
+    // Another destination goes beside the input on version 11, told in the
+    // log; version 10 leaves the command as it is.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(save("string", "WorkflowPlaybackSaveElsewhere")), 0) << m_transcript;
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\t\tUnknown save destination type : WorkflowPlaybackSaveElsewhere")) << log;
+    EXPECT_TRUE(Contains(log, "\t\tSetting save path : " + m_dir.File("solo"))) << log;
+    EXPECT_TRUE(Contains(log, "\tDisplaying input document... : ")) << log;
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(save("string", "WorkflowPlaybackSaveElsewhere"), "--version 10.0"), 0) << m_transcript;
+    log = Log();
+    EXPECT_FALSE(Contains(log, "Setting save path")) << log;
+    EXPECT_FALSE(Contains(log, "Displaying input document")) << log;
+    // Both saved beside the input, never over it.
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("solo")), (std::vector<std::string>{"a (1).pdf", "a (2).pdf", "a.pdf"}));
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("solo/a.pdf")), m_inputSums[0]);
+}
+
+TEST_F(SequenceRunTest, OptimizerAndHostVersionProblemsAreTold)
+{
+    auto sequence = [&](const char* preset) {
+        return Cabinet("{\"Commands\": {},"
+                       " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+                       In("a.pdf") + "\"}}}},"
+                       " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" +
+                       Out("") + "\"}}, \"RunPDFOptimizer\": true, \"PresetName\": \"" + preset + "\"}}");
+    };
+    // A preset the host does not have: the document is saved, not optimised.
+    ASSERT_EQ(Run(sequence("Nope")), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                              In("a.pdf") + ": the PDF optimizer preset \"Nope\" could not be loaded");
+    EXPECT_TRUE(Contains(Log(), "\t\tError loading PDF Optimizer presets from : Nope")) << Log();
+    EXPECT_FALSE(Contains(Log(), "Starting PDF Optimizer")) << Log();
+    EXPECT_TRUE(Linearized(Out("a.pdf")));
+
+    // A host of version 7 saves without the optimizer, and says so.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(Out("a.pdf")));
+    ASSERT_EQ(Run(sequence("Web"), "--version 7.0"), 1) << m_transcript;
+    EXPECT_TRUE(Contains(Log(), "\t\tPDF Optimizer is not run : the PDF optimizer needs host version 8 or later, not 7"))
+        << Log();
+    EXPECT_EQ(testsupport::PdfPageCount(Out("a.pdf")), 4);
+
+    // A host older than version 6 runs nothing.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(Out("a.pdf")));
+    const std::string old = sequence("Web");
+    ASSERT_EQ(Run(old, "--version 5.0"), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: " + old +
+                              ": the host's version 5 is older than 6, which batch sequences need");
+    EXPECT_EQ(testsupport::FilesIn(Out("")).size(), 0u);
+    ExpectInputsUntouched();
+}
+
+TEST_F(SequenceRunTest, HostErrorThatEndsARunIsLoggedAndTheHostStillCloses)
+{
+    // More distinct atoms than the host holds: converting the sequence
+    // raises a host error outside any step of the run.
+    std::string items;
+    for (int i = 0; i < 66000; ++i)
+        items += "<Item name='k" + std::to_string(i) + "' type='atom' value='v" + std::to_string(i) + "'/>";
+    const std::string sequence = Xml("<Workflow><Sources><File path='" + In("a.pdf") + "'/></Sources><Group>"
+                                     "<Command name='JavaScript'><Items>" + items + "</Items></Command>"
+                                     "</Group></Workflow>");
+    ASSERT_EQ(Run(sequence), 1) << m_transcript.substr(0, 2000);
+    EXPECT_EQ(LastLine().substr(0, 60), ("pdfhost: \"unattended run\": failed: a host error ended the run of " +
+                                         sequence).substr(0, 60));
+    EXPECT_TRUE(Contains(Log(), "Exception during Morvantis execution : ")) << Log();
+    ExpectInputsUntouched();
 }
 
 }  // namespace

@@ -192,6 +192,13 @@ TEST_F(MSGFileTest, NamesAreSafeUniqueAndNeverReplaceAFile)
     std::string longSubject(300, 'x');
     CMSGFile longName;
     EXPECT_EQ(OpenAndExtract({Unicode(0x0037, longSubject)}, longName)[0], std::string(230, 'x') + ".txt");
+
+    // A 10,000-character attachment name is cut in its title and keeps its
+    // extension.
+    CMSGFile longAttachment;
+    EXPECT_EQ(OpenAndExtract({Unicode(0x0037, "S"), FileAttachment(0, std::string(10000, 'a') + ".docx", "6")},
+                             longAttachment)[1],
+              std::string(234, 'a') + ".docx");
 }
 
 TEST_F(MSGFileTest, DatesAndAddresses)

@@ -136,6 +136,34 @@ TEST(PathTextTest, MakeValidFileName)
     EXPECT_EQ(utf8Name, CString(std::string(239, 'n')));
 }
 
+// A long name is cut in its title; its extension stays when short.
+TEST(PathTextTest, ShortenFileNameKeepingExtension)
+{
+    const std::string longTitle(10000, 'n');
+    const std::string longExtension(40, 'e');
+    const struct {
+        std::string in;
+        int maxBytes;
+        std::string out;
+    } cases[] = {
+        {longTitle + ".txt", 240, std::string(236, 'n') + ".txt"},
+        {"short.txt", 240, "short.txt"},
+        {longTitle, 240, std::string(240, 'n')},
+        // An extension longer than 32 bytes is no extension to keep.
+        {"a." + longExtension, 20, "a." + std::string(18, 'e')},
+        // A name that starts with its only dot keeps no extension.
+        {"." + longTitle, 10, "." + std::string(9, 'n')},
+        // 5 bytes of title left: the two-byte character that would be cut
+        // stays out whole.
+        {"nnnn\xC3\xA9nnnn.pdf", 9, "nnnn.pdf"},
+    };
+    for (const auto& c : cases) {
+        CString name(c.in.c_str());
+        ShortenFileNameKeepingExtension(name, c.maxBytes);
+        EXPECT_EQ(std::string(name), c.out) << c.in.substr(0, 40);
+    }
+}
+
 TEST(PathTextTest, MakeValidFileNameW)
 {
     CStringW name(u"a:b\u00e9\u0085c");

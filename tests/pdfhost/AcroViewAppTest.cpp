@@ -2,6 +2,7 @@
 #include "ViewerTestBase.h"
 
 #include "pdfhost/Application.h"
+#include "win32/CommandOutcome.h"
 #include "win32/Window.h"
 
 #include <cstring>
@@ -81,8 +82,10 @@ int g_slowCalls = 0;
 
 void FastIdle(void*)
 {
-    if (++g_fastCalls == 5)
-        host::AcroView::MenuItemExecute(host::AcroView::MenuBarItem(host::AcroView::MenuBar(), "Quit"));
+    if (++g_fastCalls != 5)
+        return;
+    win32::CommandOutcome::Instance().Report(win32::Outcome::Done);
+    host::AcroView::MenuItemExecute(host::AcroView::MenuBarItem(host::AcroView::MenuBar(), "Quit"));
 }
 
 void SlowIdle(void*)
@@ -103,6 +106,28 @@ TEST_F(AcroViewAppTest, IdleProceduresRunAtTheirPeriodsUntilQuit)
     EXPECT_EQ(application.RunUntilQuit(error), pdfhost::RunResult::Succeeded) << error;
     EXPECT_EQ(g_fastCalls, 5);
     EXPECT_EQ(g_slowCalls, 1);
+}
+
+// Works a host command that fails (it has no document), says the work was
+// done, and quits.
+void FailingCommandIdle(void*)
+{
+    host::AVCommand command = host::AcroView::CommandNew(host::Core::AtomFromText("JavaScript"));
+    while (host::AcroView::CommandWork(command) == host::kCommandWorking) {
+    }
+    host::AcroView::CommandRelease(command);
+    win32::CommandOutcome::Instance().Report(win32::Outcome::Done);
+    host::AcroView::MenuItemExecute(host::AcroView::MenuBarItem(host::AcroView::MenuBar(), "Quit"));
+}
+
+TEST_F(AcroViewAppTest, UnattendedRunWhoseBatchCommandsFailedDidNotDoItsWork)
+{
+    pdfhost::Application application(m_host->Loader());
+    host::AcroView::RegisterIdleProc(&FailingCommandIdle, nullptr, 1);
+    std::string error;
+    EXPECT_EQ(application.RunUntilQuit(error), pdfhost::RunResult::Failed);
+    EXPECT_EQ(error, "\"unattended run\": failed: 1 of 1 batch commands ended in error or were cancelled; the "
+                     "first: \"JavaScript\": JavaScript: the command has no document");
 }
 
 TEST_F(AcroViewAppTest, ViewsShowDocumentsAndTheFrontIsTheLastVisible)

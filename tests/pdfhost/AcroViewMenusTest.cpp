@@ -41,7 +41,9 @@ TEST_F(AcroViewMenusTest, HostMenusAreFoundByNameAndQuitEndsTheIdleLoop)
     host::AcroView::MenuItemExecute(quit);
     pdfhost::Application application(m_host->Loader());
     std::string error;
-    EXPECT_EQ(application.RunUntilQuit(error), RunResult::Succeeded) << error;
+    // The loop ends at once; nothing ran in it, which its status tells.
+    EXPECT_EQ(application.RunUntilQuit(error), RunResult::Failed) << error;
+    EXPECT_EQ(error, "\"unattended run\": failed: the plug-in ran no batch command and reported no outcome");
 }
 
 TEST_F(AcroViewMenusTest, ListShowsMenusToolbarAndBatchCommands)

@@ -133,6 +133,16 @@ TEST_F(ApplicationTest, AnswersVersionAndApplicationDataReachThePlugIn)
     Outcome data = Pdfhost("--appdata " + ShellQuote(appData) + " --menu TEST:AppData");
     EXPECT_EQ(data.status, 0) << data.err;
     EXPECT_TRUE(Has(data.err, "\"application data: " + appData + "\"")) << data.err;
+    // A folder named relative to where pdfhost runs is that folder, not the default.
+    const std::string bin = testsupport::OutputDir();
+    int status = -1;
+    const std::string out = testsupport::RunCommand(
+        "cd " + ShellQuote(m_dir.Path()) + " && env -u MORVANTIS XDG_CONFIG_HOME=/nonexistent " +
+            ShellQuote(bin + "/pdfhost") + " --plugin " + ShellQuote(bin + "/TestPlugIn.api") +
+            " --appdata appdata --menu TEST:AppData 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "\"application data: " + appData + "\"")) << out;
 }
 
 TEST_F(ApplicationTest, BatchCommandRunsOverTwoFilesWithItsParameters)
@@ -222,6 +232,13 @@ TEST_F(ApplicationTest, UnattendedRunQuitsByItselfAndTimeoutEndsAStuckOne)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testsupport::ReadFile(marker), "ran\n");
     EXPECT_EQ(run.out, "");
+
+    // A run that reports nothing and runs no batch command did nothing.
+    Outcome silent = Pdfhost("--timeout 30", "MORVANTIS=" + ShellQuote(marker) + " TEST_PLUGIN_SILENT=1");
+    EXPECT_EQ(silent.status, 1) << silent.err;
+    EXPECT_TRUE(Has(silent.err, "pdfhost: \"unattended run\": failed: the plug-in ran no batch command and "
+                                "reported no outcome\n"))
+        << silent.err;
 
     std::string stuck = m_dir.File("stuck.txt");
     Outcome timedOut = Pdfhost("--timeout 1", "MORVANTIS=" + ShellQuote(stuck) + " TEST_PLUGIN_STAY=1");

@@ -406,6 +406,9 @@ void Idle(void*)
     }
     if (std::getenv("TEST_PLUGIN_STAY") != nullptr)
         return;
+    // The run reports it did its work unless told to report nothing.
+    if (std::getenv("TEST_PLUGIN_SILENT") == nullptr)
+        win32::CommandOutcome::Instance().Report(win32::Outcome::Done);
     host::AVMenuItem quit = host::AcroView::MenuBarItem(host::AcroView::MenuBar(), "Quit");
     if (!host::IsNull(quit))
         host::AcroView::MenuItemExecute(quit);

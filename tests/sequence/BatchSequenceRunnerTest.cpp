@@ -2,6 +2,7 @@
 // (a host error while saving, a failed save, final actions after it) and
 // the final file actions, read back from the program log and the disk.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
+#include "host/AcroSupport.h"
 #include "host/AcroView.h"
 #include "host/Core.h"
 #include "host/HostError.h"
@@ -73,6 +75,23 @@ bool RaisingFolderDialog(host::AVFolderDialogParams*, host::ASFileSys*, host::AS
     return false;
 }
 
+int32_t RaisingUIPolicy(host::AVCommand)
+{
+    host::Core::RaiseError(host::kErrGeneral);
+    return 0;
+}
+
+void OldHostVersion(int16_t* major, int16_t* minor)
+{
+    *major = 5;
+    *minor = 0;
+}
+
+host::ASPath NoPath(host::ASFileSys, host::ASAtom, const char*, host::ASPath)
+{
+    return host::ASPath{};
+}
+
 TEST_F(BatchSequenceRunnerTest, SequencesThatCannotRunEndWithoutProcessing)
 {
     // Unknown variation, missing parts, no file found, nothing found at all.
@@ -104,6 +123,73 @@ TEST_F(BatchSequenceRunnerTest, SequencesThatCannotRunEndWithoutProcessing)
     EXPECT_EQ(AtomTextOf(m_runner.LookupAlternativeName(host::Core::AtomFromText("COMP:AddWatermark"))),
               "WatermarkCmd");
     EXPECT_EQ(m_runner.LookupAlternativeName(host::Core::AtomFromText("WatermarkCmd")), host::kNullAtom);
+}
+
+TEST_F(BatchSequenceRunnerTest, HostErrorDuringACommandAbortsTheRunWithoutSaveOrPostflight)
+{
+    testsupport::WriteFile(m_dir.File("b.pdf"), testsupport::PdfFactory(3).Build());
+    host::ASCab output = Build({m_dir.File("a.pdf"), m_dir.File("b.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 2);
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::CommandUIPolicy, &RaisingUIPolicy);
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    const std::string log = Log();
+    const size_t failed = log.find("\t\tERROR: Command execution failed : 1941\r\n");
+    ASSERT_NE(failed, std::string::npos) << log;
+    const size_t aborted = log.find("\t\tERROR: Command execution failed without an exception. : 1959\r\n", failed);
+    EXPECT_NE(aborted, std::string::npos) << log;
+    EXPECT_NE(log.find("\t\tCommand execution is aborted : \r\n", aborted), std::string::npos) << log;
+    // No save, no postflight, no later file.
+    EXPECT_FALSE(Contains(log, "Saving output file")) << log;
+    EXPECT_FALSE(Contains(log, "postflighting")) << log;
+    EXPECT_FALSE(Contains(log, "Postflighting")) << log;
+    EXPECT_FALSE(Contains(log, "Opening input document : " + m_dir.File("b.pdf"))) << log;
+    EXPECT_EQ(testsupport::FilesIn(m_dir.Path()), (std::vector<std::string>{"a.pdf", "b.pdf", "run.log"}));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Aborted);
+    EXPECT_TRUE(Contains(std::string(m_runner.GetOutcomeReason()), "2 of 2 input files had problems; the first: " +
+                                                          m_dir.File("a.pdf") + ": command \"JavaScript\" raised"))
+        << m_runner.GetOutcomeReason();
+    EXPECT_TRUE(Contains(std::string(m_runner.GetProblems()[1]), "b.pdf: not processed: the run was aborted before it"));
+}
+
+TEST_F(BatchSequenceRunnerTest, UnusableInputPathsAreSkippedOrEndTheLoad)
+{
+    // Among files, an entry the host makes no path of is skipped and told;
+    // the others are processed.
+    host::ASCab output = Build({"", m_dir.File("a.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 3);
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tSkipping input entry : input entry 0 (\"\") names no usable path\r\n")) << log;
+    EXPECT_TRUE(Contains(log, "\tNumber of input files : 1\r\n")) << log;
+    EXPECT_TRUE(Contains(log, "\t\tBatch command is successfully completed. : ")) << log;
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Failed);
+    EXPECT_EQ(m_runner.GetOutcomeReason(), "input entry 0 (\"\") names no usable path");
+
+    // As the input folder it ends the load; so does a path the host gives
+    // as null.
+    host::ASCab input = host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input");
+    host::ASExtra::CabPutInt(input, "FileVariation", 1);
+    host::ASCab folder = NewSub("PreselectedFolderPath", input);
+    PutCabString(folder, "DI", "");
+    EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::BadSequence);
+    EXPECT_TRUE(Contains(Log(), "\tNo pre-selected folder/file paths available : ")) << Log();
+    PutCabString(folder, "DI", m_dir.Path().c_str());
+    {
+        foundationtest::HostTableOverride support(host::TableId::AcroSupport);
+        support.Set(host::AcroSupport::PathFromText, &NoPath);
+        EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    }
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Done) << m_runner.GetOutcomeReason();
+
+    // A host older than version 6 runs nothing.
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::AppVersion, &OldHostVersion);
+    EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::NothingRun);
+    EXPECT_EQ(m_runner.GetOutcomeReason(), "the host's version 5 is older than 6, which batch sequences need");
 }
 
 TEST_F(BatchSequenceRunnerTest, HostErrorWhileSavingStillPostflightsAndClosesTheDocument)
@@ -175,8 +261,15 @@ TEST_F(BatchSequenceRunnerTest, FinalActionsCopyMoveRenameAndDeleteTheInput)
         const std::string text = c.text[0] == '\0' || std::string(c.text).find('.') != std::string::npos
                                      ? std::string(c.text)
                                      : m_dir.File(c.text);
+        const size_t logged = Log().size();
         EXPECT_EQ(m_runner.ApplyFinalAction(path.c_str(), text.c_str(), false, c.action), c.result) << c.name;
-        EXPECT_TRUE(Contains(Log(), c.line)) << c.name << Log();
+        // No action writes no line; every other one writes its own.
+        const std::string added = Log().substr(logged);
+        if (c.line[0] == '\0') {
+            EXPECT_EQ(added, "") << c.name;
+        } else {
+            EXPECT_TRUE(Contains(added, c.line)) << c.name << added;
+        }
         if (c.left[0] != '\0') {
             EXPECT_EQ(testsupport::ReadFile(m_dir.File(c.left)), c.name) << c.name;
         }

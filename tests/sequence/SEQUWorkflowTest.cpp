@@ -9,8 +9,10 @@
 #include "SEQUWorkflow.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
+#include "XmlNesting.h"
 
 #include "host/Core.h"
+#include "host/ExceptionFrame.h"
 #include "win32/Transcript.h"
 
 namespace {
@@ -170,21 +172,75 @@ TEST_F(SEQUWorkflowTest, HostileNestingAndSizesFailCleanly)
     // Far deeper than any parser stack: refused before parsing, for lists
     // and for elements the reader ignores, also with a comment or quoted
     // '>' in the way.
-    EXPECT_FALSE(m_workflow.LoadXmlText(head + Nested("<Items>", "</Items>", 200000) + tail));
-    EXPECT_FALSE(m_workflow.LoadXmlText(head + Nested("<x a='>'><!-- > -->", "</x>", 200000) + tail));
-    EXPECT_FALSE(m_workflow.LoadXmlText(Nested("<a>", "", 300000)));
+    // Far deeper than any parser stack: refused before parsing, for lists,
+    // for elements the reader ignores, and behind every declaration the
+    // parser ends at its first '>' (an instruction, a document type with an
+    // internal subset, an unknown tag).
+    const std::string deep = Nested("<a>", "", 50000);
+    const std::string forms[] = {
+        head + Nested("<Items>", "</Items>", 50000) + tail,
+        head + Nested("<x a='>'><!-- > -->", "</x>", 50000) + tail,
+        deep,
+        "<Workflow><?x >" + deep,
+        "<Workflow><!DOCTYPE x [ <!ELEMENT a ANY> " + deep + " ]>",
+        "<!DOCTYPE x [ >" + deep + "]>",
+        "<Workflow><!x >" + deep,
+        "<?xml version='1.0' encoding='UTF-8'?><Workflow>\xC3<![CDATA[ ]]>" + deep,
+    };
+    for (const std::string& form : forms) {
+        EXPECT_FALSE(m_workflow.LoadXmlText(form)) << form.substr(0, 60);
+        EXPECT_EQ(m_workflow.GetLoadProblem(), "its elements nest deeper than 200 levels") << form.substr(0, 60);
+    }
     // Self-closed siblings are not nesting.
     std::string wide;
     for (int i = 0; i < 20000; ++i)
         wide += "<Item name='k" + std::to_string(i) + "' type='integer' value='" + std::to_string(i) + "'/>";
     host::ASCab root = Convert(head + "<Items>" + wide + "</Items>" + tail);
     EXPECT_EQ(host::ASExtra::CabKeyCount(Sub(Sub(Sub(root, "Commands"), "0"), "Params")), 20000);
-    EXPECT_EQ(MeasureXmlDepth("<a><b/><c x='/>'><d></d></c></a>", 100), 3);
+    // The measure counts as the parser nests: empty elements, quoted '>',
+    // and what follows a declaration the parser ends early.
+    struct Depth {
+        const char* text;
+        int depth;
+    };
+    for (const Depth& d : {Depth{"<a><b/><c x='/>'><d></d></c></a>", 3}, Depth{"<?x ><a><b></b></a>", 2},
+                           Depth{"<!DOCTYPE a [ <!ELEMENT a ANY> ]><a/>", 0}, Depth{"<a><!-- <b><c> --></a>", 1},
+                           Depth{"<a><![CDATA[<b><c>]]></a>", 1}, Depth{"<a><b><c></a>", 3}, Depth{"text<a>", 0}}) {
+        EXPECT_EQ(MeasureXmlDepth(d.text, 100), d.depth) << d.text;
+    }
+    EXPECT_EQ(MeasureXmlDepth(deep, 200), 201);
 
     testsupport::TempDir dir;
     std::string big(static_cast<size_t>(kMaxSequenceFileSize) + 1, ' ');
     testsupport::WriteFile(dir.File("big.xml"), "<Workflow><Group><Command name='a'/></Group></Workflow>" + big);
     EXPECT_FALSE(m_workflow.LoadXml(dir.File("big.xml").c_str()));
+}
+
+TEST_F(SEQUWorkflowTest, AFileThatDoesNotLoadSaysWhy)
+{
+    struct Case {
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"<Workflow><Group><Command name='a'>", "it is not well-formed XML ("},
+        {std::string("<Workflow>\0\x01\x02</Workflow>", 25), "the file holds NUL bytes: it is not an XML text"},
+        {"<Sequence><Group><Command name='a'/></Group></Sequence>", "its first element is not \"Workflow\""},
+        {"<Workflow><Group/></Workflow>", "no \"Group\" holds a \"Command\""},
+        {"<Workflow><Group><Command name='a'>" + Nested("<Items name='n'>", "</Items>", kMaxSEQUItemDepth + 1) +
+             "</Command></Group></Workflow>",
+         "its \"Items\" lists nest deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(m_workflow.LoadXmlText(c.text));
+        EXPECT_TRUE(testsupport::Contains(std::string(m_workflow.GetLoadProblem()), c.problem))
+            << m_workflow.GetLoadProblem();
+    }
+    testsupport::TempDir dir;
+    EXPECT_FALSE(m_workflow.LoadXml(dir.File("missing.xml").c_str()));
+    EXPECT_EQ(m_workflow.GetLoadProblem(), "the file cannot be opened");
+    EXPECT_TRUE(m_workflow.LoadXmlText("<Workflow><Group><Command name='a'/></Group></Workflow>"));
+    EXPECT_EQ(m_workflow.GetLoadProblem(), "");
 }
 
 TEST_F(SEQUWorkflowTest, CabinetHolderReadsAndOwnsAsTold)
@@ -212,17 +268,36 @@ TEST_F(SEQUWorkflowTest, CabinetHolderReadsAndOwnsAsTold)
     EXPECT_STREQ(value, "s");
     EXPECT_FALSE(holder.GetString("n", value));
     EXPECT_STREQ(value, "");
+    host::ASCab subHandle{};
     {
         CCabinet sub(true);
         EXPECT_TRUE(holder.GetSubCabinet("sub", sub));
         EXPECT_FALSE(holder.GetSubCabinet("n", sub));
         EXPECT_FALSE(sub.IsValid());
         EXPECT_TRUE(holder.GetSubCabinet("sub", sub));
+        subHandle = sub.GetHandle();
+        host::ASExtra::CabPutInt(subHandle, "k", 7);
+        sub.Release();
+        EXPECT_TRUE(sub.IsValid());
     }
-    // The borrowed sub-cabinet is still the parent's.
+    // The borrowed sub-cabinet is still the parent's, the same cabinet with
+    // what was put into it.
     CCabinet again(true);
     EXPECT_TRUE(holder.GetSubCabinet("sub", again));
+    EXPECT_EQ(again.GetHandle(), subHandle);
+    int32_t k = 0;
+    EXPECT_TRUE(again.GetInt("k", k, -1));
+    EXPECT_EQ(k, 7);
     EXPECT_EQ(holder.GetCount(), 4);
+
+    // An owned holder destroys its cabinet: the handle is gone after it.
+    host::ASCab owned{};
+    {
+        CCabinet own(false);
+        own.Attach(host::ASExtra::CabNew());
+        owned = own.GetHandle();
+    }
+    EXPECT_TRUE(host::RunInFrame([&] { host::ASExtra::CabKeyCount(owned); }).Failed());
 
     // An XML file, a damaged file and a missing one read as no cabinet,
     // and nothing waits for a person.

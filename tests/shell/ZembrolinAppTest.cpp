@@ -113,7 +113,10 @@ TEST_F(ZembrolinAppTest, UnattendedStartLogsTheSequenceAndQuitsEvenWhenItDoesNot
     int status = -1;
     std::string output = RunPdfhost("MORVANTIS=" + testsupport::ShellQuote(m_dir.File("missing.seq")),
                                     m_dir.File("run"), &status);
-    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(status, 2) << output;
+    EXPECT_TRUE(Contains(output, "pdfhost: \"unattended run\": bad input: " + m_dir.File("missing.seq") +
+                                     ": no such sequence file, or it cannot be read\n"))
+        << output;
     EXPECT_FALSE(Contains(output, "DEFAULT")) << output;
     std::string log = testsupport::ReadFile(m_dir.File("run/Tolvane/Morvantis/Morvantis.log"));
     EXPECT_TRUE(Contains(log, "MORVANTIS= : " + m_dir.File("missing.seq"))) << log;

@@ -119,19 +119,45 @@ TEST_F(SplitCommandTest, AFailedLoadNamesTheEntryThatFailed)
     }
 }
 
-TEST_F(SplitCommandTest, SplitSettingsReportAMissingRecordAfterReadingTheOthers)
+TEST_F(SplitCommandTest, SplitSettingsReadAMissingRecordAsItsDefaultsAndTheOthersAsStored)
 {
     CSplitSettings settings;
     settings.m_SecuritySettings = splittest::FilledSecuritySettings();
     settings.m_FilenameSettings = splittest::FilledFilenameSettings();
     settings.m_OutputSettings = splittest::FilledOutputSettings();
-    ASSERT_TRUE(settings.SaveToCab(m_cab));
-    AX::CabRemove(m_cab, "OutputSettings");
-    CSplitSettings back;
-    EXPECT_FALSE(back.LoadFromCab(m_cab));
-    EXPECT_TRUE(splittest::Same(back.m_SecuritySettings, settings.m_SecuritySettings));
-    EXPECT_TRUE(splittest::Same(back.m_FilenameSettings, settings.m_FilenameSettings));
-    EXPECT_TRUE(splittest::Same(back.m_OutputSettings, COutputSettings()));
+    for (const char* key : {"SecuritySettings", "FilenameSettings", "OutputSettings"}) {
+        ASSERT_TRUE(settings.SaveToCab(m_cab));
+        AX::CabRemove(m_cab, key);
+        // Read over settings that hold something else: the missing record
+        // takes its defaults, not what it held.
+        CSplitSettings back = settings;
+        CString missing;
+        EXPECT_FALSE(back.LoadFromCab(m_cab, &missing)) << key;
+        EXPECT_EQ(std::string(missing), "\"" + std::string(key) + "\"");
+        const std::string which = key;
+        EXPECT_TRUE(splittest::Same(back.m_SecuritySettings, which == "SecuritySettings" ? CSecuritySettings()
+                                                                                          : settings.m_SecuritySettings))
+            << key;
+        EXPECT_TRUE(splittest::Same(back.m_FilenameSettings, which == "FilenameSettings" ? CFilenameSettings()
+                                                                                          : settings.m_FilenameSettings))
+            << key;
+        EXPECT_TRUE(splittest::Same(back.m_OutputSettings,
+                                    which == "OutputSettings" ? COutputSettings() : settings.m_OutputSettings))
+            << key;
+    }
+
+    // A split command reads on and names what it read as defaults.
+    CSplitCommand command = FilledCommand();
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    AX::CabRemove(AX::CabGetCab(m_cab, "Settings"), "SecuritySettings");
+    CSplitCommand back;
+    EXPECT_TRUE(back.LoadFromCab(m_cab));
+    EXPECT_EQ(std::string(back.m_strDefaultedSettings), "\"SecuritySettings\"");
+    EXPECT_EQ(back.m_nSplitMode, command.m_nSplitMode);
+    EXPECT_TRUE(splittest::Same(back.m_Settings.m_OutputSettings, command.m_Settings.m_OutputSettings));
+    ASSERT_TRUE(command.SaveToCab(m_cab));
+    EXPECT_TRUE(back.LoadFromCab(m_cab));
+    EXPECT_EQ(std::string(back.m_strDefaultedSettings), "");
 }
 
 TEST_F(SplitCommandTest, FilesHoldingPasswordsAreReadableByTheirOwnerOnly)

@@ -23,4 +23,11 @@ struct CompoundElement {
 // the file could not be written.
 bool WriteCompoundFile(const std::string& path, const std::vector<CompoundElement>& elements);
 
+// Writes a compound file whose root holds `count` empty attachment storages
+// linked as one chain, the shape a reader that follows the links
+// recursively cannot survive when it is long: each storage the child of the
+// one before (nested), or the right sibling of the one before (a directory
+// tree that never branches). False when the file could not be written.
+bool WriteChainedCompoundFile(const std::string& path, int count, bool nested);
+
 }  // namespace testsupport

@@ -175,3 +175,51 @@ TEST_F(StructuredStorageTest, ExclusiveOpenHoldsTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Directories whose links would drive a recursive reader too deep are
+// refused before the reader walks them; a long but ordinary chain opens.
+TEST(StructuredStorageShapeTest, DegenerateDirectoriesAreRefused)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int count;
+        bool nested;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"siblings-600.msg", 600, false, S_OK},
+        {"nested-600.msg", 600, true, S_OK},
+        {"siblings-36000.msg", 36000, false, STG_E_DOCFILECORRUPT},
+        {"nested-5000.msg", 5000, true, STG_E_DOCFILECORRUPT},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::WriteChainedCompoundFile(dir.File(c.name), c.count, c.nested));
+        IStorage* root = nullptr;
+        EXPECT_EQ(StgOpenStorage(Wide(dir.File(c.name)).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                                 &root),
+                  c.expected)
+            << c.name;
+        if (root != nullptr)
+            root->Release();
+    }
+
+    // A sibling link back to the first storage: the links are no tree.
+    const std::string cyclic = dir.File("cyclic.msg");
+    ASSERT_TRUE(testsupport::WriteChainedCompoundFile(cyclic, 10, false));
+    std::string bytes = testsupport::ReadFile(cyclic);
+    // Header and one allocation sector, then entry 10's right sibling.
+    const size_t at = 512 + 512 + 10 * 128 + 0x48;
+    bytes[at] = 1;
+    bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
+    testsupport::WriteFile(cyclic, bytes);
+    IStorage* root = nullptr;
+    EXPECT_EQ(StgOpenStorage(Wide(cyclic).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+              STG_E_DOCFILECORRUPT);
+    if (root != nullptr)
+        root->Release();
+}
+
+}  // namespace

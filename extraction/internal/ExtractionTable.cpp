@@ -1,0 +1,99 @@
+#include "internal/ExtractionTable.h"
+
+#include "ExtractionReports.h"
+#include "NewFiles.h"
+#include "UniqueNames.h"
+
+#include "mfc/Exception.h"
+#include "win32/FileApi.h"
+
+void GetExtractionTableColumns(const CStringArray& customKeys, CExcelXLSFieldArray& columns)
+{
+    columns.RemoveAll();
+    for (LPCSTR title : {"Portfolio Name", "File Name", "Original Filename", "Description", "Creation Date",
+                         "Last Modified", "File Size", "MD5 Hash", "Attachments", "Parent Document"})
+        columns.Add(CExcelXLSField(title));
+    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
+        columns.Add(CExcelXLSField(customKeys[i]));
+}
+
+CExtractionTable::~CExtractionTable()
+{
+    if (!IsOpen())
+        return;
+    Fail("the table was not finished");
+    Close();
+}
+
+bool CExtractionTable::Open(LPCSTR path, const CStringArray& customKeys, int nType, bool bLinks)
+{
+    Close();
+    m_strFailure.Empty();
+    m_strPath = path;
+    MakeNameUniqueOnDisk(m_strPath);
+    if (!CreateTemporaryBeside(m_strPath, m_strTemporaryPath, m_strFailure))
+        return false;
+    m_writer.m_bAutomaticLinks = bLinks;
+    m_writer.m_bRelativeLinks = bLinks;
+    CExcelXLSFieldArray columns;
+    GetExtractionTableColumns(customKeys, columns);
+    try {
+        if (m_writer.OpenAs(m_strTemporaryPath, columns, nType))
+            return true;
+        Fail("the table cannot be created");
+    } catch (CException* error) {
+        error->Delete();
+        Fail("the table cannot be written");
+    }
+    Close();
+    return false;
+}
+
+void CExtractionTable::WriteRow(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
+                                const CStringArray& customKeys)
+{
+    if (!IsOpen() || !m_strFailure.IsEmpty())
+        return;
+    try {
+        WriteExtractionTableRow(m_writer, inputPath, parentPath, record, customKeys);
+    } catch (CException* error) {
+        char reason[512] = "";
+        if (!error->GetErrorMessage(reason, sizeof reason) || reason[0] == '\0')
+            Fail("the table cannot be written");
+        else
+            m_strFailure = reason;
+        m_strFailure.Replace(m_strTemporaryPath, m_strPath);
+        error->Delete();
+    }
+}
+
+bool CExtractionTable::Close()
+{
+    if (m_strTemporaryPath.IsEmpty())
+        return false;
+    const CString temporary = m_strTemporaryPath;
+    m_strTemporaryPath.Empty();
+    if (m_writer.IsOpen()) {
+        try {
+            m_writer.CloseTable();
+        } catch (CException* error) {
+            error->Delete();
+            if (m_strFailure.IsEmpty())
+                Fail("the table cannot be written");
+            m_writer.Abort();
+        }
+    }
+    CString failure;
+    if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, false, failure))
+        return true;
+    if (m_strFailure.IsEmpty())
+        m_strFailure = failure;
+    DeleteFileA(temporary);
+    return false;
+}
+
+void CExtractionTable::Fail(LPCSTR reason)
+{
+    if (m_strFailure.IsEmpty())
+        m_strFailure = m_strPath + ": " + reason;
+}

@@ -1,0 +1,294 @@
+// The extraction batch command on inputs and folders that go wrong: what
+// the run could not write, use or expand is named in the report, in the
+// transcript and in the status, nothing is written through a link or into
+// the current folder, and the input stays as it was.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CompoundFileWriter.h"
+#include "InProcessHost.h"
+#include "PdfFactory.h"
+#include "PlugInEntry.h"
+#include "SettingsCabinet.h"
+#include "TestSupport.h"
+
+#include "host/ASExtra.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Texts = std::vector<std::string>;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class ExtractFaultsTest : public ::testing::Test {
+protected:
+    std::string Out() const { return m_dir.File("out/"); }
+
+    // Runs the command on the input with the parameter "OutputFolder" from
+    // the folder given (Out() by default) in the folder "cwd" of the test,
+    // after the shell commands of the prefix (a file-size limit, say); the
+    // exit status. The input's digest must not change.
+    int Extract(const std::string& input, const std::string& prefix = std::string(),
+                const std::string* folder = nullptr)
+    {
+        const std::string params = m_dir.File("params.cab");
+        {
+            testsupport::InProcessHost host(&PlugInMain);
+            EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+            host::ASCab cab = host::ASExtra::CabNew();
+            PutCabText("OutputFolder", cab, folder != nullptr ? folder->c_str() : Out().c_str());
+            EXPECT_TRUE(SaveCabToFile(params.c_str(), cab));
+            host::ASExtra::CabDestroy(cab);
+        }
+        const std::string before = testsupport::Md5Sum(input);
+        testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("cwd")));
+        int status = -1;
+        testsupport::RunCommand("cd " + ShellQuote(m_dir.File("cwd")) + " && " + prefix + " env -u MORVANTIS " +
+                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                    ShellQuote(m_dir.File("appdata")) +
+                                    " --batch TLVN_Morvantis_ExtractPackageCommand --params " + ShellQuote(params) +
+                                    " " + ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+        EXPECT_EQ(testsupport::Md5Sum(input), before) << "the input changed";
+        return status;
+    }
+
+    // A file-size limit for pdfhost, with the signal the limit sends
+    // ignored, so a write past it fails as on a full disk (the shell counts
+    // in blocks of 512 bytes).
+    static std::string SizeLimit(int kilobytes) { return "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes * 2) + ";"; }
+
+    // The batch framework's line on the input: "BATCH "<input>" -> ..."
+    // with the command's closing text.
+    std::string BatchLine() const
+    {
+        const size_t start = m_transcript.rfind("\nBATCH ");
+        if (start == std::string::npos)
+            return std::string();
+        return m_transcript.substr(start + 1, m_transcript.find('\n', start + 1) - start - 1);
+    }
+
+    // A two-page document with the files attached (qpdf), named in m_dir.
+    std::string Document(const std::string& name, const Texts& files, const std::string& encryption = std::string())
+    {
+        testsupport::PdfFactory pdf;
+        pdf.AddPage("Base1").AddPage("Base2");
+        pdf.Write(m_dir.File("src-" + name));
+        std::string command = "qpdf " + ShellQuote(m_dir.File("src-" + name)) + " " + ShellQuote(m_dir.File(name));
+        for (const std::string& file : files)
+            command += " --add-attachment " + ShellQuote(m_dir.File(file)) + " --";
+        if (!encryption.empty())
+            command += " " + encryption;
+        int status = -1;
+        const std::string output = testsupport::RunCommand(command + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << command << "\n" << output;
+        return m_dir.File(name);
+    }
+
+    std::string Text(const std::string& name, const std::string& bytes)
+    {
+        testsupport::WriteFile(m_dir.File(name), bytes);
+        return name;
+    }
+
+    std::string Report() const { return testsupport::ReadFile(Out() + "PDF Portfolio Extraction Report.htm"); }
+
+    // Files whose names begin with '.' in the output folder (temporary
+    // files a run left).
+    std::string HiddenFiles() const
+    {
+        return testsupport::RunCommand("find " + ShellQuote(Out()) + " -name '.*' -type f");
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_transcript;
+};
+
+// A full disk (a file-size limit): the attachment too large to write is an
+// error of that attachment in the report, the transcript and the status;
+// the small one is written.
+TEST_F(ExtractFaultsTest, AnAttachmentThatCannotBeWrittenFailsTheRun)
+{
+    // Compressed in the document, 300 KB once written.
+    const std::string large(300 * 1024, 'a');
+    const std::string input = Document("in.pdf", {Text("large.bin", large), Text("small.txt", "small")});
+    EXPECT_EQ(Extract(input, SizeLimit(200)), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "large.bin")) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "is incomplete")) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(Out() + "small.txt"), "small");
+    EXPECT_FALSE(testsupport::FileExists(Out() + "large.bin"));
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, "large.bin\" cannot be written: ")) << report;
+    EXPECT_EQ(HiddenFiles(), "");
+}
+
+// A converted attachment whose PDF cannot be saved (a full disk) keeps its
+// name in every record, gets its placeholder and fails the run.
+TEST_F(ExtractFaultsTest, AConversionThatCannotBeSavedKeepsTheAttachmentAndItsPlaceholder)
+{
+    // 20 KB of text that lays out as 162 pages, larger than the limit that
+    // lets everything else through.
+    std::string lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += "a\n";
+    const std::string input = Document("in.pdf", {Text("lines.txt", lines)});
+    EXPECT_EQ(Extract(input, SizeLimit(48)), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "lines.txt: its converted PDF cannot be saved as " + Out() + "lines.pdf"))
+        << m_transcript;
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, "lines.txt is not converted to PDF format")) << report;
+    const Texts pages = testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf");
+    ASSERT_EQ(pages.size(), 3u) << m_transcript;
+    EXPECT_TRUE(Contains(pages[2], "Attachment lines.txt (20000 Bytes) cannot be converted")) << pages[2];
+    EXPECT_EQ(testsupport::ReadFile(Out() + "lines.txt"), lines);
+}
+
+// A placeholder that cannot be written (a folder has its name) leaves the
+// attachment named in the report and the run failed.
+TEST_F(ExtractFaultsTest, APlaceholderThatCannotBeWrittenIsNamed)
+{
+    const std::string input = Document("in.pdf", {Text("blob.xyz", std::string(100, '\x7f'))});
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "blob.pdf"));
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "blob.xyz: not in the combined document: its placeholder cannot be written"))
+        << m_transcript;
+    EXPECT_TRUE(Contains(Report(), "blob.xyz: not in the combined document")) << Report();
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 2u);
+}
+
+// A dangling link in the output folder under an attachment's name is never
+// written through: the attachment takes a numbered name.
+TEST_F(ExtractFaultsTest, ALinkInTheOutputFolderIsNeverWrittenThrough)
+{
+    const std::string input = Document("in.pdf", {Text("x.txt", "payload")});
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " " + ShellQuote(m_dir.File("elsewhere")) + " && ln -s " +
+                            ShellQuote(m_dir.File("elsewhere/missing.txt")) + " " + ShellQuote(Out() + "x.txt") +
+                            " && ln -s " + ShellQuote(m_dir.File("elsewhere/report.htm")) + " " +
+                            ShellQuote(Out() + "PDF Portfolio Extraction Report.htm") + " && mkdir " +
+                            ShellQuote(Out() + "TEXT") + " && ln -s " + ShellQuote(m_dir.File("elsewhere/part.txt")) +
+                            " " + ShellQuote(Out() + "TEXT/Converted To PDF.txt.part"));
+    EXPECT_EQ(Extract(input), 0) << m_transcript;
+    EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("elsewhere"))), "");
+    EXPECT_EQ(testsupport::ReadFile(Out() + "x_1.txt"), "payload");
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -type l | wc -l"), "3\n");
+    EXPECT_TRUE(testsupport::FileExists(Out() + "TEXT/Converted To PDF.txt"));
+    EXPECT_TRUE(testsupport::FileExists(Out() + "PDF Portfolio Extraction Report_1.htm"));
+}
+
+// A message whose compound-file directory is one chain of 36,000 storages
+// is refused by the message reader, not followed: the message file stays
+// as extracted, the run names it and fails.
+TEST_F(ExtractFaultsTest, AMessageWithADegenerateDirectoryIsRefused)
+{
+    ASSERT_TRUE(testsupport::WriteChainedCompoundFile(m_dir.File("chain.msg"), 36000, false));
+    const std::string input = Document("in.pdf", {"chain.msg"});
+    // A small PDF carries it.
+    EXPECT_LT(std::stol(testsupport::RunCommand("stat -c %s " + ShellQuote(input))), 200L * 1024);
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "chain.msg: not expanded: the message cannot be read")) << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(Out() + "chain.msg"), testsupport::Md5Sum(m_dir.File("chain.msg")));
+}
+
+// A 10,000-character attachment name is shortened and keeps its extension.
+TEST_F(ExtractFaultsTest, ALongAttachmentNameKeepsItsExtension)
+{
+    testsupport::PdfFactory pdf(2);
+    pdf.Write(m_dir.File("src.pdf"));
+    Text("payload.txt", "long");
+    const std::string name = std::string(10000, 'n') + ".txt";
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src.pdf")) + " " + ShellQuote(m_dir.File("in.pdf")) +
+                                " --add-attachment " + ShellQuote(m_dir.File("payload.txt")) + " --filename=" + name +
+                                " --key=k -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(Extract(m_dir.File("in.pdf")), 0) << m_transcript;
+    const std::string written = std::string(236, 'n') + ".txt";
+    EXPECT_EQ(testsupport::ReadFile(Out() + written), "long");
+}
+
+// The document itself refused by the merge (its security forbids changes):
+// a placeholder stands in for it, and the run says the combine is partial.
+TEST_F(ExtractFaultsTest, ARestrictedDocumentGetsAPlaceholderAndFailsTheRun)
+{
+    const std::string input = Document("locked.pdf", {Text("a.txt", "alpha")},
+                                       "--encrypt '' owner 256 --modify=none --");
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "locked.pdf: not in the combined document: security settings")) << m_transcript;
+    const Texts pages = testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf");
+    ASSERT_EQ(pages.size(), 2u) << m_transcript;
+    EXPECT_TRUE(Contains(pages[0], "do not permit using locked.pdf")) << pages[0];
+    EXPECT_TRUE(Contains(pages[1], "alpha")) << pages[1];
+    EXPECT_EQ(testsupport::Md5Sum(Out() + "locked.pdf"), testsupport::Md5Sum(input));
+}
+
+// Forms are flattened in the combined document only: the extracted file
+// stays byte for byte what the report's digest says.
+TEST_F(ExtractFaultsTest, FlatteningLeavesTheExtractedFilesAsHashed)
+{
+    MORVANTIS_REQUIRE_FIXTURE(form, "forms/qpdf__fields-two-pages.pdf");
+    EXPECT_EQ(Extract(form), 0) << m_transcript;
+    const std::string copy = Out() + "qpdf__fields-two-pages.pdf";
+    EXPECT_EQ(testsupport::Md5Sum(copy), testsupport::Md5Sum(form));
+    EXPECT_TRUE(Contains(Report(), testsupport::Md5Sum(form))) << Report();
+    // The combined document has no fields left.
+    const std::string json = testsupport::RunCommand("qpdf --json --json-key=acroform " +
+                                                     ShellQuote(Out() + "Converted To PDF.pdf"));
+    EXPECT_TRUE(Contains(json, "\"fields\": []")) << json;
+    EXPECT_EQ(HiddenFiles(), "");
+}
+
+// An empty or relative output folder is refused as a bad parameter before
+// anything is written, in the current folder or elsewhere.
+TEST_F(ExtractFaultsTest, AnEmptyOrRelativeOutputFolderIsRefused)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
+    for (const std::string& folder : {std::string(), std::string("  "), std::string("relative/out")}) {
+        EXPECT_EQ(Extract(input, std::string(), &folder), 2) << m_transcript;
+        EXPECT_TRUE(Contains(BatchLine(), "OutputFolder")) << m_transcript;
+        EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("cwd"))), "") << folder;
+    }
+}
+
+// Each failure says what happened: an output folder that is a file names
+// no report; a combine that fails says so and names the report written.
+TEST_F(ExtractFaultsTest, TheClosingLineSaysWhichFailureHappened)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
+    testsupport::WriteFile(m_dir.File("file"), "a file");
+    const std::string file = m_dir.File("file");
+    EXPECT_EQ(Extract(input, std::string(), &file), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "could not be extracted")) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "is a file")) << m_transcript;
+    EXPECT_FALSE(Contains(BatchLine(), "report")) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(file), "a file");
+
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "Converted To PDF.pdf"));
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "the combined document was not made")) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "the report " + Out() + "PDF Portfolio Extraction Report.htm")) << m_transcript;
+    EXPECT_TRUE(testsupport::FileExists(Out() + "PDF Portfolio Extraction Report.htm"));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "a.txt"), "alpha");
+}
+
+// Chinese text converts with every character drawn (the host's text
+// conversion falls back to a CJK font).
+TEST_F(ExtractFaultsTest, ChineseTextIsConvertedWithItsCharacters)
+{
+    const std::string chinese = "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C";  // 你好，世界
+    const std::string input = Document("in.pdf", {Text("note.txt", "Hello " + chinese + "\n")});
+    EXPECT_EQ(Extract(input), 0) << m_transcript;
+    const Texts pages = testsupport::PdfPageTexts(Out() + "note.pdf");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(Contains(pages[0], "Hello")) << pages[0];
+    EXPECT_TRUE(Contains(pages[0], chinese)) << pages[0];
+}
+
+}  // namespace

@@ -43,6 +43,22 @@ CString FirstLine(const CStringArray& problems, LPCSTR fallback)
     return text;
 }
 
+// The first output that did not merge and why, on one line.
+CString FirstFailedOutput(const CStringArray& problems)
+{
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
+        if (problems[i].Find("Documents did not merge successfully.") != 0)
+            continue;
+        CString text = problems[i];
+        if (i + 1 < problems.GetSize())
+            text += " " + problems[i + 1];
+        text.Replace('\n', ' ');
+        text.Replace('\r', ' ');
+        return text;
+    }
+    return FirstLine(problems, "");
+}
+
 bool WasCancelled(const CStringArray& problems)
 {
     for (INT_PTR i = 0; i < problems.GetSize(); ++i)
@@ -62,7 +78,7 @@ void ReportMergeByNameOutcome(const CMergeByNameSettings& settings, const CStrin
         ReportCommandCancelled(reason);
     } else if (settings.m_nNumFailedOutputs > 0) {
         reason.Format("%d output document(s) failed to merge: %s", settings.m_nNumFailedOutputs,
-                      FirstLine(problems, "").GetString());
+                      FirstFailedOutput(problems).GetString());
         ReportCommandFailed(reason);
     } else if (settings.m_nNumMergedOutputs == 0) {
         ReportCommandFailed("no output document was merged: " + FirstLine(problems, "there was nothing to merge"));

@@ -1,5 +1,6 @@
 #include "DlgAddFiles.h"
 
+#include "SameFile.h"
 #include "ComboHelpers.h"
 #include "DialogIcons.h"
 #include "FilePickers.h"
@@ -40,14 +41,9 @@ void CDlgAddFiles::OnAddFiles()
     if (!ChoosePDFFilesDialog(chosen))
         return;
     for (INT_PTR i = 0; i < chosen.GetSize(); ++i) {
-        CString lower = chosen[i];
-        lower.MakeLower();
         bool listed = false;
-        for (INT_PTR j = 0; j < m_SelectedFiles.GetSize() && !listed; ++j) {
-            CString other = m_SelectedFiles[j];
-            other.MakeLower();
-            listed = other == lower;
-        }
+        for (INT_PTR j = 0; j < m_SelectedFiles.GetSize() && !listed; ++j)
+            listed = IsSameFile(m_SelectedFiles[j], chosen[i]);
         if (!listed)
             m_SelectedFiles.Add(chosen[i]);
     }

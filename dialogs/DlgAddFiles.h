@@ -1,6 +1,6 @@
 // CDlgAddFiles: "Select Input Files" (template 210): the list of PDF files a
 // command processes, added through the multi-select picker (each file once,
-// whatever its letter case) and removed by selection.
+// however its path is written: IsSameFile) and removed by selection.
 //
 // The caller may fill m_SelectedFiles and set an information text, runs the
 // dialog and on OK reads m_SelectedFiles (full paths, in list order).

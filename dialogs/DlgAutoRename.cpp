@@ -301,6 +301,15 @@ void CDlgAutoRename::OnSaveSettings()
 
 void CDlgAutoRename::OnOK()
 {
+    // Renamed files go only to a folder the user chose.
+    ReadControls();
+    CString folder = m_strOutputFolder;
+    if (m_bMoveOnSuccess && folder.Trim().IsEmpty()) {
+        AfxMessageBox("Please select the folder to move successfully renamed files to, or clear \"Move "
+                      "successfully renamed files to another folder\".",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     const host::FrameResult saved = host::RunInFrame([&] {
         if (host::IsNull(m_SettingsCabinet))
             m_SettingsCabinet = AX::CabNew();

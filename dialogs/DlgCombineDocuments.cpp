@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 #include "ComboHelpers.h"
@@ -19,6 +18,7 @@
 #include "IconButton.h"
 #include "MergeListFile.h"
 #include "PathText.h"
+#include "SameFile.h"
 #include "SettingsCabinet.h"
 
 #include "host/ASExtra.h"
@@ -46,9 +46,14 @@ void AlertNote(LPCSTR text)
     (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
 }
 
+// The name an entry shows and sorts by: its file's title, or its folder's
+// last name ("in" for "/data/in/").
 CString EntryTitle(const CCombineEntry& entry)
 {
-    return CFilename(entry.m_strInputDocument).GetFileTitle();
+    CString path = entry.m_strInputDocument;
+    while (path.GetLength() > 1 && IsPathSeparator(path[path.GetLength() - 1]))
+        path = path.Left(path.GetLength() - 1);
+    return CFilename(path).GetFileTitle();
 }
 
 // The refused-documents alert: every path, or the first four and a line of
@@ -84,17 +89,6 @@ const ToolTipText kToolTips[] = {
     {CDlgCombineDocuments::IDC_IMPORT, "Import input file defintions from a text file"},
     {CDlgCombineDocuments::IDC_EXPORT, "Export input files defintion to a text file"},
 };
-
-// Both paths name one file: the same file on disk, or the same text when
-// either does not exist.
-bool SamePath(LPCSTR a, LPCSTR b)
-{
-    struct stat first {};
-    struct stat second {};
-    if (stat(a, &first) == 0 && stat(b, &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    return std::strcmp(a, b) == 0;
-}
 
 }  // namespace
 
@@ -370,8 +364,10 @@ bool CDlgCombineDocuments::StoreToJob()
     // The result would overwrite one of its own inputs while it is read.
     if (m_bEditBatchParameters || m_bSaveToFile != 0) {
         for (INT_PTR i = 0; i < m_job.m_arrInputFiles.GetSize(); ++i) {
-            if (SamePath(m_job.m_arrInputFiles[i].m_strInputDocument, m_strOutputFilePath)) {
-                AfxMessageBox("The output file cannot be one of the input documents.", MB_OK | MB_ICONEXCLAMATION);
+            if (IsSameFile(m_job.m_arrInputFiles[i].m_strInputDocument, m_strOutputFilePath)) {
+                CString text;
+                text.Format("The output file %s cannot be one of the input documents.", m_strOutputFilePath.GetString());
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
                 return false;
             }
         }
@@ -379,7 +375,8 @@ bool CDlgCombineDocuments::StoreToJob()
     m_job.m_bPadToEvenPages = m_bPad != 0;
     m_job.m_bDuplicatePages = m_bDuplicatePages != 0;
     m_job.m_bOpenInViewer = !m_bEditBatchParameters;
-    m_job.m_bSaveToFile = m_bSaveToFile != 0;
+    // A batch merge shows nothing: it always saves to the output it needs.
+    m_job.m_bSaveToFile = m_bEditBatchParameters || m_bSaveToFile != 0;
     m_job.m_strOutputFilePath = m_strOutputFilePath;
     const int operation = m_operation.GetCurSel();
     if (operation < 0) {

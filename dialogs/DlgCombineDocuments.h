@@ -63,7 +63,8 @@ public:
     CDlgCombineDocuments& operator=(const CDlgCombineDocuments&) = delete;
 
     // Set before the modal run when the dialog edits a batch command's
-    // parameters: no profile, and an output file name is required.
+    // parameters: no profile, an output file name is required, and the job
+    // saves to it (a batch merge shows nothing).
     bool m_bEditBatchParameters;
 
     // The folder last chosen with "Add Folder...", for the process.

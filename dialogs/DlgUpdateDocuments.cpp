@@ -1,6 +1,7 @@
 #include "DlgUpdateDocuments.h"
 
 #include "AcrobatDoc.h"
+#include "DialogIcons.h"
 #include "FilePickers.h"
 #include "HostUi.h"
 #include "LanguageTable.h"
@@ -22,6 +23,12 @@ const char kClickToSelect[] = "Click to Select";
 const COLORREF kHeadingBack = RGB(132, 132, 132);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kUnreadableBack = RGB(255, 50, 50);
+const COLORREF kOutsideCells = RGB(162, 163, 162);
+// The help links: dark grey, a lighter grey under the mouse.
+const COLORREF kLinkColour = RGB(32, 32, 32);
+const COLORREF kLinkHoverColour = RGB(62, 62, 62);
+const int kGridFontHeight = -12;
+const int kGroupFontHeight = -11;
 
 // The document list's columns.
 const struct {
@@ -68,12 +75,20 @@ void MyCug::SetUpGrid()
     SetNumberCols(kNumCols);
     SetNumberRows(0);
     SetMultiSelectMode(TRUE);
+    if (m_font.GetSafeHandle() == nullptr)
+        m_font.CreateFont(kGridFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "Tahoma");
+    CUGCell cells;
+    GetGridDefault(&cells);
+    cells.SetFont(&m_font);
+    SetGridDefault(&cells);
     CUGCell heading;
     GetHeadingDefault(&heading);
     heading.SetBackColor(kHeadingBack);
     heading.SetTextColor(kWhite);
+    heading.SetFont(&m_font);
     SetHeadingDefault(&heading);
-    SetOutsideColor(RGB(162, 163, 162));
+    SetOutsideColor(kOutsideCells);
     for (int col = 0; col < kNumCols; ++col) {
         QuickSetText(col, -1, kInstructionColumns[col].heading);
         SetColWidth(col, kInstructionColumns[col].width);
@@ -125,11 +140,15 @@ BEGIN_MESSAGE_MAP(CDlgUpdateDocuments, CDialog)
     ON_BN_CLICKED(IDC_DELETE_ALL_INSTRUCTIONS, &CDlgUpdateDocuments::OnDeleteAllInstructions)
     ON_BN_CLICKED(IDC_SAVE_SETTINGS, &CDlgUpdateDocuments::OnSaveSettings)
     ON_BN_CLICKED(IDC_LOAD_SETTINGS, &CDlgUpdateDocuments::OnLoadSettings)
-    ON_STN_CLICKED(IDC_HELP_UPDATE, &CDlgUpdateDocuments::OnHelpUpdate)
-    ON_STN_CLICKED(IDC_HELP_INSTRUCTIONS, &CDlgUpdateDocuments::OnHelpInstructions)
 END_MESSAGE_MAP()
 
 CDlgUpdateDocuments::CDlgUpdateDocuments(CWnd* pParent) : CDialog(kTemplateId, pParent) {}
+
+CDlgUpdateDocuments::~CDlgUpdateDocuments()
+{
+    if (m_hBoldFont != nullptr)
+        DeleteObject(m_hBoldFont);
+}
 
 void CDlgUpdateDocuments::DoDataExchange(CDataExchange* pDX)
 {
@@ -142,6 +161,44 @@ BOOL CDlgUpdateDocuments::OnInitDialog()
     CDialog::OnInitDialog();
     m_grid.AttachGrid(this, IDC_INSTRUCTION_GRID);
     m_grid.FitToWindow(0, MyCug::kNumCols - 1);
+
+    RegisterDialogIcons();
+    static const struct {
+        int id;
+        WORD icon;
+    } kIconButtons[] = {{IDC_ADD_FILES, kIconAddFiles},          {IDC_ADD_INSTRUCTION, kIconAddRange},
+                        {IDC_DELETE_FILE, kIconRemove},          {IDC_DELETE_ALL_FILES, kIconRemoveAll},
+                        {IDC_DELETE_INSTRUCTION, kIconRemove},   {IDC_DELETE_ALL_INSTRUCTIONS, kIconRemoveAll}};
+    for (size_t i = 0; i < sizeof kIconButtons / sizeof kIconButtons[0]; ++i) {
+        SubclassIconButton(m_iconButtons[i], this, kIconButtons[i].id, kIconButtons[i].icon);
+        // The captions in the dialog's own size, beside their icons.
+        m_iconButtons[i].m_nFontHeight = kGroupFontHeight;
+        m_iconButtons[i].CreateButtonFont();
+    }
+
+    const struct {
+        CHyperLink& link;
+        int id;
+        void (CDlgUpdateDocuments::*open)();
+        const char* tip;
+    } links[] = {{m_linkUpdate, IDC_HELP_UPDATE, &CDlgUpdateDocuments::OnHelpUpdate,
+                  "Click to open a help topic that explains how to use this operation to update PDF documents"},
+                 {m_linkInstructions, IDC_HELP_INSTRUCTIONS, &CDlgUpdateDocuments::OnHelpInstructions,
+                  "Click to open a help topic that explains all details about different update instructions"}};
+    for (const auto& entry : links) {
+        entry.link.SubclassDlgItem(entry.id, this);
+        entry.link.SetClickHandler([this, open = entry.open] { (this->*open)(); });
+        entry.link.SetToolTipText(entry.tip);
+        entry.link.SetUnderline(true);
+        entry.link.SetLinkCursor(LoadCursorA(nullptr, IDC_HAND));
+        entry.link.SetColours(kLinkColour, kLinkColour, kLinkHoverColour);
+    }
+
+    ReplaceFont(m_hBoldFont, CreateFontA(kGroupFontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0,
+                                         0, 0, 0, "Tahoma"));
+    for (int group : {IDC_FILES_GROUP, IDC_INSTRUCTIONS_GROUP})
+        if (CWnd* frame = GetDlgItem(group))
+            frame->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
 
     m_documentList.SetEditable(FALSE);
     m_documentList.SetListMode(TRUE);

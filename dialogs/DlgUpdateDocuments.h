@@ -13,7 +13,10 @@
 #include "AcrobatDialog.h"
 #include "DocumentUpdate.h"
 
+#include "IconButton.h"
+
 #include "mfc/GridCtrl.h"
+#include "mfc/HyperLink.h"
 #include "mfc/UGCtrl.h"
 
 #define UPDATE_INSTRUCTIONS_FILTER "Morvantis Update Instructions (*.upd)|*.upd; *.upd|All Files (*.*)|*.*||"
@@ -33,6 +36,8 @@ public:
         kNumCols,
     };
 
+    // Seven columns and no rows, cells and headings in Tahoma of 12 pixels,
+    // headings white on grey.
     void SetUpGrid();
 
 protected:
@@ -45,6 +50,9 @@ protected:
     // The destination page count is read-only while the row inserts.
     void OnCellSet(int col, long row, CUGCell* cell) override;
     void OnDrawFocusRect(CDC* pDC, RECT* rect) override;
+
+private:
+    CFont m_font;
 };
 
 class CDlgUpdateDocuments : public CDialog, public CDocumentUpdateJob {
@@ -70,6 +78,7 @@ public:
     static const int kMaxInstructions = 1000;
 
     explicit CDlgUpdateDocuments(CWnd* pParent = nullptr);
+    ~CDlgUpdateDocuments() override;
 
     // The row's instruction; false only for a row outside the grid.
     bool GetInstructionFromRow(long row, CDocumentUpdateInstruction& instruction);
@@ -106,4 +115,10 @@ private:
 
     CGridCtrl m_documentList;
     MyCug m_grid;
+    // "Add Files...", "Add" and the four delete buttons, with their icons.
+    CIconButton m_iconButtons[6];
+    CHyperLink m_linkUpdate;
+    CHyperLink m_linkInstructions;
+    // The bold font of the two group boxes.
+    HFONT m_hBoldFont = nullptr;
 };

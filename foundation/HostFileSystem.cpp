@@ -55,6 +55,12 @@ bool FolderExists(LPCSTR path)
     return GetFileSystemItemProps(path, &props) && props.isThere == 1 && props.type == host::kItemFolder;
 }
 
+bool PathExists(LPCSTR path)
+{
+    host::ASFileSysItemProps props;
+    return GetFileSystemItemProps(path, &props) && props.isThere == 1;
+}
+
 bool CreateParentFolder(LPCSTR path)
 {
     if (path == nullptr)

@@ -18,6 +18,8 @@ bool FileExists(LPCSTR path);
 bool GetFileSystemItemProps(LPCSTR path, host::ASFileSysItemProps* props);
 // The item exists and is a folder.
 bool FolderExists(LPCSTR path);
+// A file or folder is at the path, whether or not it can be read.
+bool PathExists(LPCSTR path);
 // Creates the folder that holds the path, with every missing folder above
 // it; true when it exists afterwards or the path has no parent.
 bool CreateParentFolder(LPCSTR path);

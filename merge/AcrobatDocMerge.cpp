@@ -1,6 +1,8 @@
 // CAcrobatDoc::MergeDocuments: the core page merge behind every merge job.
 #include "AcrobatDoc.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,10 @@ const int kMaxInputsKeptOpen = 201;
 // The cover page's size: the "Letter" preset.
 const int kCoverPagePreset = 6;
 const int kCoverTextSize = 12;
+// Pages a merge adds by repeating the pages of inputs that run short; a
+// block size that would ask for more is refused rather than followed for
+// hours.
+const int64_t kMaxRepeatedPages = 100000;
 
 host::ASAtom Atom(const char* text)
 {
@@ -157,13 +163,26 @@ bool InsertCoverPage(CAcrobatDoc& document, int nAfterPage, const CCombineEntry&
     return true;
 }
 
+// The host's cancel procedure, asked between pages.
+struct CCancelCheck {
+    host::HostCancelProc proc = nullptr;
+    void* client = nullptr;
+
+    bool IsCancelled() const { return proc != nullptr && proc(client); }
+    void RaiseWhenCancelled() const
+    {
+        if (IsCancelled())
+            RaiseCanceledByUser();
+    }
+};
+
 // One input's turn: its cover page, its pages after the insert-after page
 // (which moves onto the cover page when there is one), its links, its
 // bookmarks, then the page subset and the order. The number of its pages
 // left in the block; 0 when the subset keeps none, and then nothing of the
 // input stays. Host errors reach the caller's frame.
 int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntry& input, int& nInsertAfterPage,
-                  int nFitType)
+                  int nFitType, const CCancelCheck& cancel)
 {
     const int start = nInsertAfterPage;
     const int pagesAtStart = document.GetNumPages();
@@ -172,9 +191,14 @@ int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntr
     const int first = nInsertAfterPage + 1;
     const int pagesBefore = document.GetNumPages();
     if (!document.InsertPagesFrom(source, nInsertAfterPage, input.m_nStartPage,
-                                  input.m_nLastPage - input.m_nStartPage + 1)) {
+                                  input.m_nLastPage - input.m_nStartPage + 1, nullptr, cancel.proc, cancel.client)) {
+        cancel.RaiseWhenCancelled();
+        CString reason;
+        GetHostErrorText(reason);
         CString text;
         text.Format("Cannot insert pages from %s", input.m_strInputDocument.GetString());
+        if (!reason.IsEmpty())
+            text += ": " + reason;
         RaiseErrorText(text);
     }
     int count = document.GetNumPages() - pagesBefore;
@@ -238,10 +262,12 @@ CString MakeFolderBookmarkPath(LPCSTR sourceFolder, LPCSTR inputDocument, LPCSTR
 
 bool InterleavePageBlocks(CAcrobatDoc& document, int nStart, int nStep, int nFirstPage, int nLastPage, int nBlock)
 {
-    if (nBlock < 1)
-        nBlock = 1;
-    if (nStep < 0)
-        nStep = 0;
+    // Blocks and steps beyond the document's pages move and skip no more
+    // than its pages; clamped, the positions cannot overflow.
+    const int pageCount = document.GetNumPages();
+    nBlock = std::min(std::max(nBlock, 1), std::max(pageCount, 1));
+    nStep = std::min(std::max(nStep, 0), pageCount);
+    nLastPage = std::min(nLastPage, pageCount - 1);
     int target = nStart + nStep;
     while (target + 1 < nFirstPage && nFirstPage <= nLastPage) {
         for (int moved = 0; moved < nBlock && nFirstPage <= nLastPage && target + 1 < nFirstPage; ++moved) {
@@ -313,19 +339,22 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
 
     // Pass 2: each input's pages go after the insert-after page, as one
     // block. Inputs that add no page take no part in the arrangement.
+    // Cancel is asked between inputs and, while pages are copied, repeated
+    // or moved, between pages.
     std::vector<int> blocks;  // indexes of the inputs that made a block
+    bool inputFailed = false;
     const host::FrameResult merged = host::RunInFrame([&] {
         progress.SetText("Merging documents...");
-        void* cancelClient = nullptr;
-        host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+        CCancelCheck cancel;
+        cancel.proc = host::AcroView::AppCancelProc(&cancel.client);
         int insertAfter = nInsertAfterPage;
+        int64_t repeatedPages = 0;
         for (int i = 0; i < count; ++i) {
             CCombineEntry& input = inputs[i];
             if (input.m_bSkipped)
                 continue;
             progress.SetValueAndPump(i + 1);
-            if (cancel != nullptr && cancel(cancelClient))
-                RaiseCanceledByUser();
+            cancel.RaiseWhenCancelled();
             if (!HasPageRange(input)) {
                 CString text;
                 text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
@@ -348,9 +377,16 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             const int pagesBefore = GetNumPages();
             int blockAfter = insertAfter;
             int pages = 0;
-            const host::FrameResult turn =
-                host::RunInFrame([&] { pages = MergeOneInput(*this, *source, input, blockAfter, nFitType); });
+            const host::FrameResult turn = host::RunInFrame(
+                [&] { pages = MergeOneInput(*this, *source, input, blockAfter, nFitType, cancel); });
+            if (turn.Failed() && IsCanceledByUser(turn.Code())) {
+                const int added = GetNumPages() - pagesBefore;
+                if (added > 0)
+                    DeletePages(insertAfter + 1, insertAfter + added);
+                RaiseCanceledByUser();
+            }
             if (turn.Failed()) {
+                inputFailed = true;
                 AddError(turn.Text());
                 const int added = GetNumPages() - pagesBefore;
                 if (added > 0)
@@ -372,13 +408,25 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             }
             const int block = BlockSize(input);
             if (interleave && (bDuplicatePages || block > pages)) {
-                const int extra = block * largestBlockCount - pages;
-                for (int j = 0; j < extra; ++j) {
-                    if (!DuplicatePage(blockAfter + pages + j, blockAfter + 1 + j % pages))
+                const int64_t extra = static_cast<int64_t>(block) * largestBlockCount - pages;
+                if (extra > kMaxRepeatedPages - repeatedPages) {
+                    CString text;
+                    text.Format("%s: filling %d block(s) of %d page(s) would add %lld repeated pages; a merge "
+                                "repeats at most %lld pages. Choose a smaller number of pages to interleave.",
+                                input.m_strInputDocument.GetString(), largestBlockCount, block,
+                                static_cast<long long>(extra), static_cast<long long>(kMaxRepeatedPages));
+                    RaiseErrorText(text);
+                }
+                for (int64_t j = 0; j < extra; ++j) {
+                    cancel.RaiseWhenCancelled();
+                    if (!DuplicatePage(blockAfter + pages + static_cast<int>(j),
+                                       blockAfter + 1 + static_cast<int>(j % pages)))
                         RaiseErrorText("A page cannot be duplicated.");
                 }
-                if (extra > 0)
-                    pages += extra;
+                if (extra > 0) {
+                    pages += static_cast<int>(extra);
+                    repeatedPages += extra;
+                }
             }
             insertAfter = blockAfter + pages;
             input.m_nStopPage = insertAfter;
@@ -388,13 +436,17 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         // Pass 3: the blocks are taken turn by turn, a block of each input.
         if (interleave && !blocks.empty()) {
             progress.SetText("Arranging pages...");
-            int step = BlockSize(inputs[blocks[0]]);
+            // The blocks of the earlier inputs, summed without overflow; a
+            // step beyond the document skips all of it.
+            int64_t step = BlockSize(inputs[blocks[0]]);
             for (size_t k = 1; k < blocks.size(); ++k) {
                 const CCombineEntry& previous = inputs[blocks[k - 1]];
                 const CCombineEntry& input = inputs[blocks[k]];
                 progress.SetValueAndPump(blocks[k] + 1);
-                if (!InterleavePageBlocks(*this, nInsertAfterPage, step, previous.m_nStopPage + 1, input.m_nStopPage,
-                                          BlockSize(input)))
+                cancel.RaiseWhenCancelled();
+                const int clampedStep = static_cast<int>(std::min<int64_t>(step, GetNumPages()));
+                if (!InterleavePageBlocks(*this, nInsertAfterPage, clampedStep, previous.m_nStopPage + 1,
+                                          input.m_nStopPage, BlockSize(input)))
                     RaiseErrorText("The pages of the inputs cannot be interleaved.");
                 step += BlockSize(input);
             }
@@ -403,6 +455,6 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
     if (merged.Failed())
         AddError(merged.Text());
     slots.clear();
-    return merged.Succeeded();
+    return merged.Succeeded() && !inputFailed;
 }
 

@@ -3,6 +3,7 @@
 #include "AcrobatDoc.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
+#include "SameFile.h"
 #include "SettingsCabinet.h"
 
 #include "host/ASExtra.h"
@@ -10,19 +11,12 @@
 #include "host/HostHolders.h"
 #include "host/Records.h"
 
-#include <unordered_set>
-
 namespace AX = host::ASExtra;
 
 namespace {
 
 const char kReportTitle[] = "Morvantis Document Updating Report";
 const char kCanceled[] = "Processing has been canceled by the user";
-
-bool SamePath(const CString& a, const CString& b)
-{
-    return a.CompareNoCase(b) == 0;
-}
 
 CString Trimmed(CString& text)
 {
@@ -123,7 +117,7 @@ bool CDocumentUpdateInstruction::Validate(CString& message)
         return Fail(message, "The first page label for the source file is empty.");
     if (!CountInLimits(m_nSourcePageCount))
         return Fail(message, "Source page count is outside of valid limits (1...10000).");
-    if (SamePath(m_strDestDocPath, m_strSourceDocPath))
+    if (IsSameFile(m_strDestDocPath, m_strSourceDocPath))
         return Fail(message, "Please select different destination and source documents.");
     return true;
 }
@@ -203,7 +197,7 @@ bool CDocumentUpdateJob::AddDocument(LPCSTR path)
         CString name;
         CString listed;
         m_FileMap.GetNextAssoc(position, name, listed);
-        if (SamePath(listed, wanted))
+        if (IsSameFile(listed, wanted))
             return false;
     }
     m_FileMap.SetAt(GetFileNameWithoutExtension(path), wanted);
@@ -295,7 +289,8 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     if (!report.Open(reportPath, kReportTitle, kReportTitle))
         errors.Add(CString("Cannot create the processing report ") + reportPath);
 
-    std::unordered_set<std::string> handled;
+    // The destinations handled so far, each one file however it is named.
+    CStringArray handled;
     for (int i = 0; i < count; ++i) {
         const CDocumentUpdateInstruction& instruction = m_arrInstructions[i];
         if (monitor != nullptr) {
@@ -311,10 +306,12 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         CString section;
         section.Format("Document to update: %s", instruction.m_strDestDocPath.GetString());
         report.WriteSection(section);
-        CString key = instruction.m_strDestDocPath;
-        key.MakeLower();
-        if (!handled.insert(key.GetStdString()).second)
+        bool done = false;
+        for (INT_PTR k = 0; k < handled.GetSize() && !done; ++k)
+            done = IsSameFile(handled[k], instruction.m_strDestDocPath);
+        if (done)
             continue;
+        handled.Add(instruction.m_strDestDocPath);
         UpdateDocument(i, report, errors);
     }
     if (monitor != nullptr)
@@ -364,7 +361,7 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     list.m_arrRecords.Add(record);
     for (INT_PTR j = nInstruction + 1; j < m_arrInstructions.GetSize(); ++j) {
         CDocumentUpdateInstruction& later = m_arrInstructions[j];
-        if (!SamePath(later.m_strDestDocPath, path))
+        if (!IsSameFile(later.m_strDestDocPath, path))
             continue;
         CDocumentUpdateRecord laterRecord;
         if (ResolveUpdateInstruction(document, later, laterRecord, message, report))

@@ -70,9 +70,10 @@ bool ResolveUpdateInstruction(CAcrobatDoc& destination, CDocumentUpdateInstructi
 // An update job: its documents, its instructions and the run.
 class CDocumentUpdateJob {
 public:
-    // Adds the file under its name without extension, unless the path is
-    // listed already (in any letter case); a file with a listed name takes
-    // that entry over. False when nothing was added.
+    // Adds the file under its name without extension, unless the file is
+    // listed already (IsSameFile: names differing only in letter case are
+    // two files); a file with a listed name takes that entry over. False
+    // when nothing was added.
     bool AddDocument(LPCSTR path);
 
     // The job's checks: at least one instruction, at least one document,

@@ -153,6 +153,20 @@ struct CInputList {
     CStringArray files;
 };
 
+// The inputs that exist, in order; a text for each one that does not.
+void FindExistingInputs(const CStringArray& inputs, CStringArray& existing, CStringArray& missing)
+{
+    for (INT_PTR i = 0; i < inputs.GetSize(); ++i) {
+        if (PathExists(inputs[i])) {
+            existing.Add(inputs[i]);
+        } else {
+            CString text;
+            text.Format("Input folder or file %s does not exist; it is left out.", inputs[i].GetString());
+            missing.Add(text);
+        }
+    }
+}
+
 CInputList ListInput(const CString& input)
 {
     CInputList list;
@@ -194,19 +208,15 @@ public:
         m_bOverwrite = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
     }
 
-    // The common start: result fields, cover page, report, progress.
+    // The common start: cover page, report, progress.
     void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive)
     {
-        m_settings.m_arrOutputFiles.RemoveAll();
-        m_settings.m_nNumMergedOutputs = 0;
-        m_settings.m_nNumFailedOutputs = 0;
         CString coverPath = m_outputFolder + "CoverPage.htm";
         CreateParentFolder(coverPath);
         if (!m_bOverwrite)
             MakeNameUniqueOnDisk(coverPath);
         // A cover page that cannot be made leaves the run without one.
-        (void)CreateProcessingCoverPage(coverPath, coverHeading, m_settings.m_arrInputFolders, m_outputFolder,
-                                        interactive);
+        (void)OpenProcessingCoverPage(m_settings, coverPath, coverHeading, interactive);
         if (m_settings.m_bCreateReportFile) {
             CString reportPath = m_outputFolder + reportName;
             if (!m_bOverwrite)
@@ -405,24 +415,52 @@ CString CMergeByNameSettings::GetOutputFolder() const
     return m_FilenameSettings.m_strOutPutFolder;
 }
 
+void CMergeByNameSettings::ResetResults()
+{
+    m_arrOutputFiles.RemoveAll();
+    m_nNumMergedOutputs = 0;
+    m_nNumFailedOutputs = 0;
+}
+
 bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interactive)
 {
+    ResetResults();
+    // A run that cannot start writes nothing, not even its cover page.
+    if (m_arrInputFolders.IsEmpty()) {
+        errors.Add("The input list is empty: there is no folder to merge from.");
+        return false;
+    }
+    const CString& firstInput = m_arrInputFolders[0];
+    if (!PathExists(firstInput)) {
+        CString text;
+        text.Format("The first input folder %s does not exist.", firstInput.GetString());
+        errors.Add(text);
+        return false;
+    }
+    if (!FolderExists(firstInput)) {
+        errors.Add("The first entry in the input list should be a folder.");
+        return false;
+    }
     // The inputs are listed before the cover page and the report are
     // written, so neither is taken for an input when they share a folder.
+    CStringArray existing;
+    CStringArray missing;
+    FindExistingInputs(m_arrInputFolders, existing, missing);
     std::vector<CInputList> lists;
-    for (INT_PTR i = 0; i < m_arrInputFolders.GetSize(); ++i)
-        lists.push_back(ListInput(m_arrInputFolders[i]));
+    for (INT_PTR i = 0; i < existing.GetSize(); ++i)
+        lists.push_back(ListInput(existing[i]));
     CRun run(*this, errors);
     run.Start("Merge Documents From Multiple Folders Cover Page", "ReportFile.txt", interactive);
-    if (lists.empty())
-        return true;
+    for (INT_PTR i = 0; i < missing.GetSize(); ++i)
+        run.AddProblem(missing[i]);
     const CStringArray& firstFiles = lists[0].files;
+    if (firstFiles.IsEmpty()) {
+        CString text;
+        text.Format("The first input folder %s holds no PDF file: nothing is merged.", firstInput.GetString());
+        run.AddProblem(text);
+    }
     for (INT_PTR f = 0; f < firstFiles.GetSize(); ++f) {
         const CString& first = firstFiles[f];
-        if (!lists[0].isFolder) {
-            run.AddProblem("The first entry in the input list should be a folder.");
-            return false;
-        }
         if (!run.Step(static_cast<int>(f) + 1, GetFileName(first)))
             return true;
         CStringArray files;
@@ -446,7 +484,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
             } else {
                 CString text;
                 text.Format("No match for %s from %s.", GetFileName(first).GetString(),
-                            m_arrInputFolders[static_cast<INT_PTR>(k)].GetString());
+                            existing[static_cast<INT_PTR>(k)].GetString());
                 run.AddProblem(text);
             }
         }
@@ -457,12 +495,28 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
 
 bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool interactive)
 {
+    ResetResults();
+    CStringArray existing;
+    CStringArray missing;
+    FindExistingInputs(m_arrInputFolders, existing, missing);
+    // A run that cannot start writes nothing, not even its cover page.
+    if (existing.IsEmpty()) {
+        errors.Append(missing);
+        errors.Add(m_arrInputFolders.IsEmpty() ? "The input list is empty: there is nothing to merge."
+                                               : "None of the input folders and files exists: there is nothing to "
+                                                 "merge.");
+        return false;
+    }
     CStringArray pool;
-    for (INT_PTR i = 0; i < m_arrInputFolders.GetSize(); ++i)
-        pool.Append(ListInput(m_arrInputFolders[i]).files);
+    for (INT_PTR i = 0; i < existing.GetSize(); ++i)
+        pool.Append(ListInput(existing[i]).files);
     SortStringArray(pool, 0);
     CRun run(*this, errors);
     run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive);
+    for (INT_PTR i = 0; i < missing.GetSize(); ++i)
+        run.AddProblem(missing[i]);
+    if (pool.IsEmpty())
+        run.AddProblem("The input folders hold no PDF file: nothing is merged.");
     std::vector<bool> taken(static_cast<size_t>(pool.GetSize()), false);
     int group = 0;
     for (INT_PTR f = 0; f < pool.GetSize(); ++f) {

@@ -58,9 +58,12 @@ public:
     CString GetOutputFolder() const;
 
     // The runners. errors receives every problem and every job's errors;
-    // interactive opens the cover page in the viewer. MergeFromFolders is
-    // false only when the first input is not a folder; MergeSimilarFilenames
-    // is always true.
+    // interactive opens the cover page in the viewer. An input that does not
+    // exist is reported and left out. False, with nothing written (no cover
+    // page, no report), when the run cannot start: MergeFromFolders without
+    // inputs or with a first input that is no existing folder,
+    // MergeSimilarFilenames when no input exists. A run that finds nothing
+    // to merge says so in errors and gives true with no output.
     bool MergeFromFolders(CStringArray& errors, bool interactive);
     bool MergeSimilarFilenames(CStringArray& errors, bool interactive);
 
@@ -88,6 +91,7 @@ public:
 
 private:
     class CRun;
+    void ResetResults();
     friend class CRun;
 
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

@@ -130,19 +130,28 @@ void MergeCommand::AddInputDocument(const CCombineEntry& entry)
     m_arrInputFiles.Add(entry);
 }
 
-bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions)
+bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages)
 {
+    if (pPages != nullptr)
+        *pPages = 0;
     if (path == nullptr || *path == '\0')
         return false;
     if (IsPdfFile(path)) {
         CAcrobatDoc document;
         if (!document.Open(path))
             return false;
+        if (pPages != nullptr)
+            *pPages = document.GetNumPages();
         bool permitted = false;
         // A refusal the host raises is a refusal.
-        (void)host::RunInFrame([&] { permitted = document.RequestDocPermission(4) == 0; });
+        (void)host::RunInFrame([&] {
+            permitted = document.RequestFormPermission(host::kPermOpModify) == 0 &&
+                        document.RequestPagePermission(host::kPermOpCopy) == 0;
+        });
         return permitted;
     }
+    if (pPages != nullptr)
+        *pPages = -1;
     const CString extension = GetFileExtension(path);
     if (extension.IsEmpty())
         return false;
@@ -151,6 +160,19 @@ bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExt
             return true;
     }
     return false;
+}
+
+CString MergeCommand::DescribeFailure() const
+{
+    if (m_arrErrors.IsEmpty())
+        return CString();
+    CString text = m_arrErrors[m_arrErrors.GetSize() - 1];
+    if (m_arrErrors.GetSize() > 1)
+        text += " " + m_arrErrors[0];
+    text.Replace("\r\n", " ");
+    text.Replace('\n', ' ');
+    text.Replace('\r', ' ');
+    return text;
 }
 
 CString MergeCommand::NextResultTitle()

@@ -12,10 +12,10 @@
 // form is the merge batch command's parameters and the content of merge
 // settings files. The cabinet stays the caller's.
 //
-// The job owns its inputs by value. Execute changes the inputs it prepares
-// (their block size, and for converted files the page count, bookmark title
-// and path) and the result fields; the core merge writes its runtime fields
-// into working copies only.
+// The job owns its inputs by value. Execute leaves them as they are (it
+// prepares working copies, which the core merge writes its runtime fields
+// into) and changes only the result fields, so a job runs again the same
+// way.
 #pragma once
 
 #include "CombineEntry.h"
@@ -64,15 +64,25 @@ public:
     void AddInputDocument(const CCombineEntry& entry);
 
     // A PDF file (one beginning with "%PDF-1.") is usable when it opens and
-    // the document may be modified; any other file when its extension
-    // equals one of the extensions (ignoring case).
-    static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions);
+    // its forms may be filled in and its content copied; any other file when
+    // its extension equals one of the extensions (ignoring case). With
+    // pPages, the PDF's page count (0 when it does not open; -1 for another
+    // file).
+    static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages = nullptr);
 
     // Runs the job. With showMessages false nothing is shown: the outcome is
-    // the result and m_arrErrors. True when a merged document with pages was made
-    // and, when the job saves it, saved; a save that fails gives false with
-    // its reason in m_arrErrors.
+    // the result and m_arrErrors, which holds every problem of the run (an
+    // input left out and why, the merge's own errors, a refusal). True when
+    // a merged document with pages was made and, when the job saves it,
+    // saved. Refused before any input is opened: an output that is one of
+    // the inputs, and security the settings ask for that no password can
+    // carry. A result whose security cannot be applied, or whose save fails,
+    // gives false. PDF files made from other inputs are deleted (with
+    // DeleteConvertedPDF) however the run ends.
     bool Execute(bool showMessages);
+    // The path is the job's output file, or one of its page index files,
+    // when the job saves to a file: a folder input never takes it.
+    bool IsOwnOutput(LPCSTR path) const;
 
     // The progress monitor (and its client data) the run reports to; null,
     // the default, reports to the host's document progress monitor. Not
@@ -116,10 +126,19 @@ public:
     CSecuritySettings m_Security;
     bool m_bCreateDocumentIndexFile;
 
+    // Why the last run failed, on one line: the problem that ended it, with
+    // the first problem met before it when there was one ("No input
+    // documents are available ... Input document a.pdf does not exist.").
+    // Empty when there was no problem.
+    CString DescribeFailure() const;
+
     // Results of the last run.
     int m_nNumMergedInputs;
     int m_nNumMergedPages;
     CStringArray m_arrErrors;
+    // The last run was refused for what it was given (an input or output,
+    // a setting) before it merged anything.
+    bool m_bRefusedInput = false;
 
 private:
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

@@ -1,19 +1,24 @@
 // MergeCommand::Execute: the inputs prepared, merged and the result finished.
 #include "MergeCommand.h"
 
+#include <cstring>
+
 #include "AcrobatBookmark.h"
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 #include "ConversionRequest.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "PathText.h"
+#include "SameFile.h"
 #include "StandardSecurity.h"
 #include "StringHelpers.h"
 #include "UniqueNames.h"
 
 #include "host/Host.h"
+#include "mfc/File.h"
 
 namespace {
 
@@ -50,10 +55,42 @@ public:
         (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
     }
     bool IsShown() const { return m_bShow; }
+    // One alert listing the merge's first errors.
+    void ShowMergeErrors(const CStringArray& errors) const
+    {
+        if (!m_bShow || errors.IsEmpty())
+            return;
+        CString text = "The following errors occured while merging documents:\n";
+        for (INT_PTR i = 0; i < errors.GetSize() && i < kErrorsShown; ++i)
+            text += errors[i] + "\n";
+        Show(text);
+    }
 
 private:
     CStringArray& m_errors;
     bool m_bShow;
+};
+
+// The PDF files a run made from non-PDF inputs; with bDelete they go when
+// the run ends, however it ends.
+class CConvertedFiles {
+public:
+    explicit CConvertedFiles(bool bDelete) : m_bDelete(bDelete) {}
+    ~CConvertedFiles()
+    {
+        if (!m_bDelete)
+            return;
+        for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+            DeleteFileQuietly(m_files[i]);
+    }
+    CConvertedFiles(const CConvertedFiles&) = delete;
+    CConvertedFiles& operator=(const CConvertedFiles&) = delete;
+
+    void Add(const CString& path) { m_files.Add(path); }
+
+private:
+    bool m_bDelete;
+    CStringArray m_files;
 };
 
 // Converts a non-PDF file and saves the result beside it under its name with
@@ -74,14 +111,82 @@ bool ConvertToPdfFile(LPCSTR path, CString& savedPath, int& nPages)
     return converted.Save(savedPath);
 }
 
+// The version a file's PDF header gives when it is not 1.x ("2.0" for
+// "%PDF-2.0"): such files are PDF, but not of the versions documents open
+// in. Empty for any other file.
+CString OtherPdfVersion(LPCSTR path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return CString();
+    char header[9] = {};
+    UINT read = 0;
+    try {
+        read = file.Read(header, 8);
+    } catch (CException* error) {
+        // A file that cannot be read has no header to tell.
+        error->Delete();
+        read = 0;
+    }
+    file.Close();
+    if (read < 6 || std::memcmp(header, "%PDF-", 5) != 0 || header[5] == '1')
+        return CString();
+    CString version(header + 5, static_cast<int>(read) - 5);
+    version.Trim();
+    return version;
+}
+
+bool IsCancelled()
+{
+    void* client = nullptr;
+    host::HostCancelProc cancel = nullptr;
+    // Without the host's cancel procedure the preparation cannot be cancelled.
+    (void)host::RunInFrame([&] { cancel = host::AcroView::AppCancelProc(&client); });
+    return cancel != nullptr && cancel(client);
+}
+
 }  // namespace
+
+bool MergeCommand::IsOwnOutput(LPCSTR path) const
+{
+    if (!m_bSaveToFile || m_strOutputFilePath.IsEmpty() || path == nullptr)
+        return false;
+    if (IsSameFile(path, m_strOutputFilePath))
+        return true;
+    // The page index files of the output ("X.pdf.DocPageIndex.txt",
+    // "X.pdf.DocPageIndex (1).txt") beside it.
+    const CString indexName = GetFileName(m_strOutputFilePath) + ".DocPageIndex";
+    return GetFileName(path).Left(indexName.GetLength()) == indexName &&
+           IsSameFile(GetFolderWithBackslash(path), GetFolderWithBackslash(m_strOutputFilePath));
+}
 
 bool MergeCommand::Execute(bool showMessages)
 {
     m_nNumMergedInputs = 0;
     m_nNumMergedPages = 0;
     m_arrErrors.RemoveAll();
+    m_bRefusedInput = false;
     CRunMessages messages(m_arrErrors, showMessages);
+
+    // What would make the run destroy an input or write what was not asked
+    // for ends it before any input is opened.
+    const bool saves = m_bSaveToFile && !m_strOutputFilePath.IsEmpty();
+    if (saves) {
+        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
+            if (IsSameFile(m_strOutputFilePath, m_arrInputFiles[i].m_strInputDocument)) {
+                messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
+                                    "the input stays as it is.",
+                                    m_strOutputFilePath);
+                m_bRefusedInput = true;
+                return false;
+            }
+        }
+    }
+    if (!CanApplyStandardSecurity(m_Security, GetFileName(m_strOutputFilePath))) {
+        messages.Report(DescribeSecurityConflict(m_Security));
+        m_bRefusedInput = true;
+        return false;
+    }
 
     CAcrobatDoc document;
     document.CreateNew();
@@ -99,20 +204,32 @@ bool MergeCommand::Execute(bool showMessages)
     }
     if (m_arrInputFiles.IsEmpty()) {
         m_arrErrors.Add("The merge has no input documents.");
+        m_bRefusedInput = true;
         return false;
     }
 
+    // The job's own inputs stay as they are: the run works on copies, so
+    // the same job runs again the same way.
     CStringArray extensions;
     CollectConvertibleExtensions(extensions);
     const int blockSize = m_nNumPagesToInterleave < 1 ? 1 : m_nNumPagesToInterleave;
     CArray<CCombineEntry> working;
-    CStringArray converted;
+    CConvertedFiles converted(m_bDeleteConvertedPDF);
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
-        CCombineEntry& input = m_arrInputFiles[i];
+        const CCombineEntry& input = m_arrInputFiles[i];
         const CString path = input.m_strInputDocument;
         if (path.IsEmpty()) {
             messages.Report("Input document name is empty.");
+            m_bRefusedInput = true;
             return false;
+        }
+        if (IsCancelled()) {
+            m_arrErrors.Add(kCanceledByUserText);
+            return false;
+        }
+        if (!PathExists(path)) {
+            messages.ReportPath("Input document %s does not exist.", path);
+            continue;
         }
         if (FolderExists(path)) {
             CStringArray files;
@@ -121,8 +238,13 @@ bool MergeCommand::Execute(bool showMessages)
                 SortStringArray(files, input.m_nSortOrder);
             for (INT_PTR f = 0; f < files.GetSize(); ++f) {
                 const CString& file = files[f];
-                if (FolderExists(file) || !IsUsableInput(file, extensions))
+                // The run's own output (of an earlier run) is never an input.
+                if (FolderExists(file) || IsOwnOutput(file) || !IsUsableInput(file, extensions))
                     continue;
+                if (IsCancelled()) {
+                    m_arrErrors.Add(kCanceledByUserText);
+                    return false;
+                }
                 CCombineEntry copy = input;
                 copy.m_strInputDocument = file;
                 if (!IsPdfFile(file)) {
@@ -132,9 +254,13 @@ bool MergeCommand::Execute(bool showMessages)
                         continue;
                     converted.Add(saved);
                     copy.m_strInputDocument = saved;
+                    copy.m_nTotalPages = pages;
                 }
+                // The title of the file merged: a converted file's is its
+                // PDF's, so it never shares a bookmark with a PDF of its name.
+                const CString name = GetFileName(copy.m_strInputDocument);
                 copy.m_strBookmarkTitle =
-                    input.m_bUseFileExtensionInBookmarks ? GetFileName(file) : GetFileNameWithoutExtension(GetFileName(file));
+                    input.m_bUseFileExtensionInBookmarks ? name : GetFileNameWithoutExtension(name);
                 copy.m_strSourceFolder = path;
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
@@ -145,10 +271,19 @@ bool MergeCommand::Execute(bool showMessages)
                 messages.ReportPath("Input document %s is missing or has restricted access rights.", path);
                 continue;
             }
-            if (input.m_nNumPagesPerInsert < 1)
-                input.m_nNumPagesPerInsert = blockSize;
-            working.Add(input);
+            CCombineEntry copy = input;
+            if (copy.m_nNumPagesPerInsert < 1)
+                copy.m_nNumPagesPerInsert = blockSize;
+            working.Add(copy);
         } else {
+            const CString version = OtherPdfVersion(path);
+            if (!version.IsEmpty()) {
+                CString text;
+                text.Format("Input document %s is a PDF of version %s; only PDF 1.x documents can be merged.",
+                            path.GetString(), version.GetString());
+                messages.Report(text);
+                continue;
+            }
             CString saved;
             int pages = 0;
             if (!ConvertToPdfFile(path, saved, pages)) {
@@ -156,26 +291,24 @@ bool MergeCommand::Execute(bool showMessages)
                 continue;
             }
             converted.Add(saved);
-            input.m_nTotalPages = pages;
-            input.m_strBookmarkTitle = GetFileNameWithoutExtension(GetFileName(path));
-            input.m_strInputDocument = saved;
-            if (input.m_nNumPagesPerInsert < 1)
-                input.m_nNumPagesPerInsert = blockSize;
-            working.Add(input);
+            CCombineEntry copy = input;
+            copy.m_nTotalPages = pages;
+            copy.m_strBookmarkTitle = GetFileNameWithoutExtension(GetFileName(path));
+            copy.m_strInputDocument = saved;
+            if (copy.m_nNumPagesPerInsert < 1)
+                copy.m_nNumPagesPerInsert = blockSize;
+            working.Add(copy);
         }
     }
     if (working.IsEmpty()) {
         messages.Report("No input documents are available for merging. Please verify input parameters and "
                         "document access permissions.");
+        m_bRefusedInput = true;
         return false;
     }
 
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
                                                 m_nBookmarksFitType);
-    if (m_bDeleteConvertedPDF) {
-        for (INT_PTR i = 0; i < converted.GetSize(); ++i)
-            DeleteFileQuietly(converted[i]);
-    }
     CDocumentProperties::ApplyToDocument(document, m_Properties);
     // Bookmarks left open are a matter of display only.
     (void)host::RunInFrame([&] {
@@ -193,6 +326,8 @@ bool MergeCommand::Execute(bool showMessages)
                           "Please verify input page numbers.");
         else if (pageCount < 1)
             messages.Show("Output document does not contain any pages.");
+        else
+            messages.ShowMergeErrors(document.GetErrors());
         if (pageCount < 1 && m_arrErrors.IsEmpty())
             m_arrErrors.Add("Output document does not contain any pages.");
         return false;
@@ -203,12 +338,20 @@ bool MergeCommand::Execute(bool showMessages)
         text.Format("The page index file of %s cannot be written.", m_strOutputFilePath.GetString());
         m_arrErrors.Add(text);
     }
-    if (m_Security.IsSecurityRequired() && !ApplyStandardSecurity(document, m_Security))
-        m_arrErrors.Add("The security settings cannot be applied to the merged document.");
+    // A result that cannot carry its security is not written without it.
+    if (m_Security.IsSecurityRequired() && !ApplyStandardSecurity(document, m_Security)) {
+        CString reason;
+        GetHostErrorText(reason);
+        CString text = "The security settings cannot be applied to the merged document, so it is not written.";
+        if (!reason.IsEmpty())
+            text += "\n" + reason;
+        messages.Report(text);
+        return false;
+    }
 
     bool saved = false;
     bool saveFailed = false;
-    if (m_bSaveToFile && !m_strOutputFilePath.IsEmpty()) {
+    if (saves) {
         const host::ASErrorCode errorBefore = host::Core::CurrentErrorCode();
         saved = document.Save(m_strOutputFilePath);
         if (!saved) {
@@ -240,13 +383,7 @@ bool MergeCommand::Execute(bool showMessages)
             m_arrErrors.Add(shown.Text());
     }
 
-    const INT_PTR mergeErrors = document.GetErrors().GetSize();
-    if (messages.IsShown() && mergeErrors > 0) {
-        CString text = "The following errors occured while merging documents:\n";
-        for (INT_PTR i = 0; i < mergeErrors && i < kErrorsShown; ++i)
-            text += document.GetErrors()[i] + "\n";
-        messages.Show(text);
-    }
+    messages.ShowMergeErrors(document.GetErrors());
     m_nNumMergedInputs = static_cast<int>(working.GetSize());
     m_nNumMergedPages = pageCount;
     return !saveFailed;

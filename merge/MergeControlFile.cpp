@@ -1,5 +1,6 @@
 #include "MergeControlFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -61,11 +62,26 @@ CString DeclaredFolder(const CLoadState& state, const CString& value)
     return folder;
 }
 
-CString Capitalised(const CString& text)
+}  // namespace
+
+namespace {
+
+// A decimal number (white space and a sign before it allowed) at the
+// cursor, which moves past it; false when there is none or it lies beyond
+// the page numbers an int holds.
+bool ReadPageNumber(const char*& cursor, int& number)
 {
-    CString result = text;
-    ChangeTextCase(result, 3);
-    return result;
+    const char* start = cursor;
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(start, &end, 10);
+    if (end == start || errno == ERANGE || value > INT_MAX || value <= INT_MIN)
+        return false;
+    number = static_cast<int>(value);
+    cursor = end;
+    return true;
 }
 
 }  // namespace
@@ -77,20 +93,18 @@ bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex)
     if (text == nullptr)
         return false;
     const char* cursor = text;
-    while (*cursor == ' ' || *cursor == '\t')
-        ++cursor;
-    char* end = nullptr;
-    const long first = strtol(cursor, &end, 10);
-    if (end == cursor || first < 1 || first > INT_MAX)
+    int first = 0;
+    if (!ReadPageNumber(cursor, first))
         return false;
-    nFirstIndex = static_cast<int>(first - 1);
-    if (*end != '-')
+    // Numbers below 1 give first indexes below 0: the merge's empty range.
+    nFirstIndex = first - 1;
+    if (*cursor != '-')
         return false;
-    cursor = end + 1;
-    const long last = strtol(cursor, &end, 10);
-    if (end == cursor || last < 1 || last > INT_MAX)
+    ++cursor;
+    int last = 0;
+    if (!ReadPageNumber(cursor, last))
         return false;
-    nLastIndex = static_cast<int>(last - 1);
+    nLastIndex = last - 1;
     return true;
 }
 
@@ -170,21 +184,21 @@ bool CMergeControlFile::Load(LPCSTR path)
                     lineEnded = true;
                 } else if (CutKeyword(field, lower, "password=", value)) {
                     job.m_Security.m_bPasswordProtect = true;
-                    job.m_Security.m_strPassword = value.MakeLower();
+                    job.m_Security.m_strPassword = value;
                 } else if (CutKeyword(field, lower, "author=", value)) {
-                    state.properties.m_strAuthor = Capitalised(value);
+                    state.properties.m_strAuthor = value;
                     lineEnded = true;
                 } else if (CutKeyword(field, lower, "subject=", value)) {
-                    state.properties.m_strSubject = Capitalised(value);
+                    state.properties.m_strSubject = value;
                     lineEnded = true;
                 } else if (CutKeyword(field, lower, "title=", value)) {
-                    state.properties.m_strTitle = Capitalised(value);
+                    state.properties.m_strTitle = value;
                     lineEnded = true;
                 } else if (CutKeyword(field, lower, "keywords=", value)) {
-                    state.properties.m_strKeywords = Capitalised(value);
+                    state.properties.m_strKeywords = value;
                     lineEnded = true;
                 } else if (CutKeyword(field, lower, "bookmark=", value)) {
-                    pendingBookmark = Capitalised(value);
+                    pendingBookmark = value;
                 } else if (CutKeyword(field, lower, "pagerange=", value)) {
                     ParsePageRangeText(value, pendingFirst, pendingLast);
                 } else if (lower.Left(10) == "overwrite=") {
@@ -260,6 +274,8 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         return false;
     m_nNumMerged = 0;
     m_nNumFailed = 0;
+    m_bCancelled = false;
+    m_strFirstFailure.Empty();
 
     CHTMLReportFile report;
     if (m_bCreateReport) {
@@ -287,13 +303,19 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
             monitor->SetStatusText("Merging to " + GetFileName(m_arrCommands[i].m_strOutputFilePath));
             if (monitor->IsCancelled()) {
                 report.WriteParagraph("Processing has been canceled by the user");
+                m_bCancelled = true;
                 break;
             }
         }
-        if (RunJob(i, report))
+        if (RunJob(i, report)) {
             ++m_nNumMerged;
-        else
+        } else {
             ++m_nNumFailed;
+            if (m_strFirstFailure.IsEmpty()) {
+                const MergeCommand& job = m_arrCommands[i];
+                m_strFirstFailure = job.m_strOutputFilePath + ": " + job.DescribeFailure();
+            }
+        }
     }
     CString summary;
     summary.Format("%d out of %d file(s) have been merged succesfully.", m_nNumMerged, static_cast<int>(count));

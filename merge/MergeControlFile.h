@@ -8,19 +8,19 @@
 //   inputfolder=F   folder of the inputs of later lines      (ends the line)
 //   outputfolder=F  folder of the outputs of later lines; the first one is
 //                   also the report folder                    (ends the line)
-//   title= author= subject= keywords=  properties of later jobs,
-//                   capitalised                               (ends the line)
+//   title= author= subject= keywords=  properties of later jobs
+//                                                             (ends the line)
 //   overwrite=yes|no  for every job of the run, the last one wins (ends the line)
 //   padtoeven=yes|no  this and later lines
-//   password=P      protects this line's output with P (in lower case)
+//   password=P      protects this line's output with P
 //   bookmark=T      bookmark title of the next input of this line
 //   pagerange=N-M   pages of the next input of this line ("N" to the end)
 //   >NAME           this line's output: output folder + NAME
 //   anything else   one input: input folder + field (".pdf" added when the
 //                   name has no extension)
 //
-// Keywords are matched in any letter case; the values that name files and
-// folders keep their case (file names are case-sensitive here). A relative
+// Keywords are matched in any letter case; every value keeps its case as
+// written (file and folder names, passwords, titles, bookmarks). A relative
 // folder or input is taken from the control file's own folder. Lines before
 // any "outputfolder=" write into the user's documents folder.
 #pragma once
@@ -60,6 +60,11 @@ public:
     // Outputs merged and jobs that failed in the last run.
     int GetNumMerged() const { return m_nNumMerged; }
     int GetNumFailed() const { return m_nNumFailed; }
+    // The last run stopped at a cancel before its last job.
+    bool WasCancelled() const { return m_bCancelled; }
+    // The first failed job of the last run, "output: why" on one line;
+    // empty when none failed.
+    const CString& DescribeFirstFailure() const { return m_strFirstFailure; }
     // What the last load left out, one readable text each (lines beyond
     // the limits); the report lists them first.
     const CStringArray& GetLoadProblems() const { return m_arrLoadProblems; }
@@ -77,9 +82,12 @@ private:
     CStringArray m_arrLoadProblems;
     int m_nNumMerged = 0;
     int m_nNumFailed = 0;
+    bool m_bCancelled = false;
+    CString m_strFirstFailure;
 };
 
 // "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to
-// the end); nothing: 0 and -1; both false. Numbers beyond the int range or
-// below 1 count as absent.
+// the end); nothing: 0 and -1; both false. A number below 1 gives a first
+// index below 0, which the merge takes as an empty range (the input adds
+// no page, and says so); numbers beyond the int range count as absent.
 bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex);

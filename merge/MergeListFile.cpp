@@ -9,6 +9,7 @@
 #include "MergeCommand.h"
 #include "MergeOutputPaths.h"
 #include "PathText.h"
+#include "SameFile.h"
 
 #include "mfc/Mfc.h"
 
@@ -153,15 +154,15 @@ bool CheckDocument(CCombineEntry& entry, const CStringArray& extensions, int lin
                    CArray<CProblemDescription>& problems)
 {
     const CString& path = entry.m_strInputDocument;
-    if (!MergeCommand::IsUsableInput(path, extensions)) {
+    int pages = 0;
+    if (!MergeCommand::IsUsableInput(path, extensions, &pages)) {
         problems.Add(CProblemDescription("File not found or is unusable. Please check file permissions.", path,
                                          lineNumber, true));
         return false;
     }
-    if (!IsPdfFile(path))
+    // A file of another type is converted when merged: its pages are not known.
+    if (pages < 0)
         return true;
-    CAcrobatDoc document;
-    const int pages = document.Open(path) ? document.GetNumPages() : 0;
     CString text;
     if (entry.m_nStartPage < 0 || entry.m_nStartPage >= pages) {
         text.Format("Start page number (%d) is invalid. Document has only %d page(s).", entry.m_nStartPage + 1,
@@ -215,9 +216,7 @@ bool CMergeListFile::Export(LPCSTR path, const CArray<CCombineEntry>& entries)
             }
             CString folder, title, extension;
             SplitPath(entry.m_strInputDocument, nullptr, &folder, &title, &extension);
-            // File names are case-sensitive here: a folder in other letter
-            // case is another folder.
-            if (folder != currentFolder) {
+            if (folder != currentFolder && !IsSameFile(folder, currentFolder)) {
                 file.WriteString("Path=" + QuoteValue(folder) + "\n");
                 currentFolder = folder;
             }

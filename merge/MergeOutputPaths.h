@@ -12,7 +12,7 @@ class MergeCommand;
 CString DefaultOutputFolder();
 // The path made absolute against the process's current folder.
 CString AbsolutePath(LPCSTR path);
-// True when the job may write its output: the output is not one of its
-// inputs (an output equal to an input would replace it), and its folder
-// exists or was made. Otherwise false with the reason added to errors.
+// True when the folder of the job's output exists or was made; otherwise
+// false with the reason added to errors. (The job itself refuses an output
+// that is one of its inputs.)
 bool CheckOutputPath(const MergeCommand& job, CStringArray& errors);

@@ -2,6 +2,8 @@
 
 #include "AcrobatDoc.h"
 #include "HTMLReportFile.h"
+#include "MergeByNameSettings.h"
+#include "MergeOutputPaths.h"
 #include "MessagePumps.h"
 #include "PathText.h"
 #include "ShellHelpers.h"
@@ -85,4 +87,14 @@ bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& 
         PumpWindowMessages(nullptr);
     }
     return true;
+}
+
+bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, LPCSTR path, LPCSTR heading, bool bOpenInViewer)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    CString outputFolder = settings.GetOutputFolder();
+    if (outputFolder.IsEmpty())
+        outputFolder = DefaultOutputFolder();
+    return CreateProcessingCoverPage(path, heading, settings.m_arrInputFolders, outputFolder, bOpenInViewer);
 }

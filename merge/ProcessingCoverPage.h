@@ -7,6 +7,8 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CMergeByNameSettings;
+
 // The page's HTML: the heading, the run's facts, then the inputs and the
 // output folder as file links (each list only when not empty). Every text
 // is escaped for HTML, every link target for URLs.
@@ -21,3 +23,9 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
 // does not convert or save.
 bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
                                bool bOpenInViewer, LPCSTR inputsLabel = "Input File(s)/Folder(s):");
+
+// The cover page of a run of the merge-by-name settings: their inputs and
+// the output folder they write into (the user's documents folder when they
+// name none), at the path. False when the path is empty, else as
+// CreateProcessingCoverPage.
+bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, LPCSTR path, LPCSTR heading, bool bOpenInViewer);

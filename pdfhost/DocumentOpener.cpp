@@ -230,6 +230,8 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
         Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = OpenPdfStream(ctx, stream); });
     }
     auto doc = std::make_unique<Document>(pdf, path);
+    if (bytes.empty() && identified)
+        doc->SetLazilyReadFile(path, before);
     // A linearised document is saved linearised again, as a rule.
     if (pdf_doc_was_linearized(ctx, pdf) != 0)
         PreloadWriterModule();

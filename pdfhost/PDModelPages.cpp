@@ -172,6 +172,10 @@ void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHan
         RaiseBadParameter("DocInsertPages", "first page " + std::to_string(start) + " of a source of " +
                                                 std::to_string(sourceCount) + " pages");
     count = std::min(count, sourceCount - start);
+    // The engine takes an object it cannot read as null: pages copied from a
+    // file cut short under it would come out blank.
+    if (source.LazyFileChanged())
+        Raise(host::kErrFileIO, source.Path() + ": the file changed since it was opened, so its pages cannot be read");
     ProgressReport progress(monitor, monitorClient, count);
     PageInserter(target, source).Insert(at, start, count, insertFlags, progress, cancel, cancelClient);
 }

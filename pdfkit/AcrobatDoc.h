@@ -188,9 +188,12 @@ public:
     bool AppendBlankPage();
     // Inserts source pages start .. start + count - 1 (cut at the source's
     // end) after the page. A start at or past the source's end inserts
-    // nothing and gives true. The monitor is not used.
+    // nothing and gives true. The monitor is not used. The host asks the
+    // cancel procedure between pages; a cancel ends the insertion with
+    // false, nothing inserted.
     bool InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStartPage, int nCount,
-                         host::HostProgressMonitor* monitor = nullptr);
+                         host::HostProgressMonitor* monitor = nullptr, host::HostCancelProc cancel = nullptr,
+                         void* cancelClient = nullptr);
     // The same from a PDF file; false when it does not open.
     bool InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
                              host::HostProgressMonitor* monitor = nullptr);
@@ -573,10 +576,14 @@ public:
     // block with an odd page count; in interleave mode inputs that run short
     // repeat their pages (always with bDuplicatePages, else when their block
     // exceeds their page count). The runtime fields of the inputs are
-    // written. Every problem goes to the error list (emptied first); an
-    // input that fails leaves nothing in the document and the merge goes on.
-    // False on cancel (the host's cancel procedure, polled per input) or on
-    // a host error outside one input's work; the pages merged so far stay.
+    // written. Every problem goes to the error list (emptied first). An
+    // input that does not open or may not give its pages is skipped; an
+    // input whose pages cannot be taken (its file changed, a host error in
+    // its work) leaves nothing in the document, the merge goes on with the
+    // others and its result is false, since the document lacks that input.
+    // False also on cancel (the host's cancel procedure, asked between
+    // inputs and between pages) and on a host error outside one input's
+    // work; the pages merged so far stay.
     bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
                         bool bDuplicatePages, int nFitType);
 

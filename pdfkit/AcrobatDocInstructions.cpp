@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
@@ -29,6 +30,48 @@ bool InsertPageMapGap(CArray<int>& map, int nPosition, int nCount)
         map.InsertAt(nPosition, -1, nCount);
     return true;
 }
+
+namespace {
+
+// The label a page reads as its range gives it: the range's style and
+// prefix and the page's own number in it.
+struct CPinnedLabel {
+    int nPageIndex = 0;
+    host::ASAtom style = host::kNullAtom;
+    CString prefix;
+    int32_t nNumber = 1;
+};
+
+// The label of the page when it has one from a label range; false for a
+// document without labels. Host errors reach the caller's frame.
+bool ReadPinnedLabel(host::PDDoc doc, int nPageIndex, CPinnedLabel& pinned)
+{
+    namespace PD = host::PDModel;
+    int32_t first = -1;
+    const host::PDPageLabel range = PD::DocGetPageLabel(doc, nPageIndex, &first);
+    if (first < 0)
+        return false;
+    pinned.nPageIndex = nPageIndex;
+    pinned.style = PD::PageLabelStyle(range);
+    const int32_t length = PD::PageLabelPrefix(range, nullptr, 0);
+    std::vector<char> prefix(static_cast<size_t>(length < 0 ? 0 : length) + 1, '\0');
+    PD::PageLabelPrefix(range, prefix.data(), static_cast<int32_t>(prefix.size()));
+    pinned.prefix = prefix.data();
+    pinned.nNumber = PD::PageLabelFirstNumber(range) + (nPageIndex - first);
+    return true;
+}
+
+// A range from the page that gives it the label it read before.
+void RestorePinnedLabel(host::PDDoc doc, int nPageIndex, const CPinnedLabel& pinned)
+{
+    namespace PD = host::PDModel;
+    const host::ASAtom style = pinned.style == host::kNullAtom ? host::Core::AtomFromText("None") : pinned.style;
+    const host::PDPageLabel label =
+        PD::PageLabelNew(doc, style, pinned.prefix, pinned.prefix.GetLength(), pinned.nNumber);
+    PD::DocSetPageLabel(doc, nPageIndex, label);
+}
+
+}  // namespace
 
 bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors)
 {
@@ -98,11 +141,32 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                     deletions.SetAt(record.m_nDestPage + q, true);
         }
         if (ok) {
-            for (INT_PTR position = map.GetSize() - 1; position >= 0; --position) {
+            std::vector<bool> deleted(static_cast<size_t>(map.GetSize()), false);
+            for (INT_PTR position = 0; position < map.GetSize(); ++position) {
                 bool marked = false;
-                if (map[position] >= 0 && deletions.Lookup(map[position], marked))
+                deleted[static_cast<size_t>(position)] = map[position] >= 0 && deletions.Lookup(map[position], marked);
+            }
+            // A label range counts its pages: the page after deleted ones
+            // would be numbered on from the first page deleted. The pages
+            // kept keep their labels, as replacing pages took those of the
+            // pages they replace.
+            std::vector<CPinnedLabel> pinned;
+            for (size_t position = 1; position < deleted.size(); ++position) {
+                CPinnedLabel label;
+                if (deleted[position - 1] && !deleted[position] &&
+                    ReadPinnedLabel(m_pdDoc, static_cast<int>(position), label))
+                    pinned.push_back(label);
+            }
+            for (INT_PTR position = map.GetSize() - 1; position >= 0; --position) {
+                if (deleted[static_cast<size_t>(position)])
                     host::PDModel::DocDeletePages(m_pdDoc, static_cast<int32_t>(position),
                                                   static_cast<int32_t>(position), nullptr, nullptr);
+            }
+            for (const CPinnedLabel& label : pinned) {
+                int gone = 0;
+                for (int position = 0; position < label.nPageIndex; ++position)
+                    gone += deleted[static_cast<size_t>(position)] ? 1 : 0;
+                RestorePinnedLabel(m_pdDoc, label.nPageIndex - gone, label);
             }
         }
     });

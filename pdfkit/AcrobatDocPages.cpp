@@ -64,7 +64,8 @@ bool CAcrobatDoc::AppendBlankPage()
 }
 
 bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStartPage, int nCount,
-                                  host::HostProgressMonitor* /*monitor*/)
+                                  host::HostProgressMonitor* /*monitor*/, host::HostCancelProc cancel,
+                                  void* cancelClient)
 {
     if (!HasDocument() || !source.HasDocument())
         return false;
@@ -74,10 +75,10 @@ bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStar
         if (nStartPage >= sourceCount) {
             ok = true;
         } else {
-            if (nStartPage + nCount - 1 >= sourceCount)
+            if (nCount > sourceCount - nStartPage)
                 nCount = sourceCount - nStartPage;
             host::PDModel::DocInsertPages(m_pdDoc, nAfterPage, source.m_pdDoc, nStartPage, nCount, 0, nullptr, nullptr,
-                                          nullptr, nullptr);
+                                          cancel, cancelClient);
             ok = true;
         }
     });

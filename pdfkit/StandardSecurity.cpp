@@ -39,7 +39,64 @@ void CopyPassword(char* target, const CString& password)
     target[password.GetLength()] = '\0';
 }
 
+// The open password of a document of that file name: the one the file
+// mapping gives (when the mapping is on and has one), else "Password".
+CString OpenPasswordFor(const CSecuritySettings& settings, LPCSTR fileName)
+{
+    CString openPassword = settings.m_strPassword;
+    if (settings.m_bUseFileMapping) {
+        CString mapped;
+        if (settings.LookupMappedPassword(fileName, mapped))
+            openPassword = mapped;
+    }
+    return CleanPassword(openPassword);
+}
+
 }  // namespace
+
+bool CanApplyStandardSecurity(const CSecuritySettings& settings, LPCSTR outputFileName)
+{
+    if (!settings.IsSecurityRequired())
+        return true;
+    if (!settings.m_bPasswordProtect)
+        return false;
+    return !OpenPasswordFor(settings, outputFileName).IsEmpty() || !CleanPassword(settings.m_strPermPassword).IsEmpty();
+}
+
+CString DescribeSecurityConflict(const CSecuritySettings& security)
+{
+    const struct {
+        bool granted;
+        const char* key;
+    } permissions[] = {{security.m_bCanPrint, "CanPrint"},
+                       {security.m_bHiResPrinting, "HiResPrinting"},
+                       {security.m_bCanEdit, "CanEdit"},
+                       {security.m_bCanCopy, "CanCopy"},
+                       {security.m_bCanEditNotes, "CanEditNotes"},
+                       {security.m_bCanExtractPages, "CanExtractPages"},
+                       {security.m_bCanFillForms, "CanFillForms"},
+                       {security.m_bCanAssemble, "CanAssemble"},
+                       {security.m_bCanCreateTemplates, "CanCreateTemplates"}};
+    CString restricted;
+    if (!security.m_bAllowAll)
+        for (const auto& permission : permissions)
+            if (!permission.granted)
+                restricted += CString(restricted.IsEmpty() ? "" : ", ") + permission.key;
+    CString reason;
+    if (restricted.IsEmpty())
+        reason = "Password protection is asked for, but the security cannot be applied: give an open or a "
+                 "permissions password.";
+    else if (!security.m_bPasswordProtect)
+        reason.Format("The security settings restrict %s, but \"PasswordProtect\" is off: restrictions need a "
+                      "password. Turn on \"PasswordProtect\" with an open or a permissions password, or grant "
+                      "every permission.",
+                      restricted.GetString());
+    else
+        reason.Format("The security settings restrict %s, but no open or permissions password is given: "
+                      "restrictions need a password.",
+                      restricted.GetString());
+    return reason;
+}
 
 bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& settings)
 {
@@ -47,13 +104,7 @@ bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& setti
         return true;
     const uint32_t permissions = static_cast<uint32_t>(settings.GetPermissionFlags());
 
-    CString openPassword = settings.m_strPassword;
-    if (settings.m_bUseFileMapping) {
-        CString mapped;
-        if (settings.LookupMappedPassword(::GetFileName(document.GetPath()), mapped))
-            openPassword = mapped;
-    }
-    openPassword = CleanPassword(openPassword);
+    const CString openPassword = OpenPasswordFor(settings, ::GetFileName(document.GetPath()));
     const CString permsPassword = CleanPassword(settings.m_strPermPassword);
     const bool hasOpen = !openPassword.IsEmpty() && settings.m_bPasswordProtect;
     const bool hasPerms = !permsPassword.IsEmpty() && settings.m_bPasswordProtect;

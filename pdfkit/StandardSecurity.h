@@ -2,6 +2,8 @@
 // security settings of a split or merge output.
 #pragma once
 
+#include "mfc/String.h"
+
 class CAcrobatDoc;
 class CSecuritySettings;
 
@@ -15,3 +17,12 @@ class CSecuritySettings;
 // protection is on. False, with the document unchanged, when neither
 // password counts; false on a host error (the handler may then be set).
 bool ApplyStandardSecurity(CAcrobatDoc& document, const CSecuritySettings& settings);
+
+// Whether ApplyStandardSecurity can carry the settings to a document saved
+// under the file name (the name the file mapping looks up): true when the
+// settings ask for no protection or a password counts. Nothing is opened.
+bool CanApplyStandardSecurity(const CSecuritySettings& settings, LPCSTR outputFileName);
+// Why security the settings ask for cannot be applied, naming the
+// restricted permissions by their settings keys ("CanPrint, CanCopy") and
+// the missing "PasswordProtect" or password.
+CString DescribeSecurityConflict(const CSecuritySettings& settings);

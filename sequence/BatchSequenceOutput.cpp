@@ -17,6 +17,7 @@
 #include "MessagePumps.h"
 #include "PathText.h"
 #include "ProgramLog.h"
+#include "SameFile.h"
 #include "ShellHelpers.h"
 #include "UniqueNames.h"
 
@@ -43,17 +44,6 @@ CString CurrentHostErrorText()
     CString text;
     GetHostErrorText(text);
     return text;
-}
-
-// Both paths name one existing file (or are the same text).
-bool SameFile(LPCSTR a, LPCSTR b)
-{
-    if (a == nullptr || b == nullptr || *a == '\0' || *b == '\0')
-        return false;
-    if (std::strcmp(a, b) == 0)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 void HideHostWindowPlainly()
@@ -141,9 +131,9 @@ host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible)
 
 void CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const
 {
-    bool input = SameFile(outputPath, documentPath);
+    bool input = IsSameFile(outputPath, documentPath);
     for (INT_PTR i = 0; !input && i < m_arrRunInputs.GetSize(); ++i)
-        input = SameFile(outputPath, m_arrRunInputs[i]);
+        input = IsSameFile(outputPath, m_arrRunInputs[i]);
     if (input && !bDontOverwrite)
         WriteLogValue("Output path names an input of the run; the output is numbered instead", outputPath, 2);
     if (bDontOverwrite || input)

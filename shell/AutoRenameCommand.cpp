@@ -3,6 +3,7 @@
 #include "AcrobatNamingDocument.h"
 #include "AutoRenameNames.h"
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "CommandProcs.h"
 #include "DlgAddFiles.h"
 #include "DlgAutoRename.h"
@@ -88,15 +89,22 @@ bool AutoRenameApplyProc(int, const CSpreadsheetRow& row, void* data)
     ++job.m_nProcessed;
     const CString input = row[0].m_strText;
     CString folder = GetFolderWithBackslash(input);
+    CString line;
     if (job.m_bMoveOnSuccess) {
         folder = job.m_strOutputFolder;
+        // A file is never moved to a folder nobody chose (the root).
+        if (folder.Trim().IsEmpty()) {
+            ++job.m_nFailed;
+            line.Format("%s has been kept in place - no folder to move renamed files to was chosen", input.GetString());
+            job.m_arrFailed.Add(line);
+            return true;
+        }
         folder += "/";
     }
     const CString extension = GetFileExtension(input);
 
     CString base = GetFileNameWithoutExtension(row[1].m_strText);
     base.Trim(" ");
-    CString line;
     if (base.IsEmpty()) {
         ++job.m_nSkipped;
         line.Format("%s has been skipped - no valid output filename specified", input.GetString());
@@ -143,6 +151,23 @@ CString BuildAutoRenameReport(const CAutoRenameJob& job)
     }
     report += "\r\n---------------------- END OF REPORT ----------------------";
     return report;
+}
+
+void ReportAutoRenameOutcome(const CAutoRenameJob& job)
+{
+    // A file skipped for want of a name was shown so in the review the
+    // person confirmed; a rename or move that failed was not asked for.
+    if (job.m_nFailed == 0) {
+        ReportCommandDone();
+        return;
+    }
+    CString first;
+    for (INT_PTR i = 0; i < job.m_arrFailed.GetSize() && first.IsEmpty(); ++i)
+        if (job.m_arrFailed[i].Find(" has been skipped - ") < 0)
+            first = job.m_arrFailed[i];
+    CString reason;
+    reason.Format("%d of %d file(s) could not be renamed: %s", job.m_nFailed, job.m_nProcessed, first.GetString());
+    ReportCommandFailed(reason);
 }
 
 void WriteAutoRenameReport(const CAutoRenameJob& job)
@@ -220,6 +245,8 @@ void OnAutoRenameFiles(void*)
     CDlgSpreadsheet review;
     SetUpAutoRenameReview(review, job);
     job.ResetResults();
-    if (review.DoModal() == IDOK)
-        WriteAutoRenameReport(job);
+    if (review.DoModal() != IDOK)
+        return;
+    ReportAutoRenameOutcome(job);
+    WriteAutoRenameReport(job);
 }

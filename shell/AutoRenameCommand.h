@@ -49,11 +49,16 @@ bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* job);
 // The grid's apply procedure for one confirmed row (input path, edited
 // name): renames or moves the file, never over another one (a taken name
 // gets "_1", "_2", ...), and leaves a file that already bears the name where
-// it is. True when the row was handled (renamed, skipped or failed); false
-// for a row of other than two cells.
+// it is; with moving on and no folder chosen the file stays where it is and
+// counts as failed. True when the row was handled (renamed, skipped or
+// failed); false for a row of other than two cells.
 bool AutoRenameApplyProc(int nRow, const CSpreadsheetRow& row, void* job);
 // The plain-text processing report of the job.
 CString BuildAutoRenameReport(const CAutoRenameJob& job);
+// The run's status: done when every confirmed file was renamed or skipped
+// for want of a name (as the review showed), else failed with the count and
+// the first file whose rename or move failed.
+void ReportAutoRenameOutcome(const CAutoRenameJob& job);
 // The closing question with the counts and, on yes, the report.
 void WriteAutoRenameReport(const CAutoRenameJob& job);
 // The grid set up for the job's review: title, "Rename", the two columns.

@@ -68,17 +68,28 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
                                  host::HostProgressMonitor* monitor)
 {
     MergeCommand job;
-    if (host::IsNull(params) || !job.LoadFromCab(params)) {
-        SetErrorText("The merge parameters name input documents they do not hold.");
-        return false;
-    }
+    if (host::IsNull(params) || !job.LoadFromCab(params))
+        return FailParams("The merge parameters name input documents they do not hold (an entry \"Doc%d\" that "
+                          "\"NumInputFiles\" counts is missing).");
+    // A batch merge shows nothing: a result it does not save is lost, so
+    // such parameters are refused before any input is opened.
+    if (!job.m_bSaveToFile)
+        return FailParams("The merge parameters do not save the merged document: \"SaveToFile\" is off, so the "
+                          "merge would write nothing.");
+    if (job.m_strOutputFilePath.Trim().IsEmpty())
+        return FailParams("The merge parameters give no output file: \"OutputFilePath\" is empty, so the merge "
+                          "would write nothing.");
     job.m_bOpenInViewer = false;
     job.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     const bool merged = job.Execute(false);
     const INT_PTR count = job.m_arrErrors.GetSize();
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
         ReportWarning(command, job.m_arrErrors[i]);
-    if (!merged)
-        SetErrorText(count > 0 ? job.m_arrErrors[count - 1].GetString() : "The documents were not merged.");
-    return merged;
+    if (merged)
+        return true;
+    const CString reason = count > 0 ? job.m_arrErrors[count - 1] : CString("The documents were not merged.");
+    // A job refused for its inputs, output or settings has bad parameters.
+    if (job.m_bRefusedInput)
+        return FailParams(reason);
+    return SetErrorText(reason);
 }

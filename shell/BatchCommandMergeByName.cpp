@@ -45,10 +45,19 @@ bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, hos
     settings.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     CStringArray errors;
     const bool ran = RunMerge(settings, errors);
+    // A run that could not start was given inputs it cannot use.
+    if (!ran) {
+        const CString reason = errors.IsEmpty() ? CString("The merge could not start.") : errors[errors.GetSize() - 1];
+        for (INT_PTR i = 0; i + 1 < errors.GetSize(); ++i)
+            ReportWarning(command, errors[i]);
+        return FailParams(reason);
+    }
     CString summary;
     summary.Format("%d output document(s) created\n%d document(s) failed to merge.", settings.m_nNumMergedOutputs,
                    settings.m_nNumFailedOutputs);
-    if (!ran && !errors.IsEmpty())
-        summary = errors[errors.GetSize() - 1];
-    return ReportOutcome(command, errors, !ran || settings.m_nNumFailedOutputs > 0, summary);
+    // A run that merged nothing did not do its work.
+    const bool failed = settings.m_nNumFailedOutputs > 0 || settings.m_nNumMergedOutputs == 0;
+    if (settings.m_nNumMergedOutputs == 0 && settings.m_nNumFailedOutputs == 0)
+        summary = "No output document was merged" + (errors.IsEmpty() ? CString(".") : ": " + errors[0]);
+    return ReportOutcome(command, errors, failed, summary);
 }

@@ -6,7 +6,9 @@
 #include "CommandProcs.h"
 
 #include "BatchCommandMerge.h"
+#include "CancelStatus.h"
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "CustomMonitor.h"
 #include "DlgCombineDocuments.h"
 #include "DlgMergeFromControlFile.h"
@@ -30,6 +32,59 @@ namespace {
 void SetViewerBusy(bool busy)
 {
     (void)host::RunInFrame([&] { host::AcroView::AppSetMode(busy ? 1 : 0, 0); });
+}
+
+// The first problem of the list on one line, or the fallback.
+CString FirstLine(const CStringArray& problems, LPCSTR fallback)
+{
+    CString text = problems.IsEmpty() ? CString(fallback) : problems[0];
+    text.Replace('\n', ' ');
+    text.Replace('\r', ' ');
+    return text;
+}
+
+// The first output that did not merge and why, on one line.
+CString FirstFailedOutput(const CStringArray& problems)
+{
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
+        if (problems[i].Find("Documents did not merge successfully.") != 0)
+            continue;
+        CString text = problems[i];
+        if (i + 1 < problems.GetSize())
+            text += " " + problems[i + 1];
+        text.Replace('\n', ' ');
+        text.Replace('\r', ' ');
+        return text;
+    }
+    return FirstLine(problems, "");
+}
+
+bool WasCancelled(const CStringArray& problems)
+{
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i)
+        if (problems[i] == kCanceledByUserText)
+            return true;
+    return false;
+}
+
+// How a merge by names ended, for the run's status.
+void ReportMergeByNameOutcome(const CMergeByNameSettings& settings, const CStringArray& problems, bool ran)
+{
+    CString reason;
+    if (!ran) {
+        ReportCommandBadInput(FirstLine(problems, "the merge could not start"));
+    } else if (WasCancelled(problems)) {
+        reason.Format("cancelled after %d output document(s)", settings.m_nNumMergedOutputs);
+        ReportCommandCancelled(reason);
+    } else if (settings.m_nNumFailedOutputs > 0) {
+        reason.Format("%d output document(s) failed to merge: %s", settings.m_nNumFailedOutputs,
+                      FirstFailedOutput(problems).GetString());
+        ReportCommandFailed(reason);
+    } else if (settings.m_nNumMergedOutputs == 0) {
+        ReportCommandFailed("no output document was merged: " + FirstLine(problems, "there was nothing to merge"));
+    } else {
+        ReportCommandDone();
+    }
 }
 
 // Shows what a merge by names made: its outputs, then its problems; on a
@@ -66,8 +121,14 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     CStringArray problems;
     bool ran = false;
     // A host error that escapes the run is a failed run.
-    (void)host::RunInFrame([&] { ran = (settings.*merge)(problems, true); });
+    const host::FrameResult run = host::RunInFrame([&] { ran = (settings.*merge)(problems, true); });
     SetViewerBusy(false);
+    if (run.Failed()) {
+        problems.Add(run.Text());
+        ReportCommandFailed(run.Text());
+    } else {
+        ReportMergeByNameOutcome(settings, problems, ran);
+    }
     // A run that left outputs unmerged is not reported as a success.
     ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0);
 }
@@ -95,14 +156,29 @@ void OnMergeUsingControlFile(void*)
     CMergeControlFile controlFile;
     if (!controlFile.Load(dialog.m_strControlFilePath)) {
         AlertHostNote("Error loading control file. Please check file format.");
+        ReportCommandBadInput("Error loading control file. Please check file format: " + dialog.m_strControlFilePath);
         return;
     }
     CCustomMonitor monitor;
     monitor.Create(AfxGetMainWnd());
     bool ran = false;
-    (void)host::RunInFrame([&] { ran = controlFile.Run(&monitor); });
+    const host::FrameResult run = host::RunInFrame([&] { ran = controlFile.Run(&monitor); });
     // Jobs that failed make the run unsuccessful.
-    const bool succeeded = ran && controlFile.GetNumFailed() == 0;
+    const bool succeeded = ran && controlFile.GetNumFailed() == 0 && !controlFile.WasCancelled();
+    CString reason;
+    if (run.Failed()) {
+        ReportCommandFailed(run.Text());
+    } else if (controlFile.WasCancelled()) {
+        reason.Format("cancelled after %d of %d job(s)", controlFile.GetNumMerged() + controlFile.GetNumFailed(),
+                      static_cast<int>(controlFile.GetCount()));
+        ReportCommandCancelled(reason);
+    } else if (!succeeded) {
+        reason.Format("%d of %d control file job(s) did not merge: %s", controlFile.GetNumFailed(),
+                      static_cast<int>(controlFile.GetCount()), controlFile.DescribeFirstFailure().GetString());
+        ReportCommandFailed(reason);
+    } else {
+        ReportCommandDone();
+    }
     const CString& report = controlFile.m_strReportFilePath;
     if (succeeded) {
         if (AskHostYesNo("Operation has been completed. Do you want to display a processing report?"))
@@ -130,10 +206,25 @@ void OnMergeIntoSingleDocument(void*)
     bool merged = false;
     // A host error that escapes the run is a failed merge; the run has
     // shown its own messages.
-    (void)host::RunInFrame([&] { merged = job.Execute(true); });
+    const host::FrameResult run = host::RunInFrame([&] { merged = job.Execute(true); });
     SetViewerBusy(false);
-    if (!merged)
+    if (run.Failed()) {
+        ReportCommandFailed(run.Text());
         return;
+    }
+    if (!merged) {
+        CString reason = job.DescribeFailure();
+        if (reason.IsEmpty())
+            reason = "the documents were not merged";
+        if (WasCancelled(job.m_arrErrors))
+            ReportCommandCancelled(reason);
+        else if (job.m_bRefusedInput)
+            ReportCommandBadInput(reason);
+        else
+            ReportCommandFailed(reason);
+        return;
+    }
+    ReportCommandDone();
     CString text;
     text.Format("%d page(s) from %d input documents have been successfully merged.", job.m_nNumMergedPages,
                 job.m_nNumMergedInputs);

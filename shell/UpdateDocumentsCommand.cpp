@@ -4,6 +4,7 @@
 
 #include "AcrobatDoc.h"
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "CustomMonitor.h"
 #include "DlgUpdateDocuments.h"
 #include "ShellHelpers.h"
@@ -15,6 +16,24 @@ namespace {
 bool HasActiveDocument()
 {
     return CAcrobatDoc::BorrowFrontDocument().HasDocument();
+}
+
+// How the run ended, for its status: every document updated, or the first
+// problem.
+void ReportUpdateOutcome(const CDocumentUpdateJob& job, const CStringArray& errors)
+{
+    if (errors.IsEmpty()) {
+        ReportCommandDone();
+        return;
+    }
+    CString first = errors[0];
+    first.Replace('\n', ' ');
+    CString reason;
+    reason.Format("%d document(s) updated; %s", job.m_nNumUpdatedDocuments, first.GetString());
+    if (errors[errors.GetSize() - 1] == "Processing has been canceled by the user.")
+        ReportCommandCancelled(reason);
+    else
+        ReportCommandFailed(reason);
 }
 
 }  // namespace
@@ -37,6 +56,7 @@ void OnUpdateDocuments(void*)
     MakeNameUniqueOnDisk(reportPath);
     CStringArray errors;
     job.UpdateDocuments(reportPath, errors, &monitor);
+    ReportUpdateOutcome(job, errors);
 
     CString question;
     if (errors.GetSize() != 0)

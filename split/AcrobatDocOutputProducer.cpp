@@ -53,43 +53,6 @@ CString FormatNumbers(const char* format, int a, int b, int c)
     return text;
 }
 
-// Why security that the settings ask for cannot be applied: restrictions
-// or protection without a password to carry them.
-CString SecurityConflict(const CSecuritySettings& security)
-{
-    const struct {
-        bool granted;
-        const char* key;
-    } permissions[] = {{security.m_bCanPrint, "CanPrint"},
-                       {security.m_bHiResPrinting, "HiResPrinting"},
-                       {security.m_bCanEdit, "CanEdit"},
-                       {security.m_bCanCopy, "CanCopy"},
-                       {security.m_bCanEditNotes, "CanEditNotes"},
-                       {security.m_bCanExtractPages, "CanExtractPages"},
-                       {security.m_bCanFillForms, "CanFillForms"},
-                       {security.m_bCanAssemble, "CanAssemble"},
-                       {security.m_bCanCreateTemplates, "CanCreateTemplates"}};
-    CString restricted;
-    if (!security.m_bAllowAll)
-        for (const auto& permission : permissions)
-            if (!permission.granted)
-                restricted += CString(restricted.IsEmpty() ? "" : ", ") + permission.key;
-    CString reason;
-    if (restricted.IsEmpty())
-        reason = "Password protection is asked for, but the security cannot be applied: give an open or a "
-                 "permissions password.";
-    else if (!security.m_bPasswordProtect)
-        reason.Format("The security settings restrict %s, but \"PasswordProtect\" is off: restrictions need a "
-                      "password. Turn on \"PasswordProtect\" with an open or a permissions password, or grant "
-                      "every permission.",
-                      restricted.GetString());
-    else
-        reason.Format("The security settings restrict %s, but no open or permissions password is given: "
-                      "restrictions need a password.",
-                      restricted.GetString());
-    return reason;
-}
-
 }  // namespace
 
 bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
@@ -323,7 +286,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     watch.Reset();
     const CSecuritySettings& security = settings.m_SecuritySettings;
     if (!ApplyStandardSecurity(output, security)) {
-        const CString reason = watch.Reason(SecurityConflict(security));
+        const CString reason = watch.Reason(DescribeSecurityConflict(security));
         AddError(reason);
         return splitengine::SetErrorText(reason);
     }

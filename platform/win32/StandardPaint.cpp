@@ -187,7 +187,7 @@ void PaintStandardControl(HWND hWnd)
     RECT client;
     GetClientRect(hWnd, &client);
     SaveDC(dc);
-    SelectObject(dc, ControlFont());
+    SelectObject(dc, r->font != nullptr ? r->font : ControlFont());
     if (r->className == WC_BUTTON)
         PaintButton(dc, r, client);
     else if (r->className == WC_STATIC)

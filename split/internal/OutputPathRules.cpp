@@ -7,27 +7,11 @@
 #include <sys/stat.h>
 
 #include "PathText.h"
+#include "SameFile.h"
 
 namespace splitengine {
 
 namespace {
-
-// The path with its folder resolved to a real path (the name kept), or the
-// path as given when the folder does not exist.
-std::string Canonical(const CString& path)
-{
-    const CString normal = WithForwardSlashes(path);
-    const int slash = normal.ReverseFind('/');
-    const CString folder = slash < 0 ? CString(".") : (slash == 0 ? CString("/") : normal.Left(slash));
-    const CString name = slash < 0 ? normal : normal.Mid(slash + 1);
-    char resolved[PATH_MAX];
-    if (realpath(folder, resolved) == nullptr)
-        return std::string(normal);
-    std::string result(resolved);
-    if (result.empty() || result.back() != '/')
-        result += '/';
-    return result + std::string(name);
-}
 
 // The text after the last '/'.
 CString NameOf(const CString& normal)
@@ -87,23 +71,6 @@ CString WithForwardSlashes(const CString& path)
     return result;
 }
 
-bool IsSameFile(const CString& a, const CString& b)
-{
-    if (a.IsEmpty() || b.IsEmpty())
-        return false;
-    struct stat first;
-    struct stat second;
-    const CString pathA = WithForwardSlashes(a);
-    const CString pathB = WithForwardSlashes(b);
-    if (stat(pathA, &first) == 0 && stat(pathB, &second) == 0)
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    // Canonical keeps the name as given: different names never match, and
-    // their folders need not be resolved.
-    if (NameOf(pathA) != NameOf(pathB))
-        return false;
-    return Canonical(a) == Canonical(b);
-}
-
 namespace {
 
 // Runs with fewer outputs look every name up.
@@ -124,7 +91,7 @@ bool CInputFileGuard::IsInput(const CString& path)
     const CString name = NameOf(normal);
     // A name the input shares may lead to it through its folder.
     if (name == m_inputName || m_outputCount < kFewOutputs)
-        return IsSameFile(path, m_input);
+        return ::IsSameFile(path, m_input);
     const int slash = normal.ReverseFind('/');
     const std::string folder(slash < 0 ? CString(".") : (slash == 0 ? CString("/") : normal.Left(slash)));
     if (!m_read)
@@ -132,7 +99,7 @@ bool CInputFileGuard::IsInput(const CString& path)
     // A path that is no file cannot be the input, which is one.
     if (m_listed && folder == m_folder && m_names.count(std::string(name)) == 0)
         return false;
-    return IsSameFile(path, m_input);
+    return ::IsSameFile(path, m_input);
 }
 
 void CInputFileGuard::ReadFolder(const std::string& folder)

@@ -20,19 +20,14 @@ CString WithoutSeparators(const CString& text);
 CString SafeRelativePath(const CString& path);
 // '\' replaced by '/' (paths from settings written on Windows).
 CString WithForwardSlashes(const CString& path);
-// Both paths lead to the same file: compared by the real path of their
-// folders (links and "." or ".." resolved) and their names, and by device
-// and inode when both exist. False when either is empty.
-bool IsSameFile(const CString& a, const CString& b);
-
-// IsSameFile against the input for the many output paths of one run. The
+// IsSameFile (SameFile.h) against the input for the many output paths of one run. The
 // names of the first output folder asked about are read once when the run
 // has many outputs and the folder holds not many more files than that: a
 // name the folder does not hold then needs no look-up on disk.
 class CInputFileGuard {
 public:
     CInputFileGuard(const CString& inputPath, int outputCount);
-    // The path leads to the input file (IsSameFile).
+    // The path leads to the input file.
     bool IsInput(const CString& path);
 
 private:

@@ -223,14 +223,16 @@ TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemova
         testsupport::WriteFile(m_dir.File(name), "%PDF-1.4\n");
     F dialog;
     dialog.m_SelectedFiles.Add(m_dir.File("a.pdf").c_str());
-    // "A.PDF" differs from "a.pdf" only in letter case: it is not added.
+    // "A.PDF" differs from "a.pdf" in letter case: another file, added. A
+    // file named again by another path is added once.
     testsupport::WriteFile(m_dir.File("A.PDF"), "%PDF-1.4\n");
     Driver().Push(UiAnswer::Dialog(F::kTemplateId).Click(F::IDC_ADD_FILES).NoButton());
-    Driver().Push(UiAnswer::Open({m_dir.File("b.pdf"), m_dir.File("A.PDF"), m_dir.File("c.pdf"), m_dir.File("b.pdf")}));
+    Driver().Push(
+        UiAnswer::Open({m_dir.File("b.pdf"), m_dir.File("A.PDF"), m_dir.File("./b.pdf"), m_dir.File("c.pdf")}));
     Driver().Push(InspectDialog(
         F::kTemplateId,
         [&](HWND hwnd) {
-            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "3 file(s) have been selected for processing.");
+            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "4 file(s) have been selected for processing.");
             // The last file selected and removed: the new last is selected.
             HWND list = GetDlgItem(hwnd, F::IDC_FILES);
             LVITEMA item{};
@@ -238,15 +240,16 @@ TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemova
             item.state = 0;
             SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
             item.state = LVIS_SELECTED;
-            SendMessageA(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&item));
+            SendMessageA(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&item));
             SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(F::IDC_REMOVE_FILES, BN_CLICKED), 0);
-            EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
-            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "2 file(s) have been selected for processing.");
+            EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+            EXPECT_EQ(Text(hwnd, F::IDC_COUNT), "3 file(s) have been selected for processing.");
         },
         IDOK));
     EXPECT_EQ(dialog.DoModal(), IDOK) << Log();
-    ASSERT_EQ(dialog.m_SelectedFiles.GetSize(), 2);
+    ASSERT_EQ(dialog.m_SelectedFiles.GetSize(), 3);
     EXPECT_EQ(dialog.m_SelectedFiles[1], m_dir.File("b.pdf").c_str());
+    EXPECT_EQ(dialog.m_SelectedFiles[2], m_dir.File("A.PDF").c_str());
 
     // Without files OK is off.
     F none;
@@ -279,6 +282,24 @@ TEST_F(DlgAutoRenameTest, ReviewRowsAndTheReportWithoutFailures)
     three.SetSize(1);
     EXPECT_FALSE(AutoRenameApplyProc(0, three, &job));
     EXPECT_EQ(job.m_nProcessed, 0);
+
+    // Moving with no folder chosen keeps the file where it is: never the
+    // root of the file system.
+    testsupport::WriteFile(m_dir.File("scan.pdf"), "%PDF-1.4\n");
+    CAutoRenameJob moving;
+    moving.m_bMoveOnSuccess = true;
+    moving.m_strOutputFolder = " ";
+    CSpreadsheetRow confirmed;
+    confirmed.SetSize(2);
+    confirmed[0].m_strText = m_dir.File("scan.pdf").c_str();
+    confirmed[1].m_strText = "renamed.pdf";
+    EXPECT_TRUE(AutoRenameApplyProc(0, confirmed, &moving));
+    EXPECT_EQ(moving.m_nFailed, 1);
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("scan.pdf")));
+    EXPECT_FALSE(testsupport::FileExists("/renamed.pdf"));
+    ASSERT_EQ(moving.m_arrFailed.GetSize(), 1);
+    EXPECT_EQ(std::string(moving.m_arrFailed[0]),
+              m_dir.File("scan.pdf") + " has been kept in place - no folder to move renamed files to was chosen");
 
     job.m_nProcessed = 2;
     job.m_arrRenamed.Add("/in/a.pdf has been renamed to /in/b.pdf");

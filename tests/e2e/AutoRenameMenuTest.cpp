@@ -119,6 +119,46 @@ TEST_F(AutoRenameMenuTest, MovedFilesLandInTheOutputFolderEvenUnderTheirOwnName)
     EXPECT_EQ(testsupport::ReadFile(out + "/Letter.pdf"), "taken");
 }
 
+// Moving renamed files needs a folder the person chose: OK is refused
+// without one, and nothing moves.
+TEST_F(AutoRenameMenuTest, MovingWithoutAChosenFolderIsRefused)
+{
+    testsupport::PdfFactory({}).AddPage("Memo").Write(Inputs() + "/a.pdf");
+    const std::string md5 = testsupport::Md5Sum(Inputs() + "/a.pdf");
+    WriteSettings(612, 100);
+    // The settings ask for moving, with no folder.
+    const std::string settings = m_dir.File("appdata/Tolvane/Morvantis/AutoRenameFiles.cfg");
+    std::string text = testsupport::ReadFile(settings);
+    text.replace(text.find("\"MoveOnSuccess\": false"), 22, "\"MoveOnSuccess\": true");
+    testsupport::WriteFile(settings, text);
+    const std::string answers =
+        "[{\"kind\": \"dialog\", \"template\": 207, \"button\": \"OK\"},"
+        " {\"kind\": \"messagebox\", \"text\": \"Please select the folder to move successfully renamed files to\","
+        "  \"button\": \"OK\"},"
+        " {\"kind\": \"dialog\", \"template\": 207, \"button\": \"Cancel\"}]";
+    RunPdfhostMenu(m_dir, answers, "TLVN:MorvantisAutoRename", "", "", m_transcript);
+    EXPECT_EQ(m_transcript.find("UNUSED"), std::string::npos) << m_transcript;
+    EXPECT_EQ(m_transcript.find("OPEN dialog 210"), std::string::npos) << m_transcript;
+    EXPECT_EQ(FilesIn(Inputs()), (std::set<std::string>{"a.pdf"}));
+    EXPECT_EQ(testsupport::Md5Sum(Inputs() + "/a.pdf"), md5);
+}
+
+// A move that fails leaves the file where it was, and the run says so in
+// its report and its status.
+TEST_F(AutoRenameMenuTest, AFailedMoveIsReportedAndTheFileStays)
+{
+    testsupport::PdfFactory({}).AddPage("Memo").Write(Inputs() + "/a.pdf");
+    const std::string blocker = m_dir.File("blocker");
+    testsupport::WriteFile(blocker, "a file where the folder should be");
+    WriteSettings(612, 100, blocker);
+    EXPECT_EQ(Run({"a.pdf"}), 1) << m_transcript;
+    EXPECT_EQ(FilesIn(Inputs()), (std::set<std::string>{"a.pdf"}));
+    EXPECT_TRUE(Shows("Number of files failed (files may be locked by another application): 1")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:MorvantisAutoRename\": failed: 1 of 1 file(s) could not be renamed: " + Inputs() +
+                      "/a.pdf failed to be renamed to " + blocker + "/Memo.pdf\n"))
+        << m_transcript;
+}
+
 TEST_F(AutoRenameMenuTest, FixtureCopiesRenamedFromTheirTitlePages)
 {
     const std::string fixtures = testsupport::FixturesDir();

@@ -1,6 +1,8 @@
 // The merge as a batch command: pdfhost --batch TLVN_Dravenholm_MergeCommand
 // --params P.cab, with the merged document reopened by qpdf and pdftotext.
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <string>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "MergeCommand.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
@@ -275,8 +278,11 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
     const std::string damaged = m_dir.File("damaged.pdf");
     testsupport::WriteFile(damaged, "%PDF-1.4\nthis is no PDF at all\n");
     const std::string missing = m_dir.File("missing.pdf");
+    testsupport::PdfFactory v2;
+    v2.AddPage("V1").SetVersion("2.0");
+    const std::string version2 = Write("v2.pdf", v2);
     MergeCommand job = NewJob();
-    for (const std::string& path : {locked, plain, damaged, missing})
+    for (const std::string& path : {locked, plain, damaged, missing, version2})
         job.AddInputDocument(Input(path));
     job.AddInputDocument(Input(Pdf("B", 1)));
     ASSERT_EQ(RunMerge(job), 0) << m_transcript;
@@ -285,14 +291,18 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
                              locked + " is missing or has restricted access rights.\""))
         << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
-    EXPECT_TRUE(InTranscript("Input document " + missing + " did not properly convert into PDF format.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + missing + " does not exist.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + version2 + " is a PDF of version 2.0; only PDF 1.x documents can be "
+                             "merged."))
+        << m_transcript;
 }
 
 TEST_F(MergeBatchTest, NothingToMergeIsAFailureWithItsReason)
 {
     MergeCommand job = NewJob();
     job.AddInputDocument(Input(m_dir.File("missing.pdf")));
-    EXPECT_EQ(RunMerge(job), 1) << m_transcript;
+    // Inputs that cannot be used are bad parameters of the command.
+    EXPECT_EQ(RunMerge(job), 2) << m_transcript;
     EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"No input documents are available for merging.")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
@@ -439,6 +449,227 @@ TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
             decoded.pop_back();
         EXPECT_EQ(decoded, c.text);
     }
+}
+
+// An output that is one of the inputs, however its path is written, is
+// refused before anything is opened: the input stays as it is.
+TEST_F(MergeBatchTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept)
+{
+    const std::string a = Pdf("A", 6);
+    const std::string before = testsupport::Md5Sum(a);
+    for (const std::string& output : {a, m_dir.File("./out/../A.pdf")}) {
+        SCOPED_TRACE(output);
+        MergeCommand job = NewJob();
+        job.m_strOutputFilePath = output.c_str();
+        CCombineEntry first = Input(a);
+        first.m_nLastPage = 1;
+        job.AddInputDocument(first);
+        EXPECT_EQ(RunMerge(job), 2) << m_transcript;
+        EXPECT_TRUE(InTranscript("Output document " + output + " is one of its own input documents; it is not merged, "
+                                 "so the input stays as it is."))
+            << m_transcript;
+        EXPECT_EQ(testsupport::Md5Sum(a), before);
+    }
+}
+
+// A folder input never takes the run's own output (nor its page index
+// file): the same job run twice gives the same document.
+TEST_F(MergeBatchTest, AFolderInputNeverTakesTheRunsOwnOutput)
+{
+    const std::string folder = m_dir.File("in");
+    WriteNumberedPdf(folder + "/a.pdf", "A", 3);
+    WriteNumberedPdf(folder + "/b.pdf", "B", 4);
+    MergeCommand job = NewJob();
+    job.m_strOutputFilePath = (folder + "/all.pdf").c_str();
+    job.m_bCreateDocumentIndexFile = true;
+    CCombineEntry entry = Input(folder);
+    entry.m_bSortFilesInFolder = true;
+    job.AddInputDocument(entry);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(testsupport::PdfPageTexts(folder + "/all.pdf"), (Texts{"A1", "A2", "A3", "B1", "B2", "B3", "B4"}));
+    }
+    EXPECT_EQ(testsupport::FileNames(folder), (Texts{"a.pdf", "all.pdf", "all.pdf.DocPageIndex (1).txt",
+                                                     "all.pdf.DocPageIndex.txt", "b.pdf"}));
+}
+
+// Block sizes near the int range neither wrap nor reorder: blocks larger
+// than every input take each input whole; repeating pages without bound is
+// refused with its reason, writing nothing.
+TEST_F(MergeBatchTest, HugeBlockSizesNeitherWrapNorReorder)
+{
+    MergeCommand job = NewJob();
+    job.m_nMergeMode = kMergeInterleave;
+    job.m_nNumPagesToInterleave = INT_MAX;
+    job.m_bDuplicatePages = false;
+    job.AddInputDocument(Input(Pdf("A", 3)));
+    job.AddInputDocument(Input(Pdf("B", 2)));
+    job.AddInputDocument(Input(Pdf("C", 1)));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "A3", "B1", "B2", "C1"}));
+
+    std::remove(OutputPath().c_str());
+    MergeCommand repeated = NewJob();
+    repeated.m_nMergeMode = kMergeInterleave;
+    repeated.m_bDuplicatePages = false;
+    repeated.AddInputDocument(Input(Pdf("D", 6)));
+    CCombineEntry huge = Input(Pdf("E", 1));
+    huge.m_nNumPagesPerInsert = INT_MAX - 1;
+    repeated.AddInputDocument(huge);
+    EXPECT_EQ(RunMerge(repeated), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of " + std::to_string(INT_MAX - 1) +
+                             " page(s) would add "))
+        << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+// Restrictions need a password: without one the output is refused, never
+// written unrestricted.
+TEST_F(MergeBatchTest, RestrictionsWithoutAPasswordAreRefused)
+{
+    MergeCommand job = NewJob();
+    job.m_Security.m_bCanPrint = false;
+    job.m_Security.m_bCanCopy = false;
+    job.AddInputDocument(Input(Pdf("A", 1)));
+    EXPECT_EQ(RunMerge(job), 2) << m_transcript;
+    EXPECT_TRUE(InTranscript("The security settings restrict CanPrint, CanCopy, but \\\"PasswordProtect\\\" is off"))
+        << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+// Parameters that save nothing are refused before any input is opened (a
+// locked input would ask for its password).
+TEST_F(MergeBatchTest, ParametersThatSaveNothingAreRefusedBeforeAnyInputIsOpened)
+{
+    const std::string locked = m_dir.File("locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Pdf("L", 1)) + " " + ShellQuote(locked));
+    struct Case {
+        bool save;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {false, "", "\"SaveToFile\" is off"},
+        {false, "/tmp/unused.pdf", "\"SaveToFile\" is off"},
+        {true, "  ", "\"OutputFilePath\" is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        MergeCommand job;  // the command's own default parameters, then the case
+        job.m_bSaveToFile = c.save;
+        job.m_strOutputFilePath = c.path;
+        job.AddInputDocument(Input(locked));
+        EXPECT_EQ(RunMerge(job), 2) << m_transcript;
+        std::string quoted = c.reason;
+        for (size_t at = 0; (at = quoted.find('"', at)) != std::string::npos; at += 2)
+            quoted.insert(at, "\\");
+        EXPECT_TRUE(InTranscript(quoted)) << m_transcript;
+        EXPECT_FALSE(InTranscript("password")) << m_transcript;
+    }
+}
+
+// The usable-input check asks for form filling and copying: a document that
+// allows only form filling is merged, one that forbids copying is refused.
+TEST_F(MergeBatchTest, InputsMustAllowFormFillingAndCopying)
+{
+    const std::string plain = Pdf("F", 1);
+    const std::string formOnly = m_dir.File("form-only.pdf");
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --modify=form -- " + ShellQuote(plain) + " " +
+                            ShellQuote(formOnly));
+    const std::string noCopy = m_dir.File("no-copy.pdf");
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --extract=n -- " + ShellQuote(Pdf("N", 1)) + " " +
+                            ShellQuote(noCopy));
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(formOnly));
+    job.AddInputDocument(Input(noCopy));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"F1"}));
+    EXPECT_TRUE(InTranscript("Input document " + noCopy + " is missing or has restricted access rights.")) << m_transcript;
+}
+
+// Files converted from a folder take their titles from the PDF files made
+// (c.txt beside c.pdf becomes c_1.pdf), so each has its own bookmark; the
+// made files go after the merge unless they are to be kept, and a file
+// converted outside a folder also gets a free name.
+TEST_F(MergeBatchTest, ConvertedFilesTakeFreeNamesAndTheirOwnBookmarks)
+{
+    const std::string folder = m_dir.File("in");
+    WriteNumberedPdf(folder + "/c.pdf", "C", 1);
+    testsupport::WriteFile(folder + "/c.txt", "Text page\n");
+    WriteNumberedPdf(m_dir.File("x.pdf"), "X", 1);
+    testsupport::WriteFile(m_dir.File("x.txt"), "Loose text\n");
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        MergeCommand job = NewJob();
+        job.m_bDeleteConvertedPDF = !keep;
+        CCombineEntry entry = Input(folder);
+        entry.m_bSortFilesInFolder = true;
+        job.AddInputDocument(entry);
+        job.AddInputDocument(Input(m_dir.File("x.txt")));
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(Pages(), (Texts{"C1", "Text page", "Loose text"}));
+        EXPECT_EQ(testsupport::OutlineLines(OutputPath()), (Texts{"c -> 1", "c_1 -> 2", "x -> 3"}));
+        EXPECT_EQ(testsupport::FileExists(folder + "/c_1.pdf"), keep);
+        EXPECT_EQ(testsupport::FileExists(m_dir.File("x_1.pdf")), keep);
+        // The job itself still names the text file: a second run converts
+        // it again.
+        EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("x.pdf")), (Texts{"X1"}));
+    }
+}
+
+// An empty input name ends the run; the PDF files converted for earlier
+// inputs go all the same.
+TEST_F(MergeBatchTest, AnEmptyInputNameEndsTheRunAndTakesItsConvertedFiles)
+{
+    testsupport::WriteFile(m_dir.File("note.txt"), "A note\n");
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(m_dir.File("note.txt")));
+    job.AddInputDocument(Input(""));
+    EXPECT_EQ(RunMerge(job), 2) << m_transcript;
+    EXPECT_TRUE(InTranscript("-> error \"Input document name is empty.\"")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("note.pdf")));
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+// The padding page is as large as the last page of its input; two files of
+// one sub-folder share its bookmark, which goes to the first of them.
+TEST_F(MergeBatchTest, PaddingPageSizeAndASubFolderBookmarkSharedByItsFiles)
+{
+    testsupport::PdfFactory a;
+    a.AddPage("A1").AddPage("A2", 300, 400).AddPage("A3", 500, 250);
+    MergeCommand job = NewJob();
+    job.m_bPadToEvenPages = true;
+    job.AddInputDocument(Input(Write("a.pdf", a)));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    const std::string sizes = testsupport::RunCommand("pdfinfo -f 4 -l 4 " + ShellQuote(OutputPath()));
+    EXPECT_NE(sizes.find("Page    4 size:  500 x 250 pts"), std::string::npos) << sizes;
+
+    const std::string folder = m_dir.File("tree");
+    WriteNumberedPdf(folder + "/sub/a.pdf", "SA", 1);
+    WriteNumberedPdf(folder + "/sub/b.pdf", "SB", 2);
+    MergeCommand tree = NewJob();
+    CCombineEntry entry = Input(folder);
+    entry.m_bIncludeSubfolders = true;
+    entry.m_bSortFilesInFolder = true;
+    entry.m_bPointFolderBookmarkToFirstFile = true;
+    tree.AddInputDocument(entry);
+    ASSERT_EQ(RunMerge(tree), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"SA1", "SB1", "SB2"}));
+    EXPECT_EQ(testsupport::OutlineLines(OutputPath()), (Texts{"sub -> 1", "  a -> 1", "  b -> 2"}));
+}
+
+// Cancel is asked between the pages of one input: a single long input
+// cancelled while its pages are copied leaves no output.
+TEST_F(MergeBatchTest, CancelWhileOneInputsPagesAreCopiedLeavesNoOutput)
+{
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(Pdf("L", 400)));
+    const int status = RunMerge(job, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", "
+                                     "\"after\": 40}]");
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> cancelled")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
 
 TEST_F(MergeBatchTest, InputsBeyondThoseKeptOpenAreOpenedAgainForTheirTurn)

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "InProcessHost.h"
 #include "MenuRun.h"
+#include "MergeByNameSettings.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
+#include "PlugInEntry.h"
 #include "TestSupport.h"
 
 namespace {
@@ -96,6 +99,34 @@ TEST_F(MergeByNameMenuTest, FoldersMergeByClosestNamesAndSettingsFilesRoundTrip)
     EXPECT_TRUE(Shows("1323 edit \"7\"")) << m_transcript;
 }
 
+// Settings whose first folder is gone make a run that cannot start: it
+// says why in its results and status and writes nothing, not even its
+// cover page.
+TEST_F(MergeByNameMenuTest, AFolderMergeWhoseFirstFolderIsGoneWritesNothing)
+{
+    Pdf("B/x.pdf", "X", 1);
+    const std::string settingsFile = Path("gone.mfmf");
+    {
+        testsupport::InProcessHost host(&PlugInMain);
+        ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+        CMergeByNameSettings settings;
+        settings.m_arrInputFolders.Add(Path("Gone").c_str());
+        settings.m_arrInputFolders.Add(Path("B").c_str());
+        settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+        ASSERT_TRUE(settings.SaveToFile(settingsFile.c_str()));
+    }
+    const std::string answers =
+        "[{\"kind\": \"dialog\", \"template\": 193, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"
+        " {\"kind\": \"open\", \"paths\": [\"" + settingsFile + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    EXPECT_EQ(Run("TLVN:KelvarineFromFolders", answers), 2) << m_transcript;
+    EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:KelvarineFromFolders\": bad input: The first input folder " + Path("Gone") +
+                      " does not exist.\n"))
+        << m_transcript;
+    EXPECT_TRUE(testsupport::FileNames(Path("Out")).empty());
+}
+
 // The similar-names dialog refuses 0 characters; the accepted run groups by
 // the first four characters ignoring case, keeps an existing output and
 // adds bookmarks as its output options say.
@@ -154,7 +185,8 @@ TEST_F(MergeByNameMenuTest, ControlFileJobsRunFromTheDialog)
     EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
     EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both.pdf")), (Texts{"A -> 1", "b -> 4"}));
     EXPECT_EQ(Pages(Path("Out/Part.pdf")), (Texts{"A2", "A3"}));
-    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Part.pdf")), (Texts{"First Part -> 1"}));
+    // Values keep their case as written.
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Part.pdf")), (Texts{"first part -> 1"}));
     EXPECT_TRUE(testsupport::FileExists(Path("Out/ReportFile.htm")));
 
     testsupport::WriteFile(control, "title=Nothing\n");
@@ -162,6 +194,8 @@ TEST_F(MergeByNameMenuTest, ControlFileJobsRunFromTheDialog)
         "[{\"kind\": \"dialog\", \"template\": 200, \"steps\": [{\"click\": 1356}], \"button\": \"OK\"},"
         " {\"kind\": \"open\", \"paths\": [\"" + control + "\"]},"
         " {\"kind\": \"note\", \"text\": \"Error loading control file. Please check file format.\"}]";
-    ASSERT_EQ(Run("TLVN:KelvarineControl", answers), 0) << m_transcript;
+    ASSERT_EQ(Run("TLVN:KelvarineControl", answers), 2) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_TRUE(Shows("bad input: Error loading control file. Please check file format: " + control + "\n"))
+        << m_transcript;
 }

@@ -110,13 +110,15 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
     EXPECT_EQ(Pages(Path("Out/Both (1).pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
     EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both (1).pdf")), (Texts{"A -> 1", "b -> 4"}));
     EXPECT_EQ(Pages(Path("Out/Parts.pdf")), (Texts{"A2", "A3", "B1", "B2"}));
-    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Parts.pdf")), (Texts{"First Part -> 1", "b -> 3"}));
+    // Declared values keep their case: bookmark, password and title.
+    EXPECT_EQ(testsupport::OutlineLines(Path("Out/Parts.pdf")), (Texts{"first part -> 1", "b -> 3"}));
     // The title line sets the title of later jobs and makes no job itself.
     EXPECT_FALSE(Contains(Info(Path("Out/Parts.pdf")), "Annual"));
     const std::string locked = Path("Out/Locked, final.pdf");
-    EXPECT_TRUE(testsupport::IsEncrypted(locked, "secret"));
-    EXPECT_EQ(testsupport::PdfPageTexts(locked, "secret"), (Texts{"B1", "B2"}));
-    EXPECT_TRUE(Contains(testsupport::RunCommand("pdfinfo -upw secret " + ShellQuote(locked)), "Annual Report"));
+    EXPECT_TRUE(testsupport::IsEncrypted(locked, "SeCret"));
+    EXPECT_EQ(testsupport::PdfPageTexts(locked, "secret"), Texts{});
+    EXPECT_EQ(testsupport::PdfPageTexts(locked, "SeCret"), (Texts{"B1", "B2"}));
+    EXPECT_TRUE(Contains(testsupport::RunCommand("pdfinfo -upw SeCret " + ShellQuote(locked)), "Annual report"));
     // The job with a missing input is reported and merges what is there.
     EXPECT_EQ(Pages(Path("Out/Gap.pdf")), (Texts{"B1", "B2"}));
 
@@ -125,7 +127,7 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
         EXPECT_TRUE(Contains(report, output)) << output;
     EXPECT_TRUE(Contains(report, Escaped("Document doest not exist: " + Path("In/Missing.pdf")))) << report;
     EXPECT_TRUE(Contains(report, Escaped("Document has been merged successfully: " + Path("Out/Both (1).pdf"))));
-    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf"))));
+    EXPECT_TRUE(Contains(report, Escaped("Input document " + Path("In/Missing.pdf") + " does not exist.")));
     EXPECT_TRUE(Contains(report, "4 out of 4 file(s) have been merged succesfully.")) << report;
     EXPECT_TRUE(InTranscript("Missing.pdf")) << m_transcript;
 }
@@ -138,6 +140,21 @@ TEST_F(MergeJobsBatchTest, ControlFileLinesBeforeAnyOutputFolderWriteIntoTheDocu
     // Relative inputs are taken from the control file's folder.
     EXPECT_EQ(Pages(Path("documents/A.pdf")), (Texts{"A1", "B1"}));
     EXPECT_TRUE(testsupport::FileExists(Path("documents/ReportFile.htm")));
+}
+
+// Page numbers below 1 make a range that holds no page: the input adds
+// nothing and says so; it never stands for all pages.
+TEST_F(MergeJobsBatchTest, ControlFileRangeBelowPageOneTakesNoPage)
+{
+    Pdf("In/A.pdf", "A", 3);
+    Pdf("In/b.pdf", "B", 2);
+    const std::string control = "outputfolder=" + Path("Out") + "\ninputfolder=" + Path("In") +
+                                "\npagerange=0-5,A,b,>Both.pdf\npagerange=0-2,A,>Only.pdf\n";
+    EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"B1", "B2"}));
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/Only.pdf")));
+    EXPECT_TRUE(InTranscript(Path("In/A.pdf") + ": the pages 0 to 3 hold no page to merge")) << m_transcript;
+    EXPECT_TRUE(InTranscript("1 of 2 control file job(s) did not merge.")) << m_transcript;
 }
 
 TEST_F(MergeJobsBatchTest, ControlFileOutputThatWouldReplaceItsInputIsRefused)
@@ -225,15 +242,53 @@ TEST_F(MergeFoldersBatchTest, OutputsIntoTheFirstFolderNeverReplaceTheirInputs)
     EXPECT_FALSE(testsupport::FileExists(Path("A/CoverPage (1).pdf")));
 }
 
-TEST_F(MergeFoldersBatchTest, AFirstInputThatIsNoFolderStopsTheRun)
+// A run that cannot start says why and writes nothing, not even its cover
+// page or report.
+TEST_F(MergeFoldersBatchTest, AFirstInputThatIsNoFolderStopsTheRunBeforeAnythingIsWritten)
+{
+    MakeFolders();
+    const struct {
+        std::string first;
+        std::string reason;
+    } cases[] = {
+        {Path("cover.pdf"), "The first entry in the input list should be a folder."},
+        {Path("Gone"), "The first input folder " + Path("Gone") + " does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        CMergeByNameSettings settings = Settings(Path("Out") + "/");
+        settings.m_arrInputFolders.RemoveAll();
+        settings.m_arrInputFolders.Add(c.first.c_str());
+        settings.m_arrInputFolders.Add(Path("A").c_str());
+        EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 2) << m_transcript;
+        EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"" + c.reason + "\"")) << m_transcript;
+        EXPECT_FALSE(testsupport::FileExists(Path("Out"))) << testsupport::RunCommand("ls -R " + Path("Out"));
+    }
+}
+
+// A further input that does not exist is said so and left out; the report
+// can be switched off; an output restricted without a password is not
+// written unprotected.
+TEST_F(MergeFoldersBatchTest, MissingFurtherInputsRestrictionsAndNoReport)
 {
     MakeFolders();
     CMergeByNameSettings settings = Settings(Path("Out") + "/");
-    settings.m_arrInputFolders.RemoveAll();
-    settings.m_arrInputFolders.Add(Path("cover.pdf").c_str());
-    settings.m_arrInputFolders.Add(Path("A").c_str());
+    settings.m_arrInputFolders.SetAt(1, Path("Gone").c_str());
+    settings.m_bCreateReportFile = false;
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 0) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/B2.pdf")), (Texts{"B2-1", "Cover-1"}));
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/ReportFile.txt")));
+    EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.pdf")));
+
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Restricted") + "/").c_str();
+    settings.m_SecuritySettings.m_bCanPrint = false;
+    settings.m_SecuritySettings.m_bCanCopy = false;
     EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript("The first entry in the input list should be a folder.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("The security settings restrict CanPrint, CanCopy, but \\\"PasswordProtect\\\" is off"))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("4 document(s) failed to merge.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Restricted/B2.pdf")));
 }
 
 TEST_F(MergeFoldersBatchTest, SettingsWithoutASubCabinetReadTheRest)
@@ -256,6 +311,17 @@ TEST_F(MergeFoldersBatchTest, SettingsWithoutASubCabinetReadTheRest)
 }
 
 // ---- similar names ----
+
+TEST_F(MergeJobsBatchTest, SimilarNamesWithoutAnyExistingInputWriteNothing)
+{
+    CMergeByNameSettings settings;
+    settings.m_arrInputFolders.Add(Path("Gone").c_str());
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+    EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFilesWithSimilarNames", settings), 2) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("-> error \"None of the input folders and files exists")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Out")));
+}
 
 TEST_F(MergeJobsBatchTest, SimilarNamesGroupByTheirFirstCharactersIgnoringCase)
 {

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "InProcessHost.h"
 #include "MenuRun.h"
+#include "MergeCommand.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
+#include "PlugInEntry.h"
+#include "SettingsCabinet.h"
 #include "TestSupport.h"
+
+#include "host/ASExtra.h"
 
 namespace {
 
@@ -41,6 +47,41 @@ protected:
     }
 
     bool Shows(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }
+
+    // A merge settings file ("*.qzm") of the job; its path.
+    std::string WriteSettings(const std::string& name, const MergeCommand& job)
+    {
+        const std::string path = m_dir.File(name);
+        testsupport::InProcessHost host(&PlugInMain);
+        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+        host::ASCab cab = host::ASExtra::CabNew();
+        job.SaveToCab(cab);
+        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
+        host::ASExtra::CabDestroy(cab);
+        return path;
+    }
+
+    // A job saving to the output path with inputs taking every page.
+    MergeCommand Job(const std::vector<std::string>& inputs) const
+    {
+        MergeCommand job;
+        job.m_bSaveToFile = true;
+        job.m_strOutputFilePath = OutputPath().c_str();
+        for (const std::string& input : inputs) {
+            CCombineEntry entry;
+            entry.m_strInputDocument = input.c_str();
+            entry.m_nLastPage = -1;
+            job.AddInputDocument(entry);
+        }
+        return job;
+    }
+
+    // The answers that load the settings file and press OK, then the rest.
+    static std::string LoadAndMerge(const std::string& settings, const std::string& rest)
+    {
+        return "[{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"
+               " {\"kind\": \"open\", \"paths\": [\"" + settings + "\"]}" + (rest.empty() ? "" : ", " + rest) + "]";
+    }
 
     testsupport::TempDir m_dir;
     std::string m_transcript;
@@ -74,9 +115,8 @@ TEST_F(MergeMenuTest, AddedDocumentsMergeInOrderAndTheProfileKeepsTheOutput)
     EXPECT_TRUE(Shows("  1174 edit \"" + OutputPath() + "\"")) << m_transcript;
 }
 
-// Sorting is byte-wise; removing the only entry disables OK; the output may
-// not be one of the inputs; a settings file saved in one run loads the
-// list in the next.
+// Sorting is byte-wise; the output may not be one of the inputs; a settings
+// file saved in one run loads the list in the next.
 TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
 {
     const std::string b10 = Pdf("B10", 1);
@@ -88,14 +128,17 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
         " {\"kind\": \"open\", \"paths\": [\"" + b10 + "\", \"" + b2 + "\"]},"
         " {\"kind\": \"save\", \"path\": \"" + b2 + "\"},"
         " {\"kind\": \"messagebox\", \"text\": \"already exists\", \"button\": \"Yes\"},"
-        " {\"kind\": \"messagebox\", \"text\": \"cannot be one of the input documents\", \"button\": \"OK\"},"
+        " {\"kind\": \"messagebox\", \"text\": \"The output file " + b2 + " cannot be one of the input documents\","
+        "  \"button\": \"OK\"},"
         " {\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1150}, {\"click\": 1148}],"
         "  \"button\": \"Cancel\"},"
         " {\"kind\": \"save\", \"path\": \"" + OutputPath() + "\"},"
         " {\"kind\": \"save\", \"path\": \"" + settings + "\"}]";
+    const std::string b2Md5 = testsupport::Md5Sum(b2);
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_TRUE(Shows("1141 listview 2 rows")) << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(b2), b2Md5);
 
     answers =
         "[{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"
@@ -105,4 +148,123 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     // Sorted descending, byte-wise: "B2" comes before "B10".
     EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"B21", "B101"}));
+}
+
+// Six refused files are listed as four and a line of dots; documents added
+// with a row selected go after it, in the picker's order; a folder chosen
+// with a trailing separator shows its own name.
+TEST_F(MergeMenuTest, RefusedFilesInsertionAfterTheSelectedRowAndAFolderEntry)
+{
+    const std::string p1 = Pdf("P1", 1);
+    const std::string p2 = Pdf("P2", 1);
+    const std::string q1 = Pdf("Q1", 1);
+    const std::string q2 = Pdf("Q2", 1);
+    std::string refused;
+    std::string listed;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string path = m_dir.File("in/r" + std::to_string(i) + ".xyz");
+        testsupport::WriteFile(path, "not a document");
+        refused += ", \"" + path + "\"";
+        if (i <= 4)
+            listed += path + "\\n";
+    }
+    WriteNumberedPdf(m_dir.File("folder/F.pdf"), "F", 1);
+    const std::string answers =
+        "[{\"kind\": \"dialog\", \"template\": 143, \"values\": {\"1176\": true},"
+        "  \"steps\": [{\"click\": 1142}, {\"select\": 1141, \"item\": {\"index\": 0}}, {\"click\": 1142},"
+        "   {\"click\": 1146}, {\"click\": 1150}], \"button\": \"OK\"},"
+        " {\"kind\": \"open\", \"paths\": [\"" + p1 + "\", \"" + p2 + "\"]},"
+        " {\"kind\": \"open\", \"paths\": [\"" + q1 + "\"" + refused + ", \"" + q2 + "\"]},"
+        " {\"kind\": \"note\", \"text\": \"do not allow merging of the following 6 document(s):\\n" + listed +
+        ".........\\n\"},"
+        " {\"kind\": \"folder\", \"path\": \"" + m_dir.File("folder/") + "\"},"
+        " {\"kind\": \"dialog\", \"template\": 146, \"button\": \"OK\"},"
+        " {\"kind\": \"save\", \"path\": \"" + OutputPath() + "\"},"
+        " {\"kind\": \"note\", \"text\": \"5 page(s) from 5 input documents have been successfully merged.\"}]";
+    ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
+    EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 listview 5 rows [\"5 : Folder \\\"folder\\\"\"]")) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"P11", "Q11", "Q21", "P21", "F1"}));
+}
+
+// A settings file whose merge mode is neither append nor interleave opens
+// with no operation chosen, and OK asks for one.
+TEST_F(MergeMenuTest, AnUnknownMergeModeAsksForAnOperation)
+{
+    MergeCommand job = Job({Pdf("A", 1)});
+    job.m_nMergeMode = 7;
+    const std::string settings = WriteSettings("mode.qzm", job);
+    RunMenu(LoadAndMerge(settings, "{\"kind\": \"messagebox\", \"text\": \"Please select a merge operation to "
+                                   "perform.\", \"button\": \"OK\"},"
+                                   " {\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}"));
+    EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
+    EXPECT_TRUE(Shows("  1145 combo \"\"")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+// The runs that merge nothing say why in an alert and in their status.
+TEST_F(MergeMenuTest, RunsThatMergeNothingSayWhy)
+{
+    const std::string a = Pdf("A", 2);
+    struct Case {
+        const char* name;
+        MergeCommand job;
+        const char* alert;
+        int status;
+        const char* lastLine;
+    };
+    MergeCommand emptyName = Job({a, ""});
+    MergeCommand noPage = Job({a});
+    noPage.m_arrInputFiles[0].m_nStartPage = 5;
+    noPage.m_arrInputFiles[0].m_nLastPage = 7;
+    MergeCommand missing = Job({m_dir.File("in/gone.pdf")});
+    const Case cases[] = {
+        {"empty name", emptyName, "Input document name is empty.", 2,
+         "\"TLVN:Kelvarine\": bad input: Input document name is empty."},
+        {"no page in range", noPage,
+         "An error occurred during document merging. Some input parameters may be invalid. Please verify input page "
+         "numbers.",
+         1, "\"TLVN:Kelvarine\": failed: "},
+        {"missing input", missing, "Input document ", 2,
+         "\"TLVN:Kelvarine\": bad input: No input documents are available for merging."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string settings = WriteSettings("job.qzm", c.job);
+        EXPECT_EQ(RunMenu(LoadAndMerge(settings, "")), c.status) << m_transcript;
+        EXPECT_TRUE(Shows("note \"pdfhost\" \"" + std::string(c.alert))) << m_transcript;
+        EXPECT_TRUE(Shows("pdfhost: " + std::string(c.lastLine))) << m_transcript;
+        EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+    }
+    EXPECT_TRUE(Shows(m_dir.File("in/gone.pdf") + " does not exist.")) << m_transcript;
+}
+
+// A cancel while the only input's pages are copied leaves a document
+// without pages: nothing is written, and the alert and status say so.
+TEST_F(MergeMenuTest, ACancelBeforeAnyPageIsMergedWritesNothing)
+{
+    const std::string settings = WriteSettings("job.qzm", Job({Pdf("L", 300)}));
+    EXPECT_EQ(RunMenu(LoadAndMerge(settings, "{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": "
+                                             "\"Cancel\", \"after\": 30}")),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Shows("Output document does not contain any pages.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+}
+
+// A folder that holds the output is merged again without it: the second
+// run gives the document the first gave.
+TEST_F(MergeMenuTest, AFolderHoldingTheOutputIsMergedWithoutIt)
+{
+    WriteNumberedPdf(m_dir.File("out/a.pdf"), "A", 2);
+    const std::string settings = WriteSettings("job.qzm", Job({m_dir.File("out")}));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(RunMenu(LoadAndMerge(settings, "{\"kind\": \"note\", \"text\": \"2 page(s) from 1 input "
+                                                 "documents\"}")),
+                  0)
+            << m_transcript;
+        EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"A1", "A2"}));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AcrobatDoc.h"
 #include "DocumentUpdate.h"
 #include "InProcessHost.h"
 #include "PathText.h"
@@ -150,9 +151,16 @@ TEST_F(UpdateMenuTest, ErrorsOfTheRunAreAskedAboutAndTheDocumentIsKept)
     const std::string before = testsupport::ReadFile(dest);
     CDocumentUpdateJob job;
     job.m_arrInstructions.Add(Instruction(2, dest, "b:Missing", 0, Named("source.pdf", "S", 1), "1", 1));
-    RunMenu(LoadAndAccept(WriteJob(job)) + ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
-                           " {\"kind\": \"question\", \"text\": \"Some errors occured\", \"button\": \"No\"}");
+    EXPECT_EQ(RunMenu(LoadAndAccept(WriteJob(job)) +
+                      ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                      " {\"kind\": \"question\", \"text\": \"Some errors occured\", \"button\": \"No\"}"),
+              1)
+        << m_transcript;
     EXPECT_NE(m_transcript.find("Some errors occured while updating document(s)."), std::string::npos)
+        << m_transcript;
+    EXPECT_NE(m_transcript.find("pdfhost: \"TLVN:KelvarineUpdateDocuments\": failed: 0 document(s) updated; Page "
+                                "label \"b:Missing\" does not exists in dest.pdf\n"),
+              std::string::npos)
         << m_transcript;
     EXPECT_EQ(testsupport::ReadFile(dest), before);
     EXPECT_NE(ReportText().find("Page label \"b:Missing\" does not exists in dest.pdf"), std::string::npos)
@@ -216,6 +224,107 @@ TEST_F(UpdateMenuTest, AnInsertRowKeepsItsDestinationCountReadOnly)
     RunMenu(answers);
     EXPECT_NE(m_transcript.find("ERROR"), std::string::npos) << m_transcript;
     EXPECT_EQ(m_transcript.find("start updating"), std::string::npos) << m_transcript;
+}
+
+// Replacing pages gives the new pages the labels of those they replace;
+// the pages after them keep their own.
+TEST_F(UpdateMenuTest, ReplacedPagesTakeTheirLabelsAndThePagesAfterKeepTheirs)
+{
+    testsupport::PdfFactory destPdf;
+    for (int i = 1; i <= 11; ++i)
+        destPdf.AddPage("D" + std::to_string(i));
+    destPdf.AddCatalogEntries("/PageLabels << /Nums [0 << /S /D /P (pre-) >> 4 << /S /r /St 4 >> "
+                              "8 << /S /a /St 16 >>] >>");
+    const std::string dest = m_dir.File("dest.pdf");
+    destPdf.Write(dest);
+    const std::string source = Named("source.pdf", "S", 3);
+    const std::string sourceMd5 = testsupport::Md5Sum(source);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(3, dest, "5", 2, source, "1", 3));
+    EXPECT_EQ(RunMenu(LoadAndAccept(WriteJob(job)) +
+                      ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                      " {\"kind\": \"question\", \"text\": \"1 documents has been updated\", \"button\": \"No\"}"),
+              0)
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(dest),
+              (Texts{"D1", "D2", "D3", "D4", "S1", "S2", "S3", "D7", "D8", "D9", "D10", "D11"}));
+    EXPECT_EQ(testsupport::Md5Sum(source), sourceMd5);
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    CAcrobatDoc updated;
+    ASSERT_TRUE(updated.Open(dest.c_str()));
+    Texts labels;
+    for (int i = 0; i < updated.GetNumPages(); ++i) {
+        CString label;
+        updated.GetPageLabel(i, label);
+        labels.push_back(label.GetString());
+    }
+    EXPECT_EQ(labels, (Texts{"pre-1", "pre-2", "pre-3", "pre-4", "iv", "v", "vi", "vi", "vii", "p", "q", "r"}));
+}
+
+// Names that differ in letter case are two documents here: both are
+// listed, and one may update the other.
+TEST_F(UpdateMenuTest, NamesInOtherLetterCaseAreTwoDocuments)
+{
+    const std::string lower = Named("dest.pdf", "D", 2);
+    const std::string upper = Named("DEST.pdf", "U", 1);
+    const std::string upperMd5 = testsupport::Md5Sum(upper);
+    const std::string answers =
+        "{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+        " {\"kind\": \"open\", \"paths\": [\"" + lower + "\", \"" + upper + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250},"
+        "   {\"choose\": 1333, \"cell\": [0, 0], \"item\": \"Insert Pages\"},"
+        "   {\"choose\": 1333, \"cell\": [0, 1], \"item\": \"dest\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 2], \"value\": \"last\"},"
+        "   {\"choose\": 1333, \"cell\": [0, 4], \"item\": \"DEST\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 5], \"value\": \"1\"},"
+        "   {\"edit\": 1333, \"cell\": [0, 6], \"value\": \"1\"}], \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+        " {\"kind\": \"question\", \"text\": \"1 documents has been updated\", \"button\": \"No\"}";
+    EXPECT_EQ(RunMenu(answers), 0) << m_transcript;
+    EXPECT_EQ(m_transcript.find("UNUSED"), std::string::npos) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(lower), (Texts{"D1", "U1", "D2"}));
+    EXPECT_EQ(testsupport::Md5Sum(upper), upperMd5);
+}
+
+// With 200 documents "Add Files..." is refused and with 1000 instructions
+// "Add" is; deleting asks first, and deleting a row needs a selection.
+TEST_F(UpdateMenuTest, LimitsOfDocumentsAndInstructionsAndTheDeleteMessages)
+{
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string dest = Named("dest.pdf", "D", 1);
+    CDocumentUpdateJob job;
+    for (int i = 0; i < 1000; ++i)
+        job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, source, "1", 1));
+    const std::string jobFile = WriteJob(job);
+    {
+        // 198 more documents, named but not there: 200 in all.
+        testsupport::InProcessHost host(&PlugInMain);
+        ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+        CDocumentUpdateJob full;
+        ASSERT_TRUE(full.LoadInstructionFile(jobFile.c_str()));
+        for (int i = 0; i < 198; ++i)
+            full.m_FileMap.SetAt(("doc" + std::to_string(i)).c_str(), m_dir.File("doc" + std::to_string(i) + ".pdf").c_str());
+        ASSERT_TRUE(full.SaveInstructionFile(jobFile.c_str()));
+    }
+    const std::string answers =
+        "{\"kind\": \"dialog\", \"template\": 196, \"button\": 1149},"
+        " {\"kind\": \"open\", \"paths\": [\"" + jobFile + "\"]},"
+        " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1251}, {\"click\": 1250},"
+        "   {\"click\": 1031}, {\"click\": 1029}, {\"click\": 1028}], \"button\": \"Cancel\"},"
+        " {\"kind\": \"note\", \"text\": \"Cannot add more files. The maximum allowed number of files is 200.\"},"
+        " {\"kind\": \"note\", \"text\": \"Cannot add more instructions. The maximum allowed number of "
+        "instructions is 1000.\"},"
+        " {\"kind\": \"messagebox\", \"text\": \"Please select an instruction row you want to delete. Click on "
+        "the first column of the row to select it.\", \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"Do you want to delete all instructions?\", \"button\": \"Yes\"},"
+        " {\"kind\": \"question\", \"text\": \"Do you really want to delete all file records?\", \"button\": "
+        "\"Yes\"}";
+    RunMenu(answers);
+    EXPECT_EQ(m_transcript.find("UNUSED"), std::string::npos) << m_transcript.substr(0, 4000);
+    EXPECT_EQ(m_transcript.find("DEFAULT"), std::string::npos) << m_transcript.substr(0, 4000);
+    EXPECT_EQ(m_transcript.find("start updating"), std::string::npos);
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1"}));
 }
 
 }  // namespace

@@ -45,9 +45,11 @@ TEST_F(HostFileSystemTest, FilesAndFolders)
     for (const auto& c : cases) {
         EXPECT_EQ(FileExists(c.path.c_str()), c.file) << c.path;
         EXPECT_EQ(FolderExists(c.path.c_str()), c.folder) << c.path;
+        EXPECT_EQ(PathExists(c.path.c_str()), c.file || c.folder) << c.path;
     }
     EXPECT_FALSE(FileExists(nullptr));
     EXPECT_FALSE(FolderExists(nullptr));
+    EXPECT_FALSE(PathExists(nullptr));
     EXPECT_EQ(m_host.Host().FrameDepth(), 0u);
 }
 

@@ -92,8 +92,11 @@ TEST_F(DocumentUpdateTest, EachCheckGivesItsMessage)
         CDocumentUpdateInstruction instruction;
         std::string message;  // empty: passes
     };
-    // Paths are compared without regard to letter case.
+    // Names differing in letter case are two files; one file is one file
+    // however its path is written.
     const std::string upperDest = Named("DEST.PDF", "U", 1);
+    const std::string destAgain = m_dir.File("./sub/../dest.pdf");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("sub")));
     const Case cases[] = {
         {Instruction(0, dest, "1", 0, source, "1", 1), "Please select document processing operation."},
         {Instruction(2, "  ", "1", 0, source, "1", 1), "Destination file path is empty."},
@@ -110,9 +113,10 @@ TEST_F(DocumentUpdateTest, EachCheckGivesItsMessage)
         {Instruction(2, dest, "1", 0, source, "1", 10001),
          "Source page count is outside of valid limits (1...10000)."},
         {Instruction(1, dest, "1", 1, dest, "1", 0), "Please select different destination and source documents."},
-        {Instruction(2, dest, "1", 0, upperDest, "1", 1), "Please select different destination and source documents."},
+        {Instruction(2, dest, "1", 0, destAgain, "1", 1), "Please select different destination and source documents."},
         {Instruction(2, " " + dest + " ", " 1 ", 10000, source, "1", 0), ""},
         {Instruction(3, dest, "last", 0, source, "b:x", 10000), ""},
+        {Instruction(2, dest, "1", 0, upperDest, "1", 1), ""},
     };
     for (const Case& c : cases) {
         CDocumentUpdateInstruction instruction = c.instruction;
@@ -151,16 +155,19 @@ TEST_F(DocumentUpdateTest, DocumentListKeepsOnePathPerFileAndOneFilePerName)
     testsupport::RunCommand("mkdir -p " + m_dir.File("one") + " " + m_dir.File("two"));
     const std::string first = Named("one/report.pdf", "A", 1);
     const std::string second = Named("two/report.pdf", "B", 1);
+    // Another letter case names another file here.
+    const std::string upper = Named("one/REPORT.pdf", "U", 1);
     CDocumentUpdateJob job;
     EXPECT_TRUE(job.AddDocument(first.c_str()));
-    CString upper(first.c_str());
-    upper.MakeUpper();
-    EXPECT_FALSE(job.AddDocument(upper));
+    EXPECT_FALSE(job.AddDocument(m_dir.File("two/../one/report.pdf").c_str()));
+    EXPECT_TRUE(job.AddDocument(upper.c_str()));
     EXPECT_TRUE(job.AddDocument(second.c_str()));
     CString path;
-    ASSERT_EQ(job.m_FileMap.GetCount(), 1);
+    ASSERT_EQ(job.m_FileMap.GetCount(), 2);
     ASSERT_TRUE(job.m_FileMap.Lookup("report", path));
     EXPECT_EQ(std::string(path.GetString()), second);
+    ASSERT_TRUE(job.m_FileMap.Lookup("REPORT", path));
+    EXPECT_EQ(std::string(path.GetString()), upper);
 }
 
 TEST_F(DocumentUpdateTest, InstructionFileKeepsTheJobAndSkipsWhatItLacks)
@@ -350,6 +357,46 @@ TEST_F(DocumentUpdateTest, ADocumentUpdatedEarlierServesLaterInstructionsAsUpdat
     EXPECT_EQ(Run(job), Texts{});
     EXPECT_EQ(testsupport::PdfPageTexts(a), (Texts{"B1", "A1", "A2"}));
     EXPECT_EQ(testsupport::PdfPageTexts(b), (Texts{"B1", "B1", "A1", "A2", "B2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The pages that replace others take their labels; the pages kept keep
+// their own (a label range counts its pages, so they would otherwise be
+// numbered on from the first page replaced or deleted).
+TEST_F(DocumentUpdateTest, ReplacedPagesTakeTheirLabelsAndTheRestKeepTheirs)
+{
+    testsupport::PdfFactory destPdf;
+    for (int i = 1; i <= 11; ++i)
+        destPdf.AddPage("D" + std::to_string(i));
+    destPdf.AddCatalogEntries("/PageLabels << /Nums [0 << /S /D /P (pre-) >> 4 << /S /r /St 4 >> "
+                              "8 << /S /a /St 16 >>] >>");
+    const std::string dest = MakePdf("dest.pdf", destPdf);
+    const std::string other = MakePdf("other.pdf", destPdf);
+    const std::string a = Named("a.pdf", "A", 3);
+    auto labels = [](const std::string& path) {
+        CAcrobatDoc reopened;
+        EXPECT_TRUE(reopened.Open(path.c_str()));
+        Texts all;
+        for (int i = 0; i < reopened.GetNumPages(); ++i) {
+            CString label;
+            reopened.GetPageLabel(i, label);
+            all.push_back(label.GetString());
+        }
+        return all;
+    };
+    CDocumentUpdateJob job;
+    // Pages 5 and 6 (iv, v) replaced by three pages.
+    job.m_arrInstructions.Add(Instruction(3, dest, "5", 2, a, "1", 3));
+    // Pages 5 and 6 (iv, v) deleted.
+    job.m_arrInstructions.Add(Instruction(1, other, "5", 2, a, "1", 0));
+    EXPECT_EQ(Run(job), Texts{});
+    EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "D2", "D3", "D4", "A1", "A2", "A3", "D7", "D8", "D9",
+                                                      "D10", "D11"}));
+    EXPECT_EQ(labels(dest), (Texts{"pre-1", "pre-2", "pre-3", "pre-4", "iv", "v", "vi", "vi", "vii", "p", "q", "r"}));
+    EXPECT_EQ(labels(other), (Texts{"pre-1", "pre-2", "pre-3", "pre-4", "vi", "vii", "p", "q", "r"}));
 }
 
 }  // namespace

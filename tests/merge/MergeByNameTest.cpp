@@ -65,12 +65,13 @@ TEST_F(MergeControlFileLoadTest, DeclarationsHoldForLaterLinesAndTheFirstLineIsR
     EXPECT_EQ(Input(3, 0), "/In/d.txt");
     const MergeCommand& locked = m_file.GetAt(2);
     EXPECT_TRUE(locked.m_Security.m_bPasswordProtect);
-    EXPECT_EQ(locked.m_Security.m_strPassword, "mixed");
+    // Values keep their case: the password opens the file as written.
+    EXPECT_EQ(locked.m_Security.m_strPassword, "MiXed");
     EXPECT_FALSE(m_file.GetAt(3).m_Security.m_bPasswordProtect);
     EXPECT_TRUE(locked.m_bPadToEvenPages);
     EXPECT_TRUE(m_file.GetAt(3).m_bPadToEvenPages);
     EXPECT_FALSE(m_file.GetAt(1).m_bPadToEvenPages);
-    EXPECT_EQ(locked.m_Properties.m_strAuthor, "Jane Doe");
+    EXPECT_EQ(locked.m_Properties.m_strAuthor, "jane DOE");
     EXPECT_EQ(m_file.GetAt(1).m_Properties.m_strAuthor, "");
     EXPECT_EQ(m_file.m_strReportFolder, "/Out/");
     // The last overwrite declaration of the file wins.
@@ -84,7 +85,7 @@ TEST_F(MergeControlFileLoadTest, PendingRangeAndBookmarkGoToTheNextInputOnly)
     ASSERT_EQ(job.m_arrInputFiles.GetSize(), 3);
     EXPECT_EQ(job.m_arrInputFiles[0].m_nStartPage, 2);
     EXPECT_EQ(job.m_arrInputFiles[0].m_nLastPage, 4);
-    EXPECT_EQ(job.m_arrInputFiles[0].m_strBookmarkTitle, "First Part");
+    EXPECT_EQ(job.m_arrInputFiles[0].m_strBookmarkTitle, "first part");
     EXPECT_EQ(job.m_arrInputFiles[1].m_nStartPage, 0);
     EXPECT_EQ(job.m_arrInputFiles[1].m_nLastPage, -1);
     EXPECT_EQ(job.m_arrInputFiles[1].m_strBookmarkTitle, "b");
@@ -151,8 +152,18 @@ TEST(ParsePageRangeTextTest, Forms)
         int first, last;
     };
     const Case cases[] = {
-        {"3-5", true, 2, 4}, {"7", false, 6, -1},          {"", false, 0, -1},
-        {"x", false, 0, -1}, {"0-2", false, 0, -1},       {"99999999999-3", false, 0, -1},
+        {"3-5", true, 2, 4},
+        {"7", false, 6, -1},
+        {"", false, 0, -1},
+        {"x", false, 0, -1},
+        // Numbers below 1 make the empty range the merge reports, never
+        // all pages.
+        {"0-2", true, -1, 1},
+        {"0-5", true, -1, 4},
+        {"0", false, -1, -1},
+        {"-2-4", true, -3, 3},
+        {"99999999999-3", false, 0, -1},
+        {"3-99999999999", false, 2, -1},
     };
     for (const Case& c : cases) {
         int first = 9, last = 9;

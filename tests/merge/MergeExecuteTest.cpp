@@ -59,30 +59,36 @@ TEST_F(MergeExecuteTest, MessagesShowEachUnusableInputThenTheFirstFiveMergeError
 {
     const std::string good = m_dir.File("good.pdf");
     testsupport::PdfFactory(2).Write(good);
-    // Opens without a password, may be modified, but its pages may not be
-    // taken out.
+    // Opens without a password, but its content may not be copied.
     const std::string sealed = m_dir.File("sealed.pdf");
-    testsupport::RunCommand("qpdf --encrypt '' owner 256 --extract=n --assemble=n -- " + testsupport::ShellQuote(good) +
-                            " " + testsupport::ShellQuote(sealed));
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --extract=n -- " + testsupport::ShellQuote(good) + " " +
+                            testsupport::ShellQuote(sealed));
     MergeCommand job;
     job.m_bOpenInViewer = false;
     job.AddInputDocument(Input(m_dir.File("missing.pdf")));
-    for (int i = 0; i < 6; ++i)
-        job.AddInputDocument(Input(sealed));
+    job.AddInputDocument(Input(sealed));
+    // Six inputs whose pages lie beyond the document's end.
+    for (int i = 0; i < 6; ++i) {
+        CCombineEntry beyond = Input(good);
+        beyond.m_nStartPage = 4;
+        beyond.m_nLastPage = 6;
+        job.AddInputDocument(beyond);
+    }
     job.AddInputDocument(Input(good));
     ASSERT_TRUE(job.Execute(true));
     EXPECT_EQ(job.m_nNumMergedInputs, 7);
     EXPECT_EQ(job.m_nNumMergedPages, 2);
-    EXPECT_EQ(job.m_arrErrors.GetSize(), 7);
+    EXPECT_EQ(job.m_arrErrors.GetSize(), 8);
 
     const std::vector<std::string> notes = Notes();
-    ASSERT_EQ(notes.size(), 2u) << win32::Transcript::Instance().Text();
-    EXPECT_NE(notes[0].find("did not properly convert into PDF format."), std::string::npos) << notes[0];
-    EXPECT_NE(notes[1].find("The following errors occured while merging documents:\\n"), std::string::npos);
+    ASSERT_EQ(notes.size(), 3u) << win32::Transcript::Instance().Text();
+    EXPECT_NE(notes[0].find("missing.pdf does not exist."), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("sealed.pdf is missing or has restricted access rights."), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("The following errors occured while merging documents:\\n"), std::string::npos);
     size_t listed = 0;
-    for (size_t at = 0; (at = notes[1].find("does not allow page extraction", at)) != std::string::npos; ++at)
+    for (size_t at = 0; (at = notes[2].find("hold no page to merge", at)) != std::string::npos; ++at)
         ++listed;
-    EXPECT_EQ(listed, 5u) << notes[1];
+    EXPECT_EQ(listed, 5u) << notes[2];
 }
 
 TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
@@ -104,6 +110,80 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
     job.m_bOpenInViewer = false;
     ASSERT_TRUE(job.Execute(false));
     EXPECT_EQ(job.m_nNumMergedPages, 3);
+}
+
+// A run works on copies of the job's inputs: the job still names the text
+// file it converted (whose PDF is gone again), so a second run does the same.
+TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
+{
+    testsupport::WriteFile(m_dir.File("note.txt"), "A note\n");
+    MergeCommand job;
+    job.m_bOpenInViewer = false;
+    job.m_nNumPagesToInterleave = 3;
+    job.AddInputDocument(Input(m_dir.File("note.txt")));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(job.Execute(false));
+        EXPECT_EQ(job.m_nNumMergedPages, 1);
+        EXPECT_STREQ(job.m_arrInputFiles[0].m_strInputDocument, m_dir.File("note.txt").c_str());
+        EXPECT_TRUE(job.m_arrInputFiles[0].m_strBookmarkTitle.IsEmpty());
+        EXPECT_EQ(job.m_arrInputFiles[0].m_nNumPagesPerInsert, 0);
+        EXPECT_FALSE(testsupport::FileExists(m_dir.File("note.pdf")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int g_textCalls = 0;
+std::string g_truncate;
+
+// A monitor that cuts the file in half when the merge proper begins (the
+// merge's second progress text), after every input was opened and checked.
+host::HostProgressMonitor TruncatingMonitor()
+{
+    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
+    monitor.setText = [](host::ASText, void*) {
+        if (++g_textCalls == 2 && !g_truncate.empty())
+            testsupport::RunCommand("truncate -s $(( $(stat -c %s " + testsupport::ShellQuote(g_truncate) +
+                                    ") / 2 )) " + testsupport::ShellQuote(g_truncate));
+    };
+    return monitor;
+}
+
+// A file too large for the host to read whole is read as the merge needs
+// its pages; cut short meanwhile, its pages are an error of that input,
+// never blank pages in a merge that succeeds.
+TEST_F(MergeExecuteTest, AnInputCutShortWhileTheMergeRunsFailsTheMerge)
+{
+    const std::string large = m_dir.File("large.pdf");
+    testsupport::PdfFactory pdf(40);
+    pdf.ShareResources(400);
+    pdf.Write(large);
+    ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
+    const std::string small = m_dir.File("small.pdf");
+    testsupport::PdfFactory(2).Write(small);
+    host::HostProgressMonitor monitor = TruncatingMonitor();
+    g_textCalls = 0;
+    g_truncate = large;
+    MergeCommand job;
+    job.m_bOpenInViewer = false;
+    job.m_bSaveToFile = true;
+    job.m_strOutputFilePath = m_dir.File("out.pdf").c_str();
+    job.AddInputDocument(Input(small));
+    job.AddInputDocument(Input(large));
+    job.SetProgressMonitor(&monitor, nullptr);
+    EXPECT_FALSE(job.Execute(false));
+    g_truncate.clear();
+    EXPECT_EQ(g_textCalls, 2);
+    ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
+    EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + large +
+                                                    ": The file could not be read or written: " + large +
+                                                    ": the file changed since it was opened"),
+              std::string::npos)
+        << job.m_arrErrors[0].GetString();
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("out.pdf")));
 }
 
 }  // namespace

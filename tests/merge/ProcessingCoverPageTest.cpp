@@ -1,5 +1,6 @@
 #include "ProcessingCoverPage.h"
 
+#include "MergeByNameSettings.h"
 #include "PlugInHostTest.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
@@ -49,6 +50,31 @@ TEST_F(ProcessingCoverPageTest, ThePageIsConvertedBesideItUnderAFreeName)
     EXPECT_EQ(pages[0].find("<h4>"), std::string::npos) << pages[0];
 
     EXPECT_FALSE(CreateProcessingCoverPage(m_dir.File("no/such/folder/CoverPage.htm").c_str(), "x", inputs, "", false));
+}
+
+// The merge-by-name runners' call: the settings' inputs and output folder
+// (the documents folder when they name none); nothing without a path.
+TEST_F(ProcessingCoverPageTest, TheRunnersPageListsTheSettingsInputsAndOutputFolder)
+{
+    CMergeByNameSettings settings;
+    settings.m_arrInputFolders.Add("/data/first");
+    settings.m_arrInputFolders.Add("/data/second.pdf");
+    settings.m_FilenameSettings.m_strOutPutFolder = "/data/out/";
+    EXPECT_FALSE(OpenProcessingCoverPage(settings, "", "Heading", false));
+    EXPECT_FALSE(OpenProcessingCoverPage(settings, nullptr, "Heading", false));
+    EXPECT_TRUE(testsupport::FileNames(m_dir.Path()).empty());
+
+    const std::string html = m_dir.File("CoverPage.htm");
+    ASSERT_TRUE(OpenProcessingCoverPage(settings, html.c_str(), "Folders run", false));
+    const std::string text = testsupport::ReadFile(html);
+    EXPECT_NE(text.find("<h1>Folders run</h1>"), std::string::npos) << text;
+    EXPECT_NE(text.find("first</a><br /><a href=\"file:///data/second.pdf\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<h4>Output Folder: <a href=\"file:///data/out/\">"), std::string::npos) << text;
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("CoverPage.pdf")));
+
+    settings.m_FilenameSettings.m_strOutPutFolder.Empty();
+    ASSERT_TRUE(OpenProcessingCoverPage(settings, html.c_str(), "Folders run", false));
+    EXPECT_NE(testsupport::ReadFile(html).find("<h4>Output Folder: <a href="), std::string::npos);
 }
 
 }  // namespace

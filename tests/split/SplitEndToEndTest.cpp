@@ -310,10 +310,11 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
 
 TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs)
 {
-    // The input is damaged on disk while it is open: the host repairs it and
-    // loses its pages, so the second output cannot be made. Blank lines
-    // before its last "startxref" make it larger than the files the host
-    // reads whole (1 MB), so it is read from the disk as the work goes on.
+    // The input is damaged on disk while it is open. Blank lines before its
+    // last "startxref" make it larger than the files the host reads whole
+    // (1 MB), so it is read from the disk as the work goes on: the host
+    // refuses to copy pages from a file changed under it, so no output can
+    // be made.
     MORVANTIS_REQUIRE_FIXTURE(fixture, "outlines/qpdf__outlines-with-actions.pdf");
     const std::string input = m_dir.File("damaged.pdf");
     std::string bytes = testsupport::ReadFile(fixture);
@@ -334,11 +335,11 @@ TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs
     const std::string prefix = "An error occured while splitting a document.\n";
     EXPECT_EQ(std::string(text).compare(0, prefix.size(), prefix), 0) << text.GetString();
     EXPECT_GT(text.GetLength(), static_cast<int>(prefix.size())) << "the reason follows";
-    // What was listed as created is complete; nothing else is there, and no
-    // index describes a failed split.
-    EXPECT_EQ(FileNames(OutDir()), std::vector<std::string>{"part.pdf"});
-    ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 1);
-    EXPECT_EQ(PdfPageCount(OutDir() + "part.pdf"), 1);
+    EXPECT_NE(std::string(text).find("the file changed since it was opened"), std::string::npos) << text.GetString();
+    // Nothing is listed as created, nothing is there, and no index describes
+    // a failed split.
+    EXPECT_EQ(FileNames(OutDir()), std::vector<std::string>{});
+    EXPECT_EQ(command.m_arrOutputFiles.GetSize(), 0);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ struct WindowRecord {
     // a memory device context of the window's size, made on first use.
     HDC surface = nullptr;
     HBITMAP surfaceBitmap = nullptr;
+    // The font WM_SETFONT gave (the owner keeps it); null: the controls'.
+    HFONT font = nullptr;
 
     // Buttons.
     int check = BST_UNCHECKED;

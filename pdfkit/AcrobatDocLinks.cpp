@@ -373,8 +373,9 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
             if (RectLiesInside(copyRect, existingRect))
                 targetPageWrapper.RemoveAnnot(j);
         }
+        // Only the page's annotations change: its content is neither read
+        // nor written again.
         targetPageWrapper.AddAnnot(copy);
-        targetPageWrapper.CommitContent();
     });
     // One link that cannot be copied is left out; the others are still copied.
     if (result.Failed() && context.pErrors != nullptr) {

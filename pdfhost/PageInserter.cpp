@@ -27,21 +27,6 @@ bool SkipPageKey(fz_context* ctx, pdf_obj* key)
            pdf_name_eq(ctx, key, PDF_NAME(Type));
 }
 
-// Whether the page's resource dictionary is its own: written in the page
-// itself (not inherited, not an object other pages may name), and so are
-// its dictionaries of fonts, images and the like.
-bool HasOwnResources(pdf_obj* page)
-{
-    fz_context* ctx = MuCtx();
-    pdf_obj* resources = pdf_dict_get(ctx, page, PDF_NAME(Resources));
-    if (resources == nullptr || pdf_is_indirect(ctx, resources) || !pdf_is_dict(ctx, resources))
-        return false;
-    for (int i = 0; i < pdf_dict_len(ctx, resources); ++i)
-        if (pdf_is_indirect(ctx, pdf_dict_get_val(ctx, resources, i)))
-            return false;
-    return true;
-}
-
 pdf_obj* const kInheritedKeys[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
 
 pdf_obj* Catalog(Document& doc)
@@ -174,7 +159,7 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
 MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
 {
     fz_context* ctx = MuCtx();
-    if (HasOwnResources(sourcePage)) {
+    if (ResourceUse::HasOwnResources(sourcePage)) {
         // What the page's producer listed for this page alone: copied as
         // it stands, without reading the content.
         ResourceNames every;

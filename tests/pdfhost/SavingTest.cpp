@@ -14,6 +14,7 @@ namespace {
 
 namespace C = host::Cos;
 namespace PD = host::PDModel;
+namespace fs = std::filesystem;
 
 class SavingTest : public PdfDocTestBase {
 protected:
@@ -105,8 +106,13 @@ TEST_F(SavingTest, EncryptedSavesReportTheirCipherAndPermissionsAndOpenWithThePa
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjForm, 4, nullptr), 0);
         PD::DocClose(doc);
+        // The run remembers the password that opened this file; a copy is
+        // another file, asked for its own.
+        const std::string copy = m_dir.File(std::string(c.name) + "-copy.pdf");
+        fs::copy_file(out, copy);
         AnswerPasswords({"owner"});
-        doc = Open(out);
+        doc = Open(copy);
+        EXPECT_EQ(Prompts(), 1);
         EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
         PD::DocClose(doc);
     }
@@ -141,8 +147,12 @@ TEST_F(SavingTest, OpenedEncryptedFilesKeepTheirEncryptionAndAnswerRequestsByPer
     EXPECT_NE(Oracle("qpdf --check-linearization --password=1234", out).find("no linearization errors"),
               std::string::npos);
 
+    // A copy, since the run answers the same file with the password that
+    // opened it.
+    const std::string copy = m_dir.File("owner-copy.pdf");
+    fs::copy_file(path, copy);
     AnswerPasswords({"5678"});
-    doc = Open(path);
+    doc = Open(copy);
     EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
     EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjPage, 21, nullptr), 0);
     PD::DocClose(doc);

@@ -155,8 +155,8 @@ int TryPassword(fz_context* ctx, pdf_document* pdf, const std::string& path, con
     return result;
 }
 
-// The password that opened the unchanged file earlier in this run opens it
-// again without a prompt; else asks until the engine accepts one, and keeps
+// The password that opened the unchanged file (or a copy of it) earlier in
+// this run opens it again without a prompt; else asks until the engine accepts one, and keeps
 // that one for the file. Raises on Cancel or after the last attempt, saying
 // whether a password was given at all. Returns the engine's authentication
 // bits.
@@ -164,11 +164,11 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, co
                  std::string& password)
 {
     PasswordMemory& memory = Area<PasswordMemory>();
-    if (file != nullptr && memory.Find(*file, password)) {
+    if (file != nullptr && memory.Find(path, *file, password)) {
         const int result = TryPassword(ctx, pdf, path, password);
         if (result != 0)
             return result;
-        memory.Forget(*file);
+        memory.Forget(path, *file);
     }
     bool wrong = false;
     for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
@@ -179,7 +179,7 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, co
         const int result = TryPassword(ctx, pdf, path, password);
         if (result != 0) {
             if (file != nullptr)
-                memory.Keep(*file, password);
+                memory.Keep(path, *file, password);
             return result;
         }
         wrong = true;

@@ -14,7 +14,13 @@ namespace {
 
 namespace C = host::Cos;
 namespace PD = host::PDModel;
-namespace fs = std::filesystem;
+
+// A copy of the PDF with a line end after it: the same document in other
+// bytes.
+void CopyWithNewLine(const std::string& from, const std::string& to)
+{
+    testsupport::WriteFile(to, testsupport::ReadFile(from) + "\n");
+}
 
 class SavingTest : public PdfDocTestBase {
 protected:
@@ -106,10 +112,10 @@ TEST_F(SavingTest, EncryptedSavesReportTheirCipherAndPermissionsAndOpenWithThePa
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjForm, 4, nullptr), 0);
         PD::DocClose(doc);
-        // The run remembers the password that opened this file; a copy is
-        // another file, asked for its own.
+        // The run answers this file with the password that opened it; a
+        // file of other bytes is asked for its own.
         const std::string copy = m_dir.File(std::string(c.name) + "-copy.pdf");
-        fs::copy_file(out, copy);
+        CopyWithNewLine(out, copy);
         AnswerPasswords({"owner"});
         doc = Open(copy);
         EXPECT_EQ(Prompts(), 1);
@@ -147,10 +153,10 @@ TEST_F(SavingTest, OpenedEncryptedFilesKeepTheirEncryptionAndAnswerRequestsByPer
     EXPECT_NE(Oracle("qpdf --check-linearization --password=1234", out).find("no linearization errors"),
               std::string::npos);
 
-    // A copy, since the run answers the same file with the password that
-    // opened it.
+    // Another file, since the run answers the same file (and its copies)
+    // with the password that opened it.
     const std::string copy = m_dir.File("owner-copy.pdf");
-    fs::copy_file(path, copy);
+    CopyWithNewLine(path, copy);
     AnswerPasswords({"5678"});
     doc = Open(copy);
     EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);

@@ -130,11 +130,7 @@ void OnSplitDocument(void*)
                                                                "split.");
             AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
         } else if (!IsSplitPermitted(document)) {
-            // Only a document opened without its owner password is refused so.
-            refusal = CString(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
-                                              "The security settings of this document do not permit this "
-                                              "operation.")) +
-                      " It was opened without its owner password.";
+            refusal = SplitRefusedBySecurityText();
             AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
         } else {
             refused = false;

@@ -156,10 +156,10 @@ int TryPassword(fz_context* ctx, pdf_document* pdf, const std::string& path, con
 }
 
 // The password that opened the unchanged file (or a copy of it) earlier in
-// this run opens it again without a prompt; else asks until the engine accepts one, and keeps
-// that one for the file. Raises on Cancel or after the last attempt, saying
-// whether a password was given at all. Returns the engine's authentication
-// bits.
+// this run opens it again without a prompt; else asks until the engine
+// accepts one, and keeps that one for the file. Raises on Cancel or after
+// the last attempt, saying whether a password was given at all. Returns the
+// engine's authentication bits.
 int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, const FileIdentity* file,
                  std::string& password)
 {
@@ -174,7 +174,8 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, co
     for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
         if (!AskDocumentPassword(BaseName(path), attempt, password)) {
             password.clear();
-            Raise(host::kErrPDFNeedPassword, path + (wrong ? ": the password given is wrong" : ": no password was given"));
+            Raise(host::kErrPDFNeedPassword,
+                  path + (wrong ? ": the password given is wrong" : ": no password was given"));
         }
         const int result = TryPassword(ctx, pdf, path, password);
         if (result != 0) {

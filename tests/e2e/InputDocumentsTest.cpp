@@ -131,8 +131,8 @@ TEST_F(InputDocumentsTest, Pdf20DocumentsMergeAsFilesFromFoldersAndInControlFile
 
     // Control file: one job of a PDF 2.0 and a PDF 1.7 document.
     Pdf("in/b.pdf", "B", 1);
-    testsupport::WriteFile(Path("jobs.csv"),
-                           "outputfolder=" + Path("out") + "\ninputfolder=" + Path("in") + "\nv2.pdf,b.pdf,>Both.pdf\n");
+    testsupport::WriteFile(Path("jobs.csv"), "outputfolder=" + Path("out") + "\ninputfolder=" + Path("in") +
+                                                 "\nv2.pdf,b.pdf,>Both.pdf\n");
     const std::string control =
         WriteParams([&](host::ASCab cab) { PutCabText("Path", cab, Path("jobs.csv").c_str()); });
     ASSERT_EQ(Batch("TLVN_Morvantis_MergeFromControlFile", control), 0) << m_transcript;

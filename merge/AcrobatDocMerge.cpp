@@ -24,9 +24,6 @@ namespace PD = host::PDModel;
 
 namespace {
 
-// Inputs 0 .. kMaxInputsKeptOpen - 1 stay open from the first pass to the
-// second; later ones are opened again for their turn.
-const int kMaxInputsKeptOpen = 201;
 // The cover page's size: the "Letter" preset.
 const int kCoverPagePreset = 6;
 const int kCoverTextSize = 12;
@@ -282,7 +279,8 @@ bool InterleavePageBlocks(CAcrobatDoc& document, int nStart, int nStep, int nFir
 }
 
 bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
-                                 bool bDuplicatePages, int nFitType)
+                                 bool bDuplicatePages, int nFitType,
+                                 std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened)
 {
     m_arrErrors.RemoveAll();
     if (!HasDocument())
@@ -301,8 +299,12 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         CCombineEntry& input = inputs[i];
         progress.SetValueAndPump(i + 1);
         input.m_bSkipped = false;
-        auto source = std::make_unique<CAcrobatDoc>();
-        if (!source->Open(input.m_strInputDocument)) {
+        std::unique_ptr<CAcrobatDoc> source;
+        if (pOpened != nullptr && i < static_cast<int>(pOpened->size()))
+            source = std::move((*pOpened)[i]);
+        if (!source || !source->HasDocument())
+            source = std::make_unique<CAcrobatDoc>();
+        if (!source->HasDocument() && !source->Open(input.m_strInputDocument)) {
             input.m_bSkipped = true;
             CString text;
             text.Format("Cannot open %s", input.m_strInputDocument.GetString());
@@ -331,7 +333,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         if (input.m_nPageSubset != kPageSubsetAll)
             rangeCount = std::max(rangeCount / 2, 1);
         largestBlockCount = std::max(largestBlockCount, rangeCount / BlockSize(input));
-        if (i < kMaxInputsKeptOpen) {
+        if (i < kMaxMergeInputsKeptOpen) {
             source->SetProgressMonitor(&g_silentMonitor, nullptr);
             slots[i] = std::move(source);
         }

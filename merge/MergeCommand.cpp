@@ -130,24 +130,29 @@ void MergeCommand::AddInputDocument(const CCombineEntry& entry)
     m_arrInputFiles.Add(entry);
 }
 
-bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages)
+bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages,
+                                 std::unique_ptr<CAcrobatDoc>* pOpened)
 {
     if (pPages != nullptr)
         *pPages = 0;
+    if (pOpened != nullptr)
+        pOpened->reset();
     if (path == nullptr || *path == '\0')
         return false;
     if (IsPdfFile(path)) {
-        CAcrobatDoc document;
-        if (!document.Open(path))
+        auto document = std::make_unique<CAcrobatDoc>();
+        if (!document->Open(path))
             return false;
         if (pPages != nullptr)
-            *pPages = document.GetNumPages();
+            *pPages = document->GetNumPages();
         bool permitted = false;
         // A refusal the host raises is a refusal.
         (void)host::RunInFrame([&] {
-            permitted = document.RequestFormPermission(host::kPermOpModify) == 0 &&
-                        document.RequestPagePermission(host::kPermOpCopy) == 0;
+            permitted = document->RequestFormPermission(host::kPermOpModify) == 0 &&
+                        document->RequestPagePermission(host::kPermOpCopy) == 0;
         });
+        if (permitted && pOpened != nullptr)
+            *pOpened = std::move(document);
         return permitted;
     }
     if (pPages != nullptr)

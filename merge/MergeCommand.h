@@ -18,6 +18,8 @@
 // way.
 #pragma once
 
+#include <memory>
+
 #include "CombineEntry.h"
 #include "DocumentProperties.h"
 #include "SecuritySettings.h"
@@ -67,8 +69,10 @@ public:
     // its forms may be filled in and its content copied; any other file when
     // its extension equals one of the extensions (ignoring case). With
     // pPages, the PDF's page count (0 when it does not open; -1 for another
-    // file).
-    static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages = nullptr);
+    // file). With pOpened, a usable PDF's document is handed over open
+    // (left empty for any other file).
+    static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages = nullptr,
+                              std::unique_ptr<CAcrobatDoc>* pOpened = nullptr);
 
     // Runs the job. With showMessages false nothing is shown: the outcome is
     // the result and m_arrErrors, which holds every problem of the run (an

@@ -2,6 +2,8 @@
 #include "MergeCommand.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "AcrobatBookmark.h"
 #include "AcrobatDoc.h"
@@ -214,6 +216,16 @@ bool MergeCommand::Execute(bool showMessages)
     CollectConvertibleExtensions(extensions);
     const int blockSize = m_nNumPagesToInterleave < 1 ? 1 : m_nNumPagesToInterleave;
     CArray<CCombineEntry> working;
+    // The documents the usability check opened, by working index, handed to
+    // the merge so it does not open them again; as many as it keeps open.
+    std::vector<std::unique_ptr<CAcrobatDoc>> opened;
+    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document) {
+        opened.resize(static_cast<size_t>(working.GetSize()));
+        if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen)
+            opened.push_back(std::move(document));
+        else
+            document.reset();
+    };
     CConvertedFiles converted(m_bDeleteConvertedPDF);
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
         const CCombineEntry& input = m_arrInputFiles[i];
@@ -239,7 +251,8 @@ bool MergeCommand::Execute(bool showMessages)
             for (INT_PTR f = 0; f < files.GetSize(); ++f) {
                 const CString& file = files[f];
                 // The run's own output (of an earlier run) is never an input.
-                if (FolderExists(file) || IsOwnOutput(file) || !IsUsableInput(file, extensions))
+                std::unique_ptr<CAcrobatDoc> document;
+                if (FolderExists(file) || IsOwnOutput(file) || !IsUsableInput(file, extensions, nullptr, &document))
                     continue;
                 if (IsCancelled()) {
                     m_arrErrors.Add(kCanceledByUserText);
@@ -264,16 +277,19 @@ bool MergeCommand::Execute(bool showMessages)
                 copy.m_strSourceFolder = path;
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
+                keepOpened(document);
                 working.Add(copy);
             }
         } else if (IsPdfFile(path)) {
-            if (!IsUsableInput(path, extensions)) {
+            std::unique_ptr<CAcrobatDoc> document;
+            if (!IsUsableInput(path, extensions, nullptr, &document)) {
                 messages.ReportPath("Input document %s is missing or has restricted access rights.", path);
                 continue;
             }
             CCombineEntry copy = input;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
+            keepOpened(document);
             working.Add(copy);
         } else {
             const CString version = OtherPdfVersion(path);
@@ -308,7 +324,8 @@ bool MergeCommand::Execute(bool showMessages)
     }
 
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
-                                                m_nBookmarksFitType);
+                                                m_nBookmarksFitType, &opened);
+    opened.clear();
     CDocumentProperties::ApplyToDocument(document, m_Properties);
     // Bookmarks left open are a matter of display only.
     (void)host::RunInFrame([&] {

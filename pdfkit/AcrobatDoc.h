@@ -34,6 +34,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "host/Records.h"
 #include "host/Types.h"
@@ -589,8 +591,15 @@ public:
     // False also on cancel (the host's cancel procedure, asked between
     // inputs and between pages) and on a host error outside one input's
     // work; the pages merged so far stay.
+    // pOpened, when given, holds documents the caller already opened for
+    // the inputs of the same index (null where it did not): the merge takes
+    // them over instead of opening those files again.
     bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
-                        bool bDuplicatePages, int nFitType);
+                        bool bDuplicatePages, int nFitType,
+                        std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened = nullptr);
+    // Inputs of a merge that stay open from its first pass to the second;
+    // later ones are opened again for their turn.
+    static const int kMaxMergeInputsKeptOpen = 201;
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -25,15 +25,21 @@ constexpr int kPasswordAttempts = 3;
 // in blocks (see WindowStream).
 constexpr off_t kReadWholeLimit = 1024 * 1024;
 constexpr size_t kWindowSize = 32 * 1024;
+// The first block read after a seek: most seeks go to one object, which
+// seldom takes more, and a whole window copied for each of them costs more
+// than the extra read of the few that do.
+constexpr size_t kFirstBlockSize = 4 * 1024;
 
 // A file read in blocks by positioned reads: a seek costs no system call,
 // and the read after it fetches a block of 32 kB where the C library's
 // stream makes a seek and reads of 4 kB (a book of 350 pages split into
 // single pages made 12,000 seeks and 24,000 reads through it). Every seek
 // elsewhere than where the reading stands reads afresh from the disk, so a
-// file damaged while it is open shows as damaged.
+// file damaged while it is open shows as damaged. The read after a seek
+// fetches a block of 4 kB, the reads that go on from there whole windows.
 struct WindowStream {
     int fd = -1;
+    bool afterSeek = true;
     unsigned char window[kWindowSize];
 };
 
@@ -42,9 +48,11 @@ struct WindowStream {
 int NextWindow(fz_context* ctx, fz_stream* stm, size_t)
 {
     auto* state = static_cast<WindowStream*>(stm->state);
+    const size_t size = state->afterSeek ? kFirstBlockSize : sizeof state->window;
+    state->afterSeek = false;
     ssize_t got;
     do
-        got = ::pread(state->fd, state->window, sizeof state->window, static_cast<off_t>(stm->pos));
+        got = ::pread(state->fd, state->window, size, static_cast<off_t>(stm->pos));
     while (got < 0 && errno == EINTR);
     if (got < 0)
         fz_throw(ctx, FZ_ERROR_GENERIC, "read error: %s", std::strerror(errno));
@@ -75,6 +83,7 @@ void SeekWindow(fz_context* ctx, fz_stream* stm, int64_t offset, int whence)
         return;
     stm->rp = stm->wp = state->window;
     stm->pos = target;
+    state->afterSeek = true;
 }
 
 void DropWindow(fz_context* ctx, void* opaque)
@@ -199,6 +208,7 @@ fz_stream* NewFileStream(fz_context* ctx, int fd)
         fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for a file stream");
     }
     state->fd = fd;
+    state->afterSeek = true;
     // From here the stream owns the state: a failure drops it.
     fz_stream* stream = fz_new_stream(ctx, state, NextWindow, DropWindow);
     stream->seek = SeekWindow;

@@ -248,3 +248,46 @@ TEST_F(CTreeCtrlTest, WalkAndStateThroughTheProgramCalls)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(dlg.m_live.empty());
 }
+
+TEST_F(CTreeCtrlTest, ItemsKeepTheirOrderThroughInsertsDeletesAndSorts)
+{
+    CDocumentsDlg dlg;
+    std::vector<std::string> texts;
+    std::vector<std::string> backwards;
+    Driver().Push(UiAnswer::Dialog(920).Callback([&](win32::UiDialog&, int) {
+        CTreeCtrl& tree = dlg.m_tree;
+        HTREEITEM parent = tree.GetRootItem();
+        HTREEITEM first = tree.GetChildItem(parent);  // "Pages 1-3", then "Pages 4-9"
+        tree.InsertItem("c", parent, TVI_FIRST);
+        HTREEITEM after = tree.InsertItem("a", parent, first);
+        tree.InsertItem("b", parent, after);
+        // An item under another parent leaves the new one last.
+        tree.InsertItem("z", parent, tree.GetNextSiblingItem(parent));
+        // Sorted: before the first item that sorts after it.
+        tree.InsertItem("m", parent, TVI_SORT);
+        EXPECT_TRUE(tree.DeleteItem(after));
+        EXPECT_TRUE(tree.DeleteItem(first));
+        auto walk = [&] {
+            texts.clear();
+            backwards.clear();
+            HTREEITEM last = nullptr;
+            for (HTREEITEM i = tree.GetChildItem(parent); i != nullptr; i = tree.GetNextSiblingItem(i)) {
+                texts.push_back(tree.GetItemText(i).GetString());
+                last = i;
+            }
+            for (HTREEITEM i = last; i != nullptr; i = tree.GetPrevSiblingItem(i))
+                backwards.insert(backwards.begin(), tree.GetItemText(i).GetString());
+        };
+        walk();
+        EXPECT_EQ(texts, (std::vector<std::string>{"c", "m", "b", "Pages 4-9", "z"}));
+        EXPECT_EQ(backwards, texts);
+        EXPECT_TRUE(tree.SortChildren(parent));
+        walk();
+        EXPECT_EQ(texts, (std::vector<std::string>{"b", "c", "m", "Pages 4-9", "z"}));
+        EXPECT_EQ(backwards, texts);
+        dlg.EndDialog(IDCANCEL);
+        return true;
+    }));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.m_live.empty());
+}

@@ -176,6 +176,35 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
     EXPECT_LE(counts.used, 11u);
 }
 
+TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDrawnInTurn)
+{
+    // 150 pages under three nodes of the page tree: the workers forget each
+    // page they draw and the pages of a node once they have passed it, and
+    // read them again from the file when the document is drawn a second time.
+    const std::string path = m_dir.File("long.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "6"}, &status);
+    ASSERT_EQ(status, 0);
+    std::vector<std::vector<unsigned char>> inTurn;
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        inTurn = DrawInTurn(doc, 0, 149);
+        PD::DocClose(doc);
+    }
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    host::PDDoc doc = Open(path);
+    const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
+    for (int pass = 1; pass <= 2; ++pass) {
+        std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 149);
+        ASSERT_EQ(ahead.size(), inTurn.size());
+        for (size_t i = 0; i < ahead.size(); ++i)
+            EXPECT_TRUE(ahead[i] == inTurn[i]) << "pass " << pass << ", page " << i + 1;
+    }
+    PD::DocClose(doc);
+    EXPECT_GE(pdfhost::CurrentDrawAheadCounts().used, before + 100);
+}
+
 TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
 {
     const std::string path = m_dir.File("book.pdf");

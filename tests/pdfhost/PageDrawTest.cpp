@@ -108,6 +108,17 @@ protected:
         return drawn;
     }
 
+    // The pages of the file drawn one after the other with no workers, as
+    // DrawInTurn draws them.
+    std::vector<std::vector<unsigned char>> DrawWithoutWorkers(const std::string& path, int first, int last)
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        std::vector<std::vector<unsigned char>> drawn = DrawInTurn(doc, first, last);
+        PD::DocClose(doc);
+        return drawn;
+    }
+
     static bool IsDark(COLORREF c) { return 255 - GetRValue(c) > 20 || 255 - GetGValue(c) > 20; }
 
     // The share of light pixels of a page drawn at 1/divisor of its size
@@ -185,13 +196,7 @@ TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDraw
     int status = -1;
     testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "6"}, &status);
     ASSERT_EQ(status, 0);
-    std::vector<std::vector<unsigned char>> inTurn;
-    {
-        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
-        host::PDDoc doc = Open(path);
-        inTurn = DrawInTurn(doc, 0, 149);
-        PD::DocClose(doc);
-    }
+    const std::vector<std::vector<unsigned char>> inTurn = DrawWithoutWorkers(path, 0, 149);
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     host::PDDoc doc = Open(path);
     const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
@@ -209,13 +214,7 @@ TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
 {
     const std::string path = m_dir.File("book.pdf");
     Book(10).Write(path);
-    std::vector<std::vector<unsigned char>> original;
-    {
-        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
-        host::PDDoc doc = Open(path);
-        original = DrawInTurn(doc, 0, 9);
-        PD::DocClose(doc);
-    }
+    const std::vector<std::vector<unsigned char>> original = DrawWithoutWorkers(path, 0, 9);
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     struct Case {
         const char* change;

@@ -356,6 +356,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             progress.SetValueAndPump(i + 1);
             cancel.RaiseWhenCancelled();
             if (!HasPageRange(input)) {
+                input.m_bSkipped = true;
                 CString text;
                 text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
                             input.m_nStartPage + 1, input.m_nLastPage + 1);
@@ -366,8 +367,13 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             CAcrobatDoc* source = slots[i].get();
             if (source == nullptr) {
                 reopened = std::make_unique<CAcrobatDoc>();
-                if (!reopened->Open(input.m_strInputDocument))
+                if (!reopened->Open(input.m_strInputDocument)) {
+                    input.m_bSkipped = true;
+                    CString text;
+                    text.Format("Cannot open %s", input.m_strInputDocument.GetString());
+                    AddError(text);
                     continue;
+                }
                 reopened->SetProgressMonitor(&g_silentMonitor, nullptr);
                 source = reopened.get();
             }
@@ -387,6 +393,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             }
             if (turn.Failed()) {
                 inputFailed = true;
+                input.m_bSkipped = true;
                 AddError(turn.Text());
                 const int added = GetNumPages() - pagesBefore;
                 if (added > 0)

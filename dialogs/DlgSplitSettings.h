@@ -27,7 +27,7 @@
 // part list's go to the class library's message box.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 
 #include "AcrobatDialog.h"
 #include "OutputDocumentInfo.h"
@@ -350,8 +350,9 @@ protected:
     bool m_bWritingControls;
     CString m_strToolTip;
 
-    std::map<HTREEITEM, COutputDocumentInfo> m_mapDocuments;
-    std::map<HTREEITEM, CRangeOfPages> m_mapRanges;
+    // By tree item; a list of millions of ranges is looked up item by item.
+    std::unordered_map<HTREEITEM, COutputDocumentInfo> m_mapDocuments;
+    std::unordered_map<HTREEITEM, CRangeOfPages> m_mapRanges;
 
     DECLARE_MESSAGE_MAP()
 

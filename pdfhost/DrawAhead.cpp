@@ -24,6 +24,21 @@ namespace pdfhost {
 
 namespace {
 
+// Pixels drawn ahead that may wait for their calls, in bytes.
+constexpr int64_t kAheadBytes = 16 * 1024 * 1024;
+
+// The pages handed out ahead of a call: enough for the workers to go on
+// while one of them is held up (a busy machine takes a thread off the
+// processor for milliseconds, and the calls wait for its page in order),
+// sixteen a worker when their pixels fit in kAheadBytes, never fewer than
+// two a worker.
+int AheadWindow(int workers, const fz_irect& area)
+{
+    const int64_t bytes = std::max<int64_t>(1, static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) * 4);
+    const int64_t fit = kAheadBytes / bytes;
+    return static_cast<int>(std::max<int64_t>(2 * workers, std::min<int64_t>(16 * workers, fit)));
+}
+
 // Parses of documents a worker keeps open at a time.
 constexpr size_t kWorkerDocuments = 2;
 
@@ -497,7 +512,7 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         job = std::move(found->second);
         m_stream.jobs.erase(found);
     }
-    const int window = m_pool != nullptr ? 2 * m_pool->Size() : 0;
+    const int window = m_pool != nullptr ? AheadWindow(m_pool->Size(), request.area) : 0;
     for (auto it = m_stream.jobs.begin(); it != m_stream.jobs.end();) {
         if (it->first < request.page || it->first > request.page + window) {
             m_pool->Drop(*it->second);
@@ -519,7 +534,7 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         MuFailure failure;
         if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, pdf); }, failure))
             count = 0;
-        const int last = std::min(count - 1, request.page + 2 * m_pool->Size());
+        const int last = std::min(count - 1, request.page + AheadWindow(m_pool->Size(), request.area));
         for (int page = request.page + 1; page <= last; ++page) {
             if (m_stream.jobs.count(page) != 0)
                 continue;

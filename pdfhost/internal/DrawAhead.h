@@ -12,8 +12,10 @@
 // (DrawPageContents), so its pixels are those PageDraw would draw on white.
 // While a call waits for the page a worker is drawing, the host's thread
 // draws the next page no worker has started, from the host's own parse.
-// At most twice as many pages as there are workers wait ahead, each of at
-// most kMaxArea pixels; pages no call asks for are dropped when the calls
+// Up to sixteen pages a worker wait ahead while their pixels take at most
+// 16 MB (never fewer than two a worker), each of at most kMaxArea pixels,
+// so that the workers go on while the calls wait for one of them that the
+// machine has held up; pages no call asks for are dropped when the calls
 // move past them, go elsewhere or the document closes. The workers start on
 // the first calls in order and stop when no document is left open and with
 // the host.

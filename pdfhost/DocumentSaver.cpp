@@ -8,6 +8,8 @@
 #include "internal/ProgressReport.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <random>
 #include <unistd.h>
 
@@ -15,8 +17,72 @@ namespace pdfhost {
 
 namespace {
 
-// The whole document as PDF bytes.
-std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
+// Where the engine's output goes while a document is written: a string
+// (for a rewrite that takes the bytes), or the file itself, written as the
+// bytes come, so a long document's bytes are never held whole in memory.
+struct ByteSink {
+    std::string* bytes = nullptr;  // the string, or
+    HostFile* file = nullptr;      // the file
+    size_t position = 0;           // in the string
+    host::ASErrorCode failure = host::kNoError;  // the file's write error
+};
+
+void WriteToSink(fz_context* ctx, void* state, const void* data, size_t n)
+{
+    auto* sink = static_cast<ByteSink*>(state);
+    const char* text = static_cast<const char*>(data);
+    if (sink->file != nullptr) {
+        sink->failure = sink->file->WriteAll(text, n);
+        if (sink->failure != host::kNoError)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "writing the file failed");
+        return;
+    }
+    bool written = false;
+    try {
+        std::string& bytes = *sink->bytes;
+        // Over what is there (after a seek back), then appended.
+        const size_t over = std::min(n, bytes.size() - sink->position);
+        bytes.replace(sink->position, over, text, over);
+        bytes.append(text + over, n - over);
+        sink->position += n;
+        written = true;
+    } catch (const std::exception&) {
+        written = false;  // raised below, outside the handler, as the engine's error
+    }
+    if (!written)
+        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the document's bytes");
+}
+
+void SeekInSink(fz_context* ctx, void* state, int64_t offset, int whence)
+{
+    auto* sink = static_cast<ByteSink*>(state);
+    if (sink->file != nullptr) {
+        if (::lseek(sink->file->Descriptor(), offset, whence) < 0)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek in the file");
+        return;
+    }
+    const int64_t size = static_cast<int64_t>(sink->bytes->size());
+    const int64_t from = whence == SEEK_END ? size : whence == SEEK_CUR ? static_cast<int64_t>(sink->position) : 0;
+    const int64_t to = from + offset;
+    if (to < 0 || to > size)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "seek outside the document's bytes");
+    sink->position = static_cast<size_t>(to);
+}
+
+int64_t TellInSink(fz_context* ctx, void* state)
+{
+    auto* sink = static_cast<ByteSink*>(state);
+    if (sink->file == nullptr)
+        return static_cast<int64_t>(sink->position);
+    const off_t at = ::lseek(sink->file->Descriptor(), 0, SEEK_CUR);
+    if (at < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot tell the position in the file");
+    return static_cast<int64_t>(at);
+}
+
+// Writes the whole document as PDF into the sink. Raises the file's error
+// when writing the file failed, else the engine's as a save error.
+void WriteDocument(Document& doc, pdf_write_options& options, int version, ByteSink& sink)
 {
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
@@ -26,13 +92,13 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
     MuObj encrypt = MuObj::Keep(pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
     const int oldVersion = pdf->version;
     pdf->version = version;
-    fz_buffer* buffer = nullptr;
     MuFailure failure;
     // Streams deflated ahead go in deflated, for the write only.
     AheadDeflatedStreams deflated(pdf, options);
     bool ok = MuTry(ctx, [&] {
-        buffer = fz_new_buffer(ctx, 64 * 1024);
-        fz_output* out = fz_new_output_with_buffer(ctx, buffer);
+        fz_output* out = fz_new_output(ctx, 64 * 1024, &sink, WriteToSink, nullptr, nullptr);
+        out->seek = SeekInSink;
+        out->tell = TellInSink;
         fz_try(ctx)
         {
             pdf_write_document(ctx, pdf, out, &options);
@@ -55,15 +121,39 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
         else
             pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
     }, restoreFailure);
-    if (!ok) {
-        fz_drop_buffer(ctx, buffer);
-        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
-    }
-    unsigned char* data = nullptr;
-    size_t size = fz_buffer_storage(ctx, buffer, &data);
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return bytes;
+    if (ok)
+        return;
+    if (sink.file != nullptr && sink.failure != host::kNoError)
+        Raise(sink.failure, sink.file->Path());
+    RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+}
+
+// The whole document as PDF bytes, into `bytes` (emptied first; its room is
+// used again).
+void WriteToMemory(Document& doc, pdf_write_options& options, int version, std::string& bytes)
+{
+    bytes.clear();
+    ByteSink sink;
+    sink.bytes = &bytes;
+    WriteDocument(doc, options, version, sink);
+}
+
+// The whole document as PDF straight into the file at the path (see
+// HostFile: a failed write leaves what was there).
+void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path)
+{
+    std::unique_ptr<HostFile> file;
+    // A saved document is an ordinary output: readable as the umask allows.
+    host::ASErrorCode error =
+        HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
+    if (error != host::kNoError)
+        Raise(error, path);
+    ByteSink sink;
+    sink.file = file.get();
+    WriteDocument(doc, options, version, sink);
+    error = file->Close();
+    if (error != host::kNoError)
+        Raise(error, path);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -179,19 +269,26 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     if ((request.flags & host::kSaveLinearized) != 0)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
-    std::string bytes = SpareBuffer::Take();
-    const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
-    if (!rewritten)
-        bytes = WriteToMemory(doc, options, version);
-    progress.Step(1);
-    if (!rewritten && (linearize || request.rewrite != nullptr)) {
-        std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
-                               : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
-                                                                         : std::string();
-        bytes = RewritePdf(bytes, password, rewrite);
+    if (!linearize && request.rewrite == nullptr) {
+        // Nothing to do with the bytes afterwards: they go to the file as
+        // they are written.
+        WriteToFile(doc, options, version, request.path);
+        progress.Step(1);
+    } else {
+        std::string bytes = SpareBuffer::Take();
+        const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
+        if (!rewritten)
+            WriteToMemory(doc, options, version, bytes);
+        progress.Step(1);
+        if (!rewritten) {
+            std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
+                                   : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
+                                                                             : std::string();
+            bytes = RewritePdf(bytes, password, rewrite);
+        }
+        WriteFile(request.path, bytes);
+        SpareBuffer::Return(bytes);
     }
-    WriteFile(request.path, bytes);
-    SpareBuffer::Return(bytes);
     progress.Step(2);
 
     doc.Security().Saved();

@@ -81,7 +81,7 @@ TEST_F(DlgSplitSettingsTest, FreshStartAndTheRegistryProfile)
                       .Set(D::IDC_BASE_FILENAME, "Part")
                       .Button(IDCANCEL));
     EXPECT_EQ(second.DoModal(), IDCANCEL);
-    EXPECT_TRUE(Contains(Log(), "  1051 check 0\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1051 \"Secure output documents\" check 0\n")) << Log();
     EXPECT_STREQ(Profile("NumEqualPages"), "7");
     EXPECT_STREQ(Profile("SplitMode"), "0");
     EXPECT_STREQ(Profile("bLinearize"), "1");
@@ -454,8 +454,8 @@ TEST_F(DlgSplitSettingsTest, SeparatorKindAndNameFieldsFollowTheUser)
                       .Button(IDOK));
     ASSERT_EQ(dialog.DoModal(), IDOK);
     std::string log = Log();
-    EXPECT_TRUE(Contains(log, "  1008 combo \"Blank page\"\n")) << log;
-    EXPECT_TRUE(Contains(log, "  1044 edit \"a_b_c\"\n")) << log;
+    EXPECT_TRUE(Contains(log, "  1008 \"Use separator:\" combo \"Blank page\"\n")) << log;
+    EXPECT_TRUE(Contains(log, "  1044 \"Base filename:\" edit \"a_b_c\"\n")) << log;
     CSplitCommand stored;
     dialog.FillSplitCommand(stored);
     EXPECT_EQ(stored.m_Settings.m_OutputSettings.m_nSeparatorType, 0);

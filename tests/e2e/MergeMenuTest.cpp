@@ -111,8 +111,8 @@ TEST_F(MergeMenuTest, AddedDocumentsMergeInOrderAndTheProfileKeepsTheOutput)
 
     // The list lives only as long as the plug-in; the profile keeps the output.
     ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}]"), 0);
-    EXPECT_TRUE(Shows("  1176 check 1\n")) << m_transcript;
-    EXPECT_TRUE(Shows("  1174 edit \"" + OutputPath() + "\"")) << m_transcript;
+    EXPECT_TRUE(Shows("  1176 \"Save output file as:\" check 1\n")) << m_transcript;
+    EXPECT_TRUE(Shows("  1174 \"Save output file as:\" edit \"" + OutputPath() + "\"")) << m_transcript;
 }
 
 // Sorting is byte-wise; the output may not be one of the inputs; a settings
@@ -137,7 +137,7 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
     const std::string b2Md5 = testsupport::Md5Sum(b2);
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 2 rows")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 2 rows")) << m_transcript;
     EXPECT_EQ(testsupport::Md5Sum(b2), b2Md5);
 
     answers =
@@ -184,7 +184,7 @@ TEST_F(MergeMenuTest, RefusedFilesInsertionAfterTheSelectedRowAndAFolderEntry)
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 5 rows [\"5 : Folder \\\"folder\\\"\"]")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 5 rows [\"5 : Folder \\\"folder\\\"\"]")) << m_transcript;
     EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"P11", "Q11", "Q21", "P21", "F1"}));
 }
 
@@ -199,7 +199,7 @@ TEST_F(MergeMenuTest, AnUnknownMergeModeAsksForAnOperation)
                                    "perform.\", \"button\": \"OK\"},"
                                    " {\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}"));
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("  1145 combo \"\"")) << m_transcript;
+    EXPECT_TRUE(Shows("  1145 \"Merge operation:\" combo \"\"")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
 

@@ -99,6 +99,9 @@ struct UiAnswer {
     // the path through its submenus, or an index of the top level). A menu
     // answer with the button Cancel dismisses the menu.
     UiValue choice;
+    // The answer's place among the answers the driver was given (1 for the
+    // first of an answers file); the driver sets it.
+    int number = 0;
 
     static UiAnswer Note(std::string text = "");
     static UiAnswer Question(std::string text = "");

@@ -602,3 +602,29 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     EXPECT_GT(count(tree, isRed), 5);
     EXPECT_GT(count(RECT{group.left, group.top, group.left + 80, group.top + 12}, isDark), 20);
 }
+
+TEST_F(DlgSplitSettingsTest, BaseFilenameIsRepairedAsItIsTyped)
+{
+    // A slash names no folder here: it becomes '_' in the field at once, as
+    // every other character a file name cannot hold does.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Report/2024", "Report_2024"},
+        {"/a//b/", "_a_b_"},
+        {"a/:b", "a_b"},
+        {"Chapter 1", "Chapter 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CDlgSplitSettings dialog(nullptr);
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Set(D::IDC_BASE_FILENAME, c.typed).NoButton());
+        Driver().Push(Inspect([&](HWND hwnd) {
+            char text[256] = {};
+            GetDlgItemTextA(hwnd, D::IDC_BASE_FILENAME, text, sizeof text);
+            EXPECT_STREQ(text, c.shown);
+        }));
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+}

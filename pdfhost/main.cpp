@@ -369,8 +369,12 @@ int Run(const Options& options)
     // input, in every mode: the script did not do what its author meant.
     const std::string refusal = win32::UiDriver::Instance().FirstRefusal();
     if (!refusal.empty() && result != pdfhost::RunResult::BadInput) {
+        const std::string name = !options.menu.empty()  ? options.menu
+                                 : !options.batch.empty() ? options.batch
+                                 : idleRun                ? std::string("unattended run")
+                                                          : std::string();
         result = pdfhost::RunResult::BadInput;
-        error = refusal;
+        error = (name.empty() ? std::string() : "\"" + name + "\": ") + "bad input: " + refusal;
     }
     win32::UiDriver::Instance().ReportUnused();
     bool unloaded = loader.Unload();

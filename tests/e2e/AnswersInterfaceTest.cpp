@@ -124,6 +124,21 @@ TEST_F(AnswersInterfaceTest, AnAnswerThatCannotBeAppliedEndsTheRunAsBadInput)
     EXPECT_TRUE(Shows(": answer 2: " + m_dir.File("missing.pdf") + " does not exist\n")) << m_transcript;
     EXPECT_EQ(LastLine().rfind("pdfhost: \"TLVN:Kelvarine\": bad input: answer 2 does not apply to open \"", 0), 0u)
         << m_transcript;
+
+    // So in a batch run: a password prompt takes no Yes.
+    const std::string locked = m_dir.File("locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt user owner 256 -- " + ShellQuote(Input(2)) + " " + ShellQuote(locked));
+    testsupport::WriteFile(m_dir.File("password.json"), R"([{"kind": "password", "button": "Yes"}])");
+    int batchStatus = -1;
+    RunPdfhost("--appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " + ShellQuote(m_dir.File("password.json")) +
+                   " --batch TLVN_MorvantisCommand " + ShellQuote(locked),
+               batchStatus);
+    EXPECT_EQ(batchStatus, 2) << m_transcript;
+    EXPECT_TRUE(Shows("\": answer 1: takes only OK or Cancel\n")) << m_transcript;
+    const std::string last = LastLine();
+    EXPECT_EQ(last.rfind("pdfhost: \"TLVN_MorvantisCommand\": bad input: answer 1 does not apply to password \"", 0), 0u)
+        << m_transcript;
+    EXPECT_EQ(last.substr(last.size() - 25), ": takes only OK or Cancel") << m_transcript;
 }
 
 TEST_F(AnswersInterfaceTest, TranscriptNamesEachControlAndListsTheChoices)

@@ -23,7 +23,8 @@ enum class UiKind {
 };
 
 // The kind's name in answers files and the transcript: "note", "question",
-// "password", "messagebox", "open", "save", "folder", "dialog", "menu".
+// "password", "messagebox", "open", "save", "folder", "dialog", "menu";
+// an answers file may also call a note "alert".
 const char* UiKindName(UiKind kind);
 bool UiKindFromName(const std::string& name, UiKind& kind);
 

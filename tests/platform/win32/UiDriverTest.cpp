@@ -404,11 +404,12 @@ TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
       {"kind": "save", "path": "/out.pdf"},
       {"kind": "messagebox", "button": "IDNO"},
       {"kind": "dialog", "template": 300, "values": {"1001": 250}, "button": null},
-      {"kind": "dialog", "template": 300, "steps": [{"set": 1001, "value": "42"}], "button": "OK"}
+      {"kind": "dialog", "template": 300, "steps": [{"set": 1001, "value": "42"}], "button": "OK"},
+      {"kind": "alert", "text": "done"}
     ])");
     std::string error;
     ASSERT_TRUE(Driver().LoadAnswersFile(dir.File("answers.json"), error)) << error;
-    EXPECT_EQ(Driver().PendingCount(), 7u);
+    EXPECT_EQ(Driver().PendingCount(), 8u);
 
     EXPECT_EQ(Driver().Ask(Prompt(UiKind::Question, "Start splitting?")).button, UiYes);
     EXPECT_EQ(Driver().Ask(Prompt(UiKind::Password, "Password")).text, "pw");
@@ -422,6 +423,9 @@ TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
     EXPECT_EQ(Driver().RunModal(dialog), UiOk);
     EXPECT_EQ(dialog.clicks[UiOk], 1);  // the first round pressed nothing
     EXPECT_NE(Log().find("  1001 \"\" edit \"42\""), std::string::npos);
+    // An alert is the host's note.
+    EXPECT_TRUE(Driver().Ask(Prompt(UiKind::Note, "All done")).answered);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
 }
 
 // Records the steps beyond set, click and double-click as the dialog gets them.

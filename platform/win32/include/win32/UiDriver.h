@@ -55,8 +55,8 @@ public:
     // cannot be read or is not a valid answers file.
     bool LoadAnswersFile(const std::string& path, std::string& error);
     // The answers-file format: a JSON list of objects, one per answer:
-    //   "kind"     "note" | "question" | "password" | "messagebox" | "open" |
-    //              "save" | "folder" | "dialog" | "menu"   (required)
+    //   "kind"     "note" (or "alert") | "question" | "password" | "messagebox" |
+    //              "open" | "save" | "folder" | "dialog" | "menu"   (required)
     //   "caption", "text"   texts the prompt's caption / text must contain
     //              (a menu's text is its item texts joined by " | ")
     //   "template" the dialog template id to match

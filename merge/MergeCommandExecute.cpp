@@ -316,7 +316,7 @@ bool MergeCommand::Execute(bool showMessages)
         if (IsBookmarkNotNull(root))
             OpenAllBookmarks(root, false);
     });
-    document.DeletePages(0, 0);
+    document.DeletePlaceholderPage(0);
     const int pageCount = document.GetNumPages();
     m_arrErrors.Append(document.GetErrors());
 

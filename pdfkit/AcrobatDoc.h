@@ -208,6 +208,11 @@ public:
                              host::HostProgressMonitor* monitor = nullptr);
     // Deletes pages first .. last inclusive.
     bool DeletePages(int nFirstPage, int nLastPage);
+    // Deletes a page that only stood in for the pages after it (the new
+    // document of a merge): a label range that starts at that page and runs
+    // on over the next starts again there, numbered as it was, so the pages
+    // after it read as they would have without it.
+    bool DeletePlaceholderPage(int nPageIndex);
     // Moves the page just after the page given (-1: to the front).
     bool MovePage(int nAfterPage, int nPageIndex);
     // Reverses pages first .. last; false unless first >= 0 and last < the

@@ -110,6 +110,27 @@ TEST_F(MergeBatchTest, AppendsInputsWithABookmarkEachAndTheirOwnBookmarks)
     EXPECT_TRUE(InTranscript("BATCH \"\" -> done")) << m_transcript;
 }
 
+// The merge builds on a page that stands in for the inputs and is deleted at
+// the end; it takes no number from the labels of the pages after it.
+TEST_F(MergeBatchTest, PageLabelsReadAsInTheirInputs)
+{
+    testsupport::PdfFactory labelled;
+    labelled.AddPage("L1").AddPage("L2").AddPage("L3");
+    labelled.AddPageLabel(0, "r").AddPageLabel(2, "D", "p-");
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(Pdf("A", 2)));
+    job.AddInputDocument(Input(Write("labelled.pdf", labelled)));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "L1", "L2", "L3"}));
+    EXPECT_EQ(testsupport::PageLabelLines(OutputPath()), (Texts{"0: D 1", "2: r 1", "4: D \"p-\" 1"}));
+
+    MergeCommand first = NewJob();
+    first.AddInputDocument(Input(Write("labelled.pdf", labelled)));
+    first.AddInputDocument(Input(Pdf("A", 2)));
+    ASSERT_EQ(RunMerge(first), 0) << m_transcript;
+    EXPECT_EQ(testsupport::PageLabelLines(OutputPath()), (Texts{"0: r 1", "2: D \"p-\" 1"}));
+}
+
 TEST_F(MergeBatchTest, LinksInsideAnInputStillLandOnTheirPages)
 {
     testsupport::PdfFactory b;

@@ -139,6 +139,27 @@ TEST_F(AnswersInterfaceTest, AnAnswerThatCannotBeAppliedEndsTheRunAsBadInput)
     EXPECT_EQ(last.rfind("pdfhost: \"TLVN_MorvantisCommand\": bad input: answer 1 does not apply to password \"", 0), 0u)
         << m_transcript;
     EXPECT_EQ(last.substr(last.size() - 25), ": takes only OK or Cancel") << m_transcript;
+
+    // And in an unattended run: the host's open dialog, which a sequence
+    // without inputs shows, takes only files that are there.
+    const std::string sequence = m_dir.File("save.sequence");
+    testsupport::WriteFile(sequence, "<Workflow><Group><Command name='WorkflowPlaybackSaveFiles'><Items>"
+                                     "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+                                     "<Item name='PreselectedFolderPath' type='text' value='" +
+                                         OutFolder() + "/'/></Items></Command></Group></Workflow>");
+    testsupport::WriteFile(m_dir.File("open.json"),
+                           R"([{"kind": "open", "paths": [")" + m_dir.File("missing.pdf") + R"("]}])");
+    int unattendedStatus = -1;
+    testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " + Pdfhost() + " --timeout 60 --appdata " +
+                                ShellQuote(m_dir.File("appdata")) + " --answers " + ShellQuote(m_dir.File("open.json")) +
+                                " 2>" + ShellQuote(m_dir.File("stderr.txt")),
+                            &unattendedStatus);
+    m_transcript = testsupport::ReadFile(m_dir.File("stderr.txt"));
+    EXPECT_EQ(unattendedStatus, 2) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: answer 1 does not apply to open \"pdfhost\": " +
+                              m_dir.File("missing.pdf") + " does not exist")
+        << m_transcript;
+    EXPECT_TRUE(testsupport::FilesIn(OutFolder()).empty());
 }
 
 TEST_F(AnswersInterfaceTest, TranscriptNamesEachControlAndListsTheChoices)

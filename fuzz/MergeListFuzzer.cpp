@@ -10,6 +10,7 @@
 #include "HostFileSystem.h"
 #include "MergeListFile.h"
 #include "ProblemDescription.h"
+#include "SameFile.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,14 @@ const char kSmallPdf[] =
     "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\ntrailer<</Size 4/Root 1 0 R>>\n%%EOF\n";
 
 // What the file form holds of an input: a folder's options only for a
-// folder.
+// folder. The list names a folder once for the documents in it, so a
+// document read under another spelling of its folder ("sub/./", "sub/../sub/")
+// comes back under the first spelling: the same file.
 bool SameInput(const CCombineEntry& a, const CCombineEntry& b)
 {
-    if (a.m_strInputDocument != b.m_strInputDocument || a.m_nIndent != b.m_nIndent ||
+    const bool samePath = a.m_strInputDocument == b.m_strInputDocument ||
+                          IsSameFile(a.m_strInputDocument, b.m_strInputDocument);
+    if (!samePath || a.m_nIndent != b.m_nIndent ||
         a.m_nNumPagesPerInsert != b.m_nNumPagesPerInsert)
         return false;
     if (FolderExists(a.m_strInputDocument))

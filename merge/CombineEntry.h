@@ -92,7 +92,8 @@ public:
     // Runtime: index, in the merged document, of the last page of this
     // input's block.
     int m_nStopPage;
-    // Runtime: the merge could not open the input or was not permitted to
-    // extract its pages. Not part of the cabinet form.
+    // Runtime: the merge left the input out: it could not open it, was not
+    // permitted to extract its pages, found no page in its range, or failed
+    // while copying them. Not part of the cabinet form.
     bool m_bSkipped;
 };

@@ -63,7 +63,7 @@ public:
     // Appends a copy of the entry.
     void AddInputDocument(const CCombineEntry& entry);
 
-    // A PDF file (one beginning with "%PDF-1.") is usable when it opens and
+    // A PDF file (IsPdfFile) is usable when it opens and
     // its forms may be filled in and its content copied; any other file when
     // its extension equals one of the extensions (ignoring case). With
     // pPages, the PDF's page count (0 when it does not open; -1 for another

@@ -111,9 +111,9 @@ bool ConvertToPdfFile(LPCSTR path, CString& savedPath, int& nPages)
     return converted.Save(savedPath);
 }
 
-// The version a file's PDF header gives when it is not 1.x ("2.0" for
-// "%PDF-2.0"): such files are PDF, but not of the versions documents open
-// in. Empty for any other file.
+// The version a file's PDF header gives when it is neither 1.x nor 2.x
+// ("3.0" for "%PDF-3.0"): such files claim to be PDF, but of a version no
+// document opens in. Empty for any other file.
 CString OtherPdfVersion(LPCSTR path)
 {
     CFile file;
@@ -129,7 +129,7 @@ CString OtherPdfVersion(LPCSTR path)
         read = 0;
     }
     file.Close();
-    if (read < 6 || std::memcmp(header, "%PDF-", 5) != 0 || header[5] == '1')
+    if (read < 6 || std::memcmp(header, "%PDF-", 5) != 0 || IsPdfFile(path))
         return CString();
     CString version(header + 5, static_cast<int>(read) - 5);
     version.Trim();
@@ -279,7 +279,7 @@ bool MergeCommand::Execute(bool showMessages)
             const CString version = OtherPdfVersion(path);
             if (!version.IsEmpty()) {
                 CString text;
-                text.Format("Input document %s is a PDF of version %s; only PDF 1.x documents can be merged.",
+                text.Format("Input document %s is a PDF of version %s; only PDF 1.x and 2.x documents can be merged.",
                             path.GetString(), version.GetString());
                 messages.Report(text);
                 continue;
@@ -384,7 +384,11 @@ bool MergeCommand::Execute(bool showMessages)
     }
 
     messages.ShowMergeErrors(document.GetErrors());
-    m_nNumMergedInputs = static_cast<int>(working.GetSize());
+    // Inputs the merge left out (not opened, no page in range) are not counted.
+    m_nNumMergedInputs = 0;
+    for (INT_PTR i = 0; i < working.GetSize(); ++i)
+        if (!working[i].m_bSkipped)
+            ++m_nNumMergedInputs;
     m_nNumMergedPages = pageCount;
     return !saveFailed;
 }

@@ -321,6 +321,8 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
     // Parameters the command cannot read fail every file alike: the run
     // stops at the first and ends as bad input.
     std::string badParams;
+    // The first file not done and why, for the run's last line.
+    std::string firstFailure;
     try {
         command = batch::New(atom);
         host::ASCab config = cabinets.New();
@@ -364,6 +366,8 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             if (host::IsNull(doc)) {
                 cancelled = IsCancelRequested();
                 WriteBatchLine(file, cancelled ? "cancelled" : "error " + win32::JsonQuote(reason));
+                if (!cancelled && firstFailure.empty())
+                    firstFailure = file + ": " + reason;
                 continue;
             }
             uint16_t status = batch::Status(command);
@@ -400,7 +404,11 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
                 cancelled = true;
                 WriteBatchLine(file, "cancelled");
             } else {
-                WriteBatchLine(file, "error " + win32::JsonQuote(reason.empty() ? "the command failed" : reason));
+                if (reason.empty())
+                    reason = "the command failed";
+                WriteBatchLine(file, "error " + win32::JsonQuote(reason));
+                if (firstFailure.empty())
+                    firstFailure = (file.empty() ? std::string("the run") : file) + ": " + reason;
             }
         }
         CallOptional(handler->postflightSequence != nullptr, [&] { return handler->postflightSequence(command); });
@@ -425,8 +433,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
     const size_t runs = files.empty() ? 1 : files.size();
     if (done == runs)
         return RunResult::Succeeded;
-    error = "\"" + name + "\": " + (cancelled ? "cancelled, " : "") + std::to_string(done) + " of " +
+    error = "\"" + name + "\": " + (cancelled ? "cancelled: " : "failed: ") + std::to_string(done) + " of " +
             std::to_string(runs) + (files.empty() ? " runs done" : " files done");
+    if (!firstFailure.empty())
+        error += "; the first failure: " + firstFailure;
     return RunResult::Failed;
 }
 

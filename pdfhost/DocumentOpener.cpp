@@ -4,6 +4,8 @@
 #include "internal/HostFile.h"
 #include "internal/Linearizer.h"
 
+#include "internal/HostImpl.h"
+#include "internal/PasswordMemory.h"
 #include "internal/PasswordPrompt.h"
 
 #include <cerrno>
@@ -145,21 +147,46 @@ bool ReadWholeFile(const std::string& path, off_t size, std::string& bytes)
     return whole;
 }
 
-// Asks for the password until the engine accepts one; raises on Cancel or
-// after the last attempt. Returns the engine's authentication bits.
-int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, std::string& password)
+int TryPassword(fz_context* ctx, pdf_document* pdf, const std::string& path, const std::string& password)
 {
-    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
-        if (!AskDocumentPassword(BaseName(path), attempt, password))
-            Raise(host::kErrPDFNeedPassword, path);
-        int result = 0;
-        const char* text = password.c_str();
-        Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { result = pdf_authenticate_password(ctx, pdf, text); });
+    int result = 0;
+    const char* text = password.c_str();
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { result = pdf_authenticate_password(ctx, pdf, text); });
+    return result;
+}
+
+// The password that opened the unchanged file (or a copy of it) earlier in
+// this run opens it again without a prompt; else asks until the engine
+// accepts one, and keeps that one for the file. Raises on Cancel or after
+// the last attempt, saying whether a password was given at all. Returns the
+// engine's authentication bits.
+int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, const FileIdentity* file,
+                 std::string& password)
+{
+    PasswordMemory& memory = Area<PasswordMemory>();
+    if (file != nullptr && memory.Find(path, *file, password)) {
+        const int result = TryPassword(ctx, pdf, path, password);
         if (result != 0)
             return result;
+        memory.Forget(path, *file);
+    }
+    bool wrong = false;
+    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
+        if (!AskDocumentPassword(BaseName(path), attempt, password)) {
+            password.clear();
+            Raise(host::kErrPDFNeedPassword,
+                  path + (wrong ? ": the password given is wrong" : ": no password was given"));
+        }
+        const int result = TryPassword(ctx, pdf, path, password);
+        if (result != 0) {
+            if (file != nullptr)
+                memory.Keep(path, *file, password);
+            return result;
+        }
+        wrong = true;
     }
     password.clear();
-    Raise(host::kErrPDFNeedPassword, path + ": the password is not right");
+    Raise(host::kErrPDFNeedPassword, path + ": the password given is wrong");
 }
 
 }  // namespace
@@ -242,7 +269,7 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     int authentication = 1;
     std::string password;
     if (needsPassword)
-        authentication = Authenticate(ctx, pdf, path, password);
+        authentication = Authenticate(ctx, pdf, path, identified ? &before : nullptr, password);
     else if (encrypted)
         Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { authentication = pdf_authenticate_password(ctx, pdf, ""); });
     int permissions = -1;

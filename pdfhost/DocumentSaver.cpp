@@ -15,8 +15,10 @@ namespace pdfhost {
 
 namespace {
 
-// The whole document as PDF bytes.
-std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
+// Writes the whole document as PDF bytes into the output that makeOutput
+// opens; false with the engine's failure when writing failed.
+template <class MakeOutput>
+bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeOutput makeOutput, MuFailure& failure)
 {
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
@@ -26,13 +28,10 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
     MuObj encrypt = MuObj::Keep(pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
     const int oldVersion = pdf->version;
     pdf->version = version;
-    fz_buffer* buffer = nullptr;
-    MuFailure failure;
     // Streams deflated ahead go in deflated, for the write only.
     AheadDeflatedStreams deflated(pdf, options);
     bool ok = MuTry(ctx, [&] {
-        buffer = fz_new_buffer(ctx, 64 * 1024);
-        fz_output* out = fz_new_output_with_buffer(ctx, buffer);
+        fz_output* out = makeOutput(ctx);
         fz_try(ctx)
         {
             pdf_write_document(ctx, pdf, out, &options);
@@ -55,6 +54,19 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
         else
             pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
     }, restoreFailure);
+    return ok;
+}
+
+// The whole document as PDF bytes.
+std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
+{
+    fz_context* ctx = MuCtx();
+    fz_buffer* buffer = nullptr;
+    MuFailure failure;
+    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
+        buffer = fz_new_buffer(c, 64 * 1024);
+        return fz_new_output_with_buffer(c, buffer);
+    }, failure);
     if (!ok) {
         fz_drop_buffer(ctx, buffer);
         RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
@@ -64,6 +76,57 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
     std::string bytes(reinterpret_cast<const char*>(data), size);
     fz_drop_buffer(ctx, buffer);
     return bytes;
+}
+
+// An engine output into a host file: what the engine writes goes on to the
+// file as it comes, so a large document is never held twice in memory.
+struct FileSink {
+    HostFile* file = nullptr;
+    int64_t written = 0;
+};
+
+// Called by the engine (inside its own error frame): a failed write ends
+// the save with the engine's error; the file keeps the code.
+void WriteToSink(fz_context* ctx, void* state, const void* data, size_t size)
+{
+    FileSink* sink = static_cast<FileSink*>(state);
+    if (sink->file->WriteAll(static_cast<const char*>(data), size) != host::kNoError)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the file cannot be written");
+    sink->written += static_cast<int64_t>(size);
+}
+
+int64_t TellSink(fz_context*, void* state)
+{
+    return static_cast<FileSink*>(state)->written;
+}
+
+// Writes the whole document into the file at path (through a sibling
+// temporary file, as every write of a file).
+void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path)
+{
+    std::unique_ptr<HostFile> file;
+    // A saved document is an ordinary output: readable as the umask allows.
+    host::ASErrorCode error =
+        HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
+    if (error != host::kNoError)
+        Raise(error, path);
+    FileSink sink;
+    sink.file = file.get();
+    MuFailure failure;
+    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
+        fz_output* out = fz_new_output(c, 256 * 1024, &sink, WriteToSink, nullptr, nullptr);
+        out->tell = TellSink;
+        return out;
+    }, failure);
+    if (!ok) {
+        // The unfinished file goes with its holder; the target stays as it was.
+        if (file->Failure() != host::kNoError)
+            Raise(file->Failure(), path);
+        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    }
+    error = file->Close();
+    if (error != host::kNoError)
+        Raise(error, path);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
@@ -179,19 +242,24 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     if ((request.flags & host::kSaveLinearized) != 0)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
-    std::string bytes = SpareBuffer::Take();
-    const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
-    if (!rewritten)
-        bytes = WriteToMemory(doc, options, version);
-    progress.Step(1);
-    if (!rewritten && (linearize || request.rewrite != nullptr)) {
-        std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
-                               : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
-                                                                         : std::string();
-        bytes = RewritePdf(bytes, password, rewrite);
+    if (!linearize && request.rewrite == nullptr) {
+        WriteToFile(doc, options, version, request.path);
+        progress.Step(1);
+    } else {
+        std::string bytes = SpareBuffer::Take();
+        const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
+        if (!rewritten)
+            bytes = WriteToMemory(doc, options, version);
+        progress.Step(1);
+        if (!rewritten) {
+            std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
+                                   : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
+                                                                             : std::string();
+            bytes = RewritePdf(bytes, password, rewrite);
+        }
+        WriteFile(request.path, bytes);
+        SpareBuffer::Return(bytes);
     }
-    WriteFile(request.path, bytes);
-    SpareBuffer::Return(bytes);
     progress.Step(2);
 
     doc.Security().Saved();

@@ -29,7 +29,7 @@ const char* BuiltInText(host::ASErrorCode code)
     case host::kErrBadFileMode: return "The file was not opened for this";
     case host::kErrFileClosed: return "The file is closed";
     case host::kErrPDFBadFile: return "The file is not a PDF document or is too damaged to open";
-    case host::kErrPDFNeedPassword: return "The document is protected by a password that was not given";
+    case host::kErrPDFNeedPassword: return "The document is protected by a password";
     case host::kErrPDFEngine: return "The PDF operation failed";
     case host::kErrPDFBadObject: return "The PDF object is not of the kind the operation needs";
     case host::kErrPDFBadPage: return "There is no such page in the document";

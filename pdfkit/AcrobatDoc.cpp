@@ -13,8 +13,14 @@
 
 namespace {
 
-const char kPdfSignature[] = "%PDF-1.";
+// "%PDF-" and a version: a major version of 1 or 2 and its dot.
+const char kPdfSignature[] = "%PDF-";
 const int kPdfSignatureLength = 7;
+
+bool IsPdfSignature(const char* bytes)
+{
+    return std::memcmp(bytes, kPdfSignature, 5) == 0 && (bytes[5] == '1' || bytes[5] == '2') && bytes[6] == '.';
+}
 
 }  // namespace
 
@@ -274,7 +280,7 @@ bool IsPdfFile(LPCSTR path)
         read = 0;
     }
     file.Close();
-    return read == kPdfSignatureLength && std::memcmp(buffer, kPdfSignature, kPdfSignatureLength) == 0;
+    return read == kPdfSignatureLength && IsPdfSignature(buffer);
 }
 
 host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key)

@@ -103,7 +103,7 @@ public:
     // The same as OpenPath.
     bool Open(LPCSTR path);
     // Close, then opens a PDF file (the host may repair a damaged one): false
-    // when the file does not exist, does not begin with "%PDF-1." or the host
+    // when the file does not exist, is not a PDF file (IsPdfFile) or the host
     // cannot open it. The result is the owned flag; borrowed is cleared.
     bool OpenPath(LPCSTR path);
 
@@ -608,7 +608,8 @@ private:
     CStringArray m_arrErrors;
 };
 
-// True when the file can be read and its first seven bytes are "%PDF-1.".
+// True when the file can be read and its first seven bytes are "%PDF-1." or
+// "%PDF-2." (PDF 1.x and 2.x).
 bool IsPdfFile(LPCSTR path);
 
 // Opens the PDF file in a viewer window; false when the file does not exist

@@ -225,8 +225,10 @@ void OnAutoRenameFiles(void*)
             host::RunInFrame([&] { dialog.LoadSettings(cab.Get()); });
         }
     }
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        ReportCommandCancelled("the renaming rules dialog was cancelled");
         return;
+    }
     if (!host::IsNull(dialog.m_SettingsCabinet))
         SaveCabToFile(path, dialog.m_SettingsCabinet);
 
@@ -236,17 +238,23 @@ void OnAutoRenameFiles(void*)
     job.m_strOutputFolder = dialog.m_strOutputFolder;
 
     CDlgAddFiles files;
-    if (files.DoModal() != IDOK)
+    if (files.DoModal() != IDOK) {
+        ReportCommandCancelled("the file selection dialog was cancelled");
         return;
+    }
     job.m_arrInputFiles.Copy(files.m_SelectedFiles);
-    if (job.m_arrInputFiles.GetSize() == 0)
+    if (job.m_arrInputFiles.GetSize() == 0) {
+        ReportCommandCancelled("no files were chosen to rename");
         return;
+    }
 
     CDlgSpreadsheet review;
     SetUpAutoRenameReview(review, job);
     job.ResetResults();
-    if (review.DoModal() != IDOK)
+    if (review.DoModal() != IDOK) {
+        ReportCommandCancelled("the review of the new file names was cancelled");
         return;
+    }
     ReportAutoRenameOutcome(job);
     WriteAutoRenameReport(job);
 }

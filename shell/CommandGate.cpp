@@ -1,5 +1,6 @@
 #include "CommandGate.h"
 
+#include "CommandOutcome.h"
 #include "LanguageTable.h"
 
 #include "host/AcroView.h"
@@ -15,5 +16,10 @@ bool PassCommandGate()
         if (!pass)
             AlertLanguageText("IDS_BAD_VIEWER_VERSION", "");
     });
+    if (result.Failed())
+        ReportCommandFailed(CString("the viewer version cannot be read: ") + result.Text());
+    else if (!pass)
+        ReportCommandFailed(GetLanguageText("IDS_BAD_VIEWER_VERSION", "This command needs version 5 or later of the "
+                                                                      "viewer."));
     return result.Succeeded() && pass;
 }

@@ -7,5 +7,5 @@
 
 // The viewer's major version must be above 4; otherwise the language text
 // "IDS_BAD_VIEWER_VERSION" is shown in the host's alert and the result is
-// false (the command ends). A host error gives false.
+// false (the command ends, reported as failed). A host error gives false.
 bool PassCommandGate();

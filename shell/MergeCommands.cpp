@@ -114,8 +114,10 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     if (!PassCommandGate())
         return;
     Dialog dialog(nullptr);
-    if (dialog.EditSettings(global) != IDOK)
+    if (dialog.EditSettings(global) != IDOK) {
+        ReportCommandCancelled("the merge settings dialog was cancelled");
         return;
+    }
     CMergeByNameSettings& settings = runGlobal ? global : dialog.m_Settings;
     SetViewerBusy(true);
     CStringArray problems;
@@ -151,8 +153,10 @@ void OnMergeUsingControlFile(void*)
     if (!PassCommandGate())
         return;
     CDlgMergeFromControlFile dialog(nullptr);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK) {
+        ReportCommandCancelled("the control file dialog was cancelled");
         return;
+    }
     CMergeControlFile controlFile;
     if (!controlFile.Load(dialog.m_strControlFilePath)) {
         AlertHostNote("Error loading control file. Please check file format.");
@@ -199,8 +203,10 @@ void OnMergeIntoSingleDocument(void*)
         CDlgCombineDocuments dialog(job, nullptr);
         result = dialog.DoModal();
     }
-    if (result != IDOK)
+    if (result != IDOK) {
+        ReportCommandCancelled("the merge documents dialog was cancelled");
         return;
+    }
     PumpWindowMessages(nullptr);
     SetViewerBusy(true);
     bool merged = false;

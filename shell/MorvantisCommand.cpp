@@ -5,7 +5,6 @@
 #include "BatchCommands.h"
 #include "DlgSplitSettings.h"
 #include "HostText.h"
-#include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -143,8 +142,7 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
         permitted = IsSplitPermitted(document);
     }
     if (!permitted)
-        return SetErrorText(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
-                                            "The security settings of this document do not permit this operation."));
+        return SetErrorText(SplitRefusedBySecurityText());
     const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor);
     if (succeeded && split.m_arrOutputFiles.IsEmpty())
         ReportWarning(command, "no output documents: " + split.m_strNoOutputReason);

@@ -6,6 +6,7 @@
 
 #include "AcrobatDoc.h"
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "CommandProcs.h"
 #include "DlgCreatePageLabels.h"
 #include "HTMLReportFile.h"
@@ -131,25 +132,38 @@ void OnAssignPageLabels(void*)
     CAcrobatDoc document = CAcrobatDoc::BorrowFrontDocument();
     host::AVDoc view{};
     bool refused = true;
+    CString refusal;
     // A host error while asking counts as a refusal.
-    host::RunInFrame([&] {
+    const host::FrameResult asked = host::RunInFrame([&] {
         view = host::AcroView::ActiveDocView();
-        if (!document.HasDocument())
-            host::AcroView::AlertNote("No valid document is available. Please open a document and try again.");
-        else if (document.RequestDocPermission(4) != 0)
+        if (!document.HasDocument()) {
+            refusal = "No valid document is available. Please open a document and try again.";
+            host::AcroView::AlertNote(refusal);
+        } else if (document.RequestDocPermission(4) != 0) {
+            refusal = GetLanguageText("IDS_SECURITY_NOT_PERMITING",
+                                      "The security settings of this document do not permit this operation.");
             AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
-        else
+        } else {
             refused = false;
+        }
     });
-    if (refused)
+    if (asked.Failed()) {
+        ReportCommandFailed(asked.Text());
         return;
+    }
+    if (refused) {
+        ReportCommandBadInput(refusal);
+        return;
+    }
 
     CPageLabelOptions& kept = GetPageLabelCommandSettings();
     {
         CDlgCreatePageLabels dialog(nullptr);
         dialog.m_Settings = kept;
-        if (dialog.DoModal() != IDOK)
+        if (dialog.DoModal() != IDOK) {
+            ReportCommandCancelled("the page label dialog was cancelled");
             return;
+        }
         kept = dialog.m_Settings;
     }
 
@@ -166,9 +180,15 @@ void OnAssignPageLabels(void*)
     SetViewState(view, 1);
     CStringArray notFound;
     if (!document.CollectTextInSearchAreas(search, notFound)) {
+        CString reason = "the page labels could not be assigned";
+        if (!document.GetErrors().IsEmpty())
+            reason += ": " + document.GetErrors()[0];
+        reason.Replace('\n', ' ');
+        ReportCommandFailed(reason);
         AlertHostNote("Operation did not complete successfully.");
         return;
     }
+    ReportCommandDone();
     const int pages = document.GetNumPages();
     const int missing = static_cast<int>(notFound.GetSize());
     CString message;

@@ -4,7 +4,9 @@
 #include "CommandProcs.h"
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "CommandGate.h"
+#include "CommandOutcome.h"
 #include "DlgSplitResults.h"
 #include "DlgSplitSettings.h"
 #include "HostText.h"
@@ -18,6 +20,7 @@
 
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
+#include "host/Host.h"
 #include "host/HostHolders.h"
 
 namespace {
@@ -66,8 +69,33 @@ void StoreLastSettings(const CDlgSplitSettings& dialog)
     });
 }
 
+// How the split ended, for the run's status: outputs and no problem, or
+// what went wrong first.
+void ReportSplitOutcome(const CSplitCommand& command, const CAcrobatDoc& document)
+{
+    const int documents = static_cast<int>(command.m_arrGroups.GetSize());
+    const CStringArray& errors = document.GetErrors();
+    CString reason;
+    if (documents == 0) {
+        reason = GetLanguageText("IDS_SPLIT_FINAL_REPORT_NO_OUTPUT", "The split produced no output file.");
+        if (!command.m_strNoOutputReason.IsEmpty())
+            reason += " " + command.m_strNoOutputReason;
+        ReportCommandFailed(reason);
+    } else if (!errors.IsEmpty()) {
+        CString first = errors[0];
+        first.Replace('\n', ' ');
+        first.Replace('\r', ' ');
+        reason.Format("%d output document(s) created, %d error(s); the first: %s", documents,
+                      static_cast<int>(errors.GetSize()), first.GetString());
+        ReportCommandFailed(reason);
+    } else {
+        ReportCommandDone();
+    }
+}
+
 void ShowResults(CSplitCommand& command, CAcrobatDoc& document)
 {
+    ReportSplitOutcome(command, document);
     const int documents = static_cast<int>(command.m_arrGroups.GetSize());
     if (documents == 0) {
         AlertLanguageText("IDS_SPLIT_FINAL_REPORT_NO_OUTPUT", "");
@@ -94,17 +122,28 @@ void OnSplitDocument(void*)
         return;
     CAcrobatDoc document = CAcrobatDoc::BorrowFrontDocument();
     bool refused = true;
+    CString refusal;
     // A host error while asking counts as a refusal.
-    host::RunInFrame([&] {
-        if (document.GetNumPages() < 2)
+    const host::FrameResult asked = host::RunInFrame([&] {
+        if (document.GetNumPages() < 2) {
+            refusal = GetLanguageText("IDS_LESS_THAN_2_PAGES", "The document has fewer than 2 pages and cannot be "
+                                                               "split.");
             AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");
-        else if (!IsSplitPermitted(document))
+        } else if (!IsSplitPermitted(document)) {
+            refusal = SplitRefusedBySecurityText();
             AlertLanguageText("IDS_SECURITY_NOT_PERMITING", "");
-        else
+        } else {
             refused = false;
+        }
     });
-    if (refused)
+    if (asked.Failed()) {
+        ReportCommandFailed(asked.Text());
         return;
+    }
+    if (refused) {
+        ReportCommandBadInput(refusal);
+        return;
+    }
 
     {
         CDlgSplitSettings dialog(nullptr);
@@ -113,17 +152,34 @@ void OnSplitDocument(void*)
         LoadLastSettings(dialog);
         const INT_PTR result = dialog.DoModal();
         PumpWindowMessages(nullptr);
-        if (result == IDOK && AskHostYesNo("Do you want to start splitting the current document?")) {
+        if (result != IDOK) {
+            ReportCommandCancelled("the split settings dialog was cancelled");
+        } else if (!AskHostYesNo("Do you want to start splitting the current document?")) {
+            ReportCommandCancelled("the split was not started");
+        } else {
             StoreLastSettings(dialog);
             CSplitCommand command;
             dialog.FillSplitCommand(command);
             bool split = false;
             const host::FrameResult run = host::RunInFrame([&] { split = command.Run(document); });
-            if (run.Succeeded() && split)
+            if (run.Succeeded() && split) {
                 ShowResults(command, document);
-            else
+            } else {
+                // The split leaves its reason as the host's current error.
+                const host::ASErrorCode code = run.Failed() ? run.Code() : host::Core::CurrentErrorCode();
+                CString reason = run.Failed() ? CString(run.Text()) : CString();
+                if (reason.IsEmpty() && host::IsErrorCode(code))
+                    GetHostErrorText(reason);
+                if (reason.IsEmpty())
+                    reason = "the split failed";
+                reason.Replace('\n', ' ');
+                if (IsCanceledByUser(code))
+                    ReportCommandCancelled("the split was cancelled");
+                else
+                    ReportCommandFailed(reason);
                 // The host's current error tells why; an alert that fails too has nothing left to say.
                 host::RunInFrame([] { AlertHostError(); });
+            }
         }
     }
     document.SetOwnedDocumentOption();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "AcrobatDoc.h"
+#include "LanguageTable.h"
 #include "SplitCommand.h"
 
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
@@ -18,4 +19,11 @@ bool IsSplitPermitted(CAcrobatDoc& document)
 {
     return document.RequestDocPermission(host::kPermOpModify) == 0 &&
            document.RequestDocPermission(host::kPermOpCopy) == 0;
+}
+
+CString SplitRefusedBySecurityText()
+{
+    return CString(GetLanguageText("IDS_SECURITY_NOT_PERMITING",
+                                   "The security settings of this document do not permit this operation.")) +
+           " It was opened without its owner password.";
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/Records.h"
+#include "mfc/String.h"
 
 class CAcrobatDoc;
 class CSplitCommand;
@@ -18,3 +19,8 @@ bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCo
 // are both granted, as they are for a document that is not encrypted or was
 // opened with its owner password. A host error reaches the caller's frame.
 bool IsSplitPermitted(CAcrobatDoc& document);
+
+// Why a document IsSplitPermitted refuses is not split: the language
+// table's "IDS_SECURITY_NOT_PERMITING" and that it was opened without its
+// owner password.
+CString SplitRefusedBySecurityText();

@@ -45,8 +45,14 @@ void OnUpdateDocuments(void*)
     if (HasActiveDocument())
         AlertHostNote("It is recommended to close all open documents before running a document update operation.");
     CDlgUpdateDocuments job;
-    if (job.DoModal() != IDOK || !AskHostYesNo("Do you want to start updating document(s)?"))
+    if (job.DoModal() != IDOK) {
+        ReportCommandCancelled("the update dialog was cancelled");
         return;
+    }
+    if (!AskHostYesNo("Do you want to start updating document(s)?")) {
+        ReportCommandCancelled("the update was not started");
+        return;
+    }
 
     CCustomMonitor monitor;
     monitor.Create(AfxGetMainWnd());

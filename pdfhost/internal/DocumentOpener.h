@@ -12,7 +12,9 @@ namespace pdfhost {
 // bytes. The engine repairs a damaged file silently; allowRepair false
 // refuses one that needed repair. A file that needs a password asks for it
 // through the UI driver (AskDocumentPassword, three attempts; the
-// authorisation procedure of DocOpen is not called). The page tree is
+// authorisation procedure of DocOpen is not called), unless the password
+// that opened the unchanged file, or a file of the same bytes, earlier in
+// the run opens it (see PasswordMemory). The page tree is
 // mended (see Document::MendPageTree); a file in which no page can be found
 // is refused. Raises the file errors, kErrPDFBadFile or kErrPDFNeedPassword
 // with the path in the detail.

@@ -302,19 +302,23 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
     testsupport::PdfFactory v2;
     v2.AddPage("V1").SetVersion("2.0");
     const std::string version2 = Write("v2.pdf", v2);
+    testsupport::PdfFactory v3;
+    v3.AddPage("V3").SetVersion("3.0");
+    const std::string version3 = Write("v3.pdf", v3);
     MergeCommand job = NewJob();
-    for (const std::string& path : {locked, plain, damaged, missing, version2})
+    for (const std::string& path : {locked, plain, damaged, missing, version2, version3})
         job.AddInputDocument(Input(path));
     job.AddInputDocument(Input(Pdf("B", 1)));
     ASSERT_EQ(RunMerge(job), 0) << m_transcript;
-    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "B1"}));
+    // A PDF 2.0 document is a PDF like any other; a header of no known version is refused.
+    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "V1", "B1"}));
     EXPECT_TRUE(InTranscript("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"Input document " +
                              locked + " is missing or has restricted access rights.\""))
         << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + missing + " does not exist.")) << m_transcript;
-    EXPECT_TRUE(InTranscript("Input document " + version2 + " is a PDF of version 2.0; only PDF 1.x documents can be "
-                             "merged."))
+    EXPECT_TRUE(InTranscript("Input document " + version3 + " is a PDF of version 3.0; only PDF 1.x and 2.x documents "
+                             "can be merged."))
         << m_transcript;
 }
 

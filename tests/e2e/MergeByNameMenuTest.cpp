@@ -93,7 +93,9 @@ TEST_F(MergeByNameMenuTest, FoldersMergeByClosestNamesAndSettingsFilesRoundTrip)
         "  \"steps\": [{\"click\": 1308}, {\"click\": 1149}], \"button\": \"Cancel\"},"
         " {\"kind\": \"question\", \"text\": \"clear all input folder selection\", \"button\": \"Yes\"},"
         " {\"kind\": \"open\", \"paths\": [\"" + settings + "\"]}]";
-    ASSERT_EQ(Run("TLVN:KelvarineFromFolders", answers), 0) << m_transcript;
+    ASSERT_EQ(Run("TLVN:KelvarineFromFolders", answers), 1) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:KelvarineFromFolders\": cancelled: the merge settings dialog was cancelled"))
+        << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_TRUE(Shows("1141 \"Input Folders / Files\" listview 3 rows")) << m_transcript;
     EXPECT_TRUE(Shows("1323 \"Maximum allowed difference between two filenames (in characters):\" edit \"7\"")) << m_transcript;

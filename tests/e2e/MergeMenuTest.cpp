@@ -110,7 +110,9 @@ TEST_F(MergeMenuTest, AddedDocumentsMergeInOrderAndTheProfileKeepsTheOutput)
     EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"B1", "B2", "A1", "A2", "A3"}));
 
     // The list lives only as long as the plug-in; the profile keeps the output.
-    ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}]"), 0);
+    ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}]"), 1);
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Kelvarine\": cancelled: the merge documents dialog was cancelled\n"))
+        << m_transcript;
     EXPECT_TRUE(Shows("  1176 \"Save output file as:\" check 1\n")) << m_transcript;
     EXPECT_TRUE(Shows("  1174 \"Save output file as:\" edit \"" + OutputPath() + "\"")) << m_transcript;
 }
@@ -135,7 +137,8 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
         " {\"kind\": \"save\", \"path\": \"" + OutputPath() + "\"},"
         " {\"kind\": \"save\", \"path\": \"" + settings + "\"}]";
     const std::string b2Md5 = testsupport::Md5Sum(b2);
-    ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
+    // The dialog ends with Cancel: nothing merged.
+    ASSERT_EQ(RunMenu(answers), 1) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 2 rows")) << m_transcript;
     EXPECT_EQ(testsupport::Md5Sum(b2), b2Md5);

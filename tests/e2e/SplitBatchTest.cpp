@@ -336,7 +336,11 @@ TEST_F(SplitBatchTest, ARestrictedDocumentIsSplitOnlyWhenOpenedByItsOwner)
     command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 2;
     // Opened with the user password: refused as the menu's split refuses it.
     EXPECT_EQ(RunSplit(command, input, "[{\"kind\": \"password\", \"value\": \"user\"}]"), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript("The security settings of this document do not permit this operation.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " +
+                             input +
+                             ": The security settings of this document do not permit this operation. It was opened "
+                             "without its owner password.\n"))
+        << m_transcript;
     EXPECT_TRUE(Outputs().empty());
     // Opened with the owner password: split.
     EXPECT_EQ(RunSplit(command, input, "[{\"kind\": \"password\", \"value\": \"owner\"}]"), 0) << m_transcript;

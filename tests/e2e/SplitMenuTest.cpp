@@ -274,16 +274,20 @@ TEST_F(SplitMenuTest, OptionDialogsSetUpASplitOfARealDocument)
 
 TEST_F(SplitMenuTest, CancelOrNoRunsNothingAndStoresNoSettings)
 {
+    // Both end as cancelled, status 1, saying which.
     std::string input = Input(4);
     ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1001\": true}, \"button\": \"Cancel\"}]",
                       input),
-              0)
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Morvantis\": cancelled: the split settings dialog was cancelled\n"))
         << m_transcript;
     ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1001\": true, " + OutputValue() +
                           "}, \"button\": \"OK\"}, {\"kind\": \"question\", \"button\": \"No\"}]",
                       input),
-              0)
+              1)
         << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Morvantis\": cancelled: the split was not started\n")) << m_transcript;
     EXPECT_TRUE(ReadSplitOutputs(OutFolder()).empty());
     // The settings file holds what unload writes, not the split's settings.
     std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
@@ -293,15 +297,18 @@ TEST_F(SplitMenuTest, CancelOrNoRunsNothingAndStoresNoSettings)
 
 TEST_F(SplitMenuTest, RefusalsBeforeTheDialogOpens)
 {
-    // A one-page document.
-    ASSERT_EQ(RunMenu("[]", Input(1)), 0) << m_transcript;
-    EXPECT_TRUE(Shows("The document has fewer than 2 pages and cannot be split.")) << m_transcript;
+    // A one-page document is bad input.
+    ASSERT_EQ(RunMenu("[]", Input(1)), 2) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Morvantis\": bad input: The document has fewer than 2 pages and cannot be "
+                      "split.\n"))
+        << m_transcript;
     EXPECT_FALSE(Shows("dialog 104")) << m_transcript;
 
-    // A host of version 4 refuses the split, but about still works.
+    // A host of version 4 refuses the split, which fails, but about still works.
     std::string input = Input(4);
-    ASSERT_EQ(RunMenu("[]", input, "TLVN:Morvantis", "--version 4.0"), 0) << m_transcript;
-    EXPECT_TRUE(Shows("This command needs version 5 or later of the viewer.")) << m_transcript;
+    ASSERT_EQ(RunMenu("[]", input, "TLVN:Morvantis", "--version 4.0"), 1) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Morvantis\": failed: This command needs version 5 or later of the viewer.\n"))
+        << m_transcript;
     EXPECT_FALSE(Shows("dialog 104")) << m_transcript;
     ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 131, \"button\": \"OK\"}]", input,
                       "TLVN:MorvantisAbout", "--version 4.0"),
@@ -319,9 +326,10 @@ TEST_F(SplitMenuTest, AFailedSplitShowsTheHostErrorAndKeepsTheNewSettings)
                       "\"1040\": false, \"1041\": \"" + blocker + "/sub/\"}, \"button\": \"OK\"},"
                       " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"}]",
                       input),
-              0)
+              1)
         << m_transcript;
     EXPECT_TRUE(Shows("note \"pdfhost\" \"An error occured while splitting a document.")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:Morvantis\": failed: An error occured while splitting a document.")) << m_transcript;
     EXPECT_FALSE(Shows("dialog 179")) << m_transcript;
     std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
                                                ShellQuote(SettingsFile()));

@@ -76,7 +76,8 @@ TEST_F(MergeExecuteTest, MessagesShowEachUnusableInputThenTheFirstFiveMergeError
     }
     job.AddInputDocument(Input(good));
     ASSERT_TRUE(job.Execute(true));
-    EXPECT_EQ(job.m_nNumMergedInputs, 7);
+    // Only the input that gave pages counts as merged.
+    EXPECT_EQ(job.m_nNumMergedInputs, 1);
     EXPECT_EQ(job.m_nNumMergedPages, 2);
     EXPECT_EQ(job.m_arrErrors.GetSize(), 8);
 

@@ -169,7 +169,8 @@ TEST_F(ApplicationTest, BatchCommandReportsErrorAndCancel)
     EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(Has(failed.err, "REPORT error \"TEST_WriteReport\"")) << failed.err;
     EXPECT_TRUE(Has(failed.err, "BATCH \"" + second + "\" -> error \"test failure\"\n")) << failed.err;
-    EXPECT_TRUE(Has(failed.err, "pdfhost: \"TEST_WriteReport\": 0 of 2 files done\n")) << failed.err;
+    EXPECT_TRUE(Has(failed.err, "pdfhost: \"TEST_WriteReport\": failed: 0 of 2 files done; the first failure: " + first +
+                                  ": test failure\n")) << failed.err;
 
     std::string slow = WriteJson("s.cab", R"({"Steps": 10})");
     std::string cancel = WriteJson("cancel.json",

@@ -281,7 +281,7 @@ TEST_F(BatchFrameworkTest, BatchRunReportsErrorsCancelAndBadInput)
     std::string failing = m_dir.File("fail.cab");
     testsupport::WriteFile(failing, "{\"Fail\": true}");
     EXPECT_EQ(RunBatch("TEST_WriteReport", failing, {first, second}), RunResult::Failed);
-    EXPECT_EQ(m_error, "\"TEST_WriteReport\": 0 of 2 files done");
+    EXPECT_EQ(m_error, "\"TEST_WriteReport\": failed: 0 of 2 files done; the first failure: " + first + ": test failure");
     EXPECT_EQ(LinesStartingWith("BATCH \"" + first + "\" -> error \"test failure\"").size(), 1u)
         << win32::Transcript::Instance().Text();
 
@@ -290,7 +290,7 @@ TEST_F(BatchFrameworkTest, BatchRunReportsErrorsCancelAndBadInput)
     testsupport::WriteFile(slow, "{\"Steps\": 10}");
     win32::UiDriver::Instance().Push(win32::UiAnswer::Dialog(0).Caption("Progress").Button(win32::UiCancel).After(2));
     EXPECT_EQ(RunBatch("TEST_WriteReport", slow, {first, second}), RunResult::Failed);
-    EXPECT_EQ(m_error, "\"TEST_WriteReport\": cancelled, 0 of 2 files done");
+    EXPECT_EQ(m_error, "\"TEST_WriteReport\": cancelled: 0 of 2 files done");
     EXPECT_EQ(LinesStartingWith("BATCH \"" + first + "\" -> cancelled").size(), 1u)
         << win32::Transcript::Instance().Text();
     EXPECT_EQ(LinesStartingWith("BATCH \"" + second + "\" -> skipped").size(), 1u);

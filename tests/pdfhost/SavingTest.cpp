@@ -15,6 +15,13 @@ namespace {
 namespace C = host::Cos;
 namespace PD = host::PDModel;
 
+// A copy of the PDF with a line end after it: the same document in other
+// bytes.
+void CopyWithNewLine(const std::string& from, const std::string& to)
+{
+    testsupport::WriteFile(to, testsupport::ReadFile(from) + "\n");
+}
+
 class SavingTest : public PdfDocTestBase {
 protected:
     void SetUp() override
@@ -105,8 +112,13 @@ TEST_F(SavingTest, EncryptedSavesReportTheirCipherAndPermissionsAndOpenWithThePa
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
         EXPECT_NE(PD::DocPermRequest(doc, host::kPermObjForm, 4, nullptr), 0);
         PD::DocClose(doc);
+        // The run answers this file with the password that opened it; a
+        // file of other bytes is asked for its own.
+        const std::string copy = m_dir.File(std::string(c.name) + "-copy.pdf");
+        CopyWithNewLine(out, copy);
         AnswerPasswords({"owner"});
-        doc = Open(out);
+        doc = Open(copy);
+        EXPECT_EQ(Prompts(), 1);
         EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
         PD::DocClose(doc);
     }
@@ -141,8 +153,12 @@ TEST_F(SavingTest, OpenedEncryptedFilesKeepTheirEncryptionAndAnswerRequestsByPer
     EXPECT_NE(Oracle("qpdf --check-linearization --password=1234", out).find("no linearization errors"),
               std::string::npos);
 
+    // Another file, since the run answers the same file (and its copies)
+    // with the password that opened it.
+    const std::string copy = m_dir.File("owner-copy.pdf");
+    CopyWithNewLine(path, copy);
     AnswerPasswords({"5678"});
-    doc = Open(path);
+    doc = Open(copy);
     EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjDoc, 4, nullptr), 0);
     EXPECT_EQ(PD::DocPermRequest(doc, host::kPermObjPage, 21, nullptr), 0);
     PD::DocClose(doc);

@@ -157,6 +157,30 @@ TEST_F(AcrobatDocTest, OpenPathAcceptsOnlyPdfFiles)
     EXPECT_FALSE(IsPdfFile(nullptr));
 }
 
+TEST_F(AcrobatDocTest, PdfFilesAreVersions1And2ByTheirFirstSevenBytes)
+{
+    struct Case {
+        const char* head;
+        bool pdf;
+    } cases[] = {
+        {"%PDF-1.4\n", true}, {"%PDF-1.7", true},    {"%PDF-2.0\n", true}, {"%PDF-2.", true},
+        {"%PDF-3.0\n", false}, {"%PDF-0.9\n", false}, {"%PDF-2", false},   {"%PDF-20\n", false},
+        {"%pdf-1.4\n", false}, {" %PDF-1.4\n", false}, {"%PDF-", false},   {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.File("head.bin");
+        testsupport::WriteFile(path, c.head);
+        EXPECT_EQ(IsPdfFile(path.c_str()), c.pdf) << c.head;
+    }
+    // A PDF 2.0 document opens like any other.
+    testsupport::PdfFactory v2(3);
+    v2.SetVersion("2.0");
+    v2.Write(m_dir.File("v2.pdf"));
+    CAcrobatDoc doc;
+    ASSERT_TRUE(doc.OpenPath(m_dir.File("v2.pdf").c_str()));
+    EXPECT_EQ(doc.GetNumPages(), 3);
+}
+
 TEST_F(AcrobatDocTest, OpenPathOfADamagedFileFailsCleanly)
 {
     testsupport::WriteFile(m_dir.File("broken.pdf"), "%PDF-1.4\nnothing else here\n");

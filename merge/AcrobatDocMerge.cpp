@@ -363,19 +363,19 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 AddError(text);
                 continue;
             }
-            std::unique_ptr<CAcrobatDoc> reopened;
-            CAcrobatDoc* source = slots[i].get();
-            if (source == nullptr) {
-                reopened = std::make_unique<CAcrobatDoc>();
-                if (!reopened->Open(input.m_strInputDocument)) {
+            // The input is closed when its turn ends, so what the merge
+            // holds does not grow with the number of inputs.
+            std::unique_ptr<CAcrobatDoc> source = std::move(slots[i]);
+            if (!source) {
+                source = std::make_unique<CAcrobatDoc>();
+                if (!source->Open(input.m_strInputDocument)) {
                     input.m_bSkipped = true;
                     CString text;
                     text.Format("Cannot open %s", input.m_strInputDocument.GetString());
                     AddError(text);
                     continue;
                 }
-                reopened->SetProgressMonitor(&g_silentMonitor, nullptr);
-                source = reopened.get();
+                source->SetProgressMonitor(&g_silentMonitor, nullptr);
             }
 
             // The input's own work; an error there drops what it added and

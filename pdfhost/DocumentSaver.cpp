@@ -8,8 +8,6 @@
 #include "internal/ProgressReport.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <random>
 #include <unistd.h>
 
@@ -17,72 +15,10 @@ namespace pdfhost {
 
 namespace {
 
-// Where the engine's output goes while a document is written: a string
-// (for a rewrite that takes the bytes), or the file itself, written as the
-// bytes come, so a long document's bytes are never held whole in memory.
-struct ByteSink {
-    std::string* bytes = nullptr;  // the string, or
-    HostFile* file = nullptr;      // the file
-    size_t position = 0;           // in the string
-    host::ASErrorCode failure = host::kNoError;  // the file's write error
-};
-
-void WriteToSink(fz_context* ctx, void* state, const void* data, size_t n)
-{
-    auto* sink = static_cast<ByteSink*>(state);
-    const char* text = static_cast<const char*>(data);
-    if (sink->file != nullptr) {
-        sink->failure = sink->file->WriteAll(text, n);
-        if (sink->failure != host::kNoError)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "writing the file failed");
-        return;
-    }
-    bool written = false;
-    try {
-        std::string& bytes = *sink->bytes;
-        // Over what is there (after a seek back), then appended.
-        const size_t over = std::min(n, bytes.size() - sink->position);
-        bytes.replace(sink->position, over, text, over);
-        bytes.append(text + over, n - over);
-        sink->position += n;
-        written = true;
-    } catch (const std::exception&) {
-        written = false;  // raised below, outside the handler, as the engine's error
-    }
-    if (!written)
-        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for the document's bytes");
-}
-
-void SeekInSink(fz_context* ctx, void* state, int64_t offset, int whence)
-{
-    auto* sink = static_cast<ByteSink*>(state);
-    if (sink->file != nullptr) {
-        if (::lseek(sink->file->Descriptor(), offset, whence) < 0)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek in the file");
-        return;
-    }
-    const int64_t size = static_cast<int64_t>(sink->bytes->size());
-    const int64_t from = whence == SEEK_END ? size : whence == SEEK_CUR ? static_cast<int64_t>(sink->position) : 0;
-    const int64_t to = from + offset;
-    if (to < 0 || to > size)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "seek outside the document's bytes");
-    sink->position = static_cast<size_t>(to);
-}
-
-int64_t TellInSink(fz_context* ctx, void* state)
-{
-    auto* sink = static_cast<ByteSink*>(state);
-    if (sink->file == nullptr)
-        return static_cast<int64_t>(sink->position);
-    const off_t at = ::lseek(sink->file->Descriptor(), 0, SEEK_CUR);
-    if (at < 0)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot tell the position in the file");
-    return static_cast<int64_t>(at);
-}
-
-// Writes the whole document as PDF into the sink. Raises the file's error
-// when writing the file failed, else the engine's as a save error.
-void WriteDocument(Document& doc, pdf_write_options& options, int version, ByteSink& sink)
+// Writes the whole document as PDF bytes into the output that makeOutput
+// opens; false with the engine's failure when writing failed.
+template <class MakeOutput>
+bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeOutput makeOutput, MuFailure& failure)
 {
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
@@ -92,13 +28,10 @@ void WriteDocument(Document& doc, pdf_write_options& options, int version, ByteS
     MuObj encrypt = MuObj::Keep(pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt)));
     const int oldVersion = pdf->version;
     pdf->version = version;
-    MuFailure failure;
     // Streams deflated ahead go in deflated, for the write only.
     AheadDeflatedStreams deflated(pdf, options);
     bool ok = MuTry(ctx, [&] {
-        fz_output* out = fz_new_output(ctx, 64 * 1024, &sink, WriteToSink, nullptr, nullptr);
-        out->seek = SeekInSink;
-        out->tell = TellInSink;
+        fz_output* out = makeOutput(ctx);
         fz_try(ctx)
         {
             pdf_write_document(ctx, pdf, out, &options);
@@ -121,25 +54,54 @@ void WriteDocument(Document& doc, pdf_write_options& options, int version, ByteS
         else
             pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
     }, restoreFailure);
-    if (ok)
-        return;
-    if (sink.file != nullptr && sink.failure != host::kNoError)
-        Raise(sink.failure, sink.file->Path());
-    RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    return ok;
 }
 
-// The whole document as PDF bytes, into `bytes` (emptied first; its room is
-// used again).
-void WriteToMemory(Document& doc, pdf_write_options& options, int version, std::string& bytes)
+// The whole document as PDF bytes.
+std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
 {
-    bytes.clear();
-    ByteSink sink;
-    sink.bytes = &bytes;
-    WriteDocument(doc, options, version, sink);
+    fz_context* ctx = MuCtx();
+    fz_buffer* buffer = nullptr;
+    MuFailure failure;
+    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
+        buffer = fz_new_buffer(c, 64 * 1024);
+        return fz_new_output_with_buffer(c, buffer);
+    }, failure);
+    if (!ok) {
+        fz_drop_buffer(ctx, buffer);
+        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    }
+    unsigned char* data = nullptr;
+    size_t size = fz_buffer_storage(ctx, buffer, &data);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    return bytes;
 }
 
-// The whole document as PDF straight into the file at the path (see
-// HostFile: a failed write leaves what was there).
+// An engine output into a host file: what the engine writes goes on to the
+// file as it comes, so a large document is never held twice in memory.
+struct FileSink {
+    HostFile* file = nullptr;
+    int64_t written = 0;
+};
+
+// Called by the engine (inside its own error frame): a failed write ends
+// the save with the engine's error; the file keeps the code.
+void WriteToSink(fz_context* ctx, void* state, const void* data, size_t size)
+{
+    FileSink* sink = static_cast<FileSink*>(state);
+    if (sink->file->WriteAll(static_cast<const char*>(data), size) != host::kNoError)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the file cannot be written");
+    sink->written += static_cast<int64_t>(size);
+}
+
+int64_t TellSink(fz_context*, void* state)
+{
+    return static_cast<FileSink*>(state)->written;
+}
+
+// Writes the whole document into the file at path (through a sibling
+// temporary file, as every write of a file).
 void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path)
 {
     std::unique_ptr<HostFile> file;
@@ -148,9 +110,20 @@ void WriteToFile(Document& doc, pdf_write_options& options, int version, const s
         HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
     if (error != host::kNoError)
         Raise(error, path);
-    ByteSink sink;
+    FileSink sink;
     sink.file = file.get();
-    WriteDocument(doc, options, version, sink);
+    MuFailure failure;
+    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
+        fz_output* out = fz_new_output(c, 256 * 1024, &sink, WriteToSink, nullptr, nullptr);
+        out->tell = TellSink;
+        return out;
+    }, failure);
+    if (!ok) {
+        // The unfinished file goes with its holder; the target stays as it was.
+        if (file->Failure() != host::kNoError)
+            Raise(file->Failure(), path);
+        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    }
     error = file->Close();
     if (error != host::kNoError)
         Raise(error, path);
@@ -270,15 +243,13 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
     if (!linearize && request.rewrite == nullptr) {
-        // Nothing to do with the bytes afterwards: they go to the file as
-        // they are written.
         WriteToFile(doc, options, version, request.path);
         progress.Step(1);
     } else {
         std::string bytes = SpareBuffer::Take();
         const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
         if (!rewritten)
-            WriteToMemory(doc, options, version, bytes);
+            bytes = WriteToMemory(doc, options, version);
         progress.Step(1);
         if (!rewritten) {
             std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)

@@ -1,10 +1,13 @@
 #include "internal/NameTree.h"
 
+#include "internal/AreaStore.h"
+#include "internal/Errors.h"
 #include "internal/MuObjects.h"
 #include "internal/PdfTextString.h"
 #include "internal/StructureObjects.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace pdfhost {
 
@@ -30,6 +33,36 @@ bool IsKey(pdf_obj* obj)
     return pdf_is_string(ctx, obj) || pdf_is_name(ctx, obj);
 }
 
+// The keys of the name trees of a document that nothing changed since it
+// was opened, each tree indexed on its first look-up: a merge resolves
+// every named link of an input against the input's tree, which may hold
+// thousands of names. Once the document changes, the indexes go and every
+// look-up walks the tree again.
+struct UnchangedTreeIndexes : AreaState {
+    struct Index {
+        MuObj root;
+        std::vector<MuObj> held;   // keeps the keys and values the map points into
+        std::unordered_map<std::string_view, pdf_obj*> values;
+    };
+    bool changed = false;
+    std::vector<Index> trees;
+};
+
+bool DocumentUnchanged(Document& doc, UnchangedTreeIndexes& indexes)
+{
+    if (indexes.changed)
+        return false;
+    fz_context* ctx = MuCtx();
+    int changed = 1;
+    MuFailure failure;
+    MuTry(ctx, [&] { changed = pdf_has_unsaved_changes(ctx, doc.Pdf()); }, failure);
+    if (changed != 0) {
+        indexes.changed = true;
+        indexes.trees.clear();
+    }
+    return changed == 0;
+}
+
 }  // namespace
 
 NameTree::NameTree(Document& doc, pdf_obj* root) : m_doc(doc), m_root(root), m_plain(false)
@@ -45,6 +78,26 @@ pdf_obj* NameTree::Lookup(std::string_view key) const
     if (m_plain) {
         std::string name(key);
         return name.find('\0') == std::string::npos ? pdf_dict_gets(ctx, m_root, name.c_str()) : nullptr;
+    }
+    UnchangedTreeIndexes& indexes = m_doc.State<UnchangedTreeIndexes>();
+    if (DocumentUnchanged(m_doc, indexes)) {
+        auto tree = std::find_if(indexes.trees.begin(), indexes.trees.end(),
+                                 [&](const UnchangedTreeIndexes::Index& index) { return SameObject(index.root.Get(), m_root); });
+        if (tree == indexes.trees.end()) {
+            UnchangedTreeIndexes::Index index;
+            index.root = MuObj::Keep(m_root);
+            // Entries come sorted with the first of equal keys (in the
+            // order of the walk) first: the one a walk finds.
+            for (const Entry& entry : Entries()) {
+                index.held.push_back(MuObj::Keep(entry.key));
+                index.held.push_back(MuObj::Keep(entry.value));
+                index.values.emplace(KeyBytesView(entry.key), entry.value);
+            }
+            indexes.trees.push_back(std::move(index));
+            tree = indexes.trees.end() - 1;
+        }
+        auto found = tree->values.find(key);
+        return found == tree->values.end() ? nullptr : found->second;
     }
     Path path;
     if (!Find(key, path))
@@ -71,7 +124,7 @@ bool NameTree::FindIn(pdf_obj* node, std::string_view key, int depth, std::vecto
         int pairs = pdf_array_len(ctx, names) / 2;
         for (int i = 0; i < pairs; ++i) {
             pdf_obj* k = pdf_array_get(ctx, names, 2 * i);
-            if (IsKey(k) && KeyBytes(k) == key) {
+            if (IsKey(k) && KeyBytesView(k) == key) {
                 path.pair = i;
                 return true;
             }
@@ -110,7 +163,7 @@ NameTree::Path NameTree::LeafFor(std::string_view key)
             last = kid;
             pdf_obj* limits = pdf_dict_get(ctx, kid, PDF_NAME(Limits));
             pdf_obj* upper = pdf_array_get(ctx, limits, 1);
-            if (IsKey(upper) && key <= std::string_view(KeyBytes(upper)))
+            if (IsKey(upper) && key <= KeyBytesView(upper))
                 chosen = kid;
         }
         if (chosen == nullptr)
@@ -145,7 +198,7 @@ void NameTree::Put(std::string_view key, pdf_obj* value)
     int pairs = pdf_array_len(ctx, names) / 2;
     int at = pairs;
     for (int i = 0; i < pairs; ++i)
-        if (std::string_view(KeyBytes(pdf_array_get(ctx, names, 2 * i))) > key) {
+        if (KeyBytesView(pdf_array_get(ctx, names, 2 * i)) > key) {
             at = i;
             break;
         }
@@ -153,6 +206,53 @@ void NameTree::Put(std::string_view key, pdf_obj* value)
     mu::ArrayInsert(names, 2 * at, keyString.Get());
     mu::ArrayInsert(names, 2 * at + 1, value);
     FixLimits(path.nodes);
+}
+
+void NameTree::PutAbsentSorted(const std::vector<std::pair<std::string, MuObj>>& entries)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* names = m_plain ? nullptr : pdf_dict_get(ctx, m_root, PDF_NAME(Names));
+    const int length = pdf_array_len(ctx, names);
+    if (!pdf_is_array(ctx, names) || length % 2 != 0) {
+        for (const auto& entry : entries)
+            Put(entry.first, entry.second.Get());
+        return;
+    }
+    // A Put puts its key before the first pair whose key sorts after it
+    // (every key put before it sorts before it): the first pair where the
+    // running maximum of the leaf's keys passes the key.
+    const int pairs = length / 2;
+    std::vector<MuObj> original;
+    std::vector<std::string_view> runningMax;
+    original.reserve(static_cast<size_t>(length));
+    runningMax.reserve(static_cast<size_t>(pairs));
+    for (int i = 0; i < length; ++i)
+        original.push_back(MuObj::Keep(pdf_array_get(ctx, names, i)));
+    for (int i = 0; i < pairs; ++i) {
+        std::string_view key = KeyBytesView(original[static_cast<size_t>(2 * i)].Get());
+        runningMax.push_back(i == 0 || key > runningMax.back() ? key : runningMax.back());
+    }
+    for (int i = length - 1; i >= 0; --i)
+        mu::ArrayDelete(names, i);
+    size_t next = 0;
+    auto putBefore = [&](int pair) {
+        for (; next < entries.size(); ++next) {
+            const std::string& key = entries[next].first;
+            int at = static_cast<int>(std::upper_bound(runningMax.begin(), runningMax.end(), std::string_view(key)) -
+                                      runningMax.begin());
+            if (at > pair)
+                break;
+            mu::ArrayPush(names, mu::NewString(key).Get());
+            mu::ArrayPush(names, entries[next].second.Get());
+        }
+    };
+    for (int i = 0; i < pairs; ++i) {
+        putBefore(i);
+        mu::ArrayPush(names, original[static_cast<size_t>(2 * i)].Get());
+        mu::ArrayPush(names, original[static_cast<size_t>(2 * i + 1)].Get());
+    }
+    putBefore(pairs);
+    FixLimits({m_root});
 }
 
 bool NameTree::Remove(std::string_view key)
@@ -197,14 +297,16 @@ void NameTree::FixLimits(const std::vector<pdf_obj*>& nodes)
         // The root carries no limits unless its writer gave it some.
         if (n == 0 && !pdf_dict_get(ctx, node, PDF_NAME(Limits)))
             continue;
-        std::string low;
-        std::string high;
+        // Views into the keys of the node and its kids, which stay as they
+        // are until the node's limits are put.
+        std::string_view low;
+        std::string_view high;
         bool any = false;
         auto take = [&](pdf_obj* lowKey, pdf_obj* highKey) {
             if (!IsKey(lowKey) || !IsKey(highKey))
                 return;
-            std::string a = KeyBytes(lowKey);
-            std::string b = KeyBytes(highKey);
+            std::string_view a = KeyBytesView(lowKey);
+            std::string_view b = KeyBytesView(highKey);
             if (!any || a < low)
                 low = a;
             if (!any || b > high)
@@ -247,7 +349,7 @@ std::vector<NameTree::Entry> NameTree::Entries() const
         Collect(m_root, 0, visited, out);
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const Entry& a, const Entry& b) { return KeyBytes(a.key) < KeyBytes(b.key); });
+                     [](const Entry& a, const Entry& b) { return KeyBytesView(a.key) < KeyBytesView(b.key); });
     return out;
 }
 

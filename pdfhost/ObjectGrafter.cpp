@@ -211,7 +211,7 @@ MuObj ObjectGrafter::CopyIndirectValue(pdf_obj* ref, pdf_obj* value)
 {
     fz_context* ctx = MuCtx();
     pdf_obj* resources = pdf_dict_get(ctx, value, PDF_NAME(Resources));
-    if (!m_trimResources || resources == nullptr)
+    if (!m_trimResources || resources == nullptr || ResourceUse::HasOwnResources(value))
         return CopyValue(value, 0, false);
     bool isStream = false;
     Mu(ctx, "copying an object", [&] { isStream = pdf_is_stream(ctx, ref) != 0; });

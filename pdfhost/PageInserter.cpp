@@ -5,8 +5,11 @@
 #include "internal/NameTree.h"
 #include "internal/StructureObjects.h"
 
-#include <cstring>
 #include "internal/PageLabelRanges.h"
+#include "internal/PdfTextString.h"
+
+#include <string_view>
+#include <unordered_map>
 
 namespace pdfhost {
 
@@ -156,6 +159,13 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
 MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
 {
     fz_context* ctx = MuCtx();
+    if (ResourceUse::HasOwnResources(sourcePage)) {
+        // What the page's producer listed for this page alone: copied as
+        // it stands, without reading the content.
+        ResourceNames every;
+        every.whole = true;
+        return m_grafter.CopyResources(resources, every);
+    }
     ResourceUse use(resources, &m_source);
     use.AddContent(pdf_dict_get(ctx, sourcePage, PDF_NAME(Contents)));
     // Appearance streams without resources of their own (a state
@@ -304,24 +314,37 @@ void PageInserter::CarryNamedDestinations()
     for (const NameTree::Entry& entry : NameTree(m_source, tree).Entries()) {
         if (!LeadsIntoCopies(entry.value))
             continue;
-        size_t length = 0;
-        const char* bytes = pdf_is_string(ctx, entry.key) ? pdf_to_string(ctx, entry.key, &length)
-                                                            : pdf_to_name(ctx, entry.key);
-        std::string key(bytes, pdf_is_string(ctx, entry.key) ? length : std::strlen(bytes));
+        std::string_view key = KeyBytesView(entry.key);
         if (!carried.empty() && carried.back().first == key)
             continue;
         MuObj copy = m_grafter.Copy(entry.value);
         if (copy)
-            carried.emplace_back(std::move(key), std::move(copy));
+            carried.emplace_back(std::string(key), std::move(copy));
     }
     if (carried.empty())
         return;
     pdf_obj* targetTree = pdf_dict_getp(ctx, targetCatalog, "Names/Dests");
     if (pdf_is_dict(ctx, targetTree)) {
+        // The target's names are read once for all the carried ones.
+        // A name whose (first) entry holds null counts as missing, and its
+        // entry takes the carried destination.
         NameTree names(m_target, targetTree);
-        for (auto& entry : carried)
-            if (names.Lookup(entry.first) == nullptr)
-                names.Put(entry.first, entry.second.Get());
+        std::unordered_map<std::string_view, bool> present;
+        for (const NameTree::Entry& entry : names.Entries())
+            present.emplace(KeyBytesView(entry.key), entry.value != nullptr);
+        std::vector<std::pair<std::string, MuObj>> absent;
+        std::vector<std::pair<std::string, MuObj>> nullValued;
+        for (auto& entry : carried) {
+            auto found = present.find(entry.first);
+            if (found == present.end())
+                absent.push_back(std::move(entry));
+            else if (!found->second)
+                nullValued.push_back(std::move(entry));
+        }
+        present.clear();
+        for (auto& entry : nullValued)
+            names.Put(entry.first, entry.second.Get());
+        names.PutAbsentSorted(absent);
         return;
     }
     MuObj leaf = mu::NewArray(m_target.Pdf(), static_cast<int>(2 * carried.size()));

@@ -23,17 +23,22 @@ MuObj NewTextString(std::string_view utf8)
     return mu::NewString(PdfTextBytes(utf8));
 }
 
-std::string KeyBytes(pdf_obj* obj)
+std::string_view KeyBytesView(pdf_obj* obj)
 {
     fz_context* ctx = MuCtx();
     if (pdf_is_string(ctx, obj)) {
         size_t length = 0;
         const char* bytes = pdf_to_string(ctx, obj, &length);
-        return std::string(bytes, length);
+        return std::string_view(bytes, length);
     }
     if (pdf_is_name(ctx, obj))
         return pdf_to_name(ctx, obj);
-    return std::string();
+    return std::string_view();
+}
+
+std::string KeyBytes(pdf_obj* obj)
+{
+    return std::string(KeyBytesView(obj));
 }
 
 int32_t CopyHostText(const std::string& utf8, char* buffer, int32_t size)

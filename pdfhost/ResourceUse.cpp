@@ -68,6 +68,18 @@ bool CollectContentNames(std::string_view s, std::unordered_set<std::string>& na
     return true;
 }
 
+bool ResourceUse::HasOwnResources(pdf_obj* owner)
+{
+    fz_context* ctx = MuCtx();
+    pdf_obj* resources = pdf_dict_get(ctx, owner, PDF_NAME(Resources));
+    if (resources == nullptr || pdf_is_indirect(ctx, resources) || !pdf_is_dict(ctx, resources))
+        return false;
+    for (int i = 0; i < pdf_dict_len(ctx, resources); ++i)
+        if (pdf_is_indirect(ctx, pdf_dict_get_val(ctx, resources, i)))
+            return false;
+    return true;
+}
+
 bool ResourceUse::IsNamedCategory(pdf_obj* key)
 {
     fz_context* ctx = MuCtx();

@@ -333,7 +333,7 @@ bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& sco
 
 bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* client)
 {
-    const CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
+    CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
     const host::FrameResult result = host::RunInFrame([&] {
         host::PDAction action = PD::LinkAction(link);
         if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
@@ -364,17 +364,38 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
             return;
         host::ASFixedRect copyRect;
         PD::AnnotRect(copy, &copyRect);
-        for (int j = targetPageWrapper.GetNumAnnots() - 1; j >= 0; --j) {
-            host::PDAnnot existing = targetPageWrapper.GetAnnot(j);
-            if (!PD::AnnotIsValid(existing))
-                continue;
-            host::ASFixedRect existingRect;
-            PD::AnnotRect(existing, &existingRect);
-            if (RectLiesInside(copyRect, existingRect))
-                targetPageWrapper.RemoveAnnot(j);
+        CLinkCopyPageAnnots& known = context.pageAnnots;
+        const int count = targetPageWrapper.GetNumAnnots();
+        if (known.nPageIndex != linkPage || static_cast<int>(known.rects.size()) != count) {
+            known.nPageIndex = -1;
+            known.valid.assign(static_cast<size_t>(count), false);
+            known.rects.assign(static_cast<size_t>(count), host::ASFixedRect{0, 0, 0, 0});
+            for (int j = 0; j < count; ++j) {
+                host::PDAnnot existing = targetPageWrapper.GetAnnot(j);
+                if (!PD::AnnotIsValid(existing))
+                    continue;
+                known.valid[static_cast<size_t>(j)] = true;
+                PD::AnnotRect(existing, &known.rects[static_cast<size_t>(j)]);
+            }
+            known.nPageIndex = linkPage;
         }
+        for (int j = count - 1; j >= 0; --j) {
+            if (!known.valid[static_cast<size_t>(j)] || !RectLiesInside(copyRect, known.rects[static_cast<size_t>(j)]))
+                continue;
+            // Forgotten first: a removal that raises leaves nothing known.
+            known.nPageIndex = -1;
+            targetPageWrapper.RemoveAnnot(j);
+            known.valid.erase(known.valid.begin() + j);
+            known.rects.erase(known.rects.begin() + j);
+            known.nPageIndex = linkPage;
+        }
+        // Only the page's annotations change: its content is neither read
+        // nor written again.
+        known.nPageIndex = -1;
         targetPageWrapper.AddAnnot(copy);
-        targetPageWrapper.CommitContent();
+        known.valid.push_back(true);
+        known.rects.push_back(copyRect);
+        known.nPageIndex = linkPage;
     });
     // One link that cannot be copied is left out; the others are still copied.
     if (result.Failed() && context.pErrors != nullptr) {

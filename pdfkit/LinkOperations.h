@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/Types.h"
 #include "mfc/Array.h"
@@ -63,6 +64,17 @@ struct CLinkConversionContext {
 bool ConvertLinkToNamedDestination(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link,
                                    void* client);
 
+// The annotations of one target page as CopyLinkWithOffset last left them:
+// whether each is valid and its rectangle, so the links of a page (a table
+// of contents holds hundreds) do not read the page's annotations again for
+// every link. A page index of -1, or a count the page no longer has, means
+// nothing is known.
+struct CLinkCopyPageAnnots {
+    int nPageIndex = -1;
+    std::vector<bool> valid;
+    std::vector<host::ASFixedRect> rects;
+};
+
 // What CopyLinkWithOffset works with.
 struct CLinkCopyContext {
     int nPageOffset = 0;
@@ -71,6 +83,7 @@ struct CLinkCopyContext {
     host::PDDoc source{};
     // Where a link that cannot be copied is told (none: not told).
     CStringArray* pErrors = nullptr;
+    CLinkCopyPageAnnots pageAnnots;
 };
 
 // A per-link procedure (the client is a CLinkCopyContext) that copies a

@@ -9,9 +9,11 @@
 #pragma once
 
 #include "internal/Document.h"
+#include "internal/MuObjects.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pdfhost {
@@ -29,6 +31,10 @@ public:
     // Puts the value under the key (a string or a name; stored as a
     // string), replacing an entry of the same key.
     void Put(std::string_view key, pdf_obj* value);
+    // Puts entries whose keys are not in the tree, sorted by key and each
+    // key once, with the result of a Put of each in turn; when the root is
+    // a leaf, in one pass over its pairs.
+    void PutAbsentSorted(const std::vector<std::pair<std::string, MuObj>>& entries);
     // Whether an entry went.
     bool Remove(std::string_view key);
 

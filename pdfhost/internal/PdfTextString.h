@@ -20,6 +20,9 @@ MuObj NewTextString(std::string_view utf8);
 // The raw bytes of a string object, or the text of a name; empty for
 // anything else.
 std::string KeyBytes(pdf_obj* obj);
+// The same bytes borrowed from the object: valid while it lives and is not
+// changed. For comparing keys without copying them.
+std::string_view KeyBytesView(pdf_obj* obj);
 
 // Copies host text for an operation of the "length; with a buffer, at most
 // size - 1 bytes and a terminator" kind: without a buffer (or with size

@@ -52,6 +52,12 @@ public:
 
     // The resource keys whose values are dictionaries of named resources.
     static bool IsNamedCategory(pdf_obj* key);
+    // Whether the resources of a page, form, pattern or font are its own:
+    // written in it (not inherited, not an object others may name), and so
+    // are its dictionaries of fonts, images and the like. Such resources
+    // list what the owner's producer gave that owner alone, and a copy
+    // takes them as they stand without reading the content.
+    static bool HasOwnResources(pdf_obj* owner);
 
 private:
     void Scan(pdf_obj* stream);

@@ -163,7 +163,7 @@ TEST_F(DlgSplitSettingsImportTest, TheButtonChoosesTheFileAndShowsItsPreview)
     Driver().Push(UiAnswer::Note("Error opening input file."));
     Driver().Push(UiAnswer::Dialog(D::kTemplateId).Button(IDOK));
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_TRUE(Contains(Log(), "  1402 edit \"Document=Intro\\r\\n1-2\\r\\n\"\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1402 \"Document preview:\" edit \"Document=Intro\\r\\n1-2\\r\\n\"\n")) << Log();
     ExpectGroups(GetSplitOutputGroups(), {{"Intro", {{0, 2}}, ""}}, "button");
 }
 

@@ -1,3 +1,4 @@
+#include "SmallPdf.h"
 #include "StructureTestBase.h"
 
 #include <algorithm>
@@ -206,6 +207,46 @@ TEST_F(NameTreeTest, LoopingTreesAreReadOnceAndOlderDestsDictionariesServeAsDest
     int32_t page = -1;
     PD::DestAttributes(glarp, &page, nullptr, nullptr, nullptr);
     EXPECT_EQ(page, 0);
+    PD::DocClose(doc);
+}
+
+// A tree of a document opened and not changed is looked up through an
+// index of its keys; the index answers as a walk of the tree does, and any
+// change of the document, also through the Cos table, is seen.
+TEST_F(NameTreeTest, LookUpsInAnUnchangedDocumentAnswerAsAWalkAndSeeLaterChanges)
+{
+    SmallPdf pdf;
+    pdf.AddPage("BT ET");
+    int first = pdf.Add("<< /Names [(a) 1 (dup) 2 (lone)] >>");
+    pdf.Add("<< /Names [(dup) 3 (z) null (b) 4] >>");
+    std::string path = m_dir.File("tree.pdf");
+    pdf.Write(path, "/Names << /EmbeddedFiles << /Kids [" + SmallPdf::Ref(first) + " " + SmallPdf::Ref(first + 1) +
+                        "] >> >>");
+
+    host::PDDoc doc = Open(path);
+    host::PDNameTree tree = PD::DocNameTree(doc, Atom("EmbeddedFiles"));
+    ASSERT_TRUE(PD::NameTreeIsValid(tree));
+    auto value = [&](const char* key) {
+        host::CosObj found = PD::NameTreeLookup(tree, key, -1);
+        return found.IsNull() || C::ObjType(found) != host::kCosInteger ? -1 : C::IntegerValue(found);
+    };
+    // The first of equal keys in the walk; a key without a value or with
+    // null is not there.
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"a", 1}, {"dup", 2}, {"b", 4}, {"z", -1}, {"lone", -1}, {"missing", -1}, {"", -1}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [key, expected] : cases)
+            EXPECT_EQ(value(key), expected) << key << " round " << round;
+
+    // Changed through the Cos table: the second leaf takes a key.
+    host::CosObj second = C::ArrayGet(C::DictGet(host::RefCast<host::CosObj>(tree), Atom("Kids")), 1);
+    host::CosObj names = C::DictGet(second, Atom("Names"));
+    C::ArrayInsert(names, C::ArrayLength(names), String(doc, "new"));
+    C::ArrayInsert(names, C::ArrayLength(names), C::NewInteger(PD::DocCosDoc(doc), false, 5));
+    EXPECT_EQ(value("new"), 5);
+    EXPECT_TRUE(PD::NameTreeRemove(tree, "a", -1));
+    EXPECT_EQ(value("a"), -1);
+    EXPECT_EQ(value("dup"), 2);
     PD::DocClose(doc);
 }
 

@@ -219,4 +219,54 @@ TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
     EXPECT_EQ(tree.find("(tree-far)"), std::string::npos) << tree;
 }
 
+// Carried names join a target's tree where a put of each, one after the
+// other, would put them: before the first key that sorts after them, even
+// in a leaf its writer left unsorted; a name the target has keeps its
+// entry, one whose entry holds null takes the carried destination.
+TEST_F(PageInserterTest, CarriedNamesLandWhereNameByNamePutsPutThem)
+{
+    SmallPdf source;
+    int first = source.NextNumber() + 1;
+    source.AddPage("BT ET");
+    int second = source.NextNumber() + 1;
+    source.AddPage("BT ET");
+    const std::string p1 = " [" + SmallPdf::Ref(first) + " /Fit] ";
+    const std::string p2 = " [" + SmallPdf::Ref(second) + " /Fit] ";
+    std::string sourcePath = m_dir.File("source.pdf");
+    source.Write(sourcePath, "/Names << /Dests << /Names [(b)" + p1 + "(c)" + p1 + "(d)" + p2 + "(f)" + p2 + "(h)" +
+                                 p1 + "(zz)" + p2 + "] >> >>");
+    SmallPdf target;
+    target.AddPage("BT ET");
+    std::string targetPath = m_dir.File("target.pdf");
+    target.Write(targetPath, "/Names << /Dests << /Names [(e) 1 (a) 2 (zz) 7 (g) 3 (c) null (d) 4] >> >>");
+
+    auto leafKeys = [](host::PDDoc doc) {
+        host::CosObj names = host::Cos::DictGet(host::RefCast<host::CosObj>(PD::DocNameTree(doc, Atom("Dests"))), Atom("Names"));
+        std::string keys;
+        for (int32_t i = 0; i < host::Cos::ArrayLength(names); i += 2) {
+            int32_t length = 0;
+            const char* bytes = host::Cos::StringBytes(host::Cos::ArrayGet(names, i), &length);
+            keys += std::string(bytes, static_cast<size_t>(length)) + " ";
+        }
+        return keys;
+    };
+    host::PDDoc merged = Open(targetPath);
+    host::PDDoc sourceDoc = Open(sourcePath);
+    PD::DocInsertPages(merged, 0, sourceDoc, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocClose(sourceDoc);
+
+    host::PDDoc expected = Open(targetPath);
+    host::PDNameTree tree = PD::DocNameTree(expected, Atom("Dests"));
+    for (const char* key : {"b", "c", "f", "h"})
+        PD::NameTreePut(tree, String(expected, key), host::Cos::NewInteger(PD::DocCosDoc(expected), false, 0));
+    EXPECT_EQ(leafKeys(merged), leafKeys(expected));
+    EXPECT_EQ(leafKeys(merged), "b e a f h zz g c d ");
+    host::PDNameTree mergedTree = PD::DocNameTree(merged, Atom("Dests"));
+    EXPECT_EQ(host::Cos::ObjType(PD::NameTreeLookup(mergedTree, "c", -1)), host::kCosArray);
+    EXPECT_EQ(host::Cos::IntegerValue(PD::NameTreeLookup(mergedTree, "d", -1)), 4);
+    EXPECT_EQ(host::Cos::IntegerValue(PD::NameTreeLookup(mergedTree, "zz", -1)), 7);
+    PD::DocClose(expected);
+    PD::DocClose(merged);
+}
+
 }  // namespace

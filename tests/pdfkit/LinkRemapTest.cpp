@@ -243,6 +243,25 @@ TEST_F(LinkRemapTest, LinksCopiedWithAnOffsetLandOnTheMovedPages)
     EXPECT_FALSE(target.CopyLinksFrom(empty, CLinkUpdateScope(), 0));
 }
 
+// The links of one page are copied one after the other: a link copied
+// earlier that lies inside a later one's rectangle goes like any other
+// annotation there.
+TEST_F(LinkRemapTest, ALinkCopiedEarlierOnThePageGoesInsideALaterOne)
+{
+    testsupport::PdfFactory sourcePdf(4);
+    sourcePdf.AddLink(2, 0, 50, 50, 300, 300);
+    sourcePdf.AddLink(2, 1, 100, 100, 200, 200);
+    sourcePdf.AddLink(2, 3, 400, 400, 450, 450);
+    CAcrobatDoc source(MakePdf("source.pdf", sourcePdf).c_str());
+    CAcrobatDoc target(MakePdf("target.pdf", testsupport::PdfFactory(4)).c_str());
+
+    EXPECT_TRUE(target.CopyLinksFrom(source, CLinkUpdateScope(), 0));
+    std::string path = m_dir.File("copied.pdf");
+    SaveDoc(target.GetPDDoc(), path);
+    EXPECT_EQ(Lines(Navigation(path), "link"),
+              (std::vector<std::string>{"link 2 Link GoTo [0 Fit]", "link 2 Link GoTo [3 Fit]"}));
+}
+
 TEST_F(LinkRemapTest, SettersGiveTheLinkItsNewActionOrLeaveIt)
 {
     testsupport::PdfFactory pdf(3);

@@ -175,7 +175,7 @@ TEST_F(CTreeCtrlTest, ExpandSelectActivateAndChooseFromTheContextMenu)
                        "\"Delete Selected Page Range\"\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("  1200 tree 4 items null\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  1200 \"\" tree 4 items null\n"), std::string::npos) << log;
 }
 
 TEST_F(CTreeCtrlTest, ItemsInsideCollapsedItemsCannotBeClicked)
@@ -183,7 +183,7 @@ TEST_F(CTreeCtrlTest, ItemsInsideCollapsedItemsCannotBeClicked)
     CDocumentsDlg dlg;
     Driver().Push(UiAnswer::Dialog(920).Select(1200, "Pages 10-12").Button(IDOK));
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_NE(Log().find("ERROR dialog 920 \"Output Documents\": step 1: control 1200: "
+    EXPECT_NE(Log().find("ERROR dialog 920 \"Output Documents\": answer 1: step 1: control 1200: "
                          "\"Document 2/Pages 10-12\" is inside a collapsed item\n"),
               std::string::npos)
         << Log();

@@ -582,7 +582,10 @@ void CDlgSplitSettings::OnBaseFilenameChanged()
 {
     CString name;
     GetDlgItemText(IDC_BASE_FILENAME, name);
-    if (!MakeValidPathText(name))
+    // The base name names files, not folders: a slash becomes '_' as it is
+    // typed, like every other character a name cannot hold.
+    const bool slashes = name.Replace('/', '_') > 0;
+    if (!MakeValidPathText(name) || slashes)
         SetDlgItemText(IDC_BASE_FILENAME, name);
 }
 

@@ -27,7 +27,7 @@
 // part list's go to the class library's message box.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 
 #include "AcrobatDialog.h"
 #include "OutputDocumentInfo.h"
@@ -183,6 +183,11 @@ public:
     // node selected), with the out-of-bounds image when it lies partly or
     // wholly outside the document's pages.
     HTREEITEM AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range);
+    // Appends copies of the group's ranges under the document node as
+    // AddRangeNode does, the controls brought up to date once, after the
+    // last: a list of millions of ranges takes time in proportion. The last
+    // new node, or null when none was added.
+    HTREEITEM AddRangeNodes(HTREEITEM hDocument, const CGroupOfPageRanges& ranges);
 
     // The user's documents folder, else the root folder.
     static CString GetDefaultOutputFolder();
@@ -345,12 +350,20 @@ protected:
     bool m_bWritingControls;
     CString m_strToolTip;
 
-    std::map<HTREEITEM, COutputDocumentInfo> m_mapDocuments;
-    std::map<HTREEITEM, CRangeOfPages> m_mapRanges;
+    // By tree item; a list of millions of ranges is looked up item by item.
+    std::unordered_map<HTREEITEM, COutputDocumentInfo> m_mapDocuments;
+    std::unordered_map<HTREEITEM, CRangeOfPages> m_mapRanges;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A copy of the range under the document node, nothing else changed;
+    // null when it cannot be added.
+    HTREEITEM InsertRangeNode(HTREEITEM hDocument, const CRangeOfPages& range);
+    // Shows a range node just added: its document expanded, the node
+    // selected and scrolled to, the controls brought up to date.
+    void ShowNewRangeNode(HTREEITEM hDocument, HTREEITEM hItem);
+
     // The settings last loaded (LoadSettings); the fields the dialog does not
     // edit keep their values from it.
     CSplitSettings m_BaseSettings;

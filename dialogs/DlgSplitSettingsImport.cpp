@@ -24,8 +24,7 @@ public:
     {
         if (m_document == nullptr)
             m_document = m_dialog.AddDocumentNode(true, description);
-        for (INT_PTR i = 0; i < ranges.m_arrRanges.GetSize(); ++i)
-            m_dialog.AddRangeNode(m_document, ranges.m_arrRanges[i]);
+        m_dialog.AddRangeNodes(m_document, ranges);
     }
 
 private:

@@ -43,20 +43,44 @@ HTREEITEM CDlgSplitSettings::AddDocumentNode(bool bForceAutomaticName, const COu
     return item;
 }
 
-HTREEITEM CDlgSplitSettings::AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range)
+HTREEITEM CDlgSplitSettings::InsertRangeNode(HTREEITEM hDocument, const CRangeOfPages& range)
 {
     if (hDocument == nullptr)
         return nullptr;
     const int image = IsRangeInBounds(range) ? kImageRange : kImageRangeOutOfBounds;
     HTREEITEM item = m_tree.InsertItem(range.GetDescription(), image, image, hDocument, TVI_LAST);
-    if (item == nullptr)
-        return nullptr;
-    m_mapRanges[item] = range;
-    m_tree.Expand(hDocument, TVE_EXPAND);
-    m_tree.SelectItem(item);
-    m_tree.EnsureVisible(item);
-    UpdateControls();
+    if (item != nullptr)
+        m_mapRanges[item] = range;
     return item;
+}
+
+void CDlgSplitSettings::ShowNewRangeNode(HTREEITEM hDocument, HTREEITEM hItem)
+{
+    m_tree.Expand(hDocument, TVE_EXPAND);
+    m_tree.SelectItem(hItem);
+    m_tree.EnsureVisible(hItem);
+    UpdateControls();
+}
+
+HTREEITEM CDlgSplitSettings::AddRangeNode(HTREEITEM hDocument, const CRangeOfPages& range)
+{
+    HTREEITEM item = InsertRangeNode(hDocument, range);
+    if (item != nullptr)
+        ShowNewRangeNode(hDocument, item);
+    return item;
+}
+
+HTREEITEM CDlgSplitSettings::AddRangeNodes(HTREEITEM hDocument, const CGroupOfPageRanges& ranges)
+{
+    HTREEITEM last = nullptr;
+    for (INT_PTR i = 0; i < ranges.m_arrRanges.GetSize(); ++i) {
+        HTREEITEM item = InsertRangeNode(hDocument, ranges.m_arrRanges[i]);
+        if (item != nullptr)
+            last = item;
+    }
+    if (last != nullptr)
+        ShowNewRangeNode(hDocument, last);
+    return last;
 }
 
 HTREEITEM CDlgSplitSettings::AddGroupNode(const CGroupOfPageRanges& group)
@@ -65,8 +89,7 @@ HTREEITEM CDlgSplitSettings::AddGroupNode(const CGroupOfPageRanges& group)
     info.LoadFromGroup(group);
     info.m_strFileName.Trim();
     HTREEITEM document = AddDocumentNode(false, info);
-    for (INT_PTR i = 0; i < group.m_arrRanges.GetSize(); ++i)
-        AddRangeNode(document, group.m_arrRanges[i]);
+    AddRangeNodes(document, group);
     return document;
 }
 
@@ -120,10 +143,12 @@ void CDlgSplitSettings::StoreOutputGroups()
     groups.RemoveAll();
     for (HTREEITEM document = m_tree.GetRootItem(); document != nullptr;
          document = m_tree.GetNextSiblingItem(document)) {
-        CGroupOfPageRanges group;
-        GetGroupFromTreeItem(document, group);
-        if (group.m_arrRanges.GetSize() > 0)
-            groups.Add(group);
+        // Filled in place: a group of millions of ranges is not copied.
+        const INT_PTR at = groups.GetSize();
+        groups.SetSize(at + 1);
+        GetGroupFromTreeItem(document, groups[at]);
+        if (groups[at].m_arrRanges.GetSize() == 0)
+            groups.RemoveAt(at);
     }
     GetSplitOutputGroupsDocumentPath() = m_pDocument != nullptr ? m_pDocument->GetFilePath() : CString();
 }

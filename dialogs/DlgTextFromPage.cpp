@@ -1,6 +1,7 @@
 #include "DlgTextFromPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "AcrobatDoc.h"
@@ -30,14 +31,14 @@ const ToolTipText kToolTips[] = {
     {CDlgTextFromPage::IDC_TOOL_AREA, "Use this tool to specify an area on the page"},
 };
 
-// The text as a number; false for an empty text or trailing characters
-// other than blanks.
+// The text as a number; false for an empty text, trailing characters other
+// than blanks, or what strtod reads but is no distance ("nan", "inf").
 bool ParseDistance(const CString& text, double& value)
 {
     const char* start = text.GetString();
     char* end = nullptr;
     value = std::strtod(start, &end);
-    if (end == start)
+    if (end == start || !std::isfinite(value))
         return false;
     while (*end == ' ' || *end == '\t')
         ++end;

@@ -9,7 +9,14 @@ double RoundToDecimals(double value, int decimals)
     double scale = 1.0;
     for (int i = 0; i < decimals; ++i)
         scale *= 10.0;
+    if (std::isinf(scale))
+        return value;  // more decimals than a double holds: nothing to round
     double scaled = value * scale;
+    // A value that is no number, or too large to go through a 32-bit
+    // integer, is rounded in floating point (the same result where both
+    // work); a NaN stays a NaN for the caller's validation to refuse.
+    if (!(std::fabs(scaled) < 2147483647.0))
+        return std::isnan(scaled) ? scaled : std::round(scaled) / scale;
     scaled += scaled >= 0.0 ? 0.5 : -0.5;
     return static_cast<int32_t>(scaled) / scale;
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 
 // The value rounded half away from zero to the number of decimals (35.2777778
-// with 2 gives 35.28, -0.125 gives -0.13); 0.0 for a negative count. The
-// scaled value must fit a 32-bit integer (callers pass page lengths).
+// with 2 gives 35.28, -0.125 gives -0.13); 0.0 for a negative count.
+// Defined for every value: one whose scaled value passes the 32-bit range
+// is rounded the same way in floating point, an infinity stays itself and a
+// NaN stays a NaN.
 double RoundToDecimals(double value, int decimals);
 // The value as a 16.16 fixed-point number, rounded half away from zero
 // (0.9 gives 0xE666, -0.5 gives -32768); beyond the range the nearest limit,

@@ -106,9 +106,14 @@ bool FileOpenDialog(host::AVOpenFileDialogParams* params, host::ASFileSys* fileS
     for (const std::string& path : reply.paths) {
         // A dialog that wants existing files does not let a person pick
         // another; a name typed for a file that is not there is dropped.
-        // Files named on the command line stay, for the caller to report.
-        if (!fromCommandLine && (params->flags & host::kOpenDialogMustExist) != 0 && !IsFile(path))
+        // Files named on the command line stay, for the caller to report;
+        // an answer that names a missing file could not be applied.
+        if (!fromCommandLine && (params->flags & host::kOpenDialogMustExist) != 0 && !IsFile(path)) {
+            if (reply.answered)
+                win32::UiDriver::Instance().RefuseAnswer(prompt.kind, win32::JsonQuote(prompt.caption),
+                                                         path + " does not exist");
             continue;
+        }
         chosen.push_back(path);
         if (!prompt.multiSelect || chosen.size() == UINT16_MAX)
             break;

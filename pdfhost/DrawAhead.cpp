@@ -24,15 +24,27 @@ namespace pdfhost {
 
 namespace {
 
+// Pixels drawn ahead that may wait for their calls, in bytes.
+constexpr int64_t kAheadBytes = 16 * 1024 * 1024;
+
+// The pages handed out ahead of a call: enough for the workers to go on
+// while one of them is held up (a busy machine takes a thread off the
+// processor for milliseconds, and the calls wait for its page in order),
+// sixteen a worker when their pixels fit in kAheadBytes, never fewer than
+// two a worker.
+int AheadWindow(int workers, const fz_irect& area)
+{
+    const int64_t bytes = std::max<int64_t>(1, static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) * 4);
+    const int64_t fit = kAheadBytes / bytes;
+    return static_cast<int>(std::max<int64_t>(2 * workers, std::min<int64_t>(16 * workers, fit)));
+}
+
 // Parses of documents a worker keeps open at a time.
 constexpr size_t kWorkerDocuments = 2;
-// Files up to this size are read once, whole, and every worker parses that
-// copy; larger ones each worker reads as it needs them.
-constexpr off_t kSharedFileLimit = 64 * 1024 * 1024;
 
 int WorkerCount()
 {
-    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 4);
+    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 7);
 }
 
 // A document's number for the workers (never given twice in the process,
@@ -62,6 +74,64 @@ bool SameMatrix(const fz_matrix& a, const fz_matrix& b)
 bool SameRect(const fz_irect& a, const fz_irect& b)
 {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+// Forgets the object of the number when nothing but the parse holds it
+// and it is as read from the file; it is read again when asked for.
+// Engine code: throws the engine's errors.
+void ForgetParsedObject(fz_context* ctx, pdf_document* pdf, int number)
+{
+    if (number <= 0 || number >= pdf_xref_len(ctx, pdf))
+        return;
+    pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, pdf, number);
+    if (entry->obj != nullptr && entry->stm_buf == nullptr && (entry->type == 'n' || entry->type == 'o') &&
+        pdf_obj_refs(ctx, entry->obj) == 1) {
+        pdf_drop_obj(ctx, entry->obj);
+        entry->obj = nullptr;
+    }
+}
+
+// The parse keeps every object it has read, and over a long document the
+// pages' objects would take memory in proportion to its pages: a drawn
+// page's dictionary and content streams are forgotten at once, and the
+// pages of a node of the page tree (which a look-up reads one after the
+// other) once the pages drawn have moved on to another node. Shared
+// resources such as fonts stay. `lastParent` is the node of the page drawn
+// before, 0 at first. Engine code: throws the engine's errors.
+void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, int index, int& lastParent)
+{
+    pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, index);
+    const int parent = pdf_to_num(ctx, pdf_dict_get(ctx, page, PDF_NAME(Parent)));
+    pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+    if (pdf_is_array(ctx, contents)) {
+        const int items = pdf_array_len(ctx, contents);
+        for (int i = 0; i < items; ++i) {
+            pdf_obj* item = pdf_array_get(ctx, contents, i);
+            if (pdf_is_indirect(ctx, item))
+                ForgetParsedObject(ctx, pdf, pdf_to_num(ctx, item));
+        }
+    }
+    if (pdf_is_indirect(ctx, contents))
+        ForgetParsedObject(ctx, pdf, pdf_to_num(ctx, contents));
+    ForgetParsedObject(ctx, pdf, pdf_obj_parent_num(ctx, page));
+    if (parent == lastParent)
+        return;
+    if (lastParent > 0 && lastParent < pdf_xref_len(ctx, pdf)) {
+        pdf_xref_entry* node = pdf_get_xref_entry_no_null(ctx, pdf, lastParent);
+        pdf_obj* kids = node->obj != nullptr ? pdf_dict_get(ctx, node->obj, PDF_NAME(Kids)) : nullptr;
+        const int count = pdf_is_array(ctx, kids) ? pdf_array_len(ctx, kids) : 0;
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* kid = pdf_array_get(ctx, kids, i);
+            if (!pdf_is_indirect(ctx, kid))
+                continue;
+            const int number = pdf_to_num(ctx, kid);
+            // Only pages: the nodes above them serve every look-up.
+            pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, pdf, number);
+            if (entry->obj != nullptr && pdf_name_eq(ctx, pdf_dict_get(ctx, entry->obj, PDF_NAME(Type)), PDF_NAME(Page)))
+                ForgetParsedObject(ctx, pdf, number);
+        }
+    }
+    lastParent = parent;
 }
 
 // Draws the page into out (the area's pixels, 4 bytes each, rows without
@@ -102,63 +172,10 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
     }
 }
 
-// The documents' files read whole, once for all workers.
-class SharedFiles {
-public:
-    // The bytes of the job's file, read when it had the job's identity;
-    // null when it cannot be read or has changed.
-    std::shared_ptr<const std::string> Get(const DrawAheadJob& job)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        auto found = m_files.find(job.docSerial);
-        if (found != m_files.end())
-            return found->second;
-        // A file that cannot be read as it was is not tried again.
-        auto bytes = std::make_shared<std::string>();
-        std::shared_ptr<const std::string> kept = Read(job, *bytes) ? bytes : nullptr;
-        m_files.emplace(job.docSerial, kept);
-        return kept;
-    }
-
-    void Forget(uint64_t serial)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_files.erase(serial);
-    }
-
-private:
-    static bool Read(const DrawAheadJob& job, std::string& bytes)
-    {
-        const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        FileIdentity identity;
-        bool whole = ReadFileIdentity(fd, identity) && identity == job.identity;
-        if (whole) {
-            bytes.resize(static_cast<size_t>(identity.size));
-            size_t got = 0;
-            while (got < bytes.size()) {
-                ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                got += static_cast<size_t>(n);
-            }
-            whole = got == bytes.size() && ReadFileIdentity(fd, identity) && identity == job.identity;
-        }
-        ::close(fd);
-        return whole;
-    }
-
-    std::mutex m_lock;
-    std::map<uint64_t, std::shared_ptr<const std::string>> m_files;
-};
-
 // One worker's engine: its context and its parses of the documents' files.
 class Worker {
 public:
-    explicit Worker(SharedFiles& files) : m_ctx(NewMuContext()), m_files(files) {}
+    Worker() : m_ctx(NewMuContext()) {}
     ~Worker()
     {
         while (!m_docs.empty())
@@ -183,7 +200,7 @@ public:
     {
         if (m_ctx == nullptr)
             return false;
-        const ParsedFile* parsed = Open(job);
+        ParsedFile* parsed = Open(job);
         if (parsed == nullptr)
             return false;
         const size_t width = static_cast<size_t>(job.area.x1 - job.area.x0);
@@ -191,6 +208,7 @@ public:
         job.pixels.resize(width * height * 4);
         fz_context* ctx = m_ctx;
         pdf_document* pdf = parsed->pdf;
+        int& lastParent = parsed->lastParent;
         unsigned char* out = job.pixels.data();
         bool repaired = true;
         MuFailure failure;
@@ -199,6 +217,7 @@ public:
             [&] {
                 DrawPageOnWhite(ctx, pdf, job.page, job.toDevice, job.area, out);
                 repaired = pdf_was_repaired(ctx, pdf) != 0;
+                ReleasePageObjects(ctx, pdf, job.page, lastParent);
             },
             failure);
         // The parse must still be the file's plain one, read from the file
@@ -215,42 +234,34 @@ private:
     struct ParsedFile {
         uint64_t serial = 0;
         pdf_document* pdf = nullptr;
-        std::shared_ptr<const std::string> bytes;  // the file read whole, or
-        int fd = -1;                                // the file, owned by the document's stream
+        int lastParent = 0;  // the page-tree node of the page drawn last
+        int fd = -1;  // the file, owned by the document's stream
     };
 
-    const ParsedFile* Open(const DrawAheadJob& job)
+    ParsedFile* Open(const DrawAheadJob& job)
     {
-        for (const ParsedFile& parsed : m_docs)
+        for (ParsedFile& parsed : m_docs)
             if (parsed.serial == job.docSerial)
                 return &parsed;
-        std::shared_ptr<const std::string> bytes;
-        int fd = -1;
-        if (job.identity.size <= kSharedFileLimit) {
-            bytes = m_files.Get(job);
-            if (bytes == nullptr)
-                return nullptr;
-        } else {
-            fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return nullptr;
-            FileIdentity identity;
-            if (!ReadFileIdentity(fd, identity) || identity != job.identity) {
-                ::close(fd);
-                return nullptr;
-            }
+        // Each worker reads the file as it needs it: what it reads stays in
+        // the system's cache, not in the process.
+        const int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        FileIdentity identity;
+        if (!ReadFileIdentity(fd, identity) || identity != job.identity) {
+            ::close(fd);
+            return nullptr;
         }
         fz_context* ctx = m_ctx;
-        const unsigned char* data = bytes != nullptr ? reinterpret_cast<const unsigned char*>(bytes->data()) : nullptr;
-        const size_t size = bytes != nullptr ? bytes->size() : 0;
         pdf_document* pdf = nullptr;
         bool plain = false;
         MuFailure failure;
         const bool opened = MuTry(
             ctx,
             [&] {
-                // The stream borrows the bytes, which the parse keeps.
-                fz_stream* stream = data != nullptr ? fz_open_memory(ctx, data, size) : NewFileStream(ctx, fd);
+                // The stream owns the file from here, also when it fails.
+                fz_stream* stream = NewFileStream(ctx, fd);
                 pdf = OpenPdfStream(ctx, stream);
                 plain = pdf->crypt == nullptr && pdf_was_repaired(ctx, pdf) == 0;
             },
@@ -266,7 +277,6 @@ private:
         ParsedFile parsed;
         parsed.serial = job.docSerial;
         parsed.pdf = pdf;
-        parsed.bytes = std::move(bytes);
         parsed.fd = fd;
         m_docs.push_back(parsed);
         return &m_docs.back();
@@ -279,7 +289,6 @@ private:
     }
 
     fz_context* m_ctx;
-    SharedFiles& m_files;
     std::vector<ParsedFile> m_docs;
 };
 
@@ -376,7 +385,6 @@ public:
 
     void Forget(uint64_t serial)
     {
-        m_files.Forget(serial);
         std::lock_guard<std::mutex> lock(m_lock);
         m_forgotten.push_back(serial);
     }
@@ -390,7 +398,7 @@ public:
 private:
     void Run()
     {
-        Worker worker(m_files);
+        Worker worker;
         size_t forgottenSeen = 0;
         std::vector<uint64_t> forget;
         for (;;) {
@@ -423,7 +431,6 @@ private:
         }
     }
 
-    SharedFiles m_files;
     mutable std::mutex m_lock;
     std::condition_variable m_work;
     std::condition_variable m_done;
@@ -505,7 +512,7 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         job = std::move(found->second);
         m_stream.jobs.erase(found);
     }
-    const int window = m_pool != nullptr ? 2 * m_pool->Size() : 0;
+    const int window = m_pool != nullptr ? AheadWindow(m_pool->Size(), request.area) : 0;
     for (auto it = m_stream.jobs.begin(); it != m_stream.jobs.end();) {
         if (it->first < request.page || it->first > request.page + window) {
             m_pool->Drop(*it->second);
@@ -527,7 +534,7 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         MuFailure failure;
         if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, pdf); }, failure))
             count = 0;
-        const int last = std::min(count - 1, request.page + 2 * m_pool->Size());
+        const int last = std::min(count - 1, request.page + AheadWindow(m_pool->Size(), request.area));
         for (int page = request.page + 1; page <= last; ++page) {
             if (m_stream.jobs.count(page) != 0)
                 continue;

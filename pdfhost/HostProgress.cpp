@@ -41,6 +41,8 @@ public:
         win32::UiControl text{kStatusTextId, "static", win32::JsonQuote(m_text), false};
         win32::UiControl bar{kProgressBarId, "progress",
                              std::to_string(m_value) + " of 0.." + std::to_string(m_duration), false};
+        text.label = "Status";
+        bar.label = "Progress";
         return {text, bar};
     }
 

@@ -18,6 +18,8 @@
 //   initialises and unloads the plug-in.
 //   pdfhost --cab-to-json FILE           a cabinet file as JSON on standard output
 //   pdfhost --cab-from-json JSON OUT     a JSON text written as a cabinet file
+//   pdfhost --dialog ID|FILE             a dialog template's controls, for answers
+//   pdfhost --help                       the options and the kinds of answers
 //
 // Alerts, dialogs, progress and per-file results go to standard error as the
 // transcript. The status is 0 only when the work succeeded: 1 when it ran
@@ -28,6 +30,7 @@
 #include "pdfhost/Cancel.h"
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
+#include "win32/DialogTemplate.h"
 #include "win32/Module.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
@@ -50,6 +53,12 @@ constexpr int kStatusFailed = 1;
 constexpr int kStatusBadInput = 2;
 constexpr int kStatusTimedOut = 124;
 
+int Fail(int status, const std::string& message)
+{
+    std::fprintf(stderr, "pdfhost: %s\n", message.c_str());
+    return status;
+}
+
 int Usage()
 {
     std::fprintf(stderr,
@@ -58,14 +67,87 @@ int Usage()
                  "                --menu NAME [--select-text PAGE,LEFT,BOTTOM,RIGHT,TOP] [--save-as OUT]]\n"
                  "               [FILE...]\n"
                  "       pdfhost --cab-to-json FILE\n"
-                 "       pdfhost --cab-from-json JSON OUT\n");
+                 "       pdfhost --cab-from-json JSON OUT\n"
+                 "       pdfhost --dialog ID|FILE\n"
+                 "       pdfhost --help\n");
     return kStatusBadInput;
 }
 
-int Fail(int status, const std::string& message)
+const char kHelp[] =
+    "pdfhost: loads the plug-in as the host application does and runs it.\n"
+    "\n"
+    "  --list                 print what the plug-in registered (menu items, toolbar buttons,\n"
+    "                         batch commands)\n"
+    "  --menu NAME FILE...    run a menu item or toolbar button with FILE in front\n"
+    "    --select-text PAGE,LEFT,BOTTOM,RIGHT,TOP   select text on that page first (points)\n"
+    "    --save-as OUT        save the front document as OUT afterwards\n"
+    "  --batch NAME [--params CABINET] FILE...   run a batch command over the files (once on\n"
+    "                         a new empty document when none is given)\n"
+    "  (none of these, with MORVANTIS=SEQUENCE set)   the unattended run of a batch sequence\n"
+    "  --answers FILE         scripted answers for the prompts and dialogs (below)\n"
+    "  --plugin PATH          another plug-in module (default: Morvantis.api beside pdfhost)\n"
+    "  --appdata DIR          the application-data folder for this run\n"
+    "  --version MAJOR.MINOR  the viewer version the host reports (default 11.0)\n"
+    "  --timeout SECONDS      end a run that has not finished by then (status 124)\n"
+    "  --cab-to-json FILE     print a cabinet file as JSON\n"
+    "  --cab-from-json JSON OUT   write a JSON text as a cabinet file\n"
+    "  --dialog ID|FILE       print a dialog template's controls: id, label, kind, choices,\n"
+    "                         the value it starts with\n"
+    "  --help                 this text\n"
+    "\n"
+    "The transcript (standard error) has a line for every prompt and dialog: ANSWER when an\n"
+    "answer was taken, DEFAULT for the safe default (OK for a note, No for a question, Cancel\n"
+    "or No for the rest), ERROR for an answer that cannot be applied (the run then ends with status\n"
+    "2). A dialog's lines list each control as: id, label, kind, value; a combo or list box's\n"
+    "entries follow as \"choices\". The status is 0 only when the work was done, 1 when it\n"
+    "failed or was cancelled, 2 for bad input; the last line on standard error says why.\n"
+    "\n"
+    "An answers file is a JSON list of answers, taken in order; each answers the next prompt or\n"
+    "dialog it matches (\"caption\", \"text\": texts the prompt's own contain; \"template\": a\n"
+    "dialog's template id):\n"
+    "  {\"kind\": \"note\"} (or \"alert\")            the host's alert: OK\n"
+    "  {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"}   Yes or No\n"
+    "  {\"kind\": \"messagebox\", \"button\": \"Retry\"}   a button of the message box\n"
+    "  {\"kind\": \"password\", \"value\": \"secret\"}   a password prompt (or \"button\": \"Cancel\")\n"
+    "  {\"kind\": \"open\", \"paths\": [\"/in/a.pdf\"]}   the open-file picker (\"path\" for one)\n"
+    "  {\"kind\": \"save\", \"path\": \"/out/b.pdf\"}    the save-file picker\n"
+    "  {\"kind\": \"folder\", \"path\": \"/out\"}        the folder picker\n"
+    "  {\"kind\": \"menu\", \"choice\": \"Remove\"}      a popup menu's item\n"
+    "  {\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1002\": \"5\"}, \"steps\": [...],\n"
+    "   \"button\": \"OK\"}   a dialog: values by control id, then steps, then a button\n"
+    "Steps: {\"set\": ID, \"value\": V}, {\"click\": ID}, {\"dblclick\": ID}, {\"select\": ID, \"item\": T},\n"
+    "{\"expand\"|\"collapse\"|\"activate\"|\"rclick\": ID, \"item\": T}, {\"header\": ID, \"column\": N},\n"
+    "{\"key\": ID, \"press\": \"Delete\"}, {\"menu\": [\"File\", \"Open...\"]}, {\"hover\": ID},\n"
+    "{\"drag\": ID, \"from\": [X, Y], \"to\": [X, Y]}, on grids {\"edit\": ID, \"cell\": [R, C], \"value\": V},\n"
+    "{\"choose\": ID, \"cell\": [R, C], \"item\": T}. README.md has the full table; --dialog ID shows a\n"
+    "dialog's controls and the transcript of a run shows the values and entries they took.\n";
+
+// Prints a dialog template, named by its id (found as the plug-in finds
+// it) or by its file.
+int DescribeDialog(const std::string& which)
 {
-    std::fprintf(stderr, "pdfhost: %s\n", message.c_str());
-    return status;
+    win32::DialogTemplate dialogTemplate;
+    std::string error;
+    const bool byId = !which.empty() && which.size() < 10 &&
+                      std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (byId) {
+        if (!win32::DialogTemplateStore::Find(std::atoi(which.c_str()), dialogTemplate, error))
+            return Fail(kStatusBadInput, error);
+    } else {
+        std::FILE* file = std::fopen(which.c_str(), "rb");
+        if (file == nullptr)
+            return Fail(kStatusBadInput, which + ": cannot be read");
+        std::string text;
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, got);
+        std::fclose(file);
+        if (!win32::DialogTemplateStore::Read(text, dialogTemplate, error))
+            return Fail(kStatusBadInput, which + ": " + error);
+    }
+    std::fputs(win32::DialogTemplateStore::Describe(dialogTemplate).c_str(), stdout);
+    return 0;
 }
 
 std::string DefaultPlugIn()
@@ -283,6 +365,17 @@ int Run(const Options& options)
         std::printf("loaded %s\n", path.c_str());
     std::fflush(stdout);
 
+    // An answer that could not be applied makes the whole run one of bad
+    // input, in every mode: the script did not do what its author meant.
+    const std::string refusal = win32::UiDriver::Instance().FirstRefusal();
+    if (!refusal.empty() && result != pdfhost::RunResult::BadInput) {
+        const std::string name = !options.menu.empty()  ? options.menu
+                                 : !options.batch.empty() ? options.batch
+                                 : idleRun                ? std::string("unattended run")
+                                                          : std::string();
+        result = pdfhost::RunResult::BadInput;
+        error = (name.empty() ? std::string() : "\"" + name + "\": ") + "bad input: " + refusal;
+    }
     win32::UiDriver::Instance().ReportUnused();
     bool unloaded = loader.Unload();
     if (result != pdfhost::RunResult::Succeeded)
@@ -325,6 +418,17 @@ int main(int argc, char** argv)
         if (!pdfhost::JsonFileToCabinetFile(argv[2], argv[3], error))
             return Fail(kStatusFailed, error);
         return 0;
+    }
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        if (argc != 2)
+            return Usage();
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--dialog") == 0) {
+        if (argc != 3)
+            return Usage();
+        return DescribeDialog(argv[2]);
     }
     Options options;
     if (!ParseOptions(argc, argv, options))

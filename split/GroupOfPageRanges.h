@@ -39,6 +39,8 @@ public:
     virtual ~CGroupOfPageRanges() = default;
     CGroupOfPageRanges(const CGroupOfPageRanges&) = default;
     CGroupOfPageRanges& operator=(const CGroupOfPageRanges&) = default;
+    CGroupOfPageRanges(CGroupOfPageRanges&&) noexcept = default;
+    CGroupOfPageRanges& operator=(CGroupOfPageRanges&&) noexcept = default;
 
     // Appends a default range with the start (only when >= 0), the count
     // (only when > 0) and the options, its pages computed.

@@ -29,6 +29,8 @@ public:
     virtual ~CPageAttributeQuery() = default;
     CPageAttributeQuery(const CPageAttributeQuery&) = default;
     CPageAttributeQuery& operator=(const CPageAttributeQuery&) = default;
+    CPageAttributeQuery(CPageAttributeQuery&&) noexcept = default;
+    CPageAttributeQuery& operator=(CPageAttributeQuery&&) noexcept = default;
 
     // Set of pages: a first-page pattern; pages with elements: at least one
     // kind; page range: both patterns; any other target: a first-page

@@ -27,6 +27,9 @@ public:
     virtual ~CRangeOfPages() = default;
     CRangeOfPages(const CRangeOfPages&) = default;
     CRangeOfPages& operator=(const CRangeOfPages&) = default;
+    // Moved, not copied, when an array of them grows.
+    CRangeOfPages(CRangeOfPages&&) noexcept = default;
+    CRangeOfPages& operator=(CRangeOfPages&&) noexcept = default;
 
     // Start, count, options and the computed fields become 0; texts and rule
     // stay.

@@ -12,6 +12,8 @@ public:
     virtual ~CTextSearchQuery() = default;
     CTextSearchQuery(const CTextSearchQuery&) = default;
     CTextSearchQuery& operator=(const CTextSearchQuery&) = default;
+    CTextSearchQuery(CTextSearchQuery&&) noexcept = default;
+    CTextSearchQuery& operator=(CTextSearchQuery&&) noexcept = default;
 
     // Empties the cabinet, then writes "CombineIntoOneDocumentBasedOnText",
     // "ExcludeSeparatorPages", "PrevBreakPage", "UseRegExp", "MatchCase",

@@ -5,13 +5,17 @@
 // of the document with the matrix, area and bitmap size the previous call
 // drew page p with, the next pages are handed to a small pool of workers.
 // Each worker has its own engine context (NewMuContext: nothing shared, no
-// locks) and its own parse of the document's file (read whole once for all
-// workers, up to 64 MB), and draws a page over white as PageDraw does
+// locks) and its own parse of the document's file, which it reads as it
+// needs it and which forgets the objects of the pages it has drawn (see
+// ReleasePageObjects), so its memory stays flat however long the document;
+// it draws a page over white as PageDraw does
 // (DrawPageContents), so its pixels are those PageDraw would draw on white.
 // While a call waits for the page a worker is drawing, the host's thread
 // draws the next page no worker has started, from the host's own parse.
-// At most twice as many pages as there are workers wait ahead, each of at
-// most kMaxArea pixels; pages no call asks for are dropped when the calls
+// Up to sixteen pages a worker wait ahead while their pixels take at most
+// 16 MB (never fewer than two a worker), each of at most kMaxArea pixels,
+// so that the workers go on while the calls wait for one of them that the
+// machine has held up; pages no call asks for are dropped when the calls
 // move past them, go elsewhere or the document closes. The workers start on
 // the first calls in order and stop when no document is left open and with
 // the host.
@@ -29,7 +33,7 @@
 // draw the page itself.
 //
 // MORVANTIS_DRAW_THREADS sets the number of workers (0: none); by default
-// one less than the processor's threads, at most 4, none on one thread.
+// one less than the processor's threads, at most 7, none on one thread.
 #pragma once
 
 #include "internal/AreaStore.h"

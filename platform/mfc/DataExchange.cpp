@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -238,7 +239,8 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
         char* end = nullptr;
         errno = 0;
         double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || errno == ERANGE)
+        // strtod also reads "nan" and "inf", which are no numbers a person means.
+        if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
             Refuse(pDX, kParseReal);
         value = v;
     } else {
@@ -357,31 +359,31 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !(value >= minVal && value <= maxVal))
         Refuse(pDX, FormatPrompt(kIntRange, std::to_string(minVal), std::to_string(maxVal)));
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !(value >= minVal && value <= maxVal))
         Refuse(pDX, FormatPrompt(kIntRange, std::to_string(minVal), std::to_string(maxVal)));
 }
 
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !(value >= minVal && value <= maxVal))
         Refuse(pDX, FormatPrompt(kIntRange, std::to_string(minVal), std::to_string(maxVal)));
 }
 
 void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !(value >= minVal && value <= maxVal))
         Refuse(pDX, FormatPrompt(kIntRange, std::to_string(minVal), std::to_string(maxVal)));
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+    if (pDX->m_bSaveAndValidate && !(value >= minVal && value <= maxVal))
         Refuse(pDX, FormatPrompt(kRealRange, FormatDouble(minVal), FormatDouble(maxVal)));
 }
 

@@ -59,8 +59,7 @@ bool IsFolder(const std::string& path)
 
 void Refuse(const win32::UiPrompt& prompt, const std::string& reason)
 {
-    win32::Transcript::Instance().Write("ERROR " + std::string(win32::UiKindName(prompt.kind)) + " " +
-                                        win32::JsonQuote(prompt.caption) + ": " + reason);
+    win32::UiDriver::Instance().RefuseAnswer(prompt.kind, win32::JsonQuote(prompt.caption), reason);
 }
 
 // Checks a choice as the picker does; the reason of a refusal, or "".

@@ -183,7 +183,8 @@ bool ReadControl(const JsonValue& c, DialogItemTemplate& item, std::string& erro
         error = "a control is an object";
         return false;
     }
-    if (!CheckKeys(c, {"kind", "id", "text", "rect", "styles", "style", "exstyle", "class"}, error))
+    if (!CheckKeys(c, {"kind", "id", "text", "label", "choices", "rect", "styles", "style", "exstyle", "class"},
+                   error))
         return false;
     const JsonValue* kind = c.Find("kind");
     const KindInfo* info = nullptr;
@@ -218,6 +219,29 @@ bool ReadControl(const JsonValue& c, DialogItemTemplate& item, std::string& erro
         return false;
     }
     item.text = text != nullptr ? text->AsString() : "";
+    const JsonValue* label = c.Find("label");
+    if (label != nullptr && (!label->IsString() || label->AsString().empty())) {
+        error = "\"label\" is a text";
+        return false;
+    }
+    item.label = label != nullptr ? label->AsString() : "";
+    if (const JsonValue* choices = c.Find("choices")) {
+        if (item.kind != "combo" && item.kind != "list") {
+            error = "\"choices\" are a combo or list box's";
+            return false;
+        }
+        if (!choices->IsArray()) {
+            error = "\"choices\" is a list of texts";
+            return false;
+        }
+        for (const auto& choice : choices->Items()) {
+            if (!choice.IsString()) {
+                error = "\"choices\" is a list of texts";
+                return false;
+            }
+            item.choices.push_back(choice.AsString());
+        }
+    }
     if (!ReadRect(c.Find("rect"), item.x, item.y, item.cx, item.cy)) {
         error = "\"rect\" is [x, y, width, height]";
         return false;
@@ -253,6 +277,85 @@ bool ReadControl(const JsonValue& c, DialogItemTemplate& item, std::string& erro
         return false;
     }
     return true;
+}
+
+// Kinds whose caption is their name for a person (the others show a value,
+// or a picture named by its resource).
+bool CaptionIsName(const std::string& kind)
+{
+    static const char* const kNamed[] = {"static", "group", "push", "defpush", "ownerdraw", "check", "3state", "radio"};
+    for (const char* k : kNamed) {
+        if (kind == k)
+            return true;
+    }
+    return false;
+}
+
+// The labels of controls whose template gives none (see DialogItemTemplate).
+void FillLabels(std::vector<DialogItemTemplate>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        DialogItemTemplate& item = items[i];
+        if (!item.label.empty())
+            continue;
+        if (CaptionIsName(item.kind) && !item.text.empty()) {
+            item.label = item.text;
+            continue;
+        }
+        if (i == 0)
+            continue;
+        const DialogItemTemplate& before = items[i - 1];
+        if (before.kind == "static" || before.kind == "check" || before.kind == "3state" || before.kind == "radio")
+            item.label = before.text;
+    }
+}
+
+std::string Texts(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        out += (i == 0 ? "" : ", ") + JsonQuote(texts[i]);
+    return out + "]";
+}
+
+// The value an answerable control of the template starts with, in the
+// transcript's form; empty for the others.
+std::string StartValue(const DialogItemTemplate& item)
+{
+    if (item.kind == "edit")
+        return (item.style & ES_PASSWORD) != 0 ? "***" : JsonQuote(item.text);
+    if (item.kind == "check" || item.kind == "3state" || item.kind == "radio")
+        return "0";
+    if (item.kind == "combo")
+        return (item.style & 0x3) == CBS_DROPDOWNLIST ? "null" : JsonQuote(item.text);
+    if (item.kind == "list")
+        return (item.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0 ? "[]" : "null";
+    return std::string();
+}
+
+// The template's words for the control's styles that matter to an answer.
+std::string StyleWords(const DialogItemTemplate& item)
+{
+    std::string out;
+    if ((item.style & WS_DISABLED) != 0)
+        out += " disabled";
+    if ((item.style & WS_VISIBLE) == 0)
+        out += " hidden";
+    if (item.kind == "edit") {
+        if ((item.style & ES_READONLY) != 0)
+            out += " readonly";
+        if ((item.style & ES_NUMBER) != 0)
+            out += " number";
+        if ((item.style & ES_PASSWORD) != 0)
+            out += " password";
+        if ((item.style & ES_MULTILINE) != 0)
+            out += " multiline";
+    }
+    if (item.kind == "combo" && (item.style & 0x3) != CBS_DROPDOWNLIST)
+        out += " editable";
+    if (item.kind == "list" && (item.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0)
+        out += " multiple";
+    return out;
 }
 
 struct Store {
@@ -354,8 +457,25 @@ bool DialogTemplateStore::Read(const std::string& text, DialogTemplate& out, std
             t.items.push_back(std::move(item));
         }
     }
+    FillLabels(t.items);
     out = std::move(t);
     return true;
+}
+
+std::string DialogTemplateStore::Describe(const DialogTemplate& dialogTemplate)
+{
+    std::string out = "dialog " + std::to_string(dialogTemplate.id) + " " + JsonQuote(dialogTemplate.caption) + "\n";
+    for (const DialogItemTemplate& item : dialogTemplate.items) {
+        out += "  " + (item.id == -1 ? std::string("-") : std::to_string(item.id)) + " " + JsonQuote(item.label) +
+               " " + item.kind + StyleWords(item);
+        if (item.kind == "combo" || item.kind == "list")
+            out += " choices " + (item.choices.empty() ? std::string("null") : Texts(item.choices));
+        const std::string start = StartValue(item);
+        if (!start.empty())
+            out += " default " + start;
+        out += "\n";
+    }
+    return out;
 }
 
 bool DialogTemplateStore::Find(int id, DialogTemplate& out, std::string& error)

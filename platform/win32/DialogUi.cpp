@@ -339,6 +339,7 @@ std::vector<UiControl> DialogUi::UiControls() const
             continue;
         UiControl control;
         control.id = r->id;
+        control.label = r->label;
         if (r->className == WC_EDIT) {
             control.kind = "edit";
             control.value = Quoted(r->text);
@@ -352,9 +353,15 @@ std::vector<UiControl> DialogUi::UiControls() const
         } else if (r->className == WC_COMBOBOX) {
             control.kind = "combo";
             control.value = Quoted(r->text);
+            control.hasChoices = true;
+            for (const auto& item : r->items)
+                control.choices.push_back(item.text);
         } else if (r->className == WC_LISTBOX) {
             control.kind = "list";
             control.value = ListValue(r);
+            control.hasChoices = true;
+            for (const auto& item : r->items)
+                control.choices.push_back(item.text);
         } else if (r->className == PROGRESS_CLASS) {
             control.kind = "progress";
             control.value = std::to_string(r->position) + " of " + std::to_string(r->rangeLow) + ".." +
@@ -385,6 +392,7 @@ std::vector<UiControl> DialogUi::UiControls() const
         } else if (UiControlHands* hands = ControlHandsOf(c)) {
             if (!hands->UiDescribe(control))
                 continue;
+            control.label = r->label;
         } else {
             continue;
         }

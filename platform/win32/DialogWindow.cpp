@@ -64,6 +64,8 @@ HWND CreateDialogWindow(const DialogTemplate& t, HWND owner, DLGPROC dialogProc,
             DestroyWindow(hWnd);
             return nullptr;
         }
+        if (WindowRecord* r = FindWindowRecord(child))
+            r->label = item.label;
     }
     HWND first = FirstTabStop(hWnd);
     LRESULT init = SendMessageA(hWnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);

@@ -151,8 +151,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi)
         SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(path.c_str()));
         HWND ok = GetDlgItem(dialog, IDOK);
         if (!IsWindowEnabled(ok)) {
-            win32::Transcript::Instance().Write("ERROR folder " + win32::JsonQuote(prompt.caption) +
-                                                ": OK is disabled for " + path);
+            win32::UiDriver::Instance().RefuseAnswer(win32::UiKind::Folder, win32::JsonQuote(prompt.caption),
+                                                     "OK is disabled for " + path);
             continue;
         }
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));

@@ -9,11 +9,18 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
-#include <map>
+#include <unordered_map>
 
 namespace win32 {
 
 namespace {
+
+// Items under one parent, linked in order: an item is added, found next to
+// another and taken out in constant time, whatever the number of items.
+struct Chain {
+    uintptr_t first = 0;
+    uintptr_t last = 0;
+};
 
 struct Node {
     std::string text;
@@ -23,12 +30,14 @@ struct Node {
     UINT state = 0;
     int childrenFlag = 0;  // cChildren as given (1: a button even without children)
     uintptr_t parent = 0;  // 0: the top level
-    std::vector<uintptr_t> children;
+    uintptr_t previous = 0;  // siblings, 0 at either end
+    uintptr_t next = 0;
+    Chain children;
 };
 
 struct TreeState : ControlState {
-    std::map<uintptr_t, Node> nodes;
-    std::vector<uintptr_t> top;
+    std::unordered_map<uintptr_t, Node> nodes;
+    Chain top;
     uintptr_t selected = 0;
     uintptr_t dropHighlight = 0;
     HIMAGELIST images[3] = {};
@@ -67,9 +76,50 @@ Node* NodeOf(TreeState* s, uintptr_t id)
     return it == s->nodes.end() ? nullptr : &it->second;
 }
 
-std::vector<uintptr_t>& Siblings(TreeState* s, uintptr_t parent)
+Chain& Siblings(TreeState* s, uintptr_t parent)
 {
     return parent == 0 ? s->top : s->nodes[parent].children;
+}
+
+// The items under the parent, in order.
+std::vector<uintptr_t> ChildList(TreeState* s, const Chain& chain)
+{
+    std::vector<uintptr_t> ids;
+    for (uintptr_t id = chain.first; id != 0; id = s->nodes[id].next)
+        ids.push_back(id);
+    return ids;
+}
+
+// Puts the item into its parent's chain after `after` (0: first).
+void Link(TreeState* s, uintptr_t id, uintptr_t after)
+{
+    Node& node = s->nodes[id];
+    Chain& chain = Siblings(s, node.parent);
+    node.previous = after;
+    node.next = after == 0 ? chain.first : s->nodes[after].next;
+    if (node.previous != 0)
+        s->nodes[node.previous].next = id;
+    else
+        chain.first = id;
+    if (node.next != 0)
+        s->nodes[node.next].previous = id;
+    else
+        chain.last = id;
+}
+
+void Unlink(TreeState* s, uintptr_t id)
+{
+    Node& node = s->nodes[id];
+    Chain& chain = Siblings(s, node.parent);
+    if (node.previous != 0)
+        s->nodes[node.previous].next = node.next;
+    else
+        chain.first = node.next;
+    if (node.next != 0)
+        s->nodes[node.next].previous = node.previous;
+    else
+        chain.last = node.previous;
+    node.previous = node.next = 0;
 }
 
 bool LessNoCase(const std::string& a, const std::string& b)
@@ -93,7 +143,7 @@ void FillItem(const Node& node, uintptr_t id, TVITEMA& item)
     if ((item.mask & TVIF_STATE) != 0)
         item.state = node.state & (item.stateMask != 0 ? item.stateMask : 0xFFFFFFFFu);
     if ((item.mask & TVIF_CHILDREN) != 0)
-        item.cChildren = node.children.empty() ? node.childrenFlag : 1;
+        item.cChildren = node.children.first == 0 ? node.childrenFlag : 1;
 }
 
 void ApplyItem(Node& node, const TVITEMA& item)
@@ -130,21 +180,23 @@ HTREEITEM Insert(HWND hWnd, const TVINSERTSTRUCTA* in)
     ApplyItem(node, item);
     node.state &= ~static_cast<UINT>(TVIS_SELECTED);
     uintptr_t id = NextHandle();
-    std::vector<uintptr_t>& siblings = Siblings(s, parent);
-    size_t at = siblings.size();
+    const Chain& siblings = Siblings(s, parent);
+    uintptr_t after = siblings.last;
     if (in->hInsertAfter == TVI_FIRST) {
-        at = 0;
+        after = 0;
     } else if (in->hInsertAfter == TVI_SORT) {
-        at = 0;
-        while (at < siblings.size() && !LessNoCase(node.text, s->nodes[siblings[at]].text))
-            ++at;
+        after = 0;
+        for (uintptr_t at = siblings.first; at != 0 && !LessNoCase(node.text, s->nodes[at].text);
+             at = s->nodes[at].next)
+            after = at;
     } else if (in->hInsertAfter != TVI_LAST && in->hInsertAfter != nullptr) {
-        auto it = std::find(siblings.begin(), siblings.end(), Id(in->hInsertAfter));
-        if (it != siblings.end())
-            at = static_cast<size_t>(it - siblings.begin()) + 1;
+        // An item of another parent leaves the new one last.
+        const Node* previous = NodeOf(s, Id(in->hInsertAfter));
+        if (previous != nullptr && previous->parent == parent)
+            after = Id(in->hInsertAfter);
     }
-    siblings.insert(siblings.begin() + static_cast<long>(at), id);
     s->nodes.emplace(id, std::move(node));
+    Link(s, id, after);
     InvalidateRect(hWnd, nullptr, TRUE);
     return Handle(id);
 }
@@ -157,8 +209,7 @@ void DeleteTree(HWND hWnd, uintptr_t id)
     Node* node = s != nullptr ? NodeOf(s, id) : nullptr;
     if (node == nullptr)
         return;
-    std::vector<uintptr_t> children = node->children;
-    for (uintptr_t child : children)
+    for (uintptr_t child : ChildList(s, node->children))
         DeleteTree(hWnd, child);
     s = State(hWnd);
     node = s != nullptr ? NodeOf(s, id) : nullptr;
@@ -174,8 +225,7 @@ void DeleteTree(HWND hWnd, uintptr_t id)
     node = s != nullptr ? NodeOf(s, id) : nullptr;
     if (node == nullptr)
         return;
-    std::vector<uintptr_t>& siblings = Siblings(s, node->parent);
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+    Unlink(s, id);
     if (s->selected == id)
         s->selected = 0;
     if (s->dropHighlight == id)
@@ -218,7 +268,7 @@ bool Select(HWND hWnd, uintptr_t id, UINT action)
 
 bool HasChildren(const Node& node)
 {
-    return !node.children.empty() || node.childrenFlag == 1;
+    return node.children.first != 0 || node.childrenFlag == 1;
 }
 
 // Expands, collapses or toggles, asking the parent first.
@@ -271,20 +321,34 @@ bool Expand(HWND hWnd, uintptr_t id, UINT code)
     return true;
 }
 
-// The items a person sees, top to bottom: each item, then its children
-// while it is expanded.
+// Goes through the items a person sees, top to bottom (each item, then its
+// children while it is expanded), until `visit` answers false.
+void WalkVisible(TreeState* s, const std::function<bool(uintptr_t)>& visit)
+{
+    uintptr_t id = s->top.first;
+    while (id != 0) {
+        if (!visit(id))
+            return;
+        const Node* node = &s->nodes[id];
+        if ((node->state & TVIS_EXPANDED) != 0 && node->children.first != 0) {
+            id = node->children.first;
+            continue;
+        }
+        // The next item at this level, else at the first level above that
+        // has one.
+        while (node->next == 0 && node->parent != 0)
+            node = &s->nodes[node->parent];
+        id = node->next;
+    }
+}
+
 std::vector<uintptr_t> VisibleItems(TreeState* s)
 {
     std::vector<uintptr_t> out;
-    std::function<void(const std::vector<uintptr_t>&)> walk = [&](const std::vector<uintptr_t>& ids) {
-        for (uintptr_t id : ids) {
-            out.push_back(id);
-            const Node& n = s->nodes[id];
-            if ((n.state & TVIS_EXPANDED) != 0)
-                walk(n.children);
-        }
-    };
-    walk(s->top);
+    WalkVisible(s, [&out](uintptr_t id) {
+        out.push_back(id);
+        return true;
+    });
     return out;
 }
 
@@ -300,25 +364,17 @@ uintptr_t NextOf(TreeState* s, uintptr_t id, UINT code)
 {
     Node* node = NodeOf(s, id);
     switch (code) {
-    case TVGN_ROOT: return s->top.empty() ? 0 : s->top.front();
+    case TVGN_ROOT: return s->top.first;
     case TVGN_CARET: return s->selected;
     case TVGN_DROPHILITE: return s->dropHighlight;
-    case TVGN_FIRSTVISIBLE: return s->top.empty() ? 0 : s->top.front();
+    case TVGN_FIRSTVISIBLE: return s->top.first;
     case TVGN_CHILD:
         if (id == 0 || Handle(id) == TVI_ROOT)
-            return s->top.empty() ? 0 : s->top.front();
-        return node != nullptr && !node->children.empty() ? node->children.front() : 0;
+            return s->top.first;
+        return node != nullptr ? node->children.first : 0;
     case TVGN_PARENT: return node != nullptr ? node->parent : 0;
-    case TVGN_NEXT:
-    case TVGN_PREVIOUS: {
-        if (node == nullptr)
-            return 0;
-        std::vector<uintptr_t>& siblings = Siblings(s, node->parent);
-        auto it = std::find(siblings.begin(), siblings.end(), id);
-        if (code == TVGN_NEXT)
-            return it + 1 < siblings.end() ? *(it + 1) : 0;
-        return it != siblings.begin() ? *(it - 1) : 0;
-    }
+    case TVGN_NEXT: return node != nullptr ? node->next : 0;
+    case TVGN_PREVIOUS: return node != nullptr ? node->previous : 0;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
         std::vector<uintptr_t> visible = VisibleItems(s);
@@ -349,8 +405,7 @@ LRESULT TreeViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case TVM_DELETEITEM: {
         auto target = reinterpret_cast<HTREEITEM>(lParam);
         if (target == TVI_ROOT || target == nullptr) {
-            std::vector<uintptr_t> top = s->top;
-            for (uintptr_t id : top)
+            for (uintptr_t id : ChildList(s, s->top))
                 DeleteTree(hWnd, id);
         } else {
             if (NodeOf(s, Id(target)) == nullptr)
@@ -460,19 +515,24 @@ LRESULT TreeViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (parent != 0 && NodeOf(s, parent) == nullptr)
             return FALSE;
-        std::vector<uintptr_t>& siblings = Siblings(s, parent);
+        std::vector<uintptr_t> siblings = ChildList(s, Siblings(s, parent));
         std::stable_sort(siblings.begin(), siblings.end(), [&](uintptr_t a, uintptr_t b) {
             if (compare != nullptr)
                 return compare(s->nodes[a].data, s->nodes[b].data, sortData) < 0;
             return LessNoCase(s->nodes[a].text, s->nodes[b].text);
         });
+        uintptr_t after = 0;
+        for (uintptr_t id : siblings) {
+            Unlink(s, id);
+            Link(s, id, after);
+            after = id;
+        }
         InvalidateRect(hWnd, nullptr, TRUE);
         return TRUE;
     }
     case WM_DESTROY: {
         // The parent hears of every item going, so it can free their data.
-        std::vector<uintptr_t> top = s->top;
-        for (uintptr_t id : top)
+        for (uintptr_t id : ChildList(s, s->top))
             DeleteTree(hWnd, id);
         return 0;
     }
@@ -499,12 +559,12 @@ std::string PathOf(TreeState* s, uintptr_t id)
 uintptr_t FindNamed(TreeState* s, const std::string& name, const UiValue& item, std::string& error)
 {
     if (item.kind == UiValue::Kind::Texts) {
-        const std::vector<uintptr_t>* level = &s->top;
+        const Chain* level = &s->top;
         uintptr_t found = 0;
         for (const std::string& text : item.texts) {
             uintptr_t parent = found;
             found = 0;
-            for (uintptr_t id : *level) {
+            for (uintptr_t id = level->first; id != 0; id = s->nodes[id].next) {
                 if (s->nodes[id].text == text) {
                     found = id;
                     break;
@@ -523,8 +583,8 @@ uintptr_t FindNamed(TreeState* s, const std::string& name, const UiValue& item, 
     }
     if (item.kind == UiValue::Kind::Text) {
         uintptr_t found = 0;
-        std::function<void(const std::vector<uintptr_t>&)> walk = [&](const std::vector<uintptr_t>& ids) {
-            for (uintptr_t id : ids) {
+        std::function<void(const Chain&)> walk = [&](const Chain& ids) {
+            for (uintptr_t id = ids.first; id != 0; id = s->nodes[id].next) {
                 if (found != 0)
                     return;
                 if (s->nodes[id].text == item.text)
@@ -662,13 +722,13 @@ bool TreeViewKey(HWND tree, const std::string& name, int virtualKey, std::string
     nm.wVKey = static_cast<WORD>(virtualKey);
     NotifyParentRecord(tree, &nm);
     TreeState* s = State(tree);
-    if (s == nullptr || s->top.empty())
+    if (s == nullptr || s->top.first == 0)
         return true;
     uintptr_t current = s->selected;
     switch (virtualKey) {
     case VK_RETURN: SendSimple(tree, NM_RETURN); break;
     case VK_DOWN: {
-        uintptr_t next = current == 0 ? s->top.front() : NextOf(s, current, TVGN_NEXTVISIBLE);
+        uintptr_t next = current == 0 ? s->top.first : NextOf(s, current, TVGN_NEXTVISIBLE);
         if (next != 0)
             Select(tree, next, TVC_BYKEYBOARD);
         break;
@@ -729,7 +789,8 @@ void DrawTree(HWND hWnd)
     HBRUSH highlight = CreateSolidBrush(RGB(0, 120, 215));
     HBRUSH gray = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     int y = 0;
-    for (uintptr_t id : VisibleItems(s)) {
+    // Only the items that fit are drawn: a long tree costs no more.
+    WalkVisible(s, [&](uintptr_t id) {
         const Node& node = s->nodes[id];
         int x = Depth(s, id) * kIndent;
         if (HasChildren(node)) {
@@ -758,9 +819,8 @@ void DrawTree(HWND hWnd)
         text.left += 2;
         DrawTextA(dc, node.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
         y += kItemHeight;
-        if (y >= client.bottom)
-            break;
-    }
+        return y < client.bottom;
+    });
     DeleteObject(highlight);
     RestoreDC(dc, -1);
 }

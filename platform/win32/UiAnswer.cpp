@@ -19,6 +19,8 @@ const KindName kKindNames[] = {
     {UiKind::OpenFile, "open"},     {UiKind::SaveFile, "save"},
     {UiKind::Folder, "folder"},     {UiKind::Dialog, "dialog"},
     {UiKind::Menu, "menu"},
+    // The host's alert is a note; answers may call it either.
+    {UiKind::Note, "alert"},
 };
 
 const char* const kStepNames[] = {"set",    "click",  "dblclick", "select", "expand",

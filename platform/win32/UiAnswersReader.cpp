@@ -329,7 +329,7 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
     }
     const JsonValue* kind = entry.Find("kind");
     if (kind == nullptr || !kind->IsString() || !UiKindFromName(kind->AsString(), a.kind)) {
-        error = "\"kind\" is one of note, question, password, messagebox, open, save, folder, dialog, menu";
+        error = "\"kind\" is one of note (or alert), question, password, messagebox, open, save, folder, dialog, menu";
         return false;
     }
     bool dialog = a.kind == UiKind::Dialog;

@@ -1,5 +1,6 @@
 #include "win32/UiDriver.h"
 
+#include "win32/CommandOutcome.h"
 #include "win32/JsonValue.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Transcript.h"
@@ -140,6 +141,7 @@ UiDriver& UiDriver::Instance()
 
 void UiDriver::Push(UiAnswer answer)
 {
+    answer.number = ++m_given;
     m_answers.push_back(std::move(answer));
 }
 
@@ -147,6 +149,9 @@ void UiDriver::Clear()
 {
     m_answers.clear();
     m_watched.clear();
+    m_given = 0;
+    m_lastTaken = 0;
+    m_firstRefusal.clear();
 }
 
 bool UiDriver::LoadAnswersFile(const std::string& path, std::string& error)
@@ -172,7 +177,7 @@ bool UiDriver::LoadAnswersText(const std::string& text, std::string& error)
     if (!UiAnswersReader::Read(text, answers, error))
         return false;
     for (auto& a : answers)
-        m_answers.push_back(std::move(a));
+        Push(std::move(a));
     return true;
 }
 
@@ -197,13 +202,20 @@ bool UiDriver::TakeFront(UiKind kind, const std::string& caption, const std::str
         return false;
     answer = std::move(m_answers.front());
     m_answers.pop_front();
+    m_lastTaken = answer.number;
     return true;
 }
 
-void UiDriver::WriteError(UiKind kind, const std::string& what, const std::string& reason)
+void UiDriver::RefuseAnswer(UiKind kind, const std::string& what, const std::string& reason)
 {
-    Transcript::Instance().Write("ERROR " + std::string(UiKindName(kind)) + " " + what + ": " +
-                                 reason);
+    const std::string answer = "answer " + std::to_string(m_lastTaken);
+    Transcript::Instance().Write("ERROR " + std::string(UiKindName(kind)) + " " + what + ": " + answer +
+                                 ": " + reason);
+    const std::string refusal =
+        answer + " does not apply to " + UiKindName(kind) + " " + what + ": " + reason;
+    if (m_firstRefusal.empty())
+        m_firstRefusal = refusal;
+    CommandOutcome::Instance().Report(Outcome::BadInput, refusal);
 }
 
 UiReply UiDriver::Ask(const UiPrompt& prompt)
@@ -247,7 +259,7 @@ UiReply UiDriver::Ask(const UiPrompt& prompt)
                     reply.paths = answer.paths;
             }
         } else {
-            WriteError(prompt.kind, JsonQuote(prompt.caption) + " " + JsonQuote(prompt.text), error);
+            RefuseAnswer(prompt.kind, JsonQuote(prompt.caption) + " " + JsonQuote(prompt.text), error);
         }
     }
     if (!reply.answered)
@@ -317,8 +329,14 @@ void UiDriver::WriteDialogLines(const char* tag, UiDialog& dialog)
     transcript.Write(std::string(tag) + " " + DialogHead(dialog) + " -> " +
                      UiButtonName(dialog.UiResult()));
     for (const UiControl& c : dialog.UiControls()) {
-        transcript.Write("  " + std::to_string(c.id) + " " + c.kind + " " +
+        transcript.Write("  " + std::to_string(c.id) + " " + JsonQuote(c.label) + " " + c.kind + " " +
                          (c.secret ? std::string("***") : c.value));
+        if (c.hasChoices) {
+            std::string choices;
+            for (const std::string& choice : c.choices)
+                choices += (choices.empty() ? "" : ", ") + JsonQuote(choice);
+            transcript.Write("    choices [" + choices + "]");
+        }
         for (const std::string& line : c.lines)
             transcript.Write("    " + line);
     }
@@ -340,7 +358,7 @@ int UiDriver::ChooseFromMenu(const std::string& items, const MenuResolver& resol
     std::string label;
     std::string error;
     if (!resolve(answer.choice, command, label, error)) {
-        WriteError(UiKind::Menu, JsonQuote(items), error);
+        RefuseAnswer(UiKind::Menu, JsonQuote(items), error);
         Transcript::Instance().Write("DEFAULT " + head + " -> Cancel");
         return 0;
     }
@@ -363,7 +381,7 @@ int UiDriver::RunModal(UiDialog& dialog)
         std::string error;
         tag = "ANSWER";
         if (!ApplyDialogAnswer(dialog, answer, 0, error)) {
-            WriteError(UiKind::Dialog, DialogWhat(dialog), error);
+            RefuseAnswer(UiKind::Dialog, DialogWhat(dialog), error);
             if (dialog.UiIsOpen()) {
                 dialog.UiClose();
                 tag = "DEFAULT";
@@ -386,7 +404,7 @@ bool UiDriver::ActOnModeless(UiDialog& dialog, const UiAnswer& answer, int updat
         Transcript::Instance().Write("ANSWER " + DialogHead(dialog) +
                                      " updates=" + std::to_string(updates));
     else
-        WriteError(UiKind::Dialog, DialogWhat(dialog), error);
+        RefuseAnswer(UiKind::Dialog, DialogWhat(dialog), error);
     return true;
 }
 

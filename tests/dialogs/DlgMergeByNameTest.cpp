@@ -348,7 +348,7 @@ TEST_F(DlgMergeByNameTest, OutputOptionsReachTheSettings)
     ASSERT_EQ(dialog.EditSettings(settings), IDOK) << Log();
     EXPECT_TRUE(settings.m_FilenameSettings.m_bOverwriteExistingFiles);
     EXPECT_TRUE(settings.m_bAddBookmarks);
-    EXPECT_TRUE(Contains(Log(), "1312 check 1")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1312 \"Overwrite existing files\" check 1")) << Log();
 
     // Cancel in the options keeps what the settings hold.
     Driver().Push(UiAnswer::Dialog(CDlgMergeFromFolders::kTemplateId).Click(M::IDC_OUTPUT_OPTIONS).Button(IDOK));
@@ -413,7 +413,7 @@ TEST_F(DlgMergeByNameTest, ControlFileDialogNeedsAPath)
     dialog.m_strControlFilePath = "  ";
     ASSERT_EQ(dialog.DoModal(), IDOK) << Log();
     EXPECT_EQ(dialog.m_strControlFilePath, control.c_str());
-    EXPECT_TRUE(Contains(Log(), "1358 edit \"a\\r\\nb\\r\\n\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1358 \"Control File Preview:\" edit \"a\\r\\nb\\r\\n\"")) << Log();
 
     const std::string missing = m_dir.File("missing.txt");
     Driver().Push(UiAnswer::Dialog(CDlgMergeFromControlFile::kTemplateId).Button(IDOK));
@@ -421,5 +421,5 @@ TEST_F(DlgMergeByNameTest, ControlFileDialogNeedsAPath)
     other.m_strControlFilePath = (" " + missing + " ").c_str();
     ASSERT_EQ(other.DoModal(), IDOK) << Log();
     EXPECT_EQ(other.m_strControlFilePath, missing.c_str());
-    EXPECT_TRUE(Contains(Log(), "1358 edit \"\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1358 \"Control File Preview:\" edit \"\"")) << Log();
 }

@@ -52,7 +52,7 @@ TEST_F(DlgSplitResultsTest, ListsTheFileNamesAndOpensTheLogAndTheFolder)
     Driver().Push(UiAnswer::Dialog(R::kTemplateId).Click(R::IDC_VIEW_ERRORS).Click(R::IDC_OPEN_FOLDER).NoButton());
     EXPECT_EQ(results.DoModal(), IDOK);
     EXPECT_EQ(Opened(), log + "\n" + folder + "\n");
-    EXPECT_TRUE(Contains(Log(), "1501 static \"Number of documents created: 2\\nNumber of errors: 1\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1501 \"Results message\" static \"Number of documents created: 2\\nNumber of errors: 1\"")) << Log();
 
     // Without a log or a folder their buttons are not shown.
     CDlgSplitResults plain;

@@ -163,6 +163,32 @@ TEST_F(DlgSplitSettingsImportTest, TheButtonChoosesTheFileAndShowsItsPreview)
     Driver().Push(UiAnswer::Note("Error opening input file."));
     Driver().Push(UiAnswer::Dialog(D::kTemplateId).Button(IDOK));
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_TRUE(Contains(Log(), "  1402 edit \"Document=Intro\\r\\n1-2\\r\\n\"\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1402 \"Document preview:\" edit \"Document=Intro\\r\\n1-2\\r\\n\"\n")) << Log();
     ExpectGroups(GetSplitOutputGroups(), {{"Intro", {{0, 2}}, ""}}, "button");
+}
+
+TEST_F(DlgSplitSettingsImportTest, ALineOfTwoMillionItemsImportsWhole)
+{
+    // Each item a node of the tree, walked again when the list is confirmed:
+    // work that grew with the square of the items took minutes here.
+    const int count = 2000000;
+    std::string line;
+    line.reserve(static_cast<size_t>(count) * 5);
+    for (int i = 0; i < count; ++i) {
+        line += i % 3 == 2 ? std::to_string(i % 10 + 1) + "-1" : std::to_string(i % 10 + 1);
+        line += ", ";
+    }
+    const CGroupOfPageRangesArray& groups = ImportAndConfirm("Document=Many\n" + line + "\n");
+    ASSERT_EQ(groups.GetSize(), 1);
+    const CGroupOfPageRanges& group = groups[0];
+    EXPECT_EQ(std::string(group.m_strFilename.GetString()), "Many");
+    ASSERT_EQ(group.m_arrRanges.GetSize(), count);
+    // The order of the line, the backward items as such.
+    for (int i : {0, 1, 2, count / 2, count - 2, count - 1}) {
+        const CRangeOfPages& range = group.m_arrRanges[i];
+        const int page = i % 10 + 1;
+        EXPECT_EQ(range.m_nStartPage, i % 3 == 2 ? 0 : page - 1) << i;
+        EXPECT_EQ(range.m_nNumPages, i % 3 == 2 ? page : 1) << i;
+        EXPECT_EQ((range.m_nOptions & kRangeReverseOrder) != 0, i % 3 == 2 && page > 1) << i;
+    }
 }

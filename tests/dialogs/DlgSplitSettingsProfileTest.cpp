@@ -92,7 +92,7 @@ TEST_F(DlgSplitSettingsProfileTest, SavedAndLoadedProfileGivesTheSameCommandInAP
     ASSERT_TRUE(Load(target, other));
     LoadProfile(target, path);
     EXPECT_EQ(DialogText(target), saved);
-    EXPECT_TRUE(Contains(Log(), "  1020 tree 4 items")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1020 \"Output documents and page ranges\" tree 4 items")) << Log();
     EXPECT_FALSE(Contains(Log(), "s3cret")) << Log();
 }
 
@@ -123,8 +123,8 @@ TEST_F(DlgSplitSettingsProfileTest, GroupCountsStopAtTheGroupsPresent)
 
     CDlgSplitSettings dialog(nullptr);
     LoadProfile(dialog, path);
-    EXPECT_TRUE(Contains(Log(), "  1020 tree 4 items")) << Log();
-    EXPECT_TRUE(Contains(Log(), "  1044 edit \"Report\"\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1020 \"Output documents and page ranges\" tree 4 items")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1044 \"Base filename:\" edit \"Report\"\n")) << Log();
     EXPECT_EQ(GetSplitOutputGroups().GetSize(), 2);
 }
 
@@ -162,7 +162,7 @@ TEST_F(DlgSplitSettingsProfileTest, ProfilesThatDoNotLoad)
         EXPECT_FALSE(IsEnabled(hwnd, IDOK));
     }));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_TRUE(Contains(Log(), "  1020 tree 0 items")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1020 \"Output documents and page ranges\" tree 0 items")) << Log();
 
     // A profile that cannot be written says so.
     Driver().Push(UiAnswer::Dialog(D::kTemplateId).Click(D::IDC_SAVE_PROFILE).NoButton());

@@ -81,7 +81,7 @@ TEST_F(DlgSplitSettingsTest, FreshStartAndTheRegistryProfile)
                       .Set(D::IDC_BASE_FILENAME, "Part")
                       .Button(IDCANCEL));
     EXPECT_EQ(second.DoModal(), IDCANCEL);
-    EXPECT_TRUE(Contains(Log(), "  1051 check 0\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1051 \"Secure output documents\" check 0\n")) << Log();
     EXPECT_STREQ(Profile("NumEqualPages"), "7");
     EXPECT_STREQ(Profile("SplitMode"), "0");
     EXPECT_STREQ(Profile("bLinearize"), "1");
@@ -454,8 +454,8 @@ TEST_F(DlgSplitSettingsTest, SeparatorKindAndNameFieldsFollowTheUser)
                       .Button(IDOK));
     ASSERT_EQ(dialog.DoModal(), IDOK);
     std::string log = Log();
-    EXPECT_TRUE(Contains(log, "  1008 combo \"Blank page\"\n")) << log;
-    EXPECT_TRUE(Contains(log, "  1044 edit \"a_b_c\"\n")) << log;
+    EXPECT_TRUE(Contains(log, "  1008 \"Use separator:\" combo \"Blank page\"\n")) << log;
+    EXPECT_TRUE(Contains(log, "  1044 \"Base filename:\" edit \"a_b_c\"\n")) << log;
     CSplitCommand stored;
     dialog.FillSplitCommand(stored);
     EXPECT_EQ(stored.m_Settings.m_OutputSettings.m_nSeparatorType, 0);
@@ -601,4 +601,30 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     EXPECT_GT(count(tree, isDark), 100);
     EXPECT_GT(count(tree, isRed), 5);
     EXPECT_GT(count(RECT{group.left, group.top, group.left + 80, group.top + 12}, isDark), 20);
+}
+
+TEST_F(DlgSplitSettingsTest, BaseFilenameIsRepairedAsItIsTyped)
+{
+    // A slash names no folder here: it becomes '_' in the field at once, as
+    // every other character a file name cannot hold does.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Report/2024", "Report_2024"},
+        {"/a//b/", "_a_b_"},
+        {"a/:b", "a_b"},
+        {"Chapter 1", "Chapter 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CDlgSplitSettings dialog(nullptr);
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Set(D::IDC_BASE_FILENAME, c.typed).NoButton());
+        Driver().Push(Inspect([&](HWND hwnd) {
+            char text[256] = {};
+            GetDlgItemTextA(hwnd, D::IDC_BASE_FILENAME, text, sizeof text);
+            EXPECT_STREQ(text, c.shown);
+        }));
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
 }

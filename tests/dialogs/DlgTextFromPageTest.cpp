@@ -293,6 +293,35 @@ TEST_F(DlgTextFromPageTest, TypedDistancesFollowTheUnitAndOversizedOnesAreClampe
     EXPECT_EQ(refused.DoModal(), IDCANCEL) << Log();
 }
 
+TEST_F(DlgTextFromPageTest, DistancesThatAreNoNumbersAreRefusedAndKeepTheTypedArea)
+{
+    AfxGetApp()->WriteProfileInt("TextFromPage", "Units", distance::kPoints);
+    for (const char* typed : {"nan", "NAN", "-nan", "inf", "infinity", "1e999"}) {
+        SCOPED_TRACE(typed);
+        win32::Transcript::Instance().Clear();
+        D dialog(nullptr);
+        // 100 points typed, then the left edge becomes something strtod reads
+        // but no distance: while typing the area keeps its last value, and OK
+        // shows the framework's message and keeps the dialog open.
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
+            Type(ui, D::IDC_RIGHT, "100");
+            Type(ui, D::IDC_LEFT, "10");
+            EXPECT_EQ(Live(ui).m_rectArea.left, 10 * 65536);
+            Type(ui, D::IDC_LEFT, typed);
+            EXPECT_EQ(Live(ui).m_rectArea.left, 10 * 65536);
+            EXPECT_EQ(Live(ui).m_rectArea.right, 100 * 65536);
+            return false;
+        }));
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Button(IDOK));
+        Driver().Push(UiAnswer::MessageBox("Please enter a number."));
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Set(D::IDC_LEFT, "20").Button(IDOK));
+        ASSERT_EQ(dialog.DoModal(), IDOK) << Log();
+        EXPECT_EQ(Driver().PendingCount(), 0u) << Log();
+        EXPECT_EQ(dialog.m_rectArea.left, 20 * 65536);
+        EXPECT_EQ(dialog.m_rectArea.right, 100 * 65536);
+    }
+}
+
 TEST_F(DlgTextFromPageTest, WithoutADocumentThePreviewSaysSoAndTheFieldsStillWork)
 {
     D dialog(nullptr);

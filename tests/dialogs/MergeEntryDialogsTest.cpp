@@ -106,8 +106,8 @@ TEST_F(MergeEntryDialogsTest, DocumentEditorOpensTheRangeAndStoresIt)
 
     win32::Transcript::Instance().Clear();
     edited = Edit(Entry(0, 9), Editor(""), result);
-    EXPECT_TRUE(Contains(Log(), "  1034 edit \"10\"")) << Log();
-    EXPECT_TRUE(Contains(Log(), "  1152 check 1")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1034 \"Last Page Number:\" edit \"10\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1152 \"Process all pages of the document\" check 1")) << Log();
     ASSERT_EQ(result, IDOK);
     EXPECT_EQ(edited.m_nStartPage, 0);
     EXPECT_EQ(edited.m_nLastPage, -1);
@@ -242,7 +242,7 @@ TEST_F(MergeEntryDialogsTest, PropertiesTakeTextsAndZoom)
     editor.m_strAuthor = "Jane";
     editor.m_nBookmarksFitType = 7;
     ASSERT_EQ(editor.DoModal(), IDOK);
-    EXPECT_TRUE(Contains(Log(), "1235 combo \"Actual Size\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1235 \"Bookmark zoom:\" combo \"Actual Size\"")) << Log();
     EXPECT_EQ(editor.m_strTitle, "Annual report");
     EXPECT_EQ(editor.m_strAuthor, "Jane");
     EXPECT_EQ(editor.m_strKeywords, "one, two");
@@ -295,7 +295,7 @@ TEST_F(MergeEntryDialogsTest, ErrorReportListsEachProblemWithItsLine)
     EXPECT_EQ(empty.DoModal(), IDOK);
     EXPECT_TRUE(Contains(Log(), "The following errors and warnings have been encountered during the processing."))
         << Log();
-    EXPECT_TRUE(Contains(Log(), "1185 listview 0 rows")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1185 \"Errors And Warnings\" listview 0 rows")) << Log();
 }
 
 // "Import From Text..." in the merge documents dialog: a document that is

@@ -245,7 +245,7 @@ TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
                {{"a plain range in the range dialog, filled from the range",
                  R"J({"kind": "dialog", "template": 313, "values": {"1764": "4"}, "button": "OK"})J",
                  [](CSplitCommand& c) { c.m_arrGroups[0].m_arrRanges[0] = Pages(0, 4, 3); }}});
-    EXPECT_TRUE(Contains(Log(), "  1762 edit \"1\"\n  1764 edit \"4\"\n  1766 edit \"4\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1762 \"Starting page number:\" edit \"1\"\n  1764 \"Last page number:\" edit \"4\"\n  1766 \"Number of pages:\" edit \"4\"")) << Log();
     CheckCases(m_start, edit(ranges),
                {{"a text rule in the text search dialog, opened on its kind",
                  R"J({"kind": "dialog", "template": 314, "values": {"1788": true, "1795": true},
@@ -494,5 +494,5 @@ TEST_F(PageRangeDialogsTest, DocumentProperties)
                  R"J({"kind": "dialog", "caption": "Document Properties", "values": {"1581": true},
                      "button": "OK"})J",
                  with([](COutputDocumentInfo&) {})}});
-    EXPECT_TRUE(Contains(Log(), "1020 tree 2 items \"Document 1\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1020 \"Output documents and page ranges\" tree 2 items \"Document 1\"")) << Log();
 }

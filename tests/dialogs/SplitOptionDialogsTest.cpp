@@ -197,7 +197,7 @@ TEST_F(SplitOptionDialogsTest, SecuritySettingsGoIntoTheCommand)
                });
     // What the dialog shows of the record, and the passwords never in the
     // transcript.
-    EXPECT_TRUE(Contains(Log(), "  1542 edit ***\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1542 \"Password:\" edit ***\n")) << Log();
     EXPECT_FALSE(Contains(Log(), "secret")) << Log();
 }
 
@@ -352,7 +352,7 @@ TEST_F(SplitOptionDialogsTest, FileNumberingCorrectsWhatItRefuses)
             R"({"kind": "dialog", "template": 306, "button": "OK"},
                {"kind": "dialog", "template": 308, "values": {"1661": "-5"}, "button": "OK"},
                {"kind": "dialog", "template": 308, "button": "Cancel"})");
-    EXPECT_TRUE(Contains(Log(), "ANSWER dialog 308 \"File Numbering\" -> Cancel\n  1661 edit \"0\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "ANSWER dialog 308 \"File Numbering\" -> Cancel\n  1661 \"Start document numbering from:\" edit \"0\"")) << Log();
 
     // A stored padding above 40 opens as 40; editing a part replaces it.
     CFileNamePart part;
@@ -373,7 +373,7 @@ TEST_F(SplitOptionDialogsTest, FileNumberingCorrectsWhatItRefuses)
     CSplitCommand actual;
     dialog.FillSplitCommand(actual);
     EXPECT_EQ(CommandText(actual), CommandText(expected));
-    EXPECT_TRUE(Contains(Log(), "  1664 edit \"40\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1664 \"Pad the number with zeroes to:\" edit \"40\"")) << Log();
 }
 
 TEST_F(SplitOptionDialogsTest, RenamingRulesDialog)
@@ -641,7 +641,7 @@ TEST_F(SplitOptionDialogsTest, BlankPageSettingsPreviewAndMeasureTheActiveDocume
     EXPECT_GT(measured.m_nSensitivity, 1);
     EXPECT_LT(measured.m_nSensitivity, 400);
     EXPECT_EQ(measured.m_nSamplePage, 3);  // clamped to the document
-    EXPECT_TRUE(Contains(Log(), "  1905 spin 3 of 1..3")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1905 \"Sample page number spin\" spin 3 of 1..3")) << Log();
     host::AcroView::CloseDocView(view, true);
 }
 

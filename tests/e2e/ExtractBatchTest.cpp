@@ -239,9 +239,10 @@ TEST_F(ExtractBatchTest, CancelDuringTheAttachmentsEndsTheRun)
     for (int i = 0; i < 12; ++i)
         files.push_back({Text("f" + std::to_string(i) + ".txt", "file " + std::to_string(i)), ""});
     const std::string input = Attach(m_dir.File("src.pdf"), files, "in.pdf");
-    // The first progress display is the cover page's conversion.
+    // The first progress display is the cover page's conversion: its answer
+    // presses nothing.
     const int status =
-        Extract(input, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"OK\"},"
+        Extract(input, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": null},"
                        " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 8}]");
     EXPECT_EQ(status, 1) << m_transcript;
     EXPECT_TRUE(Contains(m_transcript, "-> cancelled")) << m_transcript;

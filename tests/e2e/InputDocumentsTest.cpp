@@ -72,14 +72,7 @@ protected:
     // A parameters cabinet filled by the writer (through an in-process host).
     std::string WriteParams(const std::function<void(host::ASCab)>& fill)
     {
-        const std::string path = m_dir.File("params.cab");
-        testsupport::InProcessHost host(&PlugInMain);
-        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-        host::ASCab cab = host::ASExtra::CabNew();
-        fill(cab);
-        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
-        host::ASExtra::CabDestroy(cab);
-        return path;
+        return WriteCabinetFile(m_dir.File("params.cab"), fill);
     }
 
     int Batch(const std::string& command, const std::string& params, const std::string& input = std::string(),

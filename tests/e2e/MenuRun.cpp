@@ -1,6 +1,13 @@
 #include "MenuRun.h"
 
+#include <gtest/gtest.h>
+
+#include "InProcessHost.h"
 #include "PdfFactory.h"
+#include "PlugInEntry.h"
+#include "SettingsCabinet.h"
+
+#include "host/ASExtra.h"
 
 using testsupport::ShellQuote;
 
@@ -26,5 +33,16 @@ std::string WriteNumberedPdf(const std::string& path, const std::string& prefix,
         pdf.AddPage(prefix + std::to_string(i));
     testsupport::RunCommand("mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))));
     pdf.Write(path);
+    return path;
+}
+
+std::string WriteCabinetFile(const std::string& path, const std::function<void(host::ASCab)>& fill)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    EXPECT_TRUE(host.IsLoaded()) << host.Reason();
+    host::ASCab cab = host::ASExtra::CabNew();
+    fill(cab);
+    EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
+    host::ASExtra::CabDestroy(cab);
     return path;
 }

@@ -3,9 +3,12 @@
 // test's folder, the transcript kept.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "TestSupport.h"
+
+#include "host/Types.h"
 
 // Runs the menu item with the answers on the files (shell-quoted, may be
 // empty); the exit status, the transcript in `transcript`.
@@ -15,3 +18,7 @@ int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, 
 // Writes a document whose pages read prefix1, prefix2, ... at the path (its
 // folder made first); the path.
 std::string WriteNumberedPdf(const std::string& path, const std::string& prefix, int pages);
+
+// Writes a settings cabinet file at the path, filled by `fill` through an
+// in-process host with the plug-in loaded; the path.
+std::string WriteCabinetFile(const std::string& path, const std::function<void(host::ASCab)>& fill);

@@ -75,7 +75,7 @@ TEST_F(MergeByNameMenuTest, FoldersMergeByClosestNamesAndSettingsFilesRoundTrip)
         " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
     ASSERT_EQ(Run("TLVN:KelvarineFromFolders", answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("1033 edit \"" + Path("Out") + "/\"")) << m_transcript;
+    EXPECT_TRUE(Shows("1033 \"Output folder:\" edit \"" + Path("Out") + "/\"")) << m_transcript;
 
     EXPECT_EQ(Pages(Path("Out/B2.pdf")), (Texts{"B2-1", "B2s-1", "Cover-1"}));
     EXPECT_EQ(Pages(Path("Out/B10.pdf")), (Texts{"B10-1", "B10s-1", "Cover-1"}));
@@ -97,8 +97,8 @@ TEST_F(MergeByNameMenuTest, FoldersMergeByClosestNamesAndSettingsFilesRoundTrip)
     EXPECT_TRUE(Shows("pdfhost: \"TLVN:KelvarineFromFolders\": cancelled: the merge settings dialog was cancelled"))
         << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 3 rows")) << m_transcript;
-    EXPECT_TRUE(Shows("1323 edit \"7\"")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Input Folders / Files\" listview 3 rows")) << m_transcript;
+    EXPECT_TRUE(Shows("1323 \"Maximum allowed difference between two filenames (in characters):\" edit \"7\"")) << m_transcript;
 }
 
 // Settings whose first folder is gone make a run that cannot start: it
@@ -182,7 +182,7 @@ TEST_F(MergeByNameMenuTest, ControlFileJobsRunFromTheDialog)
         " {\"kind\": \"question\", \"text\": \"Operation has been completed.\", \"button\": \"No\"}]";
     ASSERT_EQ(Run("TLVN:KelvarineControl", answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("1357 static \"" + control + "\"")) << m_transcript;
+    EXPECT_TRUE(Shows("1357 \"No file selected\" static \"" + control + "\"")) << m_transcript;
     EXPECT_TRUE(Shows("\\r\\nA,b,>Both.pdf\\r\\npagerange=")) << m_transcript;
     EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"A1", "A2", "A3", "B1", "B2"}));
     EXPECT_EQ(testsupport::OutlineLines(Path("Out/Both.pdf")), (Texts{"A -> 1", "b -> 4"}));

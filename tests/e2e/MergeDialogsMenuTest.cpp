@@ -69,7 +69,7 @@ TEST_F(MergeDialogsMenuTest, EditorsShapeTheMergedDocument)
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 3 rows [\"3 : Folder \\\"F\\\"\"]")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 3 rows [\"3 : Folder \\\"F\\\"\"]")) << m_transcript;
     EXPECT_TRUE(Shows("1026 \"Sort input documents in ascending order\"")) << m_transcript;
     EXPECT_TRUE(Shows("1144 \"Edit input document settings\"")) << m_transcript;
     EXPECT_EQ(testsupport::PdfPageTexts(output), (Texts{"A4", "A3", "A2", "B2", "B4", "D1", "C1", "C2"}));
@@ -114,7 +114,7 @@ TEST_F(MergeDialogsMenuTest, MergeListImportReportsProblemsAndRoundTrips)
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
     EXPECT_TRUE(Shows("while importing data from \\\"" + list + "\\\" text file.")) << m_transcript;
-    EXPECT_TRUE(Shows("1185 listview 4 rows")) << m_transcript;
+    EXPECT_TRUE(Shows("1185 \"Errors And Warnings\" listview 4 rows")) << m_transcript;
     // The re-imported list is the exported one: no problems, no report.
     EXPECT_EQ(m_transcript.find("OPEN dialog 148"), m_transcript.rfind("OPEN dialog 148")) << m_transcript;
     const std::string text = testsupport::ReadFile(exported);

@@ -10,6 +10,7 @@
 
 #include "HTMLReportFile.h"
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "MergeByNameSettings.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
@@ -39,14 +40,7 @@ protected:
     // A parameters cabinet filled by the writer (through an in-process host).
     std::string WriteParams(const std::function<void(host::ASCab)>& fill)
     {
-        const std::string path = m_dir.File("params.cab");
-        testsupport::InProcessHost host(&PlugInMain);
-        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-        host::ASCab cab = host::ASExtra::CabNew();
-        fill(cab);
-        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
-        host::ASExtra::CabDestroy(cab);
-        return path;
+        return WriteCabinetFile(m_dir.File("params.cab"), fill);
     }
 
     int Run(const std::string& command, const std::string& params)

@@ -113,8 +113,8 @@ TEST_F(MergeMenuTest, AddedDocumentsMergeInOrderAndTheProfileKeepsTheOutput)
     ASSERT_EQ(RunMenu("[{\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}]"), 1);
     EXPECT_TRUE(Shows("pdfhost: \"TLVN:Kelvarine\": cancelled: the merge documents dialog was cancelled\n"))
         << m_transcript;
-    EXPECT_TRUE(Shows("  1176 check 1\n")) << m_transcript;
-    EXPECT_TRUE(Shows("  1174 edit \"" + OutputPath() + "\"")) << m_transcript;
+    EXPECT_TRUE(Shows("  1176 \"Save output file as:\" check 1\n")) << m_transcript;
+    EXPECT_TRUE(Shows("  1174 \"Save output file as:\" edit \"" + OutputPath() + "\"")) << m_transcript;
 }
 
 // Sorting is byte-wise; the output may not be one of the inputs; a settings
@@ -140,7 +140,7 @@ TEST_F(MergeMenuTest, SortRefusalsAndSettingsFiles)
     // The dialog ends with Cancel: nothing merged.
     ASSERT_EQ(RunMenu(answers), 1) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 2 rows")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 2 rows")) << m_transcript;
     EXPECT_EQ(testsupport::Md5Sum(b2), b2Md5);
 
     answers =
@@ -187,7 +187,7 @@ TEST_F(MergeMenuTest, RefusedFilesInsertionAfterTheSelectedRowAndAFolderEntry)
     ASSERT_EQ(RunMenu(answers), 0) << m_transcript;
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
     EXPECT_FALSE(Shows("DEFAULT")) << m_transcript;
-    EXPECT_TRUE(Shows("1141 listview 5 rows [\"5 : Folder \\\"folder\\\"\"]")) << m_transcript;
+    EXPECT_TRUE(Shows("1141 \"Documents to Merge\" listview 5 rows [\"5 : Folder \\\"folder\\\"\"]")) << m_transcript;
     EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"P11", "Q11", "Q21", "P21", "F1"}));
 }
 
@@ -202,7 +202,7 @@ TEST_F(MergeMenuTest, AnUnknownMergeModeAsksForAnOperation)
                                    "perform.\", \"button\": \"OK\"},"
                                    " {\"kind\": \"dialog\", \"template\": 143, \"button\": \"Cancel\"}"));
     EXPECT_FALSE(Shows("UNUSED")) << m_transcript;
-    EXPECT_TRUE(Shows("  1145 combo \"\"")) << m_transcript;
+    EXPECT_TRUE(Shows("  1145 \"Merge operation:\" combo \"\"")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
 

@@ -67,7 +67,7 @@ TEST_F(PageLabelMenuTest, PrintedNumbersAndRomanNumeralsBecomeLabelsAndMissesAre
 
     // The first run offers regular numbers only; Roman numerals are added.
     ASSERT_EQ(Run(Answers("{\"1337\": true}", 40, 100, 612, "Yes"), input), 0) << m_transcript;
-    EXPECT_TRUE(Shows("1338 check 1\n")) << m_transcript;
+    EXPECT_TRUE(Shows("1338 \"Search for regular page numbers. For example, 5 or 25.\" check 1\n")) << m_transcript;
     EXPECT_EQ(PageLabels(Output()), (std::map<int, std::string>{{0, "7"}, {1, "8"}, {2, "3"}, {3, "(ii)"}, {4, "5"}}))
         << m_transcript;
     EXPECT_TRUE(Shows("3 page(s) have been assigned new page label(s).\\nPages label(s) were not detected in 2 "

@@ -87,7 +87,7 @@ TEST_F(SplitMenuTest, EqualPagesAndTheSettingsComeBackNextTime)
     ASSERT_EQ(RunMenu(Confirm("{\"1001\": true, \"1002\": \"3\", \"1012\": true, " + OutputValue() + "}"), input), 0)
         << m_transcript;
     EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10}})) << m_transcript;
-    EXPECT_TRUE(Shows("1501 static \"Operation completed successfully.\\nNumber of documents created: 4\""))
+    EXPECT_TRUE(Shows("1501 \"Results message\" static \"Operation completed successfully.\\nNumber of documents created: 4\""))
         << m_transcript;
     // The settings file holds the split settings, readable by its owner only.
     struct stat info {};
@@ -100,8 +100,8 @@ TEST_F(SplitMenuTest, EqualPagesAndTheSettingsComeBackNextTime)
     // Next time the dialog opens with them: OK alone splits the same way.
     testsupport::RunCommand("rm -f " + ShellQuote(OutFolder()) + "/*.pdf");
     ASSERT_EQ(RunMenu(Confirm("{}"), input), 0) << m_transcript;
-    EXPECT_TRUE(Shows("  1002 edit \"3\"\n")) << m_transcript;
-    EXPECT_TRUE(Shows("  1012 check 1\n")) << m_transcript;
+    EXPECT_TRUE(Shows("  1002 \"Equal size documents of\" edit \"3\"\n")) << m_transcript;
+    EXPECT_TRUE(Shows("  1012 \"Transfer bookmarks to output documents\" check 1\n")) << m_transcript;
     EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10}})) << m_transcript;
 }
 
@@ -138,7 +138,7 @@ TEST_F(SplitMenuTest, PageRangesImportedFromAListFile)
     EXPECT_EQ(outputs[1].pages, (std::vector<int>{10, 9, 8, 5}));
     EXPECT_NE(outputs[0].path.find("Front"), std::string::npos) << outputs[0].path;
     EXPECT_NE(testsupport::QpdfJson(outputs[1].path).find("Annual report"), std::string::npos);
-    EXPECT_TRUE(Shows("  1020 tree 5 items")) << m_transcript;
+    EXPECT_TRUE(Shows("  1020 \"Output documents and page ranges\" tree 5 items")) << m_transcript;
 }
 
 TEST_F(SplitMenuTest, SeparatorPagesWithTheTextOfTheLastSettings)

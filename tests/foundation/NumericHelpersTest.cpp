@@ -20,6 +20,25 @@ TEST(NumericHelpersTest, RoundToDecimalsRoundsHalfAwayFromZero)
         EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.decimals), c.result) << c.value << " " << c.decimals;
 }
 
+TEST(NumericHelpersTest, RoundToDecimalsIsDefinedForEveryValue)
+{
+    // Scaled values beyond 32 bits round the same way; a NaN stays a NaN
+    // for the caller's check, an infinity stays itself.
+    const struct {
+        double value;
+        int decimals;
+        double result;
+    } cases[] = {
+        {1e12 + 0.25, 1, 1e12 + 0.3}, {-3e9 - 0.5, 0, -3e9 - 1.0}, {2147483647.5, 0, 2147483648.0},
+        {-2147483648.6, 0, -2147483649.0}, {1e300, 2, 1e300}, {0.5, 400, 0.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundToDecimals(c.value, c.decimals), c.result) << c.value << " " << c.decimals;
+    EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 1)));
+    EXPECT_EQ(RoundToDecimals(HUGE_VAL, 2), HUGE_VAL);
+    EXPECT_EQ(RoundToDecimals(-HUGE_VAL, 0), -HUGE_VAL);
+}
+
 TEST(NumericHelpersTest, DoubleToASFixed)
 {
     const double pointNine = 0.9;

@@ -82,7 +82,7 @@ TEST_F(PathDialogTest, ItemWithoutAFileSystemPathDisablesOk)
     CPathDialog picker(kCaption, kPrompt, m_dir.Path().c_str());
     Driver().Push(UiAnswer::Folder(tooLong));
     EXPECT_EQ(picker.DoModal(), -1);
-    EXPECT_TRUE(Contains(Log(), "ERROR folder \"Output Folder\": OK is disabled")) << Log();
+    EXPECT_TRUE(Contains(Log(), "ERROR folder \"Output Folder\": answer 1: OK is disabled")) << Log();
     EXPECT_TRUE(picker.GetPathName().IsEmpty());
 }
 

@@ -108,6 +108,17 @@ protected:
         return drawn;
     }
 
+    // The pages of the file drawn one after the other with no workers, as
+    // DrawInTurn draws them.
+    std::vector<std::vector<unsigned char>> DrawWithoutWorkers(const std::string& path, int first, int last)
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        std::vector<std::vector<unsigned char>> drawn = DrawInTurn(doc, first, last);
+        PD::DocClose(doc);
+        return drawn;
+    }
+
     static bool IsDark(COLORREF c) { return 255 - GetRValue(c) > 20 || 255 - GetGValue(c) > 20; }
 
     // The share of light pixels of a page drawn at 1/divisor of its size
@@ -176,17 +187,34 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
     EXPECT_LE(counts.used, 11u);
 }
 
+TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDrawnInTurn)
+{
+    // 150 pages under three nodes of the page tree: the workers forget each
+    // page they draw and the pages of a node once they have passed it, and
+    // read them again from the file when the document is drawn a second time.
+    const std::string path = m_dir.File("long.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "6"}, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::vector<unsigned char>> inTurn = DrawWithoutWorkers(path, 0, 149);
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    host::PDDoc doc = Open(path);
+    const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
+    for (int pass = 1; pass <= 2; ++pass) {
+        std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 149);
+        ASSERT_EQ(ahead.size(), inTurn.size());
+        for (size_t i = 0; i < ahead.size(); ++i)
+            EXPECT_TRUE(ahead[i] == inTurn[i]) << "pass " << pass << ", page " << i + 1;
+    }
+    PD::DocClose(doc);
+    EXPECT_GE(pdfhost::CurrentDrawAheadCounts().used, before + 100);
+}
+
 TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
 {
     const std::string path = m_dir.File("book.pdf");
     Book(10).Write(path);
-    std::vector<std::vector<unsigned char>> original;
-    {
-        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
-        host::PDDoc doc = Open(path);
-        original = DrawInTurn(doc, 0, 9);
-        PD::DocClose(doc);
-    }
+    const std::vector<std::vector<unsigned char>> original = DrawWithoutWorkers(path, 0, 9);
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     struct Case {
         const char* change;

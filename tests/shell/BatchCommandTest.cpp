@@ -229,7 +229,7 @@ TEST_F(BatchCommandTest, SplitParameterDialogEditsTheParametersOnOkOnly)
     Driver().Push(UiAnswer::Dialog(104).Set(1002, "6").Button(IDOK));
     EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandReady);
     EXPECT_EQ(DescriptionLine(command, "1"), "Split by equal number of pages (6 pages per file)");
-    EXPECT_TRUE(Contains(Log(), "  1002 edit \"6\"\n")) << Log();
+    EXPECT_TRUE(Contains(Log(), "  1002 \"Equal size documents of\" edit \"6\"\n")) << Log();
     Driver().Push(UiAnswer::Dialog(104).Set(1002, "9").Button(IDCANCEL));
     EXPECT_EQ(host::AcroView::CommandShowDialog(command), host::kCommandCancelled);
     EXPECT_EQ(DescriptionLine(command, "1"), "Split by equal number of pages (6 pages per file)");

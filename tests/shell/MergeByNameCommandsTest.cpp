@@ -51,7 +51,7 @@ TEST_F(MergeByNameCommandsTest, ControlFileDialogEditsThePath)
     Driver().Push(UiAnswer::Dialog(200).Button(IDCANCEL));
     EXPECT_EQ(TheMergeControlFileCommand().ShowParamsDialog(&cab), kParamsDialogCancelled);
     EXPECT_EQ(GetCabString("Path", cab, ""), "/old/control.txt");
-    EXPECT_TRUE(Contains(Log(), "1357 static \"/old/control.txt\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), "1357 \"No file selected\" static \"/old/control.txt\"")) << Log();
 
     Driver().Push(UiAnswer::Dialog(200).Click(1356).Button(IDOK));
     Driver().Push(UiAnswer::Open({chosen}));
@@ -68,10 +68,11 @@ TEST_F(MergeByNameCommandsTest, FoldersAndSimilarDialogsEditTheirCabinets)
         int templateId;
         int stored;
         const char* shown;
+        const char* label;  // of the number field
     };
     const Case cases[] = {
-        {&TheMergeFoldersCommand, 193, 0, "0"},
-        {&TheMergeSimilarCommand, 199, 0, "1"},
+        {&TheMergeFoldersCommand, 193, 0, "0", "Maximum allowed difference between two filenames (in characters):"},
+        {&TheMergeSimilarCommand, 199, 0, "1", "Merge files that have at least "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateId);
@@ -89,7 +90,7 @@ TEST_F(MergeByNameCommandsTest, FoldersAndSimilarDialogsEditTheirCabinets)
         win32::Transcript::Instance().Clear();
         Driver().Push(UiAnswer::Dialog(c.templateId).Click(1048).Button(IDCANCEL));
         EXPECT_EQ(c.command().ShowParamsDialog(&cab), kParamsDialogCancelled);
-        EXPECT_TRUE(Contains(Log(), std::string("1323 edit \"") + c.shown + "\"")) << Log();
+        EXPECT_TRUE(Contains(Log(), std::string("1323 \"") + c.label + "\" edit \"" + c.shown + "\"")) << Log();
 
         Driver().Push(UiAnswer::Dialog(c.templateId).Set(1323, std::string("9")).Click(1048).Button(IDOK));
         EXPECT_EQ(c.command().ShowParamsDialog(&cab), kParamsDialogAccepted) << Log();

@@ -32,6 +32,7 @@ struct WindowRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     int id = 0;
+    std::string label;  // a dialog control's name for a person (its template's)
     HWND parent = nullptr;
     HWND owner = nullptr;
     RECT rect{};

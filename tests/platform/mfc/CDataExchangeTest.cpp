@@ -66,6 +66,12 @@ TEST_F(CDataExchangeTest, TextsAreParsedOrRefusedWithTheLibraryMessage)
         {3, "2.5e2", nullptr},
         {3, "abc", "Please enter a number."},
         {3, "1e999", "Please enter a number."},
+        // strtod reads these, but they are no number a person means, and a
+        // NaN would pass every range check.
+        {3, "nan", "Please enter a number."},
+        {3, "-NaN", "Please enter a number."},
+        {3, "inf", "Please enter a number."},
+        {3, "-Infinity", "Please enter a number."},
         {3, "0.25", "Please enter a number between 0.5 and 1000000."},
         {4, "abcde", nullptr},
         {4, "abcdef", "Please enter no more than 5 characters."},

@@ -194,16 +194,18 @@ TEST_F(CDialogTest, ScriptedRoundTripThroughDataExchange)
     std::string log = Log();
     EXPECT_NE(log.find("OPEN dialog 900 \"Test Settings\" modal\n"
                        "ANSWER dialog 900 \"Test Settings\" -> OK\n"
-                       "  1001 edit \"Merge\"\n"
-                       "  1002 edit \"42\"\n"
-                       "  1003 edit ***\n"
-                       "  1004 check 1\n"
-                       "  1005 radio 0\n"
-                       "  1006 radio 0\n"
-                       "  1007 radio 1\n"
-                       "  1008 combo \"banana\"\n"
-                       "  1009 list \"second\"\n"
-                       "  1010 edit \"2.25\"\n"),
+                       "  1001 \"\" edit \"Merge\"\n"
+                       "  1002 \"\" edit \"42\"\n"
+                       "  1003 \"\" edit ***\n"
+                       "  1004 \"Linearize\" check 1\n"
+                       "  1005 \"Equal\" radio 0\n"
+                       "  1006 \"Bookmarks\" radio 0\n"
+                       "  1007 \"Manual\" radio 1\n"
+                       "  1008 \"Manual\" combo \"banana\"\n"
+                       "    choices [\"Apple\", \"banana\", \"pear\"]\n"
+                       "  1009 \"\" list \"second\"\n"
+                       "    choices [\"first\", \"second\"]\n"
+                       "  1010 \"\" edit \"2.25\"\n"),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << "a password reached the transcript";
@@ -265,7 +267,7 @@ TEST_F(CDialogTest, NestedModalDialogDisablesItsOwnerAndReturnsItsValue)
     EXPECT_TRUE(outerDisabled);
     EXPECT_EQ(dlg.m_options, "from the nested dialog");
     std::string log = Log();
-    size_t inner = log.find("ANSWER dialog 901 \"Test Options\" -> OK\n  1101 edit \"from the nested dialog\"");
+    size_t inner = log.find("ANSWER dialog 901 \"Test Options\" -> OK\n  1101 \"\" edit \"from the nested dialog\"");
     size_t outer = log.find("ANSWER dialog 900 \"Test Settings\" -> OK");
     ASSERT_NE(inner, std::string::npos) << log;
     ASSERT_NE(outer, std::string::npos) << log;
@@ -281,8 +283,8 @@ TEST_F(CDialogTest, DialogWithoutAnswerIsCancelledAndReported)
     std::string log = Log();
     EXPECT_NE(log.find("OPEN dialog 900 \"Test Settings\" modal\n"
                        "DEFAULT dialog 900 \"Test Settings\" -> Cancel\n"
-                       "  1001 edit \"Split\"\n"
-                       "  1002 edit \"5\"\n"),
+                       "  1001 \"\" edit \"Split\"\n"
+                       "  1002 \"\" edit \"5\"\n"),
               std::string::npos)
         << log;
 }
@@ -302,11 +304,12 @@ TEST_F(CDialogTest, AnswerForAControlAUserCannotReachCancels)
     };
     for (const auto& c : cases) {
         win32::Transcript::Instance().Clear();
+        Driver().Clear();
         CSettingsDlg dlg;
         Driver().Push(c.answer);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.reason;
         EXPECT_EQ(dlg.m_count, 5);
-        EXPECT_NE(Log().find(std::string("ERROR dialog 900 \"Test Settings\": step 1: ") + c.reason),
+        EXPECT_NE(Log().find(std::string("ERROR dialog 900 \"Test Settings\": answer 1: step 1: ") + c.reason),
                   std::string::npos)
             << Log();
     }
@@ -364,10 +367,10 @@ TEST_F(CDialogTest, ModelessProgressDialogIsCancelledByTheDriverWhileWorkRuns)
     EXPECT_NE(log.find("OPEN dialog 166 \"Progress Status\" modeless\n"
                        "ANSWER dialog 166 \"Progress Status\" updates=5\n"
                        "CLOSE dialog 166 \"Progress Status\" -> Cancel\n"
-                       "  1109 static \"Splitting\"\n"
-                       "  1110 static \"\"\n"
-                       "  1111 static \"Number of documents processed: 1 out of 20.\"\n"
-                       "  4016 progress 2 of 0..100\n"),
+                       "  1109 \"Operation\" static \"Splitting\"\n"
+                       "  1110 \"Current item\" static \"\"\n"
+                       "  1111 \"Progress text\" static \"Number of documents processed: 1 out of 20.\"\n"
+                       "  4016 \"Progress\" progress 2 of 0..100\n"),
               std::string::npos)
         << log;
 

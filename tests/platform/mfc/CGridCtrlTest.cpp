@@ -169,7 +169,7 @@ TEST_F(CGridCtrlTest, EditSortAndSelectAsAPersonWould)
     EXPECT_EQ(dlg.m_applied[0][0], "A1");
     EXPECT_TRUE(dlg.m_grid.GetSortColumn() == 1 && !dlg.m_grid.GetSortAscending());
     EXPECT_TRUE(Logged("ANSWER dialog 930 \"Review\" -> OK\n"
-                       "  1332 grid 4x4 selected rows [1, 3]\n"
+                       "  1332 \"\" grid 4x4 selected rows [1, 3]\n"
                        "    0: [\"Input File\", \"Pages\", \"Date\", \"New Name\"]\n"
                        "    1: [\"a10\", \"1,200\", \"1/5/2014 08:00:00\", \"a10.pdf\"]\n"
                        "    2: [\"A1\", \"900\", \"12/31/2013 10:00:00\", \"renamed.pdf\"]\n"
@@ -193,6 +193,7 @@ TEST_F(CGridCtrlTest, HeaderSortFollowsTheColumnTypeFromAnAnswersFile)
     };
     for (const Case& c : cases) {
         win32::Transcript::Instance().Clear();
+        Driver().Clear();
         CReviewDlg dlg;
         if (c.callerCompare)
             dlg.m_callerCompare = &CompareFillOrderBackwards;
@@ -234,6 +235,7 @@ TEST_F(CGridCtrlTest, StepsAPersonCannotDoCancelTheDialog)
     };
     for (const Case& c : cases) {
         win32::Transcript::Instance().Clear();
+        Driver().Clear();
         CReviewDlg dlg;
         std::string error;
         ASSERT_TRUE(Driver().LoadAnswersText(std::string(R"([{"kind": "dialog", "steps": [)") + c.steps +
@@ -241,9 +243,9 @@ TEST_F(CGridCtrlTest, StepsAPersonCannotDoCancelTheDialog)
                                              error))
             << error;
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.steps;
-        EXPECT_TRUE(Logged(std::string("ERROR dialog 930 \"Review\": step 1: ") + c.error + "\n")) << Log();
+        EXPECT_TRUE(Logged(std::string("ERROR dialog 930 \"Review\": answer 1: step 1: ") + c.error + "\n")) << Log();
         // The cells stay as filled.
-        EXPECT_TRUE(Logged("DEFAULT dialog 930 \"Review\" -> Cancel\n  1332 grid 4x4 selected none\n")) << Log();
+        EXPECT_TRUE(Logged("DEFAULT dialog 930 \"Review\" -> Cancel\n  1332 \"\" grid 4x4 selected none\n")) << Log();
         EXPECT_TRUE(Logged("    1: [\"a10\", \"1,200\", \"1/5/2014 08:00:00\", \"a10.pdf\"]\n")) << Log();
     }
 }

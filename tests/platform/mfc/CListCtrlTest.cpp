@@ -138,7 +138,7 @@ TEST_F(CListCtrlTest, SelectSortAndActivateAsAUserWould)
     // Activation selected the row: one selection remains, at its place after sorting.
     EXPECT_EQ(dlg.m_selected, std::vector<int>{1});
     EXPECT_EQ(dlg.m_selectionChanges, 3);  // a selected; a cleared, c selected
-    EXPECT_NE(Log().find("  1141 listview 3 rows [\"c.pdf\"]\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("  1141 \"\" listview 3 rows [\"c.pdf\"]\n"), std::string::npos) << Log();
 }
 
 TEST_F(CListCtrlTest, MultipleSelectionWalksTheSelectedRowsInOrder)
@@ -148,7 +148,7 @@ TEST_F(CListCtrlTest, MultipleSelectionWalksTheSelectedRowsInOrder)
     Driver().Push(UiAnswer::Dialog(910).Select(1142, UiValue::Texts({"c.pdf", "b.pdf"})).Button(IDOK));
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_selected, (std::vector<int>{0, 2}));
-    EXPECT_NE(Log().find("  1142 listview 3 rows [\"b.pdf\", \"c.pdf\"]\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("  1142 \"\" listview 3 rows [\"b.pdf\", \"c.pdf\"]\n"), std::string::npos) << Log();
 }
 
 TEST_F(CListCtrlTest, StepsAPersonCannotDoCancelTheDialog)
@@ -167,10 +167,11 @@ TEST_F(CListCtrlTest, StepsAPersonCannotDoCancelTheDialog)
     };
     for (auto& c : cases) {
         win32::Transcript::Instance().Clear();
+        Driver().Clear();
         CInputsDlg dlg;
         Driver().Push(c.answer.Button(IDOK));
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.error;
-        EXPECT_NE(Log().find(std::string("ERROR dialog 910 \"Inputs\": ") + c.error + "\n"), std::string::npos)
+        EXPECT_NE(Log().find(std::string("ERROR dialog 910 \"Inputs\": answer 1: ") + c.error + "\n"), std::string::npos)
             << Log();
         EXPECT_TRUE(dlg.m_selected.empty());
     }

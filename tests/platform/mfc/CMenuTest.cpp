@@ -94,7 +94,7 @@ TEST_F(CMenuTest, MenuBarChoicesAndTabsAsAUserMakesThem)
     EXPECT_EQ(dlg.m_commands, (std::vector<UINT>{4001, 4002}));
     EXPECT_EQ(dlg.m_tabs, std::vector<int>{1});
     EXPECT_GE(dlg.m_popupsOpened, 2);  // the owner could update each submenu before the choice
-    EXPECT_NE(Log().find("  1500 tab \"Errors\"\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("  1500 \"\" tab \"Errors\"\n"), std::string::npos) << Log();
 }
 
 TEST_F(CMenuTest, ChoicesAPersonCannotMakeCancelTheDialog)
@@ -126,7 +126,7 @@ TEST_F(CMenuTest, RefusedTabChangeKeepsTheTab)
     Driver().Push(UiAnswer::Dialog(960).Select(1500, UiValue::Index(1)).Button(IDOK));
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(dlg.m_tabs.empty());
-    EXPECT_NE(Log().find("  1500 tab \"Files\"\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("  1500 \"\" tab \"Files\"\n"), std::string::npos) << Log();
 }
 
 TEST_F(CMenuTest, PopupMenuStatesAndReturnedCommand)

@@ -110,9 +110,9 @@ TEST_F(CPropertySheetTest, PagesNeverShownExchangeNoData)
     std::string log = Log();
     EXPECT_NE(log.find("OPEN dialog 0 \"Document Properties\" modal\n"
                        "ANSWER dialog 0 \"Document Properties\" -> OK\n"
-                       "  12320 tab \"File Name And Description\"\n"
-                       "  1301 edit \"Chapter\"\n"
-                       "  1302 check 1\n"),
+                       "  12320 \"\" tab \"File Name And Description\"\n"
+                       "  1301 \"\" edit \"Chapter\"\n"
+                       "  1302 \"Overwrite\" check 1\n"),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("1401"), std::string::npos) << log;
@@ -132,7 +132,7 @@ TEST_F(CPropertySheetTest, BothPagesShownBothExchangeAndTheTabsSwitchPages)
     EXPECT_EQ(record.copies, 3);
     EXPECT_EQ(name.m_oks, 1);
     EXPECT_EQ(email.m_oks, 1);
-    EXPECT_NE(Log().find("  12320 tab \"Email Options\"\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("  12320 \"\" tab \"Email Options\"\n"), std::string::npos) << Log();
 }
 
 TEST_F(CPropertySheetTest, RefusedValueKeepsThePageAndTheSheet)

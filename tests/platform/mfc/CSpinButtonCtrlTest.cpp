@@ -106,8 +106,8 @@ TEST_F(CSpinButtonCtrlTest, SpinShowsItsPositionInTheBuddyAndSliderMovesThePerce
     EXPECT_EQ(dlg.m_deltas, 4);        // one step at a time, as the arrows go
     EXPECT_EQ(dlg.m_transparency, 40);
     std::string log = Log();
-    EXPECT_NE(log.find("  1001 edit \"7\"\n  1002 spin 7 of 1..12\n  1003 slider 40 of 0..100\n"
-                       "  1004 static \"40%\"\n"),
+    EXPECT_NE(log.find("  1001 \"\" edit \"7\"\n  1002 \"\" spin 7 of 1..12\n  1003 \"\" slider 40 of 0..100\n"
+                       "  1004 \"\" static \"40%\"\n"),
               std::string::npos)
         << log;
 }

@@ -175,7 +175,7 @@ TEST_F(CTreeCtrlTest, ExpandSelectActivateAndChooseFromTheContextMenu)
                        "\"Delete Selected Page Range\"\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("  1200 tree 4 items null\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  1200 \"\" tree 4 items null\n"), std::string::npos) << log;
 }
 
 TEST_F(CTreeCtrlTest, ItemsInsideCollapsedItemsCannotBeClicked)
@@ -183,7 +183,7 @@ TEST_F(CTreeCtrlTest, ItemsInsideCollapsedItemsCannotBeClicked)
     CDocumentsDlg dlg;
     Driver().Push(UiAnswer::Dialog(920).Select(1200, "Pages 10-12").Button(IDOK));
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_NE(Log().find("ERROR dialog 920 \"Output Documents\": step 1: control 1200: "
+    EXPECT_NE(Log().find("ERROR dialog 920 \"Output Documents\": answer 1: step 1: control 1200: "
                          "\"Document 2/Pages 10-12\" is inside a collapsed item\n"),
               std::string::npos)
         << Log();
@@ -242,6 +242,49 @@ TEST_F(CTreeCtrlTest, WalkAndStateThroughTheProgramCalls)
         EXPECT_EQ(tree.GetSelectedItem(), nullptr);
         EXPECT_EQ(dlg.m_live.size(), 2u);
         EXPECT_FALSE(tree.DeleteItem(first));  // a stale item
+        dlg.EndDialog(IDCANCEL);
+        return true;
+    }));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.m_live.empty());
+}
+
+TEST_F(CTreeCtrlTest, ItemsKeepTheirOrderThroughInsertsDeletesAndSorts)
+{
+    CDocumentsDlg dlg;
+    std::vector<std::string> texts;
+    std::vector<std::string> backwards;
+    Driver().Push(UiAnswer::Dialog(920).Callback([&](win32::UiDialog&, int) {
+        CTreeCtrl& tree = dlg.m_tree;
+        HTREEITEM parent = tree.GetRootItem();
+        HTREEITEM first = tree.GetChildItem(parent);  // "Pages 1-3", then "Pages 4-9"
+        tree.InsertItem("c", parent, TVI_FIRST);
+        HTREEITEM after = tree.InsertItem("a", parent, first);
+        tree.InsertItem("b", parent, after);
+        // An item under another parent leaves the new one last.
+        tree.InsertItem("z", parent, tree.GetNextSiblingItem(parent));
+        // Sorted: before the first item that sorts after it.
+        tree.InsertItem("m", parent, TVI_SORT);
+        EXPECT_TRUE(tree.DeleteItem(after));
+        EXPECT_TRUE(tree.DeleteItem(first));
+        auto walk = [&] {
+            texts.clear();
+            backwards.clear();
+            HTREEITEM last = nullptr;
+            for (HTREEITEM i = tree.GetChildItem(parent); i != nullptr; i = tree.GetNextSiblingItem(i)) {
+                texts.push_back(tree.GetItemText(i).GetString());
+                last = i;
+            }
+            for (HTREEITEM i = last; i != nullptr; i = tree.GetPrevSiblingItem(i))
+                backwards.insert(backwards.begin(), tree.GetItemText(i).GetString());
+        };
+        walk();
+        EXPECT_EQ(texts, (std::vector<std::string>{"c", "m", "b", "Pages 4-9", "z"}));
+        EXPECT_EQ(backwards, texts);
+        EXPECT_TRUE(tree.SortChildren(parent));
+        walk();
+        EXPECT_EQ(texts, (std::vector<std::string>{"b", "c", "m", "Pages 4-9", "z"}));
+        EXPECT_EQ(backwards, texts);
         dlg.EndDialog(IDCANCEL);
         return true;
     }));

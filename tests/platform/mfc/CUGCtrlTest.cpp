@@ -145,7 +145,7 @@ TEST_F(CUGCtrlTest, ChooseEditAndSelectFromAnAnswersFile)
             {"select": 1333, "cells": [[0, 2], [1, 2]]})");
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(Logged(std::string("ANSWER dialog 931 \"Update\" -> OK\n"
-                                   "  1333 grid 2x4 selected cells [[0, 2], [1, 2]]\n") +
+                                   "  1333 \"\" grid 2x4 selected cells [[0, 2], [1, 2]]\n") +
                        kHeadings +
                        "    0: [\"1\", \"Insert Pages\", \"b\", \"2-3\", \"0\"]\n"
                        "    1: [\"2\", \"Replace Pages\", \"Click to Select\", \"\", \"12\"]\n"))
@@ -184,10 +184,11 @@ TEST_F(CUGCtrlTest, ValuesAPersonCannotGiveCancelTheDialog)
     };
     for (const Case& c : cases) {
         win32::Transcript::Instance().Clear();
+        Driver().Clear();
         CUpdateDlg dlg;
         Load(c.steps);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.steps;
-        EXPECT_TRUE(Logged(std::string("ERROR dialog 931 \"Update\": ") + c.error + "\n")) << Log();
+        EXPECT_TRUE(Logged(std::string("ERROR dialog 931 \"Update\": answer 1: ") + c.error + "\n")) << Log();
         EXPECT_TRUE(Logged(std::string("DEFAULT dialog 931 \"Update\" -> Cancel\n") )) << Log();
         EXPECT_TRUE(Logged(kUntouchedRow1)) << Log();
         CUGCell cell;
@@ -215,7 +216,7 @@ TEST_F(CUGCtrlTest, RowHeadingsSelectWholeRowsAsTheProgramSays)
         CUpdateDlg dlg;
         Driver().Push(c.answer.Button(IDOK));
         ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(Logged(std::string("  1333 grid 2x4 ") + c.selection + "\n")) << Log();
+        EXPECT_TRUE(Logged(std::string("  1333 \"\" grid 2x4 ") + c.selection + "\n")) << Log();
     }
 }
 

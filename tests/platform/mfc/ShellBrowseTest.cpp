@@ -121,7 +121,7 @@ TEST_F(ShellBrowseTest, DisabledOkAndCancelGiveNoFolder)
     Driver().Push(UiAnswer::Folder(m_dir.File("virtual")));
     EXPECT_EQ(Pick(picker), "");
     std::string log = Log();
-    EXPECT_NE(log.find("ERROR folder \"Output Folder\": OK is disabled for " + m_dir.File("virtual")),
+    EXPECT_NE(log.find("ERROR folder \"Output Folder\": answer 1: OK is disabled for " + m_dir.File("virtual")),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("DEFAULT folder \"Output Folder\""), std::string::npos) << log;

@@ -84,7 +84,7 @@ TEST_F(DialogUiTest, EditsTakeTextAsTypingWould)
     }));
     EXPECT_EQ(DialogBoxParamA(nullptr, 940, nullptr, &EditsProc, 0), 77);
     EXPECT_EQ(g_changes, 3);
-    EXPECT_NE(Transcript::Instance().Text().find("  105 static \"label\"\n  106 progress 0 of 0..100\n"),
+    EXPECT_NE(Transcript::Instance().Text().find("  105 \"label\" static \"label\"\n  106 \"label\" progress 0 of 0..100\n"),
               std::string::npos)
         << Transcript::Instance().Text();
 }

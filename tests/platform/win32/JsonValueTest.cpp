@@ -90,30 +90,61 @@ TEST(JsonValueTest, RefusesNestingTooDeepWithoutOverflowingTheStack)
     EXPECT_TRUE(JsonValue::Parse(ok, v, error)) << error;
 }
 
+namespace {
+
+// Processor seconds to read the text, the best of three tries: the machine
+// may be busy with others. What was read is freed after the clock stops.
+double SecondsToRead(const std::string& text)
+{
+    double best = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        JsonValue read;
+        std::string error;
+        const std::clock_t start = std::clock();
+        JsonValue::Parse(text, read, error);
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        if (attempt == 0 || seconds < best)
+            best = seconds;
+    }
+    return best;
+}
+
+}  // namespace
+
 TEST(JsonValueTest, ReadsAnObjectOfManyKeysInLinearTime)
 {
     // Settings and answers files are read at every start: a duplicate check
-    // that compares each key with all earlier ones takes minutes here.
+    // that compares each key with all earlier ones takes minutes on a large
+    // object. Read once it costs a few times what an array of the same keys
+    // and values costs, which has no keys to check (three to four times
+    // here); such a check costs hundreds of times as much. Both are read by
+    // the same process in turn, so a slow or busy machine slows both, and
+    // no bound is set on the seconds themselves (bench/json measures them).
     const int count = 200000;
-    std::string text = "{";
-    for (int i = 0; i < count; ++i)
-        text += "\"key" + std::to_string(i) + "\": " + std::to_string(i) + ",";
-    std::string duplicated = text + "\"key199999\": 0}";
-    text.back() = '}';
+    std::string object = "{";
+    std::string array = "[";
+    for (int i = 0; i < count; ++i) {
+        object += "\"key" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+        array += "\"key" + std::to_string(i) + "\", " + std::to_string(i) + ",";
+    }
+    std::string duplicated = object + "\"key199999\": 0}";
+    object.back() = '}';
+    array.back() = ']';
 
-    // Processor time, not wall time: the machine may be busy with others.
-    const std::clock_t start = std::clock();
     JsonValue v;
     std::string error;
-    ASSERT_TRUE(JsonValue::Parse(text, v, error)) << error;
+    ASSERT_TRUE(JsonValue::Parse(object, v, error)) << error;
     EXPECT_EQ(v.Members().size(), static_cast<size_t>(count));
     EXPECT_FALSE(JsonValue::Parse(duplicated, v, error));
     EXPECT_NE(error.find("duplicate key \"key199999\""), std::string::npos) << error;
-    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    // Well under a second each in a normal build; comparing every key with
-    // the ones before takes minutes. The bound leaves room for a sanitizer
-    // build.
-    EXPECT_LT(seconds, 10.0);
+
+    const double arraySeconds = SecondsToRead(array);
+    const double objectSeconds = SecondsToRead(object);
+    // A clock too coarse to see the array leaves nothing to compare.
+    if (arraySeconds > 0) {
+        EXPECT_LT(objectSeconds / arraySeconds, 20.0)
+            << "the array: " << arraySeconds << " s, the object: " << objectSeconds << " s";
+    }
 }
 
 TEST(JsonValueTest, QuoteEscapesSoTheTextParsesBack)

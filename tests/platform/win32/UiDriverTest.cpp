@@ -1,3 +1,4 @@
+#include "win32/CommandOutcome.h"
 #include "win32/JsonValue.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
@@ -246,7 +247,7 @@ TEST_F(UiDriverTest, PasswordReachesTheCallerButNeverTheTranscript)
     FakeDialog dialog;
     Driver().Push(UiAnswer::Dialog(300).Set(1001, "7").Set(1002, "s3cret-pw"));
     EXPECT_EQ(Driver().RunModal(dialog), UiOk);
-    EXPECT_NE(Log().find("  1002 edit ***"), std::string::npos);
+    EXPECT_NE(Log().find("  1002 \"\" edit ***"), std::string::npos);
     EXPECT_EQ(Log().find("s3cret"), std::string::npos) << Log();
 }
 
@@ -263,8 +264,8 @@ TEST_F(UiDriverTest, ModalDialogRefusedValueKeepsItOpenForTheNextRound)
               "OPEN dialog 300 \"Fake Settings\" modal\n"
               "ANSWER messagebox \"Morvantis\" \"Enter a number up to 100.\" buttons=OK -> OK\n"
               "ANSWER dialog 300 \"Fake Settings\" -> OK\n"
-              "  1001 edit \"25\"\n"
-              "  1002 edit ***\n");
+              "  1001 \"\" edit \"25\"\n"
+              "  1002 \"\" edit ***\n");
 }
 
 TEST_F(UiDriverTest, ModalDialogWithoutAnswerIsCancelled)
@@ -298,14 +299,27 @@ TEST_F(UiDriverTest, AnswerThatCannotBeAppliedCancelsTheDialog)
     };
     for (const auto& c : cases) {
         Transcript::Instance().Clear();
+        CommandOutcome::Instance().Clear();
+        Driver().Clear();
         FakeDialog dialog;
+        UiPrompt note;
+        note.text = "unrelated";
+        Driver().Push(UiAnswer::Note("unrelated"));
+        Driver().Ask(note);
         Driver().Push(c.answer);
         EXPECT_EQ(Driver().RunModal(dialog), UiCancel) << c.reason;
         std::string log = Log();
-        EXPECT_NE(log.find("ERROR dialog 300 \"Fake Settings\": " + std::string(c.reason)), std::string::npos)
+        // The line names the answer (the second given), the dialog and the reason.
+        EXPECT_NE(log.find("ERROR dialog 300 \"Fake Settings\": answer 2: " + std::string(c.reason)), std::string::npos)
             << log;
         EXPECT_EQ(dialog.clicks[UiOk], 0) << "OK must never be pressed after a failed step";
+        // The command in hand was given bad input, and the run keeps the refusal.
+        const OutcomeRecord outcome = CommandOutcome::Instance().Peek();
+        EXPECT_EQ(outcome.outcome, Outcome::BadInput);
+        EXPECT_EQ(outcome.reason, "answer 2 does not apply to dialog 300 \"Fake Settings\": " + std::string(c.reason));
+        EXPECT_EQ(Driver().FirstRefusal(), outcome.reason);
     }
+    CommandOutcome::Instance().Clear();
 }
 
 TEST_F(UiDriverTest, NestedModalDialogTakesTheNextAnswer)
@@ -319,8 +333,8 @@ TEST_F(UiDriverTest, NestedModalDialogTakesTheNextAnswer)
     EXPECT_EQ(Driver().RunModal(outer), UiOk);
     EXPECT_EQ(innerResult, UiCancel);
     std::string log = Log();
-    size_t innerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> Cancel\n  1001 edit \"2\"");
-    size_t outerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> OK\n  1001 edit \"1\"");
+    size_t innerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> Cancel\n  1001 \"\" edit \"2\"");
+    size_t outerEnd = log.find("ANSWER dialog 300 \"Fake Settings\" -> OK\n  1001 \"\" edit \"1\"");
     ASSERT_NE(innerEnd, std::string::npos) << log;
     ASSERT_NE(outerEnd, std::string::npos) << log;
     EXPECT_LT(innerEnd, outerEnd);
@@ -390,11 +404,12 @@ TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
       {"kind": "save", "path": "/out.pdf"},
       {"kind": "messagebox", "button": "IDNO"},
       {"kind": "dialog", "template": 300, "values": {"1001": 250}, "button": null},
-      {"kind": "dialog", "template": 300, "steps": [{"set": 1001, "value": "42"}], "button": "OK"}
+      {"kind": "dialog", "template": 300, "steps": [{"set": 1001, "value": "42"}], "button": "OK"},
+      {"kind": "alert", "text": "done"}
     ])");
     std::string error;
     ASSERT_TRUE(Driver().LoadAnswersFile(dir.File("answers.json"), error)) << error;
-    EXPECT_EQ(Driver().PendingCount(), 7u);
+    EXPECT_EQ(Driver().PendingCount(), 8u);
 
     EXPECT_EQ(Driver().Ask(Prompt(UiKind::Question, "Start splitting?")).button, UiYes);
     EXPECT_EQ(Driver().Ask(Prompt(UiKind::Password, "Password")).text, "pw");
@@ -407,7 +422,10 @@ TEST_F(UiDriverTest, AnswersFileDrivesEveryKind)
     FakeDialog dialog;
     EXPECT_EQ(Driver().RunModal(dialog), UiOk);
     EXPECT_EQ(dialog.clicks[UiOk], 1);  // the first round pressed nothing
-    EXPECT_NE(Log().find("  1001 edit \"42\""), std::string::npos);
+    EXPECT_NE(Log().find("  1001 \"\" edit \"42\""), std::string::npos);
+    // An alert is the host's note.
+    EXPECT_TRUE(Driver().Ask(Prompt(UiKind::Note, "All done")).answered);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
 }
 
 // Records the steps beyond set, click and double-click as the dialog gets them.
@@ -496,7 +514,7 @@ TEST_F(UiDriverTest, RefusedMenuChoiceIsAnErrorAndDismissesTheMenu)
                                              return false;
                                          });
     EXPECT_EQ(result, 0);
-    EXPECT_NE(Log().find("ERROR menu \"Properties... | Remove\": the menu item \"Remove\" is disabled\n"
+    EXPECT_NE(Log().find("ERROR menu \"Properties... | Remove\": answer 1: the menu item \"Remove\" is disabled\n"
                          "DEFAULT menu \"Properties... | Remove\" -> Cancel\n"),
               std::string::npos)
         << Log();

@@ -14,6 +14,14 @@ struct DialogItemTemplate {
     std::string kind;       // the template's kind name ("edit", "push", ...)
     std::string className;  // the window class it creates
     std::string text;
+    // The name a person knows the control by: the template's "label", else
+    // the control's own caption (buttons, check boxes, group boxes, texts),
+    // else the caption of the text, check box or radio button just before
+    // it (an edit beside its label). Empty when none of these gives one.
+    std::string label;
+    // The entries the program puts in a combo or list box whose entries are
+    // fixed (the template's "choices"); empty for the others.
+    std::vector<std::string> choices;
     int id = -1;            // -1: a control no code refers to (a label)
     DWORD style = 0;        // WS_CHILD and WS_VISIBLE included unless hidden
     DWORD exStyle = 0;
@@ -74,8 +82,12 @@ struct DialogTemplate {
 //   slider      autoticks, vert, both, top, noticks
 //   tab
 //   custom      "class": the registered window class to create
-// Any control may add raw bits with "style" and "exstyle" numbers. Unknown
-// kinds, styles and keys are refused, so a typing slip shows at load.
+// Any control may add raw bits with "style" and "exstyle" numbers, a
+// "label" (its name for a person, where its caption and the text before it
+// give none: an icon button, a tree) and, combo and list boxes only,
+// "choices" (the fixed entries the program fills it with, as a person sees
+// them). Unknown kinds, styles and keys are refused, so a typing slip shows
+// at load.
 class DialogTemplateStore {
 public:
     // Parses a template file's text.
@@ -91,6 +103,17 @@ public:
     static bool RegisterText(const std::string& text, std::string& error);
     // Forgets registered and cached templates.
     static void Reset();
+
+    // The template as text for a person writing answers: its id and
+    // caption, then one line per control in template order: its id ("-"
+    // for none), label, kind and styles, a combo or list box's choices, and
+    // the value an answerable control starts with before the program sets
+    // its own:
+    //   dialog 220 "Extract Text From Page"
+    //     1102 "Left:" edit default ""
+    //     1106 "Distance Units:" combo choices ["Inches", "Points"] default null
+    //     - "Left:" static
+    static std::string Describe(const DialogTemplate& dialogTemplate);
 
     // The dialogs folder: "dialogs" beside the library that holds the window
     // layer, unless set.

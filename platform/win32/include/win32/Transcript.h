@@ -25,30 +25,33 @@ namespace win32 {
 //   ANSWER messagebox "Caption" "Text" buttons=YesNo -> Yes
 //   ANSWER open "Caption" "" filter="A|*.a||" ext="pdf" name="" folder="" flags=0x80200 multi -> ["/a.pdf"]
 //   ANSWER folder "Caption" "Prompt" folder="/start" flags=0x8470 -> ["/out"]
-//   ERROR open "Caption": /in/x.pdf does not exist
+//   ERROR open "Caption": answer 3: /in/x.pdf does not exist
+//                                            (the answer's place among those given)
 //   OPEN dialog 104 "Caption" modal
-//   ERROR dialog 104 "Caption": step 2: control 1005 is disabled
+//   ERROR dialog 104 "Caption": answer 1: step 2: control 1005 is disabled
 //   ANSWER dialog 104 "Caption" -> OK        (or DEFAULT ... -> Cancel)
-//     1001 edit "12"                         (the controls' final values)
-//     1002 edit ***                          (a password field)
-//     1003 check 1
-//     1004 radio 0
-//     1005 combo "Blank page"
-//     1006 list ["a", "b"]                   (a multiple-selection list)
-//     4016 progress 3 of 0..100
-//     1141 listview 3 rows ["2 : b.pdf"]     (row count, selected rows' first column)
-//     1200 tree 5 items "Document 1/Pages 1-3"   (the selected item's path, or null)
-//     1002 spin 7 of 1..12
-//     1003 slider 40 of 0..100
-//     12320 tab "Email Options"              (the selected tab, or null)
-//     1332 grid 3x4 selected rows [2]        (rows x columns as the grid
+//     1001 "Name:" edit "12"                 (id, label, kind, final value)
+//     1002 "Password:" edit ***              (a password field)
+//     1003 "Linearize" check 1
+//     1004 "Equal" radio 0
+//     1005 "Separator:" combo "Blank page"
+//       choices ["Blank page", "Text"]       (a combo or list box's entries)
+//     1006 "Parts:" list ["a", "b"]          (a multiple-selection list)
+//       choices ["a", "b", "c"]
+//     4016 "Progress" progress 3 of 0..100
+//     1141 "" listview 3 rows ["2 : b.pdf"]  (row count, selected rows' first column)
+//     1200 "" tree 5 items "Document 1/Pages 1-3"   (the selected item's path, or null)
+//     1002 "" spin 7 of 1..12
+//     1003 "" slider 40 of 0..100
+//     12320 "" tab "Email Options"           (the selected tab, or null)
+//     1332 "" grid 3x4 selected rows [2]     (rows x columns as the grid
 //       0: ["Name", "Pages"]                  counts them, the selection;
 //       1: ["a", "3"]                         then every row's cell texts)
 //   TIP dialog 143 "Caption" 1026 "Sort input documents in ascending order"
 //                                            (a hover step showed a tool-tip)
 //   ANSWER menu "Edit... | Delete" -> "Delete"   (a popup menu's item texts, the choice)
 //   DEFAULT menu "Edit... | Delete" -> Cancel
-//   ERROR menu "Edit... | Delete": the menu item "Delete" is disabled
+//   ERROR menu "Edit... | Delete": answer 2: the menu item "Delete" is disabled
 //   OPEN dialog 166 "Caption" modeless
 //   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
 //   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)

@@ -23,7 +23,8 @@ enum class UiKind {
 };
 
 // The kind's name in answers files and the transcript: "note", "question",
-// "password", "messagebox", "open", "save", "folder", "dialog", "menu".
+// "password", "messagebox", "open", "save", "folder", "dialog", "menu";
+// an answers file may also call a note "alert".
 const char* UiKindName(UiKind kind);
 bool UiKindFromName(const std::string& name, UiKind& kind);
 
@@ -99,6 +100,9 @@ struct UiAnswer {
     // the path through its submenus, or an index of the top level). A menu
     // answer with the button Cancel dismisses the menu.
     UiValue choice;
+    // The answer's place among the answers the driver was given (1 for the
+    // first of an answers file); the driver sets it.
+    int number = 0;
 
     static UiAnswer Note(std::string text = "");
     static UiAnswer Question(std::string text = "");

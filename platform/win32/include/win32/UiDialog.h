@@ -101,6 +101,12 @@ struct UiControl {
     // Further lines the transcript writes under the control's (a grid's
     // rows), one event still one line each.
     std::vector<std::string> lines{};
+    // The name a person knows it by (its template's label; see
+    // DialogItemTemplate), or empty.
+    std::string label{};
+    // A combo or list box's entries, in order, as a person sees them.
+    bool hasChoices = false;
+    std::vector<std::string> choices{};
 };
 
 // A dialog the driver can play with. The window layer implements it; the

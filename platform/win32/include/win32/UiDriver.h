@@ -28,9 +28,16 @@ namespace win32 {
 // A modal dialog is answered in rounds: each round takes the next matching
 // answer, applies its steps (or runs its callback) and presses its button;
 // when the dialog is still open after a round (a refused value, say), the
-// next round begins. When no answer matches, or an answer cannot be applied
-// (unknown or disabled control, a value the control refuses), the dialog is
-// cancelled and a DEFAULT (after an ERROR) line is written.
+// next round begins. When no answer matches, the dialog is cancelled and a
+// DEFAULT line is written.
+//
+// An answer that cannot be applied (no such control, a disabled control, a
+// read-only cell, an entry a list does not have, a button a prompt does not
+// have, a path a picker refuses) is bad input: an ERROR line names the
+// answer by its number, the prompt or dialog and the reason; the command in
+// hand is reported as given bad input (CommandOutcome), and the refusal is
+// kept for the end of the run (FirstRefusal). The dialog is then cancelled
+// as above, the prompt takes its safe default.
 //
 // User-interface thread only. The driver never owns a dialog.
 class UiDriver {
@@ -48,8 +55,8 @@ public:
     // cannot be read or is not a valid answers file.
     bool LoadAnswersFile(const std::string& path, std::string& error);
     // The answers-file format: a JSON list of objects, one per answer:
-    //   "kind"     "note" | "question" | "password" | "messagebox" | "open" |
-    //              "save" | "folder" | "dialog" | "menu"   (required)
+    //   "kind"     "note" (or "alert") | "question" | "password" | "messagebox" |
+    //              "open" | "save" | "folder" | "dialog" | "menu"   (required)
     //   "caption", "text"   texts the prompt's caption / text must contain
     //              (a menu's text is its item texts joined by " | ")
     //   "template" the dialog template id to match
@@ -135,6 +142,16 @@ public:
     // Writes an UNUSED line for every answer still queued (end of a run).
     void ReportUnused();
 
+    // The answer taken last could not be applied to the prompt or dialog
+    // `what` (its kind and caption, as the transcript shows them): writes
+    // the ERROR line and records the refusal (see above). Pickers call it
+    // for a choice they refuse.
+    void RefuseAnswer(UiKind kind, const std::string& what, const std::string& reason);
+    // The first refusal since the start or the last Clear, as one line
+    // ("answer 2 does not apply to dialog 104 \"Caption\": ..."); empty when
+    // every answer applied.
+    std::string FirstRefusal() const { return m_firstRefusal; }
+
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
 
@@ -160,9 +177,11 @@ private:
     bool ActOnModeless(UiDialog& dialog, const UiAnswer& answer, int updates);
     void SetDone(UiDialog* dialog, bool done);
     void WriteDialogLines(const char* tag, UiDialog& dialog);
-    void WriteError(UiKind kind, const std::string& what, const std::string& reason);
 
     std::deque<UiAnswer> m_answers;
+    int m_given = 0;      // answers given so far (numbers them)
+    int m_lastTaken = 0;  // the number of the answer taken last
+    std::string m_firstRefusal;
     std::vector<Watched> m_watched;
     int m_pumpDepth = 0;
 };

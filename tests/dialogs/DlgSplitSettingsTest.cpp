@@ -7,6 +7,7 @@
 
 #include "SplitDialogTestFixture.h"
 
+#include "DialogPictures.h"
 #include "FileNamePart.h"
 #include "FixedGeometry.h"
 
@@ -559,21 +560,13 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     CDlgSplitSettings dialog(nullptr);
     dialog.m_pDocument = &document;
     dialog.m_nPageCount = 6;
-    const char* keep = std::getenv("MORVANTIS_UI_PICTURES");
-    const std::string png = (keep != nullptr && *keep != '\0' ? std::string(keep) : m_dir.Path()) + "/split-settings.png";
+    const std::string png = PictureFolder(m_dir.Path()) + "/split-settings.png";
     RECT tree{}, remove{}, group{};
     UiAnswer capture = UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
         CDialog* live = CDialog::FromUi(ui);
-        auto clientRect = [&](int id, RECT& rect) {
-            GetWindowRect(GetDlgItem(live->m_hWnd, id), &rect);
-            POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-            ScreenToClient(live->m_hWnd, &corners[0]);
-            ScreenToClient(live->m_hWnd, &corners[1]);
-            rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-        };
-        clientRect(D::IDC_TREE, tree);
-        clientRect(D::IDC_TOOL_REMOVE, remove);
-        clientRect(D::IDC_GROUP_METHOD, group);
+        tree = ClientRectOf(live->m_hWnd, D::IDC_TREE);
+        remove = ClientRectOf(live->m_hWnd, D::IDC_TOOL_REMOVE);
+        group = ClientRectOf(live->m_hWnd, D::IDC_GROUP_METHOD);
         std::string error;
         EXPECT_TRUE(win32::WriteWindowPng(live->m_hWnd, png, error)) << error;
         live->EndDialog(IDCANCEL);
@@ -586,13 +579,7 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     win32::PngImage image;
     std::string error;
     ASSERT_TRUE(win32::ReadPng(png, image, error)) << error;
-    auto count = [&](const RECT& area, auto predicate) {
-        int n = 0;
-        for (LONG y = area.top; y < area.bottom; ++y)
-            for (LONG x = area.left; x < area.right; ++x)
-                n += predicate(image.Pixel(x, y)) ? 1 : 0;
-        return n;
-    };
+    auto count = [&](const RECT& area, auto predicate) { return CountPixels(image, area, predicate); };
     auto isRed = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80; };
     auto isDark = [](COLORREF c) { return GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60; };
     // The remove tool button shows its red cross; the tree its node texts and

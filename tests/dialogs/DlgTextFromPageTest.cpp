@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AcrobatDoc.h"
+#include "DialogPictures.h"
 #include "DistanceUnits.h"
 #include "FixedGeometry.h"
 #include "SplitDialogTestFixture.h"
@@ -25,17 +26,6 @@ double Points(host::ASFixed value)
     return value / kFixed;
 }
 
-// The rectangle of a control in its dialog's client coordinates.
-RECT ClientRectOf(HWND dialog, int id)
-{
-    RECT rect{};
-    GetWindowRect(GetDlgItem(dialog, id), &rect);
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    ScreenToClient(dialog, &corners[0]);
-    ScreenToClient(dialog, &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-
 // The window's picture; false when it cannot be had.
 bool Picture(HWND window, win32::PngImage& image, const std::string& path)
 {
@@ -53,12 +43,6 @@ bool IsDark(COLORREF c)
 bool IsRed(COLORREF c)
 {
     return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60;
-}
-
-std::string KeepFolder(const std::string& fallback)
-{
-    const char* keep = std::getenv("MORVANTIS_UI_PICTURES");
-    return keep != nullptr && *keep != '\0' ? std::string(keep) : fallback;
 }
 
 class DlgTextFromPageTest : public SplitDialogTestFixture {
@@ -229,7 +213,7 @@ TEST_F(DlgTextFromPageTest, DraggedAreasRoundTripThroughTheFieldsOnRotatedAndCro
             EXPECT_NEAR(frame.bottom, drag.bottom, 1) << name;
 
             // The picture shows the frame in red on its four sides.
-            const std::string png = KeepFolder(m_dir.Path()) + "/text-from-page-" + std::to_string(c.rotation) +
+            const std::string png = PictureFolder(m_dir.Path()) + "/text-from-page-" + std::to_string(c.rotation) +
                                     (c.cropped ? "-cropped" : "") + ".png";
             EXPECT_TRUE(Picture(hwnd, image, png));
             const int midX = preview.left + (frame.left + frame.right) / 2;

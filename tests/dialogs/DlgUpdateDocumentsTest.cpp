@@ -3,9 +3,9 @@
 // links, and the links explain themselves in tool-tips.
 #include "DlgUpdateDocuments.h"
 
-#include <cstdlib>
 #include <string>
 
+#include "DialogPictures.h"
 #include "SplitDialogTestFixture.h"
 
 #include "win32/PngFile.h"
@@ -14,17 +14,6 @@ using win32::UiAnswer;
 using D = CDlgUpdateDocuments;
 
 namespace {
-
-// The rectangle of a control in its dialog's client coordinates.
-RECT ClientRectOf(HWND dialog, int id)
-{
-    RECT rect{};
-    GetWindowRect(GetDlgItem(dialog, id), &rect);
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    ScreenToClient(dialog, &corners[0]);
-    ScreenToClient(dialog, &corners[1]);
-    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
 
 class DlgUpdateDocumentsTest : public SplitDialogTestFixture {};
 
@@ -35,8 +24,7 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsBoldCaptionsAndGreyLinks)
     const std::string dest = WritePdf(2, "dest.pdf");
     D dialog;
     dialog.AddDocument(dest.c_str());
-    const char* keep = std::getenv("MORVANTIS_UI_PICTURES");
-    const std::string png = (keep != nullptr && *keep != '\0' ? std::string(keep) : m_dir.Path()) + "/update.png";
+    const std::string png = PictureFolder(m_dir.Path()) + "/update.png";
     RECT removeOne{}, removeAll{}, addFiles{}, add{}, link{}, group{}, grid{};
     COLORREF linkColour = 0;
     LOGFONTA groupFont{};
@@ -66,13 +54,7 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsBoldCaptionsAndGreyLinks)
     win32::PngImage image;
     std::string error;
     ASSERT_TRUE(win32::ReadPng(png, image, error)) << error;
-    auto count = [&](const RECT& area, auto predicate) {
-        int n = 0;
-        for (LONG y = area.top; y < area.bottom; ++y)
-            for (LONG x = area.left; x < area.right; ++x)
-                n += predicate(image.Pixel(x, y)) ? 1 : 0;
-        return n;
-    };
+    auto count = [&](const RECT& area, auto predicate) { return CountPixels(image, area, predicate); };
     auto isRed = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80; };
     auto isGreen = [](COLORREF c) { return GetGValue(c) > 100 && GetRValue(c) < 80 && GetBValue(c) < 80; };
     auto isLinkGrey = [](COLORREF c) {

@@ -9,6 +9,7 @@
 #include "OptionDialogTestFixture.h"
 
 #include "AcrobatDoc.h"
+#include "DialogPictures.h"
 #include "DlgBlankPageSettings.h"
 #include "DlgSelectWhatToAddToFilename.h"
 #include "FileNamePart.h"
@@ -588,18 +589,11 @@ TEST_F(SplitOptionDialogsTest, BlankPageSettingsPreviewAndMeasureTheActiveDocume
     // The preview of a page in the picture: paper white where the page is,
     // the placeholder text without a document.
     auto whitePixels = [&](const std::string& name) {
-        const char* keep = std::getenv("MORVANTIS_UI_PICTURES");
-        const std::string png = (keep != nullptr && *keep != '\0' ? std::string(keep) : m_dir.Path()) + "/" + name;
+        const std::string png = PictureFolder(m_dir.Path()) + "/" + name;
         RECT preview{};
-        int result = 0;
         Driver().Push(win32::UiAnswer::Dialog(B::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
             CDialog* live = CDialog::FromUi(ui);
-            HWND control = GetDlgItem(live->m_hWnd, B::IDC_PREVIEW);
-            GetWindowRect(control, &preview);
-            POINT corners[2] = {{preview.left, preview.top}, {preview.right, preview.bottom}};
-            ScreenToClient(live->m_hWnd, &corners[0]);
-            ScreenToClient(live->m_hWnd, &corners[1]);
-            preview = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+            preview = ClientRectOf(live->m_hWnd, B::IDC_PREVIEW);
             std::string error;
             EXPECT_TRUE(win32::WriteWindowPng(live->m_hWnd, png, error)) << error;
             live->EndDialog(IDCANCEL);
@@ -610,11 +604,7 @@ TEST_F(SplitOptionDialogsTest, BlankPageSettingsPreviewAndMeasureTheActiveDocume
         win32::PngImage image;
         std::string error;
         EXPECT_TRUE(win32::ReadPng(png, image, error)) << error;
-        for (LONG y = preview.top; y < preview.bottom; ++y) {
-            for (LONG x = preview.left; x < preview.right; ++x)
-                result += image.Pixel(x, y) == RGB(255, 255, 255) ? 1 : 0;
-        }
-        return result;
+        return CountPixels(image, preview, [](COLORREF c) { return c == RGB(255, 255, 255); });
     };
     EXPECT_EQ(whitePixels("blank-page-settings-without-document.png"), 0);
     // Without an active document the sample page cannot be chosen.

@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PdfFactory.h"
-#include "PlugInEntry.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 #include "ZipWriter.h"
@@ -35,15 +34,8 @@ protected:
     // the exit status.
     int Extract(const std::string& input, const std::string& answers = std::string())
     {
-        const std::string params = m_dir.File("params.cab");
-        {
-            testsupport::InProcessHost host(&PlugInMain);
-            EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-            host::ASCab cab = host::ASExtra::CabNew();
-            PutCabText("OutputFolder", cab, Out().c_str());
-            EXPECT_TRUE(SaveCabToFile(params.c_str(), cab));
-            host::ASExtra::CabDestroy(cab);
-        }
+        const std::string params = WriteCabinetFile(
+            m_dir.File("params.cab"), [&](host::ASCab cab) { PutCabText("OutputFolder", cab, Out().c_str()); });
         return testsupport::RunPdfhostBatch("TLVN_Morvantis_ExtractPackageCommand", params, input, m_dir.Path(),
                                             answers, m_transcript);
     }

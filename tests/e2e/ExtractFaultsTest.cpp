@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "CompoundFileWriter.h"
-#include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PdfFactory.h"
-#include "PlugInEntry.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
@@ -37,15 +36,9 @@ protected:
     int Extract(const std::string& input, const std::string& prefix = std::string(),
                 const std::string* folder = nullptr)
     {
-        const std::string params = m_dir.File("params.cab");
-        {
-            testsupport::InProcessHost host(&PlugInMain);
-            EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-            host::ASCab cab = host::ASExtra::CabNew();
+        const std::string params = WriteCabinetFile(m_dir.File("params.cab"), [&](host::ASCab cab) {
             PutCabText("OutputFolder", cab, folder != nullptr ? folder->c_str() : Out().c_str());
-            EXPECT_TRUE(SaveCabToFile(params.c_str(), cab));
-            host::ASExtra::CabDestroy(cab);
-        }
+        });
         const std::string before = testsupport::Md5Sum(input);
         testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("cwd")));
         int status = -1;

@@ -10,12 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "InProcessHost.h"
 #include "MenuRun.h"
 #include "MergeCommand.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
-#include "PlugInEntry.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
@@ -68,14 +66,7 @@ protected:
     // Writes the job's cabinet file (through an in-process host).
     std::string WriteParams(const MergeCommand& job)
     {
-        const std::string path = m_dir.File("params.cab");
-        testsupport::InProcessHost host(&PlugInMain);
-        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-        host::ASCab cab = host::ASExtra::CabNew();
-        job.SaveToCab(cab);
-        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
-        host::ASExtra::CabDestroy(cab);
-        return path;
+        return WriteCabinetFile(m_dir.File("params.cab"), [&](host::ASCab cab) { job.SaveToCab(cab); });
     }
 
     // Runs the merge batch command (no batch document); the exit status.

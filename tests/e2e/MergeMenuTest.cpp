@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "InProcessHost.h"
 #include "MenuRun.h"
 #include "MergeCommand.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
-#include "PlugInEntry.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
 
@@ -51,14 +49,7 @@ protected:
     // A merge settings file ("*.qzm") of the job; its path.
     std::string WriteSettings(const std::string& name, const MergeCommand& job)
     {
-        const std::string path = m_dir.File(name);
-        testsupport::InProcessHost host(&PlugInMain);
-        EXPECT_TRUE(host.IsLoaded()) << host.Reason();
-        host::ASCab cab = host::ASExtra::CabNew();
-        job.SaveToCab(cab);
-        EXPECT_TRUE(SaveCabToFile(path.c_str(), cab));
-        host::ASExtra::CabDestroy(cab);
-        return path;
+        return WriteCabinetFile(m_dir.File(name), [&](host::ASCab cab) { job.SaveToCab(cab); });
     }
 
     // A job saving to the output path with inputs taking every page.

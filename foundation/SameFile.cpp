@@ -1,11 +1,9 @@
 #include "SameFile.h"
 
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -34,59 +32,12 @@ std::string WithoutTrailingSlashes(std::string path)
 // way, as a save makes it, leads there.
 std::string Canonical(const std::string& normal)
 {
-    std::string path = normal;
-    if (path.empty() || path[0] != '/') {
-        char current[PATH_MAX];
-        if (getcwd(current, sizeof current) == nullptr)
-            return normal;
-        path = std::string(current) + "/" + path;
-    }
-    std::vector<std::string> parts;
-    for (size_t start = 0; start <= path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    // The longest existing leading part, resolved.
-    std::string resolved = "/";
-    size_t used = 0;
-    for (size_t count = parts.size(); count > 0; --count) {
-        std::string prefix;
-        for (size_t i = 0; i < count; ++i)
-            prefix += "/" + parts[i];
-        char real[PATH_MAX];
-        if (realpath(prefix.c_str(), real) != nullptr) {
-            resolved = real;
-            used = count;
-            break;
-        }
-    }
-    std::vector<std::string> result;
-    for (size_t start = 1; start <= resolved.size();) {
-        size_t end = resolved.find('/', start);
-        if (end == std::string::npos)
-            end = resolved.size();
-        if (end > start)
-            result.push_back(resolved.substr(start, end - start));
-        start = end + 1;
-    }
-    for (size_t i = used; i < parts.size(); ++i) {
-        if (parts[i] == ".")
-            continue;
-        if (parts[i] == "..") {
-            if (!result.empty())
-                result.pop_back();
-            continue;
-        }
-        result.push_back(parts[i]);
-    }
-    std::string text;
-    for (const std::string& part : result)
-        text += "/" + part;
-    return text.empty() ? "/" : text;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(normal, error);
+    if (error)
+        return normal;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? normal : WithoutTrailingSlashes(resolved.string());
 }
 
 bool SameInode(const std::string& a, const std::string& b)

@@ -21,6 +21,13 @@ void RaiseCanceledByUser()
     throw host::HostError(g_canceledCode, kCanceledByUserText);
 }
 
+CHostCancelCheck CHostCancelCheck::FromHost()
+{
+    CHostCancelCheck check;
+    (void)host::RunInFrame([&] { check.proc = host::AcroView::AppCancelProc(&check.client); });
+    return check;
+}
+
 bool IsCanceledByUser(host::ASErrorCode code)
 {
     return host::IsErrorCode(code) && code == g_canceledCode;

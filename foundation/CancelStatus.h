@@ -3,6 +3,7 @@
 // innermost frame and recognised afterwards by its code, never by its text.
 #pragma once
 
+#include "host/Records.h"
 #include "host/Types.h"
 
 extern const char* const kCanceledByUserText;
@@ -13,3 +14,19 @@ extern const char* const kCanceledByUserText;
 
 // Whether the code is the cancel RaiseCanceledByUser raised last.
 bool IsCanceledByUser(host::ASErrorCode code);
+
+// The host's cancel procedure, taken once and asked between steps of a long
+// operation. Without one from the host nothing is ever cancelled.
+struct CHostCancelCheck {
+    host::HostCancelProc proc = nullptr;
+    void* client = nullptr;
+
+    // The host's procedure (an error asking for it leaves none).
+    static CHostCancelCheck FromHost();
+    bool IsCancelled() const { return proc != nullptr && proc(client); }
+    void RaiseWhenCancelled() const
+    {
+        if (IsCancelled())
+            RaiseCanceledByUser();
+    }
+};

@@ -160,26 +160,13 @@ bool InsertCoverPage(CAcrobatDoc& document, int nAfterPage, const CCombineEntry&
     return true;
 }
 
-// The host's cancel procedure, asked between pages.
-struct CCancelCheck {
-    host::HostCancelProc proc = nullptr;
-    void* client = nullptr;
-
-    bool IsCancelled() const { return proc != nullptr && proc(client); }
-    void RaiseWhenCancelled() const
-    {
-        if (IsCancelled())
-            RaiseCanceledByUser();
-    }
-};
-
 // One input's turn: its cover page, its pages after the insert-after page
 // (which moves onto the cover page when there is one), its links, its
 // bookmarks, then the page subset and the order. The number of its pages
 // left in the block; 0 when the subset keeps none, and then nothing of the
 // input stays. Host errors reach the caller's frame.
 int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntry& input, int& nInsertAfterPage,
-                  int nFitType, const CCancelCheck& cancel)
+                  int nFitType, const CHostCancelCheck& cancel)
 {
     const int start = nInsertAfterPage;
     const int pagesAtStart = document.GetNumPages();
@@ -347,8 +334,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
     bool inputFailed = false;
     const host::FrameResult merged = host::RunInFrame([&] {
         progress.SetText("Merging documents...");
-        CCancelCheck cancel;
-        cancel.proc = host::AcroView::AppCancelProc(&cancel.client);
+        const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
         int insertAfter = nInsertAfterPage;
         int64_t repeatedPages = 0;
         for (int i = 0; i < count; ++i) {

@@ -138,15 +138,6 @@ CString OtherPdfVersion(LPCSTR path)
     return version;
 }
 
-bool IsCancelled()
-{
-    void* client = nullptr;
-    host::HostCancelProc cancel = nullptr;
-    // Without the host's cancel procedure the preparation cannot be cancelled.
-    (void)host::RunInFrame([&] { cancel = host::AcroView::AppCancelProc(&client); });
-    return cancel != nullptr && cancel(client);
-}
-
 }  // namespace
 
 bool MergeCommand::IsOwnOutput(LPCSTR path) const
@@ -227,6 +218,7 @@ bool MergeCommand::Execute(bool showMessages)
             document.reset();
     };
     CConvertedFiles converted(m_bDeleteConvertedPDF);
+    const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
         const CCombineEntry& input = m_arrInputFiles[i];
         const CString path = input.m_strInputDocument;
@@ -235,7 +227,7 @@ bool MergeCommand::Execute(bool showMessages)
             m_bRefusedInput = true;
             return false;
         }
-        if (IsCancelled()) {
+        if (cancel.IsCancelled()) {
             m_arrErrors.Add(kCanceledByUserText);
             return false;
         }
@@ -254,7 +246,7 @@ bool MergeCommand::Execute(bool showMessages)
                 std::unique_ptr<CAcrobatDoc> document;
                 if (FolderExists(file) || IsOwnOutput(file) || !IsUsableInput(file, extensions, nullptr, &document))
                     continue;
-                if (IsCancelled()) {
+                if (cancel.IsCancelled()) {
                     m_arrErrors.Add(kCanceledByUserText);
                     return false;
                 }

@@ -212,7 +212,8 @@ bool MergeCommand::Execute(bool showMessages)
     std::vector<std::unique_ptr<CAcrobatDoc>> opened;
     auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document) {
         opened.resize(static_cast<size_t>(working.GetSize()));
-        if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen)
+        if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen && document &&
+            document->IsWorthKeepingOpenForMerge())
             opened.push_back(std::move(document));
         else
             document.reset();

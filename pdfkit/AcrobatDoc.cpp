@@ -189,6 +189,11 @@ int64_t CAcrobatDoc::GetFileSize()
     return static_cast<int64_t>(host::AcroSupport::FileSize(file));
 }
 
+bool CAcrobatDoc::IsWorthKeepingOpenForMerge()
+{
+    return GetFileSize() >= kMinMergeInputBytesKeptOpen;
+}
+
 int CAcrobatDoc::GetDocFlags()
 {
     if (!HasDocument())

@@ -600,6 +600,13 @@ public:
     // Inputs of a merge that stay open from its first pass to the second;
     // later ones are opened again for their turn.
     static const int kMaxMergeInputsKeptOpen = 201;
+    // Whether a merge input opened in its first pass is worth keeping open
+    // for its turn: an open document holds some 70 kB besides its objects,
+    // fresh memory for each one kept, while opening a small file again
+    // costs less than that. Files of kMinMergeInputBytesKeptOpen and more
+    // stay open. Needs a document.
+    bool IsWorthKeepingOpenForMerge();
+    static const int64_t kMinMergeInputBytesKeptOpen = 256 * 1024;
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.

@@ -411,6 +411,15 @@ host::ASFile Document::File()
     return m_file;
 }
 
+void Document::ReleaseFile()
+{
+    CloseFile();
+    if (m_pdf == nullptr)
+        return;
+    fz_drop_stream(MuCtx(), m_pdf->file);
+    m_pdf->file = nullptr;
+}
+
 void Document::CloseFile()
 {
     if (m_file == host::ASFile{})

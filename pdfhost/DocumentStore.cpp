@@ -1,6 +1,7 @@
 #include "internal/DocumentStore.h"
 
 #include "internal/Errors.h"
+#include "internal/MuContext.h"
 
 #include <cstdio>
 
@@ -26,6 +27,7 @@ DocumentStore::~DocumentStore()
 
 host::PDDoc DocumentStore::Add(std::unique_ptr<Document> document)
 {
+    m_closed.reset();
     Document* kept = document.get();
     host::PDDoc handle = m_docs.Add(std::move(document));
     kept->SetHandle(handle);
@@ -73,9 +75,28 @@ void DocumentStore::Close(host::PDDoc handle)
     doc.AcquiredPages().clear();
     // A document marked delete-on-close takes its file with it.
     std::string removeAfter = (doc.Flags() & host::kDocDeleteOnClose) != 0 ? doc.Path() : std::string();
-    m_docs.Take(handle);
+    std::unique_ptr<Document> gone = m_docs.Take(handle);
+    bool othersSlight = true;
+    m_docs.ForEach([&](host::PDDoc, Document& other) { othersSlight = othersSlight && IsSlight(other); });
+    if (othersSlight && !IsSlight(*gone)) {
+        gone->ReleaseFile();
+        m_closed = std::move(gone);
+    }
+    gone.reset();
     if (!removeAfter.empty())
         ::unlink(removeAfter.c_str());
+}
+
+bool DocumentStore::IsSlight(Document& doc)
+{
+    return doc.Pdf() == nullptr || pdf_xref_len(MuCtx(), doc.Pdf()) <= kSlightObjects;
+}
+
+void DocumentStore::LeaveClosedToTheSystem()
+{
+    static Document* leftToTheSystem = nullptr;
+    if (leftToTheSystem == nullptr)
+        leftToTheSystem = m_closed.release();
 }
 
 void DocumentStore::OnClose(std::function<void(Document&)> listener)

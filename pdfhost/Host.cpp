@@ -1,5 +1,6 @@
 #include "pdfhost/Host.h"
 
+#include "internal/DocumentStore.h"
 #include "internal/HostImpl.h"
 #include "internal/Linearizer.h"
 
@@ -149,6 +150,12 @@ host::ExtensionID Host::NewExtensionId()
 void* Host::FrameWindow() const
 {
     return m_impl->frameWindow;
+}
+
+void Host::LeaveClosedDocumentsToTheSystem()
+{
+    if (m_impl != nullptr)
+        m_impl->areas.Get<DocumentStore>().LeaveClosedToTheSystem();
 }
 
 void Host::SetMainWindow(void* window)

@@ -364,6 +364,7 @@ int Run(const Options& options)
     else
         std::printf("loaded %s\n", path.c_str());
     std::fflush(stdout);
+    host.LeaveClosedDocumentsToTheSystem();
 
     // An answer that could not be applied makes the whole run one of bad
     // input, in every mode: the script did not do what its author meant.

@@ -153,6 +153,9 @@ public:
     // has no file); closed with the document or when its path changes.
     host::ASFile File();
     void CloseFile();
+    // Closes the host file and the engine's stream of the document's file:
+    // what is still to be read of it can no longer be.
+    void ReleaseFile();
 
     // Acquired pages by page object number (kept by the DocumentStore).
     std::map<int, host::PDPage>& AcquiredPages() { return m_pages; }

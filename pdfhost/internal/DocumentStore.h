@@ -88,8 +88,20 @@ public:
     Document& GetCosDoc(host::CosDoc cosDoc);
     Document* FindByPdf(pdf_document* pdf);
     // Runs the close listeners, invalidates the document's pages and
-    // destroys it.
+    // destroys it. Freeing a large document, object by object, is a good
+    // part of a short run, so a document closed while every other open one
+    // is slight (kSlightObjects objects at most) keeps its memory, not its
+    // file, until another document comes or the store goes: a process that
+    // ends next leaves it to the system (LeaveClosedToTheSystem). At most
+    // one document is kept so, and none while a larger one is open, so what
+    // the host holds does not grow with the documents closed.
     void Close(host::PDDoc doc);
+    static const int kSlightObjects = 100;
+    // Whether a closed document's memory is kept (see Close).
+    bool KeepsClosedDocument() const { return m_closed != nullptr; }
+    // The process ends next: the memory the last document closed kept is
+    // not freed (it stays reachable, so a leak checker does not count it).
+    void LeaveClosedToTheSystem();
     void OnClose(std::function<void(Document&)> listener);
     size_t Count() const { return m_docs.Size(); }
     // Calls f(Document&) for every open document.
@@ -111,7 +123,11 @@ public:
 private:
     HandleTable<Document, host::PDDoc> m_docs{host::HandleKind::Document, "document"};
     HandleTable<Page, host::PDPage> m_pages{host::HandleKind::Page, "page"};
+    static bool IsSlight(Document& doc);
+
     std::vector<std::function<void(Document&)>> m_closeListeners;
+    // A document closed while no other of weight was open (see Close).
+    std::unique_ptr<Document> m_closed;
 };
 
 // The running host's documents.

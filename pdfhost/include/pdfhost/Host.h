@@ -99,6 +99,9 @@ public:
     // class "AcrobatSDIWIndow" that lives as long as the host, so programs
     // find it (FindWindowA) and hide it as they would the real one.
     void* FrameWindow() const;
+    // The process ends next: what closed documents still hold is left to
+    // the system instead of being freed object by object.
+    void LeaveClosedDocumentsToTheSystem();
 
     class Impl;
     Impl& Internals() { return *m_impl; }

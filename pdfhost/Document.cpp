@@ -55,6 +55,16 @@ host::PDDoc Document::DocumentOfCosDoc(host::CosDoc cosDoc)
 
 host::CosObj Document::CosRef(pdf_obj* obj)
 {
+    return CosRefOf(obj, true);
+}
+
+host::CosObj Document::CosRefOfLive(pdf_obj* obj)
+{
+    return CosRefOf(obj, false);
+}
+
+host::CosObj Document::CosRefOf(pdf_obj* obj, bool mayBeNull)
+{
     if (obj == nullptr)
         return host::CosObj{};
     fz_context* ctx = MuCtx();
@@ -63,11 +73,11 @@ host::CosObj Document::CosRef(pdf_obj* obj)
         if (pdf_get_indirect_document(ctx, obj) != m_pdf)
             Raise(host::kErrPDFBadObject, "an object of another document");
         // A reference to a free or missing object stands for null.
-        if (num <= 0 || num >= pdf_xref_len(ctx, m_pdf) || pdf_is_null(ctx, obj))
+        if (num <= 0 || num >= pdf_xref_len(ctx, m_pdf) || (mayBeNull && pdf_is_null(ctx, obj)))
             return host::CosObj{};
         return MakeIndirectRef<host::CosObj>(static_cast<uint32_t>(m_handle), static_cast<uint32_t>(num));
     }
-    if (pdf_is_null(ctx, obj))
+    if (mayBeNull && pdf_is_null(ctx, obj))
         return host::CosObj{};
     bool isNew = false;
     uint32_t slot = m_direct.SlotOf(obj, &isNew);

@@ -13,7 +13,7 @@ OutlineTree::Key OutlineTree::KeyOf(Document& doc, pdf_obj* obj)
 {
     if (obj == nullptr || !pdf_is_dict(MuCtx(), obj))
         return 0;
-    host::CosObj ref = doc.CosRef(obj);
+    host::CosObj ref = doc.CosRefOfLive(obj);
     return (static_cast<Key>(ref.a) << 32) | ref.b;
 }
 

@@ -104,7 +104,8 @@ bool CAcrobatDoc::OpenPath(LPCSTR path)
     Close();
     m_bOwned = false;
     m_bBorrowed = false;
-    if (path == nullptr || !FileExists(path) || !IsPdfFile(path))
+    // A file that is not there, or cannot be read, is no PDF file either.
+    if (path == nullptr || !IsPdfFile(path))
         return false;
     host::PDDoc doc{};
     const host::FrameResult opened = host::RunInFrame([&] {

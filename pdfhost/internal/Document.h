@@ -49,6 +49,9 @@ public:
     // slot keeps the object alive until the document closes), (0, 0) for
     // null, a missing object or a reference to a free object.
     host::CosObj CosRef(pdf_obj* obj);
+    // The same for an object the caller knows is not null (a dictionary it
+    // has just looked at): it is not resolved once more to find out.
+    host::CosObj CosRefOfLive(pdf_obj* obj);
     // The object a reference of this document names, borrowed for the
     // document's life: the engine's indirect reference (resolved by every
     // engine reader) for an indirect object, the object itself for a direct
@@ -171,6 +174,7 @@ public:
     }
 
 private:
+    host::CosObj CosRefOf(pdf_obj* obj, bool mayBeNull);
     pdf_document* m_pdf;
     std::string m_path;
     host::PDDoc m_handle{};

@@ -91,14 +91,14 @@ public:
     // destroys it. Freeing a large document, object by object, is a good
     // part of a short run, so a document closed while every other open one
     // is slight (kSlightObjects objects at most) keeps its memory, not its
-    // file, until another document comes or the store goes: a process that
-    // ends next leaves it to the system (LeaveClosedToTheSystem). At most
-    // one document is kept so, and none while a larger one is open, so what
-    // the host holds does not grow with the documents closed.
+    // file, until another document is opened or made, or the store goes: a
+    // process that ends next leaves it to the system
+    // (LeaveClosedToTheSystem). At most one document is kept so, and never
+    // one closed beside a document of weight (an input closed while the
+    // merge's result grows), so what the host holds does not grow with the
+    // documents closed.
     void Close(host::PDDoc doc);
     static const int kSlightObjects = 100;
-    // Whether a closed document's memory is kept (see Close).
-    bool KeepsClosedDocument() const { return m_closed != nullptr; }
     // The process ends next: the memory the last document closed kept is
     // not freed (it stays reachable, so a leak checker does not count it).
     void LeaveClosedToTheSystem();

@@ -320,7 +320,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         if (input.m_nPageSubset != kPageSubsetAll)
             rangeCount = std::max(rangeCount / 2, 1);
         largestBlockCount = std::max(largestBlockCount, rangeCount / BlockSize(input));
-        if (i < kMaxMergeInputsKeptOpen && source->IsWorthKeepingOpenForMerge()) {
+        if (i < kMaxMergeInputsKeptOpen && IsWorthKeepingOpenForMerge(input.m_strInputDocument)) {
             source->SetProgressMonitor(&g_silentMonitor, nullptr);
             slots[i] = std::move(source);
         }

@@ -139,10 +139,10 @@ bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExt
         pOpened->reset();
     if (path == nullptr || *path == '\0')
         return false;
-    if (IsPdfFile(path)) {
-        auto document = std::make_unique<CAcrobatDoc>();
-        if (!document->Open(path))
-            return false;
+    // Opening reads the file's header first: what opens is a PDF file, and
+    // a PDF file that does not open is not usable.
+    auto document = std::make_unique<CAcrobatDoc>();
+    if (document->Open(path)) {
         if (pPages != nullptr)
             *pPages = document->GetNumPages();
         bool permitted = false;
@@ -155,6 +155,8 @@ bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExt
             *pOpened = std::move(document);
         return permitted;
     }
+    if (IsPdfFile(path))
+        return false;
     if (pPages != nullptr)
         *pPages = -1;
     const CString extension = GetFileExtension(path);

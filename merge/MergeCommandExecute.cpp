@@ -210,10 +210,10 @@ bool MergeCommand::Execute(bool showMessages)
     // The documents the usability check opened, by working index, handed to
     // the merge so it does not open them again; as many as it keeps open.
     std::vector<std::unique_ptr<CAcrobatDoc>> opened;
-    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document) {
+    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path) {
         opened.resize(static_cast<size_t>(working.GetSize()));
         if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen && document &&
-            document->IsWorthKeepingOpenForMerge())
+            CAcrobatDoc::IsWorthKeepingOpenForMerge(path))
             opened.push_back(std::move(document));
         else
             document.reset();
@@ -270,7 +270,7 @@ bool MergeCommand::Execute(bool showMessages)
                 copy.m_strSourceFolder = path;
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
-                keepOpened(document);
+                keepOpened(document, file);
                 working.Add(copy);
             }
         } else if (IsPdfFile(path)) {
@@ -282,7 +282,7 @@ bool MergeCommand::Execute(bool showMessages)
             CCombineEntry copy = input;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
-            keepOpened(document);
+            keepOpened(document, path);
             working.Add(copy);
         } else {
             const CString version = OtherPdfVersion(path);

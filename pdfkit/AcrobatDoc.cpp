@@ -190,9 +190,13 @@ int64_t CAcrobatDoc::GetFileSize()
     return static_cast<int64_t>(host::AcroSupport::FileSize(file));
 }
 
-bool CAcrobatDoc::IsWorthKeepingOpenForMerge()
+bool CAcrobatDoc::IsWorthKeepingOpenForMerge(LPCSTR path)
 {
-    return GetFileSize() >= kMinMergeInputBytesKeptOpen;
+    host::ASFileSysItemProps props;
+    if (!GetFileSystemItemProps(path, &props) || props.type != host::kItemFile)
+        return false;
+    const int64_t size = (static_cast<int64_t>(props.fileSizeHigh) << 32) | props.fileSize;
+    return size >= kMinMergeInputBytesKeptOpen;
 }
 
 int CAcrobatDoc::GetDocFlags()

@@ -604,8 +604,8 @@ public:
     // for its turn: an open document holds some 70 kB besides its objects,
     // fresh memory for each one kept, while opening a small file again
     // costs less than that. Files of kMinMergeInputBytesKeptOpen and more
-    // stay open. Needs a document.
-    bool IsWorthKeepingOpenForMerge();
+    // stay open; the file at path is asked (false when it cannot be).
+    static bool IsWorthKeepingOpenForMerge(LPCSTR path);
     static const int64_t kMinMergeInputBytesKeptOpen = 256 * 1024;
 
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers

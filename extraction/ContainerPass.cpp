@@ -98,7 +98,7 @@ bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& 
         CEmbeddedFileInfo record;
         record.m_strName = files[i];
         ComputeFileMD5(files[i], record.m_strMD5, false);
-        record.m_nSize = static_cast<int64_t>((static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize);
+        record.m_nSize = ItemFileSize(props);
         if (props.creationDateKnown)
             record.m_strCreationDate = PdfDateOf(props.creationDate);
         if (props.modDateKnown)
@@ -201,7 +201,7 @@ bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR 
         host::ASFileSysItemProps props;
         const CString written(win32::Utf16ToUtf8(outputFiles[i].GetStdString()).c_str());
         if (GetFileSystemItemProps(written, &props))
-            m_nExpandedArchiveBytes += (static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize;
+            m_nExpandedArchiveBytes += static_cast<uint64_t>(ItemFileSize(props));
         ++m_nExpandedFiles;
     }
     FlushLog();

@@ -35,7 +35,7 @@ int64_t FileSize(LPCSTR path)
     host::ASFileSysItemProps props;
     if (!GetFileSystemItemProps(path, &props))
         return 0;
-    return static_cast<int64_t>((static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize);
+    return ItemFileSize(props);
 }
 
 bool EndsWithPdf(const CString& path)

@@ -49,6 +49,11 @@ bool GetFileSystemItemProps(LPCSTR path, host::ASFileSysItemProps* props)
     return asked.Succeeded() && found;
 }
 
+int64_t ItemFileSize(const host::ASFileSysItemProps& props)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(props.fileSizeHigh) << 32) | props.fileSize);
+}
+
 bool FolderExists(LPCSTR path)
 {
     host::ASFileSysItemProps props;

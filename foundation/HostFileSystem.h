@@ -16,6 +16,8 @@ bool FileExists(LPCSTR path);
 // The host's properties of the item at the path; the record's size is set
 // first. False when either is null or the host reports an error.
 bool GetFileSystemItemProps(LPCSTR path, host::ASFileSysItemProps* props);
+// The size in bytes the record gives, its high and low words joined.
+int64_t ItemFileSize(const host::ASFileSysItemProps& props);
 // The item exists and is a folder.
 bool FolderExists(LPCSTR path);
 // A file or folder is at the path, whether or not it can be read.

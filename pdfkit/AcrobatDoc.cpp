@@ -195,8 +195,7 @@ bool CAcrobatDoc::IsWorthKeepingOpenForMerge(LPCSTR path)
     host::ASFileSysItemProps props;
     if (!GetFileSystemItemProps(path, &props) || props.type != host::kItemFile)
         return false;
-    const int64_t size = (static_cast<int64_t>(props.fileSizeHigh) << 32) | props.fileSize;
-    return size >= kMinMergeInputBytesKeptOpen;
+    return ItemFileSize(props) >= kMinMergeInputBytesKeptOpen;
 }
 
 int CAcrobatDoc::GetDocFlags()

@@ -48,13 +48,7 @@ protected:
         return out;
     }
 
-    std::string LastLine() const
-    {
-        std::string text = m_transcript;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text.substr(text.rfind('\n') + 1);
-    }
+    std::string LastLine() const { return LastTranscriptLine(m_transcript); }
 
     bool Shows(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }
 

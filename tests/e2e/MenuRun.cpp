@@ -36,6 +36,14 @@ std::string WriteNumberedPdf(const std::string& path, const std::string& prefix,
     return path;
 }
 
+std::string LastTranscriptLine(const std::string& transcript)
+{
+    std::string text = transcript;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+}
+
 std::string WriteCabinetFile(const std::string& path, const std::function<void(host::ASCab)>& fill)
 {
     testsupport::InProcessHost host(&PlugInMain);

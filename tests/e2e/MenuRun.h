@@ -15,6 +15,9 @@
 int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, const std::string& item,
                    const std::string& files, const std::string& options, std::string& transcript);
 
+// The last line of a transcript, without its end.
+std::string LastTranscriptLine(const std::string& transcript);
+
 // Writes a document whose pages read prefix1, prefix2, ... at the path (its
 // folder made first); the path.
 std::string WriteNumberedPdf(const std::string& path, const std::string& prefix, int pages);

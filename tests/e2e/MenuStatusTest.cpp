@@ -15,15 +15,7 @@ using testsupport::ShellQuote;
 
 class MenuStatusTest : public ::testing::Test {
 protected:
-    // The last line of the transcript, without its end.
-    std::string LastLine() const
-    {
-        std::string text = m_transcript;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        const size_t start = text.rfind('\n');
-        return start == std::string::npos ? text : text.substr(start + 1);
-    }
+    std::string LastLine() const { return LastTranscriptLine(m_transcript); }
 
     testsupport::TempDir m_dir;
     std::string m_transcript;

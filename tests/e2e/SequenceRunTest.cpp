@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "TestSupport.h"
 
@@ -93,15 +94,8 @@ protected:
         EXPECT_EQ(testsupport::FilesIn(In("sub")), std::vector<std::string>{"b.pdf"});
     }
 
-    // The last line of the transcript (standard error), without its end.
-    std::string LastLine() const
-    {
-        std::string text = m_transcript;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        const size_t start = text.find_last_of('\n');
-        return start == std::string::npos ? text : text.substr(start + 1);
-    }
+    // The last line of the transcript (standard error).
+    std::string LastLine() const { return LastTranscriptLine(m_transcript); }
 
     static int Count(const std::string& text, const std::string& part)
     {

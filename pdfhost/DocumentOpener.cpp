@@ -221,6 +221,11 @@ fz_stream* NewFileStream(fz_context* ctx, int fd)
     return stream;
 }
 
+bool IsFileStream(fz_stream* stream)
+{
+    return stream != nullptr && stream->next == NextWindow;
+}
+
 pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream)
 {
     pdf_document* pdf = nullptr;

@@ -256,8 +256,11 @@ void ObjectGrafter::CopyPending()
             std::string bytes = mu::LoadStream(ref);
             mu::UpdateStream(m_target.Pdf(), targetRef, bytes, false);
         } else {
-            mu::UpdateStream(m_target.Pdf(), targetRef, RawStreamCache::Load(m_source, sourceNum), true,
-                             "copying a stream");
+            bool shared = false;
+            Mu(ctx, "copying a stream", [&] { shared = RawStreamCache::ShareFile(m_source, sourceNum, m_target, targetNum); });
+            if (!shared)
+                mu::UpdateStream(m_target.Pdf(), targetRef, RawStreamCache::Load(m_source, sourceNum), true,
+                                 "copying a stream");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "internal/RawStreamCache.h"
 
 #include "internal/Document.h"
+#include "internal/DocumentOpener.h"
 
 namespace pdfhost {
 
@@ -145,6 +146,33 @@ fz_buffer* RawStreamCache::Peek(Document& doc, int num)
 {
     MuFailure failure;
     return Read(doc, num, true, failure);
+}
+
+bool RawStreamCache::ShareFile(Document& source, int num, Document& target, int targetNum)
+{
+    fz_context* ctx = MuCtx();
+    pdf_document* from = source.Pdf();
+    pdf_document* to = target.Pdf();
+    if (&source == &target || from->crypt != nullptr || !IsFileStream(from->file) ||
+        (to->file != nullptr && to->file != from->file))
+        return false;
+    pdf_xref_entry* entry = pdf_cache_object(ctx, from, num);
+    if (entry->stm_buf != nullptr || entry->stm_ofs <= 0)
+        return false;
+    // Bytes already read go as they are; a stream copied before is read
+    // and kept for the copies to come, as Load does.
+    RawStreamCache& cache = source.State<RawStreamCache>();
+    if (cache.m_ahead.count(num) != 0 || cache.m_entries.count(num) != 0 || !cache.m_seen.insert(num).second)
+        return false;
+    pdf_xref_entry* copy = pdf_get_xref_entry_no_null(ctx, to, targetNum);
+    if (copy->obj == nullptr || copy->stm_buf != nullptr) {
+        cache.m_seen.erase(num);
+        return false;
+    }
+    copy->stm_ofs = entry->stm_ofs;
+    if (to->file == nullptr)
+        to->file = fz_keep_stream(ctx, from->file);
+    return true;
 }
 
 }  // namespace pdfhost

@@ -25,6 +25,9 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
 // fz_try (it throws the engine's errors). Safe on any thread with its own
 // context.
 fz_stream* NewFileStream(fz_context* ctx, int fd);
+// Whether the stream is one NewFileStream made: it reads its file as asked
+// and holds no more of it than one block.
+bool IsFileStream(fz_stream* stream);
 // Parses the stream as a PDF document; the stream is dropped whether this
 // succeeds or not. Engine code, as above.
 pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream);

@@ -13,6 +13,14 @@
 // most kAheadEntries streams of kAheadBytes in all, the oldest going first.
 // Streams are shared, never changed in place: a stream is updated by giving
 // it a new buffer.
+//
+// A copy that is the first of its stream, into a new document, need not hold
+// the bytes at all (ShareFile): the copy reads them from the source's file
+// when it is written, as the source would. A document made this way holds
+// the source's file open until it closes, whatever becomes of the source; it
+// reads from one file only, so copies from a second file take their bytes
+// as above. Files read whole into memory when they were opened, encrypted
+// documents and streams changed in the source are copied the usual way.
 #pragma once
 
 #include "internal/AreaStore.h"
@@ -42,6 +50,11 @@ public:
     // The same bytes ahead of the copy that will Load them, which then takes
     // these; null when the engine cannot read the stream (nothing raised).
     static fz_buffer* Peek(Document& doc, int num);
+    // Makes stream object targetNum of target (a copy of stream num of
+    // source, its dictionary in place) read its bytes from the source's
+    // file, when the rules above allow; false when the caller is to copy
+    // the bytes. Engine code: throws the engine's errors.
+    static bool ShareFile(Document& source, int num, Document& target, int targetNum);
 
 private:
     struct Entry {

@@ -1,12 +1,16 @@
 // Pages inserted from another document: what comes along with them besides
 // the page (resources cut to what the page uses, page labels, named
 // destinations).
+#include "PdfFactory.h"
 #include "SmallPdf.h"
 #include "StructureTestBase.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 namespace PD = host::PDModel;
 
@@ -131,6 +135,60 @@ TEST_F(PageInserterTest, CopiesOfAStreamFollowItsChangesInTheSource)
         EXPECT_EQ(after.find("First"), std::string::npos) << after;
     }
     PD::DocClose(source);
+}
+
+// A new document made of pages of large files (read as needed, not whole)
+// writes their content as it was when they were copied, whatever became of
+// the sources before the save: a stream changed in the source afterwards,
+// the source documents closed, a source file replaced on disk, and the save
+// itself written over a source's file.
+TEST_F(PageInserterTest, PagesOfLargeFilesAreSavedAsCopiedWhateverBecameOfTheSources)
+{
+    auto large = [&](const std::string& name, const std::string& word) {
+        testsupport::PdfFactory factory(0);
+        for (int i = 0; i < 12; ++i) {
+            // A string of 600 kB on each of two pages makes the file large.
+            factory.AddPage(word + " " + std::to_string(i + 1));
+            if (i < 2)
+                factory.AddPageEntries(i, "/Pad (" + std::string(600000, 'x') + ")");
+        }
+        const std::string path = m_dir.File(name);
+        factory.Write(path);
+        EXPECT_GT(fs::file_size(path), 1024u * 1024u) << path;
+        return path;
+    };
+    const std::string alpha = large("alpha.pdf", "Alpha");
+    const std::string beta = large("beta.pdf", "Beta");
+
+    host::PDDoc first = Open(alpha);
+    host::PDDoc second = Open(beta);
+    host::PDDoc target = PD::DocCreate();
+    PD::DocInsertPages(target, -2, first, 0, 4, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocInsertPages(target, -2, second, 8, 3, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocInsertPages(target, -2, first, 10, 2, 0, nullptr, nullptr, nullptr, nullptr);
+
+    host::PDPage page = PD::DocAcquirePage(first, 1);
+    host::CosObj contents = host::Cos::DictGet(PD::PageCosObj(page), Atom("Contents"));
+    PD::PageRelease(page);
+    const std::string changed = "BT /F1 24 Tf 72 700 Td (Changed) Tj ET";
+    host::Cos::StreamSetData(contents, changed.data(), static_cast<int32_t>(changed.size()));
+    PD::DocClose(first);
+    PD::DocClose(second);
+    // Beta's file replaced by another; the result goes over Alpha's file.
+    const std::string other = m_dir.File("other.pdf");
+    testsupport::PdfFactory(3).Write(other);
+    fs::rename(other, beta);
+    Save(target, alpha);
+    PD::DocClose(target);
+
+    const std::vector<std::string> expected = {"Alpha 1", "Alpha 2", "Alpha 3", "Alpha 4", "Beta 9",
+                                               "Beta 10", "Beta 11", "Alpha 11", "Alpha 12"};
+    std::vector<std::string> texts = testsupport::PdfPageTexts(alpha);
+    ASSERT_EQ(texts.size(), expected.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_NE(texts[i].find(expected[i]), std::string::npos) << i << ": " << texts[i];
+    EXPECT_EQ(testsupport::RunCommand("qpdf --check " + testsupport::ShellQuote(alpha) + " >/dev/null 2>&1; echo $?"),
+              "0\n");
 }
 
 TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)

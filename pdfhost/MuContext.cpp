@@ -1,11 +1,9 @@
 #include "internal/MuContext.h"
 
+#include "pdfhost/EngineHeap.h"
 #include "internal/Errors.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <malloc.h>
 
 namespace pdfhost {
 
@@ -19,30 +17,17 @@ void Quiet(void*, const char*)
 
 void* EngineMalloc(void*, size_t size)
 {
-    return std::malloc(size);
+    return EngineHeap::Allocate(size);
 }
 
-// The engine grows some tables one entry at a time (a document's cross
-// reference grows by one for every object added to it): each growth is a
-// reallocation that copies the whole table. A block the engine grows is
-// given half as much again as it asks, so a table of n entries is copied
-// about log n times instead of n. A block that still has room is kept.
 void* EngineRealloc(void*, void* old, size_t size)
 {
-    if (old == nullptr || size == 0)
-        return std::realloc(old, size);
-    const size_t usable = malloc_usable_size(old);
-    if (size <= usable && size >= usable / 2)
-        return old;
-    constexpr size_t kGrowAmply = 4096;
-    if (size > usable && size >= kGrowAmply)
-        size = std::max(size, usable + usable / 2);
-    return std::realloc(old, size);
+    return EngineHeap::Reallocate(old, size);
 }
 
 void EngineFree(void*, void* block)
 {
-    std::free(block);
+    EngineHeap::Free(block);
 }
 
 fz_context* MakeContext()

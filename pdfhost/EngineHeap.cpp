@@ -1,0 +1,274 @@
+#include "pdfhost/EngineHeap.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <type_traits>
+
+namespace pdfhost {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = EngineHeap::kLargestSmall / kGrain;
+constexpr size_t kSpanBytes = 64 * 1024;
+// Address space only: the system commits a page when it is first touched.
+constexpr size_t kStretchBytes = size_t{1} << 35;
+constexpr size_t kSpans = kStretchBytes / kSpanBytes;
+// A larger block grown to this size or more gets room to grow on.
+constexpr size_t kGrowAmply = 4096;
+
+// A freed block. Every block has room for two pointers; the second links
+// the lists that ended threads left (see Stretch::Spill).
+struct FreeBlock {
+    FreeBlock* next;
+    FreeBlock* nextList;
+};
+
+size_t ClassOfSize(size_t size)
+{
+    return size == 0 ? 0 : (size - 1) / kGrain;
+}
+
+size_t BlockBytes(size_t cls)
+{
+    return (cls + 1) * kGrain;
+}
+
+// The reserved stretch. Spans are cut from it in order, each for blocks of
+// one class, and never returned.
+class Stretch {
+public:
+    static Stretch& Get()
+    {
+        static Stretch stretch;
+        return stretch;
+    }
+
+    bool Holds(const void* block) const { return reinterpret_cast<uintptr_t>(block) - m_base < m_size; }
+    bool Reserved() const { return m_size != 0; }
+    size_t SpansTaken() const { return std::min(m_spansUsed.load(std::memory_order_relaxed), kSpans); }
+
+    // A new span for blocks of the class; null when the stretch is used up
+    // or was never reserved.
+    char* NewSpan(size_t cls)
+    {
+        if (m_size == 0)
+            return nullptr;
+        const size_t index = m_spansUsed.fetch_add(1, std::memory_order_relaxed);
+        if (index >= kSpans)
+            return nullptr;
+        m_classOf[index] = static_cast<uint8_t>(cls);
+        return reinterpret_cast<char*>(m_base + index * kSpanBytes);
+    }
+
+    size_t ClassOf(const void* block) const
+    {
+        return m_classOf[(reinterpret_cast<uintptr_t>(block) - m_base) / kSpanBytes];
+    }
+
+    // A list of blocks of a thread that ended, for the others to take.
+    void Spill(size_t cls, FreeBlock* list)
+    {
+        std::lock_guard<std::mutex> hold(m_spareLock);
+        list->nextList = m_spare[cls];
+        m_spare[cls] = list;
+    }
+    // One of the lists spilled, or null.
+    FreeBlock* TakeSpare(size_t cls)
+    {
+        std::lock_guard<std::mutex> hold(m_spareLock);
+        FreeBlock* taken = m_spare[cls];
+        if (taken != nullptr)
+            m_spare[cls] = taken->nextList;
+        return taken;
+    }
+
+private:
+    Stretch()
+    {
+        if (kSanitized)
+            return;
+        void* base = ::mmap(nullptr, kStretchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                            -1, 0);
+        if (base == MAP_FAILED)
+            return;
+        m_base = reinterpret_cast<uintptr_t>(base);
+        m_size = kStretchBytes;
+    }
+
+    uintptr_t m_base = 0;
+    size_t m_size = 0;
+    std::atomic<size_t> m_spansUsed{0};
+    // Static storage: the system commits the pages of this table as spans
+    // are cut.
+    uint8_t m_classOf[kSpans];
+    std::mutex m_spareLock;
+    FreeBlock* m_spare[kClasses] = {};
+};
+
+static_assert(std::is_trivially_destructible<Stretch>::value, "the stretch outlives every thread's last free");
+
+// What a thread holds: its freed blocks and the rest of its current span,
+// by class. Zero at the start; plain data, so reaching it costs nothing.
+struct ThreadBlocks {
+    FreeBlock* free[kClasses];
+    char* next[kClasses];
+    char* end[kClasses];
+    bool ended;
+};
+
+__attribute__((tls_model("initial-exec"))) thread_local ThreadBlocks t_blocks;
+
+// Hands a thread's blocks to the others when it ends. Made when the thread
+// takes its first span.
+struct ThreadEnd {
+    bool armed = false;
+    ~ThreadEnd()
+    {
+        Stretch& stretch = Stretch::Get();
+        for (size_t cls = 0; cls < kClasses; ++cls) {
+            const size_t bytes = BlockBytes(cls);
+            // The rest of the span as blocks.
+            while (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + bytes <= t_blocks.end[cls]) {
+                auto* block = reinterpret_cast<FreeBlock*>(t_blocks.next[cls]);
+                t_blocks.next[cls] += bytes;
+                block->next = t_blocks.free[cls];
+                t_blocks.free[cls] = block;
+            }
+            t_blocks.next[cls] = t_blocks.end[cls] = nullptr;
+            if (t_blocks.free[cls] != nullptr)
+                stretch.Spill(cls, t_blocks.free[cls]);
+            t_blocks.free[cls] = nullptr;
+        }
+        t_blocks.ended = true;
+    }
+};
+
+thread_local ThreadEnd t_end;
+
+// A block of the class when the thread's list is empty: from its span, from
+// the blocks of ended threads, or from a new span. Null when the stretch
+// has none left.
+void* Refill(size_t cls)
+{
+    const size_t bytes = BlockBytes(cls);
+    Stretch& stretch = Stretch::Get();
+    if (t_blocks.ended)
+        return nullptr;
+    if (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + bytes <= t_blocks.end[cls]) {
+        void* block = t_blocks.next[cls];
+        t_blocks.next[cls] += bytes;
+        return block;
+    }
+    // From here the thread holds blocks it must hand on when it ends.
+    t_end.armed = true;
+    if (FreeBlock* spare = stretch.TakeSpare(cls)) {
+        t_blocks.free[cls] = spare->next;
+        return spare;
+    }
+    char* span = stretch.NewSpan(cls);
+    if (span == nullptr)
+        return nullptr;
+    // A span holds a whole number of blocks; the few bytes past them stay unused.
+    t_blocks.next[cls] = span + bytes;
+    t_blocks.end[cls] = span + kSpanBytes;
+    return span;
+}
+
+}  // namespace
+
+bool EngineHeap::Pooled()
+{
+    return Stretch::Get().Reserved();
+}
+
+size_t EngineHeap::SpansTaken()
+{
+    return Stretch::Get().SpansTaken();
+}
+
+void* EngineHeap::Allocate(size_t size)
+{
+    if (size <= kLargestSmall) {
+        const size_t cls = ClassOfSize(size);
+        if (FreeBlock* block = t_blocks.free[cls]) {
+            t_blocks.free[cls] = block->next;
+            return block;
+        }
+        if (void* block = Refill(cls))
+            return block;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void EngineHeap::Free(void* block)
+{
+    if (block == nullptr)
+        return;
+    Stretch& stretch = Stretch::Get();
+    if (!stretch.Holds(block)) {
+        std::free(block);
+        return;
+    }
+    const size_t cls = stretch.ClassOf(block);
+    auto* freed = static_cast<FreeBlock*>(block);
+    if (t_blocks.ended) {
+        freed->next = nullptr;
+        stretch.Spill(cls, freed);
+        return;
+    }
+    freed->next = t_blocks.free[cls];
+    t_blocks.free[cls] = freed;
+    // A thread that only frees holds blocks too.
+    if (freed->next == nullptr)
+        t_end.armed = true;
+}
+
+void* EngineHeap::Reallocate(void* block, size_t size)
+{
+    if (block == nullptr)
+        return Allocate(size);
+    if (size == 0) {
+        Free(block);
+        return nullptr;
+    }
+    Stretch& stretch = Stretch::Get();
+    if (stretch.Holds(block)) {
+        const size_t cls = stretch.ClassOf(block);
+        const size_t bytes = BlockBytes(cls);
+        if (size <= bytes && (size >= bytes / 2 || cls == 0))
+            return block;
+        void* moved = Allocate(size);
+        if (moved == nullptr)
+            return nullptr;
+        std::memcpy(moved, block, std::min(size, bytes));
+        Free(block);
+        return moved;
+    }
+    const size_t usable = malloc_usable_size(block);
+    if (size <= usable && size >= usable / 2)
+        return block;
+    if (size > usable && size >= kGrowAmply)
+        size = std::max(size, usable + usable / 2);
+    return std::realloc(block, size);
+}
+
+}  // namespace pdfhost

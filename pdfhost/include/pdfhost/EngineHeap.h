@@ -1,0 +1,45 @@
+// The memory the PDF engine's contexts allocate from.
+//
+// The engine makes and frees a great many small blocks (every number, name,
+// reference, array and dictionary of a parsed document is one): a merge of
+// five books makes over a million. Blocks of up to kLargestSmall bytes come
+// from spans of one size each, cut from one reserved stretch of address
+// space that the system commits page by page as it is first touched; each
+// thread keeps the blocks it freed, by size, and hands them out again first
+// (no lock on either path). A block freed by another thread than the one
+// that made it joins that thread's lists; a thread that ends hands its lists
+// to the others. Memory of small blocks is not given back to the system
+// before the process ends, only used again.
+//
+// Larger blocks, and every block when the stretch could not be reserved or
+// is used up, come from the C library. A larger block the engine grows is
+// given half as much again as it asks (the engine grows some tables one
+// entry at a time: a document's cross reference grows by one for every
+// object added to it), and a block asked to shrink to no less than half
+// its size is kept.
+//
+// Builds with the address or thread sanitizer take every block from the C
+// library, so the sanitizers see each one.
+#pragma once
+
+#include <cstddef>
+
+namespace pdfhost {
+
+class EngineHeap {
+public:
+    static constexpr size_t kLargestSmall = 512;
+
+    // As malloc, realloc and free; the engine's allocator calls these.
+    static void* Allocate(size_t size);
+    static void* Reallocate(void* block, size_t size);
+    static void Free(void* block);
+
+    // Whether small blocks come from the reserved stretch (false in the
+    // sanitizer builds and when the reservation failed).
+    static bool Pooled();
+    // Spans of 64 kB cut from the stretch so far.
+    static size_t SpansTaken();
+};
+
+}  // namespace pdfhost

@@ -1,0 +1,151 @@
+// The engine's heap: blocks keep their bytes through every resize, live
+// blocks never share memory whichever threads make and free them, and the
+// blocks of threads that end are used again.
+#include "pdfhost/EngineHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using pdfhost::EngineHeap;
+
+void Fill(void* block, size_t size, unsigned char tag)
+{
+    std::memset(block, tag, size);
+}
+
+bool Holds(const void* block, size_t size, unsigned char tag)
+{
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] != tag)
+            return false;
+    return true;
+}
+
+TEST(EngineHeapTest, BlocksKeepTheirBytesThroughEveryResize)
+{
+    // Within a size, across sizes, from small to large and back.
+    const std::vector<size_t> sizes = {1, 16, 17, 100, 90, 40, 512, 513, 5000, 4200, 70000, 300, 8, 600, 24};
+    void* block = EngineHeap::Allocate(sizes[0]);
+    ASSERT_NE(block, nullptr);
+    Fill(block, sizes[0], 0);
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const unsigned char tag = static_cast<unsigned char>(i);
+        block = EngineHeap::Reallocate(block, sizes[i]);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        EXPECT_TRUE(Holds(block, std::min(sizes[i - 1], sizes[i]), static_cast<unsigned char>(tag - 1)));
+        Fill(block, sizes[i], tag);
+    }
+    EXPECT_EQ(EngineHeap::Reallocate(block, 0), nullptr);
+    EngineHeap::Free(nullptr);
+}
+
+struct Live {
+    void* block;
+    size_t size;
+    unsigned char tag;
+};
+
+TEST(EngineHeapTest, LiveBlocksNeverShareMemoryWhicheverThreadsMakeAndFreeThem)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    std::mutex lock;
+    std::vector<Live> handedOver;  // made by one thread, freed by another
+    std::vector<std::vector<Live>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t + 1));
+            std::vector<Live>& mine = kept[static_cast<size_t>(t)];
+            for (int round = 0; round < kRounds; ++round) {
+                Live live;
+                live.size = 1 + random() % 700;
+                live.tag = static_cast<unsigned char>(1 + random() % 250);
+                live.block = EngineHeap::Allocate(live.size);
+                Fill(live.block, live.size, live.tag);
+                switch (random() % 4) {
+                case 0: {
+                    std::lock_guard<std::mutex> hold(lock);
+                    handedOver.push_back(live);
+                    break;
+                }
+                case 1: {
+                    Live other{};
+                    {
+                        std::lock_guard<std::mutex> hold(lock);
+                        if (!handedOver.empty()) {
+                            other = handedOver.back();
+                            handedOver.pop_back();
+                        }
+                    }
+                    if (other.block != nullptr) {
+                        EXPECT_TRUE(Holds(other.block, other.size, other.tag));
+                        EngineHeap::Free(other.block);
+                    }
+                    EngineHeap::Free(live.block);
+                    break;
+                }
+                default:
+                    mine.push_back(live);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    int damaged = 0;
+    for (auto& mine : kept)
+        for (const Live& live : mine) {
+            damaged += Holds(live.block, live.size, live.tag) ? 0 : 1;
+            EngineHeap::Free(live.block);
+        }
+    for (const Live& live : handedOver) {
+        damaged += Holds(live.block, live.size, live.tag) ? 0 : 1;
+        EngineHeap::Free(live.block);
+    }
+    EXPECT_EQ(damaged, 0);
+}
+
+TEST(EngineHeapTest, TheBlocksOfAThreadThatEndsAreUsedAgain)
+{
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    // Each thread makes and frees 4 MB of small blocks (64 spans' worth).
+    auto churn = [] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 65536; ++i)
+            blocks.push_back(EngineHeap::Allocate(64));
+        for (void* block : blocks)
+            EngineHeap::Free(block);
+    };
+    std::thread(churn).join();
+    const size_t before = EngineHeap::SpansTaken();
+    for (int i = 0; i < 10; ++i)
+        std::thread(churn).join();
+    EXPECT_LE(EngineHeap::SpansTaken(), before + 8);
+
+    // Blocks made here and freed by a thread that only frees, then ends.
+    for (int i = 0; i < 10; ++i) {
+        std::vector<void*> blocks;
+        for (int k = 0; k < 65536; ++k)
+            blocks.push_back(EngineHeap::Allocate(48));
+        std::thread([&blocks] {
+            for (void* block : blocks)
+                EngineHeap::Free(block);
+        }).join();
+    }
+    EXPECT_LE(EngineHeap::SpansTaken(), before + 64);
+}
+
+}  // namespace

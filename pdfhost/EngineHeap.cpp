@@ -28,10 +28,9 @@ constexpr bool kSanitized = false;
 
 constexpr size_t kGrain = 16;
 constexpr size_t kClasses = EngineHeap::kLargestSmall / kGrain;
-constexpr size_t kSpanBytes = 64 * 1024;
 // Address space only: the system commits a page when it is first touched.
 constexpr size_t kStretchBytes = size_t{1} << 35;
-constexpr size_t kSpans = kStretchBytes / kSpanBytes;
+constexpr size_t kSpans = kStretchBytes / EngineHeap::kSpanBytes;
 // A larger block grown to this size or more gets room to grow on.
 constexpr size_t kGrowAmply = 4096;
 
@@ -76,12 +75,12 @@ public:
         if (index >= kSpans)
             return nullptr;
         m_classOf[index] = static_cast<uint8_t>(cls);
-        return reinterpret_cast<char*>(m_base + index * kSpanBytes);
+        return reinterpret_cast<char*>(m_base + index * EngineHeap::kSpanBytes);
     }
 
     size_t ClassOf(const void* block) const
     {
-        return m_classOf[(reinterpret_cast<uintptr_t>(block) - m_base) / kSpanBytes];
+        return m_classOf[(reinterpret_cast<uintptr_t>(block) - m_base) / EngineHeap::kSpanBytes];
     }
 
     // A list of blocks of a thread that ended, for the others to take.
@@ -189,7 +188,7 @@ void* Refill(size_t cls)
         return nullptr;
     // A span holds a whole number of blocks; the few bytes past them stay unused.
     t_blocks.next[cls] = span + bytes;
-    t_blocks.end[cls] = span + kSpanBytes;
+    t_blocks.end[cls] = span + EngineHeap::kSpanBytes;
     return span;
 }
 

@@ -121,7 +121,7 @@ TEST(EngineHeapTest, TheBlocksOfAThreadThatEndsAreUsedAgain)
 {
     if (!EngineHeap::Pooled())
         GTEST_SKIP() << "this build takes every block from the C library";
-    // Each thread makes and frees 4 MB of small blocks (64 spans' worth).
+    // Each thread makes and frees 4 MB of small blocks.
     auto churn = [] {
         std::vector<void*> blocks;
         for (int i = 0; i < 65536; ++i)
@@ -145,7 +145,7 @@ TEST(EngineHeapTest, TheBlocksOfAThreadThatEndsAreUsedAgain)
                 EngineHeap::Free(block);
         }).join();
     }
-    EXPECT_LE(EngineHeap::SpansTaken(), before + 64);
+    EXPECT_LE(EngineHeap::SpansTaken(), before + (65536 * 48) / EngineHeap::kSpanBytes + 8);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace pdfhost {
 class EngineHeap {
 public:
     static constexpr size_t kLargestSmall = 512;
+    static constexpr size_t kSpanBytes = 16 * 1024;
 
     // As malloc, realloc and free; the engine's allocator calls these.
     static void* Allocate(size_t size);
@@ -38,7 +39,7 @@ public:
     // Whether small blocks come from the reserved stretch (false in the
     // sanitizer builds and when the reservation failed).
     static bool Pooled();
-    // Spans of 64 kB cut from the stretch so far.
+    // Spans (of kSpanBytes) cut from the stretch so far.
     static size_t SpansTaken();
 };
 

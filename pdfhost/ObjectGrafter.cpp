@@ -256,9 +256,7 @@ void ObjectGrafter::CopyPending()
             std::string bytes = mu::LoadStream(ref);
             mu::UpdateStream(m_target.Pdf(), targetRef, bytes, false);
         } else {
-            bool shared = false;
-            Mu(ctx, "copying a stream", [&] { shared = RawStreamCache::ShareFile(m_source, sourceNum, m_target, targetNum); });
-            if (!shared)
+            if (!RawStreamCache::ShareFile(m_source, sourceNum, m_target, targetNum))
                 mu::UpdateStream(m_target.Pdf(), targetRef, RawStreamCache::Load(m_source, sourceNum), true,
                                  "copying a stream");
         }

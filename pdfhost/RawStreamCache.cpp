@@ -156,23 +156,28 @@ bool RawStreamCache::ShareFile(Document& source, int num, Document& target, int 
     if (&source == &target || from->crypt != nullptr || !IsFileStream(from->file) ||
         (to->file != nullptr && to->file != from->file))
         return false;
-    pdf_xref_entry* entry = pdf_cache_object(ctx, from, num);
-    if (entry->stm_buf != nullptr || entry->stm_ofs <= 0)
-        return false;
     // Bytes already read go as they are; a stream copied before is read
     // and kept for the copies to come, as Load does.
     RawStreamCache& cache = source.State<RawStreamCache>();
-    if (cache.m_ahead.count(num) != 0 || cache.m_entries.count(num) != 0 || !cache.m_seen.insert(num).second)
+    if (cache.m_ahead.count(num) != 0 || cache.m_entries.count(num) != 0 || cache.m_seen.count(num) != 0)
         return false;
-    pdf_xref_entry* copy = pdf_get_xref_entry_no_null(ctx, to, targetNum);
-    if (copy->obj == nullptr || copy->stm_buf != nullptr) {
-        cache.m_seen.erase(num);
-        return false;
-    }
-    copy->stm_ofs = entry->stm_ofs;
-    if (to->file == nullptr)
-        to->file = fz_keep_stream(ctx, from->file);
-    return true;
+    bool shared = false;
+    MuFailure failure;
+    MuTry(ctx, [&] {
+        pdf_xref_entry* entry = pdf_cache_object(ctx, from, num);
+        if (entry->stm_buf != nullptr || entry->stm_ofs <= 0 || targetNum <= 0 || targetNum >= pdf_xref_len(ctx, to))
+            return;
+        pdf_xref_entry* copy = pdf_get_xref_entry_no_null(ctx, to, targetNum);
+        if (copy->obj == nullptr || copy->stm_buf != nullptr)
+            return;
+        copy->stm_ofs = entry->stm_ofs;
+        if (to->file == nullptr)
+            to->file = fz_keep_stream(ctx, from->file);
+        shared = true;
+    }, failure);
+    if (shared)
+        cache.m_seen.insert(num);
+    return shared;
 }
 
 }  // namespace pdfhost

@@ -53,7 +53,8 @@ public:
     // Makes stream object targetNum of target (a copy of stream num of
     // source, its dictionary in place) read its bytes from the source's
     // file, when the rules above allow; false when the caller is to copy
-    // the bytes. Engine code: throws the engine's errors.
+    // the bytes (also when the engine fails here: the copy then meets the
+    // failure and reports it).
     static bool ShareFile(Document& source, int num, Document& target, int targetNum);
 
 private:

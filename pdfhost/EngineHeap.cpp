@@ -41,6 +41,11 @@ struct FreeBlock {
     FreeBlock* nextList;
 };
 
+struct SpanRest {
+    SpanRest* nextRest;
+    char* end;
+};
+
 size_t ClassOfSize(size_t size)
 {
     return size == 0 ? 0 : (size - 1) / kGrain;
@@ -99,6 +104,28 @@ public:
             m_spare[cls] = taken->nextList;
         return taken;
     }
+    // The unused rest [next, end) of a span of a thread that ended (at least
+    // one block): noted in its first block, so no more of it is touched.
+    void SpillRest(size_t cls, char* next, char* end)
+    {
+        auto* rest = reinterpret_cast<SpanRest*>(next);
+        rest->end = end;
+        std::lock_guard<std::mutex> hold(m_spareLock);
+        rest->nextRest = m_rests[cls];
+        m_rests[cls] = rest;
+    }
+    // One of those rests, or false.
+    bool TakeRest(size_t cls, char*& next, char*& end)
+    {
+        std::lock_guard<std::mutex> hold(m_spareLock);
+        SpanRest* rest = m_rests[cls];
+        if (rest == nullptr)
+            return false;
+        m_rests[cls] = rest->nextRest;
+        next = reinterpret_cast<char*>(rest);
+        end = rest->end;
+        return true;
+    }
 
 private:
     Stretch()
@@ -121,6 +148,7 @@ private:
     uint8_t m_classOf[kSpans];
     std::mutex m_spareLock;
     FreeBlock* m_spare[kClasses] = {};
+    SpanRest* m_rests[kClasses] = {};
 };
 
 static_assert(std::is_trivially_destructible<Stretch>::value, "the stretch outlives every thread's last free");
@@ -144,14 +172,8 @@ struct ThreadEnd {
     {
         Stretch& stretch = Stretch::Get();
         for (size_t cls = 0; cls < kClasses; ++cls) {
-            const size_t bytes = BlockBytes(cls);
-            // The rest of the span as blocks.
-            while (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + bytes <= t_blocks.end[cls]) {
-                auto* block = reinterpret_cast<FreeBlock*>(t_blocks.next[cls]);
-                t_blocks.next[cls] += bytes;
-                block->next = t_blocks.free[cls];
-                t_blocks.free[cls] = block;
-            }
+            if (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + BlockBytes(cls) <= t_blocks.end[cls])
+                stretch.SpillRest(cls, t_blocks.next[cls], t_blocks.end[cls]);
             t_blocks.next[cls] = t_blocks.end[cls] = nullptr;
             if (t_blocks.free[cls] != nullptr)
                 stretch.Spill(cls, t_blocks.free[cls]);
@@ -164,8 +186,8 @@ struct ThreadEnd {
 thread_local ThreadEnd t_end;
 
 // A block of the class when the thread's list is empty: from its span, from
-// the blocks of ended threads, or from a new span. Null when the stretch
-// has none left.
+// the blocks and span rests of ended threads, or from a new span. Null when
+// the stretch has none left.
 void* Refill(size_t cls)
 {
     const size_t bytes = BlockBytes(cls);
@@ -183,13 +205,18 @@ void* Refill(size_t cls)
         t_blocks.free[cls] = spare->next;
         return spare;
     }
-    char* span = stretch.NewSpan(cls);
-    if (span == nullptr)
-        return nullptr;
-    // A span holds a whole number of blocks; the few bytes past them stay unused.
-    t_blocks.next[cls] = span + bytes;
-    t_blocks.end[cls] = span + EngineHeap::kSpanBytes;
-    return span;
+    char* next = nullptr;
+    char* end = nullptr;
+    if (!stretch.TakeRest(cls, next, end)) {
+        next = stretch.NewSpan(cls);
+        if (next == nullptr)
+            return nullptr;
+        // A span holds a whole number of blocks; the few bytes past them stay unused.
+        end = next + EngineHeap::kSpanBytes;
+    }
+    t_blocks.next[cls] = next + bytes;
+    t_blocks.end[cls] = end;
+    return next;
 }
 
 }  // namespace

@@ -146,6 +146,16 @@ TEST(EngineHeapTest, TheBlocksOfAThreadThatEndsAreUsedAgain)
         }).join();
     }
     EXPECT_LE(EngineHeap::SpansTaken(), before + (65536 * 48) / EngineHeap::kSpanBytes + 8);
+
+    // Threads that each keep one block: the rest of the span one cut goes on
+    // to the next.
+    std::vector<void*> kept(50, nullptr);
+    const size_t beforeRests = EngineHeap::SpansTaken();
+    for (void*& block : kept)
+        std::thread([&block] { block = EngineHeap::Allocate(200); }).join();
+    EXPECT_LE(EngineHeap::SpansTaken(), beforeRests + 2);
+    for (void* block : kept)
+        EngineHeap::Free(block);
 }
 
 }  // namespace

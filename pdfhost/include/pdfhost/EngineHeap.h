@@ -7,8 +7,8 @@
 // space that the system commits page by page as it is first touched; each
 // thread keeps the blocks it freed, by size, and hands them out again first
 // (no lock on either path). A block freed by another thread than the one
-// that made it joins that thread's lists; a thread that ends hands its lists
-// to the others. Memory of small blocks is not given back to the system
+// that made it joins that thread's lists; a thread that ends hands its lists,
+// and the unused rest of its spans, to the others. Memory of small blocks is not given back to the system
 // before the process ends, only used again.
 //
 // Larger blocks, and every block when the stretch could not be reserved or

@@ -141,7 +141,8 @@ TEST_F(PageInserterTest, CopiesOfAStreamFollowItsChangesInTheSource)
 // writes their content as it was when they were copied, whatever became of
 // the sources before the save: a stream changed in the source afterwards,
 // the source documents closed, a source file replaced on disk, and the save
-// itself written over a source's file.
+// itself written over a source's file. Its pages copied on into another new
+// document come along as well.
 TEST_F(PageInserterTest, PagesOfLargeFilesAreSavedAsCopiedWhateverBecameOfTheSources)
 {
     auto large = [&](const std::string& name, const std::string& word) {
@@ -178,17 +179,27 @@ TEST_F(PageInserterTest, PagesOfLargeFilesAreSavedAsCopiedWhateverBecameOfTheSou
     const std::string other = m_dir.File("other.pdf");
     testsupport::PdfFactory(3).Write(other);
     fs::rename(other, beta);
+    // The new document's pages copied on into another new document.
+    host::PDDoc onward = PD::DocCreate();
+    PD::DocInsertPages(onward, -2, target, 2, 4, 0, nullptr, nullptr, nullptr, nullptr);
     Save(target, alpha);
     PD::DocClose(target);
+    const std::string further = m_dir.File("onward.pdf");
+    Save(onward, further);
+    PD::DocClose(onward);
 
-    const std::vector<std::string> expected = {"Alpha 1", "Alpha 2", "Alpha 3", "Alpha 4", "Beta 9",
-                                               "Beta 10", "Beta 11", "Alpha 11", "Alpha 12"};
-    std::vector<std::string> texts = testsupport::PdfPageTexts(alpha);
-    ASSERT_EQ(texts.size(), expected.size());
-    for (size_t i = 0; i < texts.size(); ++i)
-        EXPECT_NE(texts[i].find(expected[i]), std::string::npos) << i << ": " << texts[i];
-    EXPECT_EQ(testsupport::RunCommand("qpdf --check " + testsupport::ShellQuote(alpha) + " >/dev/null 2>&1; echo $?"),
-              "0\n");
+    auto expectTexts = [](const std::string& path, const std::vector<std::string>& expected) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> texts = testsupport::PdfPageTexts(path);
+        ASSERT_EQ(texts.size(), expected.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NE(texts[i].find(expected[i]), std::string::npos) << i << ": " << texts[i];
+        EXPECT_EQ(testsupport::RunCommand("qpdf --check " + testsupport::ShellQuote(path) + " >/dev/null 2>&1; echo $?"),
+                  "0\n");
+    };
+    expectTexts(alpha, {"Alpha 1", "Alpha 2", "Alpha 3", "Alpha 4", "Beta 9", "Beta 10", "Beta 11", "Alpha 11",
+                        "Alpha 12"});
+    expectTexts(further, {"Alpha 3", "Alpha 4", "Beta 9", "Beta 10"});
 }
 
 TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)

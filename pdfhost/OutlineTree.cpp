@@ -147,9 +147,11 @@ void OutlineTree::BuildChildren(Document& doc, Key top, int topDepth)
 bool OutlineTree::Fresh(Document& doc, const Node& node)
 {
     fz_context* ctx = MuCtx();
-    return KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(First))) == node.rawFirst &&
-           KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Next))) == node.rawNext &&
-           KeyOf(doc, pdf_dict_get(ctx, node.obj, PDF_NAME(Parent))) == node.rawParent;
+    // Every step of a walk asks: the item is resolved once for its three links.
+    pdf_obj* item = pdf_resolve_indirect(ctx, node.obj);
+    return KeyOf(doc, pdf_dict_get(ctx, item, PDF_NAME(First))) == node.rawFirst &&
+           KeyOf(doc, pdf_dict_get(ctx, item, PDF_NAME(Next))) == node.rawNext &&
+           KeyOf(doc, pdf_dict_get(ctx, item, PDF_NAME(Parent))) == node.rawParent;
 }
 
 OutlineTree::Node* OutlineTree::Look(Document& doc, pdf_obj* item)

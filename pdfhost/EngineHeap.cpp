@@ -165,7 +165,7 @@ struct ThreadBlocks {
 __attribute__((tls_model("initial-exec"))) thread_local ThreadBlocks t_blocks;
 
 // Hands a thread's blocks to the others when it ends. Made when the thread
-// takes its first span.
+// first holds blocks (takes some, or frees one).
 struct ThreadEnd {
     bool armed = false;
     ~ThreadEnd()
@@ -192,7 +192,7 @@ void* Refill(size_t cls)
 {
     const size_t bytes = BlockBytes(cls);
     Stretch& stretch = Stretch::Get();
-    if (t_blocks.ended)
+    if (t_blocks.ended || !stretch.Reserved())
         return nullptr;
     if (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + bytes <= t_blocks.end[cls]) {
         void* block = t_blocks.next[cls];

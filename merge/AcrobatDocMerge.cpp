@@ -267,7 +267,8 @@ bool InterleavePageBlocks(CAcrobatDoc& document, int nStart, int nStep, int nFir
 
 bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
                                  bool bDuplicatePages, int nFitType,
-                                 std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened)
+                                 std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened,
+                                 const std::vector<int>* pCheckedPageCounts)
 {
     m_arrErrors.RemoveAll();
     if (!HasDocument())
@@ -289,24 +290,35 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         std::unique_ptr<CAcrobatDoc> source;
         if (pOpened != nullptr && i < static_cast<int>(pOpened->size()))
             source = std::move((*pOpened)[i]);
-        if (!source || !source->HasDocument())
-            source = std::make_unique<CAcrobatDoc>();
-        if (!source->HasDocument() && !source->Open(input.m_strInputDocument)) {
-            input.m_bSkipped = true;
-            CString text;
-            text.Format("Cannot open %s", input.m_strInputDocument.GetString());
-            AddError(text);
-            continue;
+        // What the caller read of a document it closed stands for opening
+        // it here; its turn opens it.
+        int checkedPages = -1;
+        if ((!source || !source->HasDocument()) && pCheckedPageCounts != nullptr &&
+            i < static_cast<int>(pCheckedPageCounts->size()))
+            checkedPages = (*pCheckedPageCounts)[i];
+        if (checkedPages >= 0) {
+            source.reset();
+            input.m_nTotalPages = checkedPages;
+        } else {
+            if (!source || !source->HasDocument())
+                source = std::make_unique<CAcrobatDoc>();
+            if (!source->HasDocument() && !source->Open(input.m_strInputDocument)) {
+                input.m_bSkipped = true;
+                CString text;
+                text.Format("Cannot open %s", input.m_strInputDocument.GetString());
+                AddError(text);
+                continue;
+            }
+            if (source->RequestPagePermission(kPageExtraction) != 0) {
+                input.m_bSkipped = true;
+                CString text;
+                text.Format("Security settings does not allow page extraction for %s",
+                            input.m_strInputDocument.GetString());
+                AddError(text);
+                continue;
+            }
+            input.m_nTotalPages = source->GetNumPages();
         }
-        if (source->RequestPagePermission(21) != 0) {
-            input.m_bSkipped = true;
-            CString text;
-            text.Format("Security settings does not allow page extraction for %s",
-                        input.m_strInputDocument.GetString());
-            AddError(text);
-            continue;
-        }
-        input.m_nTotalPages = source->GetNumPages();
         input.m_nCurrentPage = input.m_nStartPage < 0 ? 0 : input.m_nStartPage;
         if (input.m_nLastPage < 0)
             input.m_nLastPage = input.m_nTotalPages - 1;
@@ -320,7 +332,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         if (input.m_nPageSubset != kPageSubsetAll)
             rangeCount = std::max(rangeCount / 2, 1);
         largestBlockCount = std::max(largestBlockCount, rangeCount / BlockSize(input));
-        if (i < kMaxMergeInputsKeptOpen && IsWorthKeepingOpenForMerge(input.m_strInputDocument)) {
+        if (source && i < kMaxMergeInputsKeptOpen && IsWorthKeepingOpenForMerge(input.m_strInputDocument)) {
             source->SetProgressMonitor(&g_silentMonitor, nullptr);
             slots[i] = std::move(source);
         }
@@ -364,6 +376,17 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                     continue;
                 }
                 source->SetProgressMonitor(&g_silentMonitor, nullptr);
+                // Opened again: its pages must be those its range was set by.
+                const int pagesNow = source->GetNumPages();
+                if (pagesNow != input.m_nTotalPages) {
+                    inputFailed = true;
+                    input.m_bSkipped = true;
+                    CString text;
+                    text.Format("Cannot insert pages from %s: it has %d page(s) now, %d when the merge began",
+                                input.m_strInputDocument.GetString(), pagesNow, input.m_nTotalPages);
+                    AddError(text);
+                    continue;
+                }
             }
 
             // The input's own work; an error there drops what it added and

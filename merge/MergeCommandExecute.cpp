@@ -209,14 +209,29 @@ bool MergeCommand::Execute(bool showMessages)
     CArray<CCombineEntry> working;
     // The documents the usability check opened, by working index, handed to
     // the merge so it does not open them again; as many as it keeps open.
+    // Of the others the merge is handed their page count, when they give
+    // their pages, so its first pass need not open them either.
     std::vector<std::unique_ptr<CAcrobatDoc>> opened;
+    std::vector<int> checkedPageCounts;
     auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path) {
-        opened.resize(static_cast<size_t>(working.GetSize()));
+        const size_t index = static_cast<size_t>(working.GetSize());
+        opened.resize(index);
+        checkedPageCounts.resize(index, -1);
         if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen && document &&
-            CAcrobatDoc::IsWorthKeepingOpenForMerge(path))
+            CAcrobatDoc::IsWorthKeepingOpenForMerge(path)) {
             opened.push_back(std::move(document));
-        else
-            document.reset();
+            checkedPageCounts.push_back(-1);
+            return;
+        }
+        int pages = -1;
+        if (document) {
+            (void)host::RunInFrame([&] {
+                if (document->RequestPagePermission(CAcrobatDoc::kPageExtraction) == 0)
+                    pages = document->GetNumPages();
+            });
+        }
+        checkedPageCounts.push_back(pages);
+        document.reset();
     };
     CConvertedFiles converted(m_bDeleteConvertedPDF);
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
@@ -317,7 +332,7 @@ bool MergeCommand::Execute(bool showMessages)
     }
 
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
-                                                m_nBookmarksFitType, &opened);
+                                                m_nBookmarksFitType, &opened, &checkedPageCounts);
     opened.clear();
     CDocumentProperties::ApplyToDocument(document, m_Properties);
     // Bookmarks left open are a matter of display only.

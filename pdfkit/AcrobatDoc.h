@@ -593,10 +593,19 @@ public:
     // work; the pages merged so far stay.
     // pOpened, when given, holds documents the caller already opened for
     // the inputs of the same index (null where it did not): the merge takes
-    // them over instead of opening those files again.
+    // them over instead of opening those files again. pCheckedPageCounts,
+    // when given, holds for inputs of the same index that pOpened leaves
+    // null the page count of a document the caller opened and closed again
+    // after finding that it gives its pages (RequestPagePermission with
+    // kPageExtraction granted), -1 where it has none: the first pass takes
+    // that count instead of opening the file (its turn opens it).
     bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
                         bool bDuplicatePages, int nFitType,
-                        std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened = nullptr);
+                        std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened = nullptr,
+                        const std::vector<int>* pCheckedPageCounts = nullptr);
+    // The permission operation a merge asks of the pages it takes (page
+    // extraction).
+    static const int kPageExtraction = 21;
     // Inputs of a merge that stay open from its first pass to the second;
     // later ones are opened again for their turn.
     static const int kMaxMergeInputsKeptOpen = 201;

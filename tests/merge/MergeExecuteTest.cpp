@@ -153,6 +153,54 @@ host::HostProgressMonitor TruncatingMonitor()
     return monitor;
 }
 
+std::string g_replaced;
+std::string g_replacement;
+
+// A monitor that puts another file in the place of one when the merge
+// begins (its first progress text), after the inputs were checked.
+host::HostProgressMonitor ReplacingMonitor()
+{
+    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
+    monitor.setText = [](host::ASText, void*) {
+        if (++g_textCalls == 1 && !g_replaced.empty())
+            testsupport::RunCommand("cp " + testsupport::ShellQuote(g_replacement) + " " +
+                                    testsupport::ShellQuote(g_replaced));
+    };
+    return monitor;
+}
+
+// A small input is opened for its check and for its turn; its page count
+// is the check's. Replaced by a shorter document in between, it is an
+// error of that input and the merge fails; it never goes in cut short.
+TEST_F(MergeExecuteTest, AnInputReplacedAfterItsCheckFailsTheMerge)
+{
+    const std::string first = m_dir.File("first.pdf");
+    testsupport::PdfFactory(2).Write(first);
+    const std::string second = m_dir.File("second.pdf");
+    testsupport::PdfFactory(3).Write(second);
+    const std::string shorter = m_dir.File("shorter.pdf");
+    testsupport::PdfFactory(1).Write(shorter);
+    host::HostProgressMonitor monitor = ReplacingMonitor();
+    g_textCalls = 0;
+    g_replaced = second;
+    g_replacement = shorter;
+    MergeCommand job;
+    job.m_bOpenInViewer = false;
+    job.m_bSaveToFile = true;
+    job.m_strOutputFilePath = m_dir.File("out.pdf").c_str();
+    job.AddInputDocument(Input(first));
+    job.AddInputDocument(Input(second));
+    job.SetProgressMonitor(&monitor, nullptr);
+    EXPECT_FALSE(job.Execute(false));
+    g_replaced.clear();
+    ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
+    EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + second +
+                                                    ": it has 1 page(s) now, 3 when the merge began"),
+              std::string::npos)
+        << job.m_arrErrors[0].GetString();
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("out.pdf")));
+}
+
 // A file too large for the host to read whole is read as the merge needs
 // its pages; cut short meanwhile, its pages are an error of that input,
 // never blank pages in a merge that succeeds.

@@ -130,8 +130,11 @@ bool IsAbsolutePath(const CString& path)
 // something else (or when it is empty and must still count as a field).
 CString QuoteField(const CString& text)
 {
-    const bool plain = !text.IsEmpty() && text.FindOneOf(",\"=|") < 0 && text[0] != ' ' && text[0] != '\t' &&
-                       text[text.GetLength() - 1] != ' ' && text[text.GetLength() - 1] != '\t';
+    // White space at either end is what the reader trims (form feeds and
+    // vertical tabs too), so such a field goes quoted.
+    CString trimmed = text;
+    trimmed.Trim();
+    const bool plain = !text.IsEmpty() && text.FindOneOf(",\"=|") < 0 && trimmed == text;
     if (plain)
         return text;
     CString quoted = text;

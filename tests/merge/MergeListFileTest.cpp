@@ -76,6 +76,13 @@ TEST_F(MergeListFileTest, ExportedListImportsBackWhole)
     folder.m_bHierarchicalFolderBookmarks = false;
     folder.m_nIndent = 2;
     entries.Add(folder);
+    // White space of any kind at the ends of a name or a title.
+    Pdf("\f\vform.pdf", 1);
+    CCombineEntry spaced;
+    spaced.m_strInputDocument = m_dir.File("\f\vform.pdf").c_str();
+    spaced.m_nLastPage = -1;
+    spaced.m_strBookmarkTitle = " \fnote\v";
+    entries.Add(spaced);
 
     const std::string list = m_dir.File("out/list.txt");
     testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("out")));
@@ -87,8 +94,8 @@ TEST_F(MergeListFileTest, ExportedListImportsBackWhole)
 
     ASSERT_TRUE(CMergeListFile::Import(list.c_str(), m_entries, m_problems));
     EXPECT_EQ(m_problems.GetSize(), 0) << Problem(0);
-    ASSERT_EQ(m_entries.GetSize(), 4);
-    for (INT_PTR i = 0; i < 4; ++i) {
+    ASSERT_EQ(m_entries.GetSize(), 5);
+    for (INT_PTR i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const CCombineEntry& in = entries[i];
         const CCombineEntry& out = m_entries[i];
@@ -96,7 +103,7 @@ TEST_F(MergeListFileTest, ExportedListImportsBackWhole)
         EXPECT_EQ(out.m_nStartPage, in.m_nStartPage);
         EXPECT_EQ(out.m_nLastPage, in.m_nLastPage);
         EXPECT_EQ(out.m_nNumPagesPerInsert, 1);
-        if (i < 3) {
+        if (i != 3) {
             EXPECT_EQ(out.m_strBookmarkTitle, in.m_strBookmarkTitle);
             EXPECT_EQ(out.m_bTransferBookmarks, in.m_bTransferBookmarks);
             EXPECT_EQ(out.m_nIndent, in.m_nIndent);

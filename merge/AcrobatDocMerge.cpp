@@ -290,17 +290,17 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         std::unique_ptr<CAcrobatDoc> source;
         if (pOpened != nullptr && i < static_cast<int>(pOpened->size()))
             source = std::move((*pOpened)[i]);
+        if (source && !source->HasDocument())
+            source.reset();
         // What the caller read of a document it closed stands for opening
         // it here; its turn opens it.
         int checkedPages = -1;
-        if ((!source || !source->HasDocument()) && pCheckedPageCounts != nullptr &&
-            i < static_cast<int>(pCheckedPageCounts->size()))
+        if (!source && pCheckedPageCounts != nullptr && i < static_cast<int>(pCheckedPageCounts->size()))
             checkedPages = (*pCheckedPageCounts)[i];
         if (checkedPages >= 0) {
-            source.reset();
             input.m_nTotalPages = checkedPages;
         } else {
-            if (!source || !source->HasDocument())
+            if (!source)
                 source = std::make_unique<CAcrobatDoc>();
             if (!source->HasDocument() && !source->Open(input.m_strInputDocument)) {
                 input.m_bSkipped = true;

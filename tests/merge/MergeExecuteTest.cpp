@@ -138,33 +138,19 @@ TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
 namespace {
 
 int g_textCalls = 0;
-std::string g_truncate;
+// The shell command the monitor runs at its g_commandAt-th progress text.
+std::string g_command;
+int g_commandAt = 0;
 
-// A monitor that cuts the file in half when the merge proper begins (the
-// merge's second progress text), after every input was opened and checked.
-host::HostProgressMonitor TruncatingMonitor()
+// A monitor that changes an input's file while the merge runs: the merge's
+// first progress text comes when it begins, after every input was checked,
+// the second when the merge proper begins, after the first pass opened them.
+host::HostProgressMonitor FileChangingMonitor()
 {
     host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
     monitor.setText = [](host::ASText, void*) {
-        if (++g_textCalls == 2 && !g_truncate.empty())
-            testsupport::RunCommand("truncate -s $(( $(stat -c %s " + testsupport::ShellQuote(g_truncate) +
-                                    ") / 2 )) " + testsupport::ShellQuote(g_truncate));
-    };
-    return monitor;
-}
-
-std::string g_replaced;
-std::string g_replacement;
-
-// A monitor that puts another file in the place of one when the merge
-// begins (its first progress text), after the inputs were checked.
-host::HostProgressMonitor ReplacingMonitor()
-{
-    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
-    monitor.setText = [](host::ASText, void*) {
-        if (++g_textCalls == 1 && !g_replaced.empty())
-            testsupport::RunCommand("cp " + testsupport::ShellQuote(g_replacement) + " " +
-                                    testsupport::ShellQuote(g_replaced));
+        if (++g_textCalls == g_commandAt && !g_command.empty())
+            testsupport::RunCommand(g_command);
     };
     return monitor;
 }
@@ -180,10 +166,10 @@ TEST_F(MergeExecuteTest, AnInputReplacedAfterItsCheckFailsTheMerge)
     testsupport::PdfFactory(3).Write(second);
     const std::string shorter = m_dir.File("shorter.pdf");
     testsupport::PdfFactory(1).Write(shorter);
-    host::HostProgressMonitor monitor = ReplacingMonitor();
+    host::HostProgressMonitor monitor = FileChangingMonitor();
     g_textCalls = 0;
-    g_replaced = second;
-    g_replacement = shorter;
+    g_command = "cp " + testsupport::ShellQuote(shorter) + " " + testsupport::ShellQuote(second);
+    g_commandAt = 1;
     MergeCommand job;
     job.m_bOpenInViewer = false;
     job.m_bSaveToFile = true;
@@ -192,7 +178,7 @@ TEST_F(MergeExecuteTest, AnInputReplacedAfterItsCheckFailsTheMerge)
     job.AddInputDocument(Input(second));
     job.SetProgressMonitor(&monitor, nullptr);
     EXPECT_FALSE(job.Execute(false));
-    g_replaced.clear();
+    g_command.clear();
     ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
     EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + second +
                                                     ": it has 1 page(s) now, 3 when the merge began"),
@@ -213,9 +199,11 @@ TEST_F(MergeExecuteTest, AnInputCutShortWhileTheMergeRunsFailsTheMerge)
     ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
     const std::string small = m_dir.File("small.pdf");
     testsupport::PdfFactory(2).Write(small);
-    host::HostProgressMonitor monitor = TruncatingMonitor();
+    host::HostProgressMonitor monitor = FileChangingMonitor();
     g_textCalls = 0;
-    g_truncate = large;
+    g_command = "truncate -s $(( $(stat -c %s " + testsupport::ShellQuote(large) + ") / 2 )) " +
+                testsupport::ShellQuote(large);
+    g_commandAt = 2;
     MergeCommand job;
     job.m_bOpenInViewer = false;
     job.m_bSaveToFile = true;
@@ -224,7 +212,7 @@ TEST_F(MergeExecuteTest, AnInputCutShortWhileTheMergeRunsFailsTheMerge)
     job.AddInputDocument(Input(large));
     job.SetProgressMonitor(&monitor, nullptr);
     EXPECT_FALSE(job.Execute(false));
-    g_truncate.clear();
+    g_command.clear();
     EXPECT_EQ(g_textCalls, 2);
     ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
     EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + large +

@@ -30,8 +30,8 @@ Document::~Document()
     CloseFile();
     m_direct.Clear();
     fz_context* ctx = MuCtx();
-    for (auto& entry : m_indirect)
-        pdf_drop_obj(ctx, entry.second);
+    for (pdf_obj* ref : m_indirect)
+        pdf_drop_obj(ctx, ref);
     m_indirect.clear();
     pdf_drop_document(ctx, m_pdf);
 }
@@ -118,16 +118,26 @@ pdf_obj* Document::Find(host::CosObj ref)
 
 pdf_obj* Document::IndirectRef(int num)
 {
-    auto found = m_indirect.find(num);
-    if (found != m_indirect.end())
-        return found->second;
+    if (num < 0)
+        Raise(host::kErrPDFBadObject, "object number " + std::to_string(num));
+    const size_t slot = static_cast<size_t>(num);
+    if (slot < m_indirect.size() && m_indirect[slot] != nullptr)
+        return m_indirect[slot];
     fz_context* ctx = MuCtx();
     pdf_obj* ref = nullptr;
     Mu(ctx, "referring to an object", [&] {
         pdf_xref_entry* entry = pdf_get_xref_entry(ctx, m_pdf, num);
         ref = pdf_new_indirect(ctx, m_pdf, num, entry != nullptr ? entry->gen : 0);
     });
-    m_indirect.emplace(num, ref);
+    if (slot >= m_indirect.size()) {
+        try {
+            m_indirect.resize(slot + 1);
+        } catch (...) {
+            pdf_drop_obj(ctx, ref);
+            throw;
+        }
+    }
+    m_indirect[slot] = ref;
     return ref;
 }
 

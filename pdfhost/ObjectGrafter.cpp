@@ -4,6 +4,7 @@
 #include "internal/Errors.h"
 #include "internal/RawStreamCache.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pdfhost {
@@ -97,6 +98,14 @@ MuObj ObjectGrafter::Completed(Body body)
     }
 }
 
+// Room for a copy's entries: the engine gives a dictionary or array asked
+// for fewer than two the room of ten or six, and a long document's copies
+// are mostly dictionaries of one entry.
+int ObjectGrafter::Capacity(int length)
+{
+    return std::max(length, 2);
+}
+
 MuObj ObjectGrafter::Copy(pdf_obj* obj)
 {
     return Completed([&] { return CopyValue(obj, 0, false); });
@@ -118,7 +127,7 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
         Raise(host::kErrPDFBadObject, "copying an object nested too deeply");
     if (pdf_is_dict(ctx, obj)) {
         int length = pdf_dict_len(ctx, obj);
-        MuObj dict = mu::NewDict(m_target.Pdf(), length);
+        MuObj dict = mu::NewDict(m_target.Pdf(), Capacity(length));
         for (int i = 0; i < length; ++i) {
             MuObj value = CopyValue(pdf_dict_get_val(ctx, obj, i), depth + 1, shallow);
             if (value)
@@ -128,7 +137,7 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
     }
     if (pdf_is_array(ctx, obj)) {
         int length = pdf_array_len(ctx, obj);
-        MuObj array = mu::NewArray(m_target.Pdf(), length);
+        MuObj array = mu::NewArray(m_target.Pdf(), Capacity(length));
         for (int i = 0; i < length; ++i) {
             MuObj value = CopyValue(pdf_array_get(ctx, obj, i), depth + 1, shallow);
             mu::ArrayPush(array.Get(), value ? value.Get() : PDF_NULL);
@@ -181,7 +190,7 @@ MuObj ObjectGrafter::TrimmedResources(pdf_obj* resources, const ResourceNames& u
     if (used.whole || !pdf_is_dict(ctx, dict))
         return CopyValue(resources, 0, false);
     int length = pdf_dict_len(ctx, dict);
-    MuObj copy = mu::NewDict(m_target.Pdf(), length);
+    MuObj copy = mu::NewDict(m_target.Pdf(), Capacity(length));
     for (int i = 0; i < length; ++i) {
         pdf_obj* key = pdf_dict_get_key(ctx, dict, i);
         pdf_obj* value = pdf_dict_get_val(ctx, dict, i);
@@ -225,7 +234,7 @@ MuObj ObjectGrafter::CopyIndirectValue(pdf_obj* ref, pdf_obj* value)
         return CopyValue(value, 0, false);
 
     int length = pdf_dict_len(ctx, value);
-    MuObj copy = mu::NewDict(m_target.Pdf(), length);
+    MuObj copy = mu::NewDict(m_target.Pdf(), Capacity(length));
     for (int i = 0; i < length; ++i) {
         pdf_obj* key = pdf_dict_get_key(ctx, value, i);
         MuObj entry = pdf_name_eq(ctx, key, PDF_NAME(Resources)) ? TrimmedResources(resources, use.Names())

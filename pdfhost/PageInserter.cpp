@@ -128,7 +128,7 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
     fz_context* ctx = MuCtx();
     pdf_obj* value = pdf_resolve_indirect(ctx, sourcePage);
     int length = pdf_dict_len(ctx, value);
-    MuObj page = mu::NewDict(m_target.Pdf(), length + 4);
+    MuObj page = mu::NewDict(m_target.Pdf(), length + 2);
     mu::DictPut(page.Get(), PDF_NAME(Type), PDF_NAME(Page));
     for (pdf_obj* key : kInheritedKeys) {
         pdf_obj* inherited = mu::DictGetInheritable(value, key);

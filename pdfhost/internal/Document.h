@@ -189,7 +189,8 @@ private:
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;
-    std::unordered_map<int, pdf_obj*> m_indirect;
+    // The references IndirectRef made, by object number.
+    std::vector<pdf_obj*> m_indirect;
     std::map<int, host::PDPage> m_pages;
     // Object number of every page in order, built on the first lookup of a
     // well-formed tree (see BuildPageMap) and dropped by any edit that may

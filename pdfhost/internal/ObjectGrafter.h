@@ -67,6 +67,7 @@ public:
     static void ForgetSource(Document& target, host::PDDoc source);
 
 private:
+    static int Capacity(int length);
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
     MuObj Reference(pdf_obj* ref);
     void CopyPending();

@@ -7,6 +7,7 @@
 #include "internal/WorkerThreads.h"
 
 #include "pdfhost/DrawAhead.h"
+#include "pdfhost/EngineHeap.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -461,6 +462,11 @@ uint64_t DrawAhead::Rendered() const
     return m_renderedBefore + (m_pool != nullptr ? m_pool->Rendered() : 0);
 }
 
+int DrawAhead::Workers() const
+{
+    return m_pool != nullptr ? m_pool->Size() : 0;
+}
+
 bool DrawAhead::Matches(const Stream& stream, uint64_t serial, const DrawRequest& request) const
 {
     return stream.docSerial == serial && SameMatrix(stream.toDevice, request.toDevice) &&
@@ -500,11 +506,13 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         m_stream.bitmapWidth = request.bitmapWidth;
         m_stream.bitmapHeight = request.bitmapHeight;
         m_stream.lastPage = request.page;
+        m_stream.atEnd = false;
         m_hasStream = true;
         return nullptr;
     }
     const bool inOrder = request.page == m_stream.lastPage + 1;
     m_stream.lastPage = request.page;
+    m_stream.atEnd = false;
 
     std::shared_ptr<DrawAheadJob> job;
     auto found = m_stream.jobs.find(request.page);
@@ -534,6 +542,7 @@ std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
         MuFailure failure;
         if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, pdf); }, failure))
             count = 0;
+        m_stream.atEnd = request.page == count - 1;
         const int last = std::min(count - 1, request.page + AheadWindow(m_pool->Size(), request.area));
         for (int page = request.page + 1; page <= last; ++page) {
             if (m_stream.jobs.count(page) != 0)
@@ -591,6 +600,12 @@ bool DrawAhead::Finish(Document& doc, DrawAheadJob& job)
     }
 }
 
+void DrawAhead::CallEnded()
+{
+    if (m_hasStream && m_stream.atEnd)
+        StopPool();
+}
+
 void DrawAhead::DropJobs()
 {
     if (m_pool != nullptr)
@@ -609,14 +624,26 @@ void DrawAhead::Closed(Document& doc)
     if (m_pool != nullptr)
         m_pool->Forget(serial);
     // The closing document is still counted: none remains after it.
-    if (Documents().Count() <= 1) {
-        DropJobs();
-        m_hasStream = false;
-        if (m_pool != nullptr)
-            m_renderedBefore += m_pool->Rendered();
-        m_pool.reset();
+    if (Documents().Count() <= 1)
+        StopPool();
+}
+
+void DrawAhead::StopPool()
+{
+    DropJobs();
+    m_hasStream = false;
+    m_stream.atEnd = false;
+    if (m_pool == nullptr) {
         m_poolRefused = false;
+        return;
     }
+    m_renderedBefore += m_pool->Rendered();
+    m_pool.reset();
+    m_poolRefused = false;
+    // The ended workers' parses were freed on their threads: the C
+    // library keeps that memory in their arenas unless told to give back
+    // what is free.
+    EngineHeap::GiveBackFree();
 }
 
 bool DrawAhead::StartPool()
@@ -641,6 +668,7 @@ DrawAheadCounts CurrentDrawAheadCounts()
     DrawAheadCounts counts;
     counts.rendered = ahead.Rendered();
     counts.used = ahead.Used();
+    counts.workers = ahead.Workers();
     return counts;
 }
 

@@ -297,4 +297,11 @@ void* EngineHeap::Reallocate(void* block, size_t size)
     return std::realloc(block, size);
 }
 
+void EngineHeap::GiveBackFree()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace pdfhost

@@ -148,13 +148,17 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
         request.bitmapHeight = surface.height;
         DrawAhead& ahead = Area<DrawAhead>();
         std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
+        bool drawn = false;
         if (job != nullptr) {
-            if (AreaIsWhite(surface, area) && ahead.Finish(doc, *job)) {
+            drawn = AreaIsWhite(surface, area) && ahead.Finish(doc, *job);
+            if (drawn)
                 CopyToSurface(surface, area, job->pixels.data(), static_cast<ptrdiff_t>(width) * 4);
-                return;
-            }
-            ahead.Drop(*job);
+            else
+                ahead.Drop(*job);
         }
+        ahead.CallEnded();
+        if (drawn)
+            return;
     }
 
     MuPageHolder mupage(doc, index);

@@ -17,14 +17,17 @@
 // so that the workers go on while the calls wait for one of them that the
 // machine has held up; pages no call asks for are dropped when the calls
 // move past them, go elsewhere or the document closes. The workers start on
-// the first calls in order and stop when no document is left open and with
-// the host.
+// the first calls in order and stop once a call has drawn the document's
+// last page in order (a measure of every page is over: what the workers
+// hold goes back for the work that follows), when no document is left open
+// and with the host.
 //
 //     std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
 //     if (job != nullptr && <the bitmap's area is white> && ahead.Finish(doc, *job))
 //         <copy job->pixels into the bitmap>
 //     else
 //         <drop the job, draw the page>
+//     ahead.CallEnded();
 //
 // A page is drawn ahead only for a document that is its file's plain parse
 // (Document::OpenedFile), unchanged in memory since it was opened, whose
@@ -101,10 +104,16 @@ public:
     bool Finish(Document& doc, DrawAheadJob& job);
     // The job is not wanted: a worker that has not started it skips it.
     void Drop(DrawAheadJob& job);
+    // Ends the call Next noted: when it drew the document's last page, in
+    // order, the workers stop and their memory goes back for the host's
+    // next work (they start again on the next calls in order).
+    void CallEnded();
 
     // Pages drawn ahead, and drawn pages a call used.
     uint64_t Rendered() const;
     uint64_t Used() const { return m_used; }
+    // Worker threads running now.
+    int Workers() const;
 
 private:
     struct Stream {
@@ -114,6 +123,7 @@ private:
         int bitmapWidth = 0;
         int bitmapHeight = 0;
         int lastPage = -1;
+        bool atEnd = false;  // the last call drew the document's last page in order
         std::map<int, std::shared_ptr<DrawAheadJob>> jobs;
     };
 
@@ -124,6 +134,7 @@ private:
     void DropJobs();
     void Closed(Document& doc);
     bool StartPool();
+    void StopPool();
 
     std::unique_ptr<DrawAheadPool> m_pool;
     bool m_poolRefused = false;

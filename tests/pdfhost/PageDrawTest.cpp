@@ -190,8 +190,9 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
 TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDrawnInTurn)
 {
     // 150 pages under three nodes of the page tree: the workers forget each
-    // page they draw and the pages of a node once they have passed it, and
-    // read them again from the file when the document is drawn a second time.
+    // page they draw and the pages of a node once they have passed it. They
+    // stop once the last page is drawn, and start again with their own
+    // parses when the document is drawn a second time.
     const std::string path = m_dir.File("long.pdf");
     int status = -1;
     testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "6"}, &status);
@@ -201,7 +202,11 @@ TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDraw
     host::PDDoc doc = Open(path);
     const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
     for (int pass = 1; pass <= 2; ++pass) {
-        std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 149);
+        std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 148);
+        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 2) << "pass " << pass;
+        for (auto& bytes : DrawInTurn(doc, 149, 149))
+            ahead.push_back(std::move(bytes));
+        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 0) << "pass " << pass;
         ASSERT_EQ(ahead.size(), inTurn.size());
         for (size_t i = 0; i < ahead.size(); ++i)
             EXPECT_TRUE(ahead[i] == inTurn[i]) << "pass " << pass << ", page " << i + 1;

@@ -10,6 +10,7 @@ namespace pdfhost {
 struct DrawAheadCounts {
     uint64_t rendered = 0;
     uint64_t used = 0;
+    int workers = 0;  // drawing threads running now
 };
 
 // The running host's counts; raises kErrNotSetUp when no host runs.

@@ -41,6 +41,10 @@ public:
     static bool Pooled();
     // Spans (of kSpanBytes) cut from the stretch so far.
     static size_t SpansTaken();
+
+    // Gives the pages of free C library memory back to the system, in
+    // every thread's arena: after threads that held much have ended.
+    static void GiveBackFree();
 };
 
 }  // namespace pdfhost

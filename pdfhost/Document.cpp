@@ -159,11 +159,7 @@ pdf_obj* Document::PageObject(int index)
                                         std::to_string(count) + " pages");
     // The engine walks the tree from its root on every lookup; a document of
     // thousands of pages looked up once per page would pay that each time.
-    if (m_pdf->repair_attempted != m_pageMapRepairs)
-        m_pageMap.clear();
-    if (m_pageMap.size() != static_cast<size_t>(count) && !m_pageMapRefused)
-        m_pageMapRefused = !BuildPageMap(count);
-    if (m_pageMap.size() == static_cast<size_t>(count))
+    if (PageMapReady(count))
         return IndirectRef(m_pageMap[static_cast<size_t>(index)]);
     fz_context* ctx = MuCtx();
     pdf_obj* page = nullptr;
@@ -173,6 +169,35 @@ pdf_obj* Document::PageObject(int index)
     return IndirectRef(pdf_to_num(ctx, page));
 }
 
+bool Document::PageMapReady(int count)
+{
+    if (m_pdf->repair_attempted != m_pageMapRepairs)
+        ClearPageMap();
+    if (m_pageMap.size() != static_cast<size_t>(count) && !m_pageMapRefused)
+        m_pageMapRefused = !BuildPageMap(count);
+    return m_pageMap.size() == static_cast<size_t>(count);
+}
+
+int Document::MappedPageIndex(int num)
+{
+    if (num <= 0 || !PageMapReady(PageCount()))
+        return -1;
+    if (m_pageIndexEpoch != m_pageMapEpoch) {
+        m_pageIndex.clear();
+        m_pageIndexed = 0;
+        m_pageIndexEpoch = m_pageMapEpoch;
+    }
+    for (; m_pageIndexed < m_pageMap.size(); ++m_pageIndexed) {
+        const size_t slot = static_cast<size_t>(m_pageMap[m_pageIndexed]);
+        if (slot >= m_pageIndex.size())
+            m_pageIndex.resize(slot + 1, 0);
+        int& entry = m_pageIndex[slot];
+        entry = entry == 0 ? static_cast<int>(m_pageIndexed) + 1 : -1;
+    }
+    const size_t slot = static_cast<size_t>(num);
+    return slot < m_pageIndex.size() && m_pageIndex[slot] > 0 ? m_pageIndex[slot] - 1 : -1;
+}
+
 bool Document::BuildPageMap(int count)
 {
     // Only a tree on which the engine's lookup and a walk in order agree is
@@ -180,7 +205,7 @@ bool Document::BuildPageMap(int count)
     // it, every leaf an indirect object typed /Page, no node inside itself.
     // Anything else keeps the engine's own lookup. Plain readers only: they
     // do not throw.
-    m_pageMap.clear();
+    ClearPageMap();
     m_pageMapRepairs = m_pdf->repair_attempted;
     fz_context* ctx = MuCtx();
     pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_pdf), "Root/Pages");
@@ -265,6 +290,14 @@ void Document::ArrayEdited(pdf_obj* array, pdf_obj* value)
 int Document::PageIndex(pdf_obj* page)
 {
     fz_context* ctx = MuCtx();
+    // The engine walks up from the page and counts the kids before it at
+    // every level: a flat tree of many pages costs a walk along it for each
+    // look-up. The map answers as PageObject does.
+    if (pdf_is_indirect(ctx, page)) {
+        const int mapped = MappedPageIndex(pdf_to_num(ctx, page));
+        if (mapped >= 0)
+            return mapped;
+    }
     int index = -1;
     MuFailure failure;
     if (!MuTry(ctx, [&] { index = pdf_lookup_page_number(ctx, m_pdf, page); }, failure))
@@ -333,7 +366,7 @@ void Document::PageTreeChanged()
         page = next;
     }
     base->open = nullptr;
-    m_pageMap.clear();
+    ClearPageMap();
     m_pageMapRefused = false;
 }
 

@@ -94,7 +94,7 @@ public:
     void ArrayEdited(pdf_obj* array, pdf_obj* value);
     void DropPageMap()
     {
-        m_pageMap.clear();
+        ClearPageMap();
         m_pageMapRefused = false;
     }
     // Walks the page tree with a visited set and mends what the engine
@@ -198,7 +198,25 @@ private:
     std::vector<int> m_pageMap;
     int m_pageMapRepairs = 0;
     bool m_pageMapRefused = false;  // the tree was not mappable; not tried again until an edit
+    uint64_t m_pageMapEpoch = 0;    // counts the times the map was emptied
     bool BuildPageMap(int count);
+    void ClearPageMap()
+    {
+        m_pageMap.clear();
+        ++m_pageMapEpoch;
+    }
+    // True when m_pageMap holds the document's pages now (built if need be).
+    bool PageMapReady(int count);
+    // The page's index by the map, from its object number; -1 when the map
+    // does not know it (no map, not a page of it, or a page the tree holds
+    // twice).
+    int MappedPageIndex(int num);
+    // Index + 1 of each page of the map by object number, -1 for a page met
+    // twice, 0 for none: the first m_pageIndexed pages of the map of epoch
+    // m_pageIndexEpoch.
+    std::vector<int> m_pageIndex;
+    size_t m_pageIndexed = 0;
+    uint64_t m_pageIndexEpoch = 0;
     AreaStore m_states;
 };
 

@@ -107,6 +107,17 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
         return result;
     };
     ASSERT_EQ(widths(), (std::vector<int>{100, 200, 300}));
+    // Handles held across the edits: each tells where its page is now.
+    std::vector<host::PDPage> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(PD::DocAcquirePage(doc, i));
+    auto numbers = [&] {
+        std::vector<int32_t> result;
+        for (host::PDPage page : held)
+            result.push_back(PD::PageNumber(page));
+        return result;
+    };
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{0, 1, 2}));
 
     // The first kid moved to the end through the Cos layer: same count.
     host::CosObj pages = C::DictGet(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("Pages"));
@@ -115,6 +126,7 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     C::ArrayRemove(kids, 0);
     C::ArrayInsert(kids, 2, first);
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 0, 1}));
 
     // Two kids swapped in place, with an edit beside the tree in between.
     auto swapFirstTwo = [&] {
@@ -127,8 +139,10 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     };
     swapFirstTwo();
     EXPECT_EQ(widths(), (std::vector<int>{300, 200, 100}));
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 1, 0}));
     swapFirstTwo();
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 0, 1}));
 
     // A page without /Type is still found, in its place.
     C::DictRemove(C::ArrayGet(kids, 1), Atom("Type"));
@@ -136,6 +150,16 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     C::ArrayRemove(kids, 0);
     C::DictPut(pages, Atom("Count"), C::NewInteger(PD::DocCosDoc(doc), false, 2));
     EXPECT_EQ(widths(), (std::vector<int>{300, 100}));
+    EXPECT_EQ(PD::PageNumber(held[0]), 1);
+    EXPECT_THROW(PD::PageNumber(held[1]), host::HostError);
+    // Pages appended one after the other are found at once, in their places.
+    for (int width : {400, 500})
+        held.push_back(Create(doc, PD::DocPageCount(doc) - 1, width, 100));
+    EXPECT_EQ(widths(), (std::vector<int>{300, 100, 400, 500}));
+    EXPECT_EQ(PD::PageNumber(held[3]), 2);
+    EXPECT_EQ(PD::PageNumber(held[4]), 3);
+    for (host::PDPage page : held)
+        PD::PageRelease(page);
     PD::DocClose(doc);
 }
 

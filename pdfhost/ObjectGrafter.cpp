@@ -116,6 +116,65 @@ MuObj ObjectGrafter::CopyShallow(pdf_obj* obj)
     return CopyValue(obj, 0, true);
 }
 
+namespace {
+
+// The copy of a direct container, filled in: containers in it are made and
+// put in place before they are filled, so that on an engine error dropping
+// the outermost copy frees all of it. References take the target object
+// numbers of `targets` in the order they are met (0: left out, as null in an
+// array). Engine code: throws the engine's errors.
+void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, const std::vector<int>& targets,
+              size_t& next)
+{
+    auto copyOf = [&](pdf_obj* value, pdf_obj** container) -> pdf_obj* {
+        *container = nullptr;
+        if (pdf_is_indirect(ctx, value)) {
+            const int num = next < targets.size() ? targets[next] : 0;
+            ++next;
+            if (num <= 0)
+                return nullptr;
+            pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+            return pdf_new_indirect(ctx, doc, num, entry != nullptr ? entry->gen : 0);
+        }
+        if (pdf_is_dict(ctx, value))
+            return *container = pdf_new_dict(ctx, doc, std::max(pdf_dict_len(ctx, value), 2));
+        if (pdf_is_array(ctx, value))
+            return *container = pdf_new_array(ctx, doc, std::max(pdf_array_len(ctx, value), 2));
+        if (value == nullptr || pdf_is_null(ctx, value))
+            return nullptr;
+        return pdf_keep_obj(ctx, value);
+    };
+    if (pdf_is_dict(ctx, from)) {
+        const int length = pdf_dict_len(ctx, from);
+        for (int i = 0; i < length; ++i) {
+            pdf_obj* value = pdf_dict_get_val(ctx, from, i);
+            pdf_obj* container = nullptr;
+            pdf_obj* copy = copyOf(value, &container);
+            if (copy == nullptr)
+                continue;
+            pdf_dict_put_drop(ctx, into, pdf_dict_get_key(ctx, from, i), copy);
+            if (container != nullptr)
+                FillCopy(ctx, doc, value, container, targets, next);
+        }
+        return;
+    }
+    const int length = pdf_array_len(ctx, from);
+    for (int i = 0; i < length; ++i) {
+        pdf_obj* value = pdf_array_get(ctx, from, i);
+        pdf_obj* container = nullptr;
+        pdf_obj* copy = copyOf(value, &container);
+        if (copy == nullptr) {
+            pdf_array_push(ctx, into, PDF_NULL);
+            continue;
+        }
+        pdf_array_push_drop(ctx, into, copy);
+        if (container != nullptr)
+            FillCopy(ctx, doc, value, container, targets, next);
+    }
+}
+
+}  // namespace
+
 MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
 {
     fz_context* ctx = MuCtx();
@@ -123,51 +182,79 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
         return MuObj();
     if (pdf_is_indirect(ctx, obj))
         return shallow ? MuObj() : Reference(obj);
+    if (!pdf_is_dict(ctx, obj) && !pdf_is_array(ctx, obj)) {
+        if (pdf_is_null(ctx, obj))
+            return MuObj();
+        return mu::CopyDirect(obj);
+    }
+    // The objects it refers to first (their copies made or found, which is
+    // host work), then the copy itself in one go of the engine: a page's
+    // resources hold dozens of entries, and an engine call apiece costs
+    // more than the copying.
+    std::vector<int> targets;
+    CollectTargets(obj, depth, shallow, targets);
+    pdf_document* doc = m_target.Pdf();
+    pdf_obj* copy = nullptr;
+    size_t next = 0;
+    MuFailure failure;
+    const bool made = MuTry(
+        ctx,
+        [&] {
+            copy = pdf_is_dict(ctx, obj) ? pdf_new_dict(ctx, doc, Capacity(pdf_dict_len(ctx, obj)))
+                                         : pdf_new_array(ctx, doc, Capacity(pdf_array_len(ctx, obj)));
+            FillCopy(ctx, doc, obj, copy, targets, next);
+        },
+        failure);
+    if (!made) {
+        pdf_drop_obj(ctx, copy);
+        RaiseMuFailure(host::kErrPDFEngine, "copying an object", failure);
+    }
+    return MuObj(copy);
+}
+
+void ObjectGrafter::CollectTargets(pdf_obj* obj, int depth, bool shallow, std::vector<int>& targets)
+{
+    fz_context* ctx = MuCtx();
+    if (pdf_is_indirect(ctx, obj)) {
+        targets.push_back(shallow ? 0 : TargetOf(obj));
+        return;
+    }
+    const bool dict = pdf_is_dict(ctx, obj);
+    if (!dict && !pdf_is_array(ctx, obj))
+        return;
     if (depth > kMaxDepth)
         Raise(host::kErrPDFBadObject, "copying an object nested too deeply");
-    if (pdf_is_dict(ctx, obj)) {
-        int length = pdf_dict_len(ctx, obj);
-        MuObj dict = mu::NewDict(m_target.Pdf(), Capacity(length));
-        for (int i = 0; i < length; ++i) {
-            MuObj value = CopyValue(pdf_dict_get_val(ctx, obj, i), depth + 1, shallow);
-            if (value)
-                mu::DictPut(dict.Get(), pdf_dict_get_key(ctx, obj, i), value.Get());
-        }
-        return dict;
-    }
-    if (pdf_is_array(ctx, obj)) {
-        int length = pdf_array_len(ctx, obj);
-        MuObj array = mu::NewArray(m_target.Pdf(), Capacity(length));
-        for (int i = 0; i < length; ++i) {
-            MuObj value = CopyValue(pdf_array_get(ctx, obj, i), depth + 1, shallow);
-            mu::ArrayPush(array.Get(), value ? value.Get() : PDF_NULL);
-        }
-        return array;
-    }
-    if (pdf_is_null(ctx, obj))
-        return MuObj();
-    return mu::CopyDirect(obj);
+    const int length = dict ? pdf_dict_len(ctx, obj) : pdf_array_len(ctx, obj);
+    for (int i = 0; i < length; ++i)
+        CollectTargets(dict ? pdf_dict_get_val(ctx, obj, i) : pdf_array_get(ctx, obj, i), depth + 1, shallow,
+                       targets);
 }
 
 MuObj ObjectGrafter::Reference(pdf_obj* ref)
 {
+    const int num = TargetOf(ref);
+    return num > 0 ? mu::NewIndirect(m_target.Pdf(), num) : MuObj();
+}
+
+int ObjectGrafter::TargetOf(pdf_obj* ref)
+{
     fz_context* ctx = MuCtx();
     pdf_obj* value = pdf_resolve_indirect(ctx, ref);
     if (value == nullptr || pdf_is_null(ctx, value))
-        return MuObj();
+        return 0;
     int num = pdf_to_num(ctx, ref);
     pdf_obj* type = pdf_dict_get(ctx, value, PDF_NAME(Type));
     if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
         auto page = m_pages.find(num);
         if (page == m_pages.end()) {
             m_droppedPage = true;
-            return MuObj();
+            return 0;
         }
-        return mu::NewIndirect(m_target.Pdf(), page->second);
+        return page->second;
     }
     if (pdf_name_eq(ctx, type, PDF_NAME(Pages))) {
         m_droppedPage = true;
-        return MuObj();
+        return 0;
     }
     auto found = m_copies.find(num);
     if (found == m_copies.end()) {
@@ -175,7 +262,7 @@ MuObj ObjectGrafter::Reference(pdf_obj* ref)
         found = m_copies.emplace(num, copy).first;
         m_pending.emplace_back(num, copy);
     }
-    return mu::NewIndirect(m_target.Pdf(), found->second);
+    return found->second;
 }
 
 MuObj ObjectGrafter::CopyResources(pdf_obj* resources, const ResourceNames& used)

@@ -69,7 +69,13 @@ public:
 private:
     static int Capacity(int length);
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
+    // The target object number of every reference in obj's direct
+    // structure, in order (0: left out), copies made as Reference makes them.
+    void CollectTargets(pdf_obj* obj, int depth, bool shallow, std::vector<int>& targets);
     MuObj Reference(pdf_obj* ref);
+    // The number of ref's copy in the target (made or found), or 0 when the
+    // reference is left out (null, a page not copied, a page-tree node).
+    int TargetOf(pdf_obj* ref);
     void CopyPending();
     // Runs body, then copies what it left pending; on a failure nothing of
     // it stays remembered.

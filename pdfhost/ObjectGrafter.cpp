@@ -122,7 +122,9 @@ namespace {
 // put in place before they are filled, so that on an engine error dropping
 // the outermost copy frees all of it. References take the target object
 // numbers of `targets` in the order they are met (0: left out, as null in an
-// array). Engine code: throws the engine's errors.
+// array). Every container is made with room for all its entries, so putting
+// one in never allocates (the engine's put-and-drop calls would open an
+// error frame apiece). Engine code: throws the engine's errors.
 void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, const std::vector<int>& targets,
               size_t& next)
 {
@@ -152,7 +154,8 @@ void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, 
             pdf_obj* copy = copyOf(value, &container);
             if (copy == nullptr)
                 continue;
-            pdf_dict_put_drop(ctx, into, pdf_dict_get_key(ctx, from, i), copy);
+            pdf_dict_put(ctx, into, pdf_dict_get_key(ctx, from, i), copy);
+            pdf_drop_obj(ctx, copy);
             if (container != nullptr)
                 FillCopy(ctx, doc, value, container, targets, next);
         }
@@ -167,7 +170,8 @@ void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, 
             pdf_array_push(ctx, into, PDF_NULL);
             continue;
         }
-        pdf_array_push_drop(ctx, into, copy);
+        pdf_array_push(ctx, into, copy);
+        pdf_drop_obj(ctx, copy);
         if (container != nullptr)
             FillCopy(ctx, doc, value, container, targets, next);
     }

@@ -33,6 +33,9 @@ Document::~Document()
     for (pdf_obj* ref : m_indirect)
         pdf_drop_obj(ctx, ref);
     m_indirect.clear();
+    for (auto& entry : m_indirectFar)
+        pdf_drop_obj(ctx, entry.second);
+    m_indirectFar.clear();
     pdf_drop_document(ctx, m_pdf);
 }
 
@@ -123,21 +126,29 @@ pdf_obj* Document::IndirectRef(int num)
     const size_t slot = static_cast<size_t>(num);
     if (slot < m_indirect.size() && m_indirect[slot] != nullptr)
         return m_indirect[slot];
+    auto far = m_indirectFar.find(num);
+    if (far != m_indirectFar.end())
+        return far->second;
     fz_context* ctx = MuCtx();
     pdf_obj* ref = nullptr;
     Mu(ctx, "referring to an object", [&] {
         pdf_xref_entry* entry = pdf_get_xref_entry(ctx, m_pdf, num);
         ref = pdf_new_indirect(ctx, m_pdf, num, entry != nullptr ? entry->gen : 0);
     });
-    if (slot >= m_indirect.size()) {
-        try {
-            m_indirect.resize(slot + 1);
-        } catch (...) {
-            pdf_drop_obj(ctx, ref);
-            throw;
+    try {
+        // The table grows with the cross reference; a number beyond it
+        // (the engine answers for any) does not stretch the table.
+        if (slot < static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0))) {
+            if (slot >= m_indirect.size())
+                m_indirect.resize(slot + 1);
+            m_indirect[slot] = ref;
+        } else {
+            m_indirectFar.emplace(num, ref);
         }
+    } catch (...) {
+        pdf_drop_obj(ctx, ref);
+        throw;
     }
-    m_indirect[slot] = ref;
     return ref;
 }
 

@@ -638,12 +638,13 @@ void DrawAhead::StopPool()
         return;
     }
     m_renderedBefore += m_pool->Rendered();
-    m_pool.reset();
+    {
+        // The workers free their parses and caches as they end, in heaps
+        // of their own that nothing else would use again.
+        EngineHeap::GivingBack givingBack;
+        m_pool.reset();
+    }
     m_poolRefused = false;
-    // The ended workers' parses were freed on their threads: the C
-    // library keeps that memory in their arenas unless told to give back
-    // what is free.
-    EngineHeap::GiveBackFree();
 }
 
 bool DrawAhead::StartPool()

@@ -297,11 +297,27 @@ void* EngineHeap::Reallocate(void* block, size_t size)
     return std::realloc(block, size);
 }
 
-void EngineHeap::GiveBackFree()
+namespace {
+std::atomic<size_t> g_keepFree{0};  // 0: never set
+}  // namespace
+
+void EngineHeap::KeepFree(size_t bytes)
 {
-#if defined(__GLIBC__)
+    g_keepFree = bytes;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes));
+}
+
+EngineHeap::GivingBack::GivingBack()
+{
+    if (g_keepFree != 0)
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+}
+
+EngineHeap::GivingBack::~GivingBack()
+{
     malloc_trim(0);
-#endif
+    if (const size_t keep = g_keepFree)
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(keep));
 }
 
 }  // namespace pdfhost

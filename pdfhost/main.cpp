@@ -28,6 +28,7 @@
 #include "pdfhost/Application.h"
 #include "pdfhost/CabinetFiles.h"
 #include "pdfhost/Cancel.h"
+#include "pdfhost/EngineHeap.h"
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/DialogTemplate.h"
@@ -399,15 +400,8 @@ int main(int argc, char** argv)
     // on their own at 128 kB, so every larger buffer (a linearizer's output
     // growing, a page's content) would be mapped, faulted in page by page and
     // unmapped again: blocks under 32 MB come from the heap too.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    pdfhost::EngineHeap::KeepFree(64 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    // Every thread takes its larger blocks from the one heap (the engine's
-    // small blocks have lock-free lists of their own, see EngineHeap): a
-    // heap of a thread's own keeps what the thread freed for that thread
-    // alone, so the memory of the drawing workers, once they stop, would
-    // stay unused while the host's thread builds the documents after the
-    // measure.
-    mallopt(M_ARENA_MAX, 1);
     if (argc >= 2 && std::strcmp(argv[1], "--cab-to-json") == 0) {
         if (argc != 3)
             return Usage();

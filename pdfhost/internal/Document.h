@@ -189,8 +189,10 @@ private:
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;
-    // The references IndirectRef made, by object number.
+    // The references IndirectRef made, by object number (numbers beyond the
+    // cross reference in a map of their own).
     std::vector<pdf_obj*> m_indirect;
+    std::unordered_map<int, pdf_obj*> m_indirectFar;
     std::map<int, host::PDPage> m_pages;
     // Object number of every page in order, built on the first lookup of a
     // well-formed tree (see BuildPageMap) and dropped by any edit that may

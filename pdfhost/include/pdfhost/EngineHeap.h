@@ -42,9 +42,22 @@ public:
     // Spans (of kSpanBytes) cut from the stretch so far.
     static size_t SpansTaken();
 
-    // Gives the pages of free C library memory back to the system, in
-    // every thread's arena: after threads that held much have ended.
-    static void GiveBackFree();
+    // How much free memory the C library keeps at the top of each heap
+    // for the blocks to come (set once, at the start of the process; the
+    // library's own rule until then).
+    static void KeepFree(size_t bytes);
+    // While one lives, a heap whose free top grows past 128 kB gives it
+    // back to the system; when it ends, every free page of every heap goes
+    // back and the heaps keep what KeepFree set again. For threads that end
+    // after holding much: each thread takes its larger blocks from a heap
+    // of its own, which only that thread would use again.
+    class GivingBack {
+    public:
+        GivingBack();
+        ~GivingBack();
+        GivingBack(const GivingBack&) = delete;
+        GivingBack& operator=(const GivingBack&) = delete;
+    };
 };
 
 }  // namespace pdfhost

@@ -1,16 +1,20 @@
 // The engine's heap: blocks keep their bytes through every resize, live
-// blocks never share memory whichever threads make and free them, and the
-// blocks of threads that end are used again.
+// blocks never share memory whichever threads make and free them, the
+// blocks of threads that end are used again, and what ended threads freed
+// in the C library's heaps goes back to the system when asked.
 #include "pdfhost/EngineHeap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -159,3 +163,47 @@ TEST(EngineHeapTest, TheBlocksOfAThreadThatEndsAreUsedAgain)
 }
 
 }  // namespace
+
+TEST(EngineHeapTest, HeapsOfThreadsThatEndGiveBackWhatTheyFreed)
+{
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    // As the host sets it: heaps keep up to 64 MB free for the blocks to come.
+    EngineHeap::KeepFree(64 << 20);
+    auto resident = [] {
+        long pages = 0;
+        long resident = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        if (statm != nullptr)
+            std::fclose(statm);
+        return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
+    };
+    // A thread that takes 32 MB in larger blocks, touches them, frees them
+    // and ends.
+    auto churn = [] {
+        std::thread worker([] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 4096; ++i) {
+                void* block = EngineHeap::Allocate(8192);
+                ASSERT_NE(block, nullptr);
+                std::memset(block, 0x5A, 8192);
+                blocks.push_back(block);
+            }
+            for (void* block : blocks)
+                EngineHeap::Free(block);
+        });
+        worker.join();
+    };
+    const int64_t before = resident();
+    churn();
+    const int64_t kept = resident();
+    ASSERT_GT(before, 0);
+    EXPECT_GT(kept, before + (16 << 20)) << "the ended thread's heap keeps what it freed";
+    {
+        EngineHeap::GivingBack givingBack;
+        churn();
+    }
+    EXPECT_LT(resident(), kept - (16 << 20)) << "given back";
+}

@@ -191,7 +191,13 @@ bool Document::PageMapReady(int count)
 
 int Document::MappedPageIndex(int num)
 {
-    if (num <= 0 || !PageMapReady(PageCount()))
+    if (num <= 0)
+        return -1;
+    // As the engine's look-up, this answers -1 rather than raise.
+    fz_context* ctx = MuCtx();
+    int count = 0;
+    MuFailure failure;
+    if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, m_pdf); }, failure) || !PageMapReady(count))
         return -1;
     if (m_pageIndexEpoch != m_pageMapEpoch) {
         m_pageIndex.clear();

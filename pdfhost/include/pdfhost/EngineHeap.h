@@ -47,10 +47,11 @@ public:
     // library's own rule until then).
     static void KeepFree(size_t bytes);
     // While one lives, a heap whose free top grows past 128 kB gives it
-    // back to the system; when it ends, every free page of every heap goes
-    // back and the heaps keep what KeepFree set again. For threads that end
-    // after holding much: each thread takes its larger blocks from a heap
-    // of its own, which only that thread would use again.
+    // back to the system (when KeepFree set a rule of its own; else the
+    // library's own rule stays); when it ends, every free page of every
+    // heap goes back and the heaps keep what KeepFree set again. For
+    // threads that end after holding much: each thread takes its larger
+    // blocks from a heap of its own, which only that thread would use again.
     class GivingBack {
     public:
         GivingBack();

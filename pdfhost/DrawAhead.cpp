@@ -43,9 +43,12 @@ int AheadWindow(int workers, const fz_irect& area)
 // Parses of documents a worker keeps open at a time.
 constexpr size_t kWorkerDocuments = 2;
 
+// Each worker holds a parse of the document and a heap of its own: past
+// six, another worker took more memory (about 2 MB at 8,000 pages) than it
+// saved time.
 int WorkerCount()
 {
-    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 7);
+    return WorkerThreadCount("MORVANTIS_DRAW_THREADS", 6);
 }
 
 // A document's number for the workers (never given twice in the process,

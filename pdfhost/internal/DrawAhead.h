@@ -36,7 +36,7 @@
 // draw the page itself.
 //
 // MORVANTIS_DRAW_THREADS sets the number of workers (0: none); by default
-// one less than the processor's threads, at most 7, none on one thread.
+// one less than the processor's threads, at most 6, none on one thread.
 #pragma once
 
 #include "internal/AreaStore.h"

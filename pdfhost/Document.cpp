@@ -317,9 +317,50 @@ int Document::PageIndex(pdf_obj* page)
     }
     int index = -1;
     MuFailure failure;
-    if (!MuTry(ctx, [&] { index = pdf_lookup_page_number(ctx, m_pdf, page); }, failure))
+    if (MuTry(ctx, [&] { index = pdf_lookup_page_number(ctx, m_pdf, page); }, failure) && index >= 0)
+        return index;
+    // The engine's look-up wants /Type /Page, which its look-up by index
+    // does without: a page lacking it is found in its place by a walk.
+    return pdf_is_indirect(ctx, page) ? WalkedPageIndex(pdf_to_num(ctx, page)) : -1;
+}
+
+int Document::WalkedPageIndex(int num)
+{
+    // In order, with the engine's rule for telling nodes from pages (a kid
+    // without /Type is a node when it has /Kids and no /MediaBox); every
+    // node once. Plain readers only: they do not throw.
+    fz_context* ctx = MuCtx();
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_pdf), "Root/Pages");
+    if (num <= 0 || !pdf_is_dict(ctx, root))
         return -1;
-    return index;
+    struct Frame {
+        pdf_obj* kids;
+        int next;
+    };
+    std::vector<Frame> path{Frame{pdf_dict_get(ctx, root, PDF_NAME(Kids)), 0}};
+    std::set<int> visited{pdf_to_num(ctx, root)};
+    int index = 0;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next >= pdf_array_len(ctx, frame.kids)) {
+            path.pop_back();
+            continue;
+        }
+        pdf_obj* kid = pdf_array_get(ctx, frame.kids, frame.next++);
+        pdf_obj* type = pdf_dict_get(ctx, kid, PDF_NAME(Type));
+        const bool node = type != nullptr ? pdf_name_eq(ctx, type, PDF_NAME(Pages))
+                                          : pdf_dict_get(ctx, kid, PDF_NAME(Kids)) != nullptr &&
+                                                pdf_dict_get(ctx, kid, PDF_NAME(MediaBox)) == nullptr;
+        if (!node) {
+            if (pdf_is_indirect(ctx, kid) && pdf_to_num(ctx, kid) == num)
+                return index;
+            ++index;
+            continue;
+        }
+        if (path.size() < 256 && (!pdf_is_indirect(ctx, kid) || visited.insert(pdf_to_num(ctx, kid)).second))
+            path.push_back(Frame{pdf_dict_get(ctx, kid, PDF_NAME(Kids)), 0});
+    }
+    return -1;
 }
 
 void Document::InsertPage(int at, pdf_obj* page)

@@ -213,6 +213,9 @@ private:
     // does not know it (no map, not a page of it, or a page the tree holds
     // twice).
     int MappedPageIndex(int num);
+    // The page's index by a walk of the tree, for pages the engine's
+    // look-up refuses; -1 when the tree does not hold it.
+    int WalkedPageIndex(int num);
     // Index + 1 of each page of the map by object number, -1 for a page met
     // twice, 0 for none: the first m_pageIndexed pages of the map of epoch
     // m_pageIndexEpoch.

@@ -144,14 +144,16 @@ TEST_F(PageOperationsTest, PageLookupsFollowCosEditsOfThePageTree)
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
     EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 0, 1}));
 
-    // A page without /Type is still found, in its place.
+    // A page without /Type is still found, in its place, and knows it.
     C::DictRemove(C::ArrayGet(kids, 1), Atom("Type"));
     EXPECT_EQ(widths(), (std::vector<int>{200, 300, 100}));
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 0, 1}));
     C::ArrayRemove(kids, 0);
     C::DictPut(pages, Atom("Count"), C::NewInteger(PD::DocCosDoc(doc), false, 2));
     EXPECT_EQ(widths(), (std::vector<int>{300, 100}));
     EXPECT_EQ(PD::PageNumber(held[0]), 1);
     EXPECT_THROW(PD::PageNumber(held[1]), host::HostError);
+    EXPECT_EQ(PD::PageNumber(held[2]), 0);
     // Pages appended one after the other are found at once, in their places.
     for (int width : {400, 500})
         held.push_back(Create(doc, PD::DocPageCount(doc) - 1, width, 100));

@@ -199,11 +199,6 @@ int Document::MappedPageIndex(int num)
     MuFailure failure;
     if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, m_pdf); }, failure) || !PageMapReady(count))
         return -1;
-    if (m_pageIndexEpoch != m_pageMapEpoch) {
-        m_pageIndex.clear();
-        m_pageIndexed = 0;
-        m_pageIndexEpoch = m_pageMapEpoch;
-    }
     for (; m_pageIndexed < m_pageMap.size(); ++m_pageIndexed) {
         const size_t slot = static_cast<size_t>(m_pageMap[m_pageIndexed]);
         if (slot >= m_pageIndex.size())

@@ -200,12 +200,14 @@ private:
     std::vector<int> m_pageMap;
     int m_pageMapRepairs = 0;
     bool m_pageMapRefused = false;  // the tree was not mappable; not tried again until an edit
-    uint64_t m_pageMapEpoch = 0;    // counts the times the map was emptied
     bool BuildPageMap(int count);
+    // Empties the map and its reverse index (the map only grows at its end
+    // otherwise, and the index follows it there).
     void ClearPageMap()
     {
         m_pageMap.clear();
-        ++m_pageMapEpoch;
+        m_pageIndex.clear();
+        m_pageIndexed = 0;
     }
     // True when m_pageMap holds the document's pages now (built if need be).
     bool PageMapReady(int count);
@@ -217,11 +219,9 @@ private:
     // look-up refuses; -1 when the tree does not hold it.
     int WalkedPageIndex(int num);
     // Index + 1 of each page of the map by object number, -1 for a page met
-    // twice, 0 for none: the first m_pageIndexed pages of the map of epoch
-    // m_pageIndexEpoch.
+    // twice, 0 for none: of the first m_pageIndexed pages of the map.
     std::vector<int> m_pageIndex;
     size_t m_pageIndexed = 0;
-    uint64_t m_pageIndexEpoch = 0;
     AreaStore m_states;
 };
 

@@ -98,14 +98,6 @@ MuObj ObjectGrafter::Completed(Body body)
     }
 }
 
-// Room for a copy's entries: the engine gives a dictionary or array asked
-// for fewer than two the room of ten or six, and a long document's copies
-// are mostly dictionaries of one entry.
-int ObjectGrafter::Capacity(int length)
-{
-    return std::max(length, 2);
-}
-
 MuObj ObjectGrafter::Copy(pdf_obj* obj)
 {
     return Completed([&] { return CopyValue(obj, 0, false); });
@@ -117,6 +109,25 @@ MuObj ObjectGrafter::CopyShallow(pdf_obj* obj)
 }
 
 namespace {
+
+// Room for a copy's entries: the engine gives a dictionary or array asked
+// for fewer than two the room of ten or six, and a long document's copies
+// are mostly dictionaries of one entry.
+int Capacity(int length)
+{
+    return std::max(length, 2);
+}
+
+// An empty dictionary or array in doc for the copy of value, with room for
+// its entries; null when value is neither. Engine code.
+pdf_obj* NewContainerFor(fz_context* ctx, pdf_document* doc, pdf_obj* value)
+{
+    if (pdf_is_dict(ctx, value))
+        return pdf_new_dict(ctx, doc, Capacity(pdf_dict_len(ctx, value)));
+    if (pdf_is_array(ctx, value))
+        return pdf_new_array(ctx, doc, Capacity(pdf_array_len(ctx, value)));
+    return nullptr;
+}
 
 // The copy of a direct container, filled in: containers in it are made and
 // put in place before they are filled, so that on an engine error dropping
@@ -138,10 +149,8 @@ void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, 
             pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
             return pdf_new_indirect(ctx, doc, num, entry != nullptr ? entry->gen : 0);
         }
-        if (pdf_is_dict(ctx, value))
-            return *container = pdf_new_dict(ctx, doc, std::max(pdf_dict_len(ctx, value), 2));
-        if (pdf_is_array(ctx, value))
-            return *container = pdf_new_array(ctx, doc, std::max(pdf_array_len(ctx, value), 2));
+        if ((*container = NewContainerFor(ctx, doc, value)) != nullptr)
+            return *container;
         if (value == nullptr || pdf_is_null(ctx, value))
             return nullptr;
         return pdf_keep_obj(ctx, value);
@@ -204,8 +213,7 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
     const bool made = MuTry(
         ctx,
         [&] {
-            copy = pdf_is_dict(ctx, obj) ? pdf_new_dict(ctx, doc, Capacity(pdf_dict_len(ctx, obj)))
-                                         : pdf_new_array(ctx, doc, Capacity(pdf_array_len(ctx, obj)));
+            copy = NewContainerFor(ctx, doc, obj);
             FillCopy(ctx, doc, obj, copy, targets, next);
         },
         failure);

@@ -67,7 +67,6 @@ public:
     static void ForgetSource(Document& target, host::PDDoc source);
 
 private:
-    static int Capacity(int length);
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
     // The target object number of every reference in obj's direct
     // structure, in order (0: left out), copies made as Reference makes them.

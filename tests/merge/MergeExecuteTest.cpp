@@ -15,6 +15,24 @@
 
 namespace {
 
+int g_textCalls = 0;
+// The shell command the monitor runs at its g_commandAt-th progress text.
+std::string g_command;
+int g_commandAt = 0;
+
+// A monitor that changes an input's file while the merge runs: the merge's
+// first progress text comes when it begins, after every input was checked,
+// the second when the merge proper begins, after the first pass opened them.
+host::HostProgressMonitor FileChangingMonitor()
+{
+    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
+    monitor.setText = [](host::ASText, void*) {
+        if (++g_textCalls == g_commandAt && !g_command.empty())
+            testsupport::RunCommand(g_command);
+    };
+    return monitor;
+}
+
 class MergeExecuteTest : public testsupport::PlugInHostTest {
 protected:
     void SetUp() override
@@ -50,6 +68,27 @@ protected:
             at = end;
         }
         return notes;
+    }
+
+    // Merges the two inputs into out.pdf while the monitor runs the shell
+    // command at its at-th progress text; what Execute answers. The job
+    // keeps its errors.
+    bool MergeWhileAFileChanges(MergeCommand& job, const std::string& first, const std::string& second,
+                                const std::string& command, int at)
+    {
+        host::HostProgressMonitor monitor = FileChangingMonitor();
+        g_textCalls = 0;
+        g_command = command;
+        g_commandAt = at;
+        job.m_bOpenInViewer = false;
+        job.m_bSaveToFile = true;
+        job.m_strOutputFilePath = m_dir.File("out.pdf").c_str();
+        job.AddInputDocument(Input(first));
+        job.AddInputDocument(Input(second));
+        job.SetProgressMonitor(&monitor, nullptr);
+        const bool merged = job.Execute(false);
+        g_command.clear();
+        return merged;
     }
 
     testsupport::TempDir m_dir;
@@ -133,28 +172,6 @@ TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
     }
 }
 
-}  // namespace
-
-namespace {
-
-int g_textCalls = 0;
-// The shell command the monitor runs at its g_commandAt-th progress text.
-std::string g_command;
-int g_commandAt = 0;
-
-// A monitor that changes an input's file while the merge runs: the merge's
-// first progress text comes when it begins, after every input was checked,
-// the second when the merge proper begins, after the first pass opened them.
-host::HostProgressMonitor FileChangingMonitor()
-{
-    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
-    monitor.setText = [](host::ASText, void*) {
-        if (++g_textCalls == g_commandAt && !g_command.empty())
-            testsupport::RunCommand(g_command);
-    };
-    return monitor;
-}
-
 // A small input is opened for its check and for its turn; its page count
 // is the check's. Replaced by a shorter document in between, it is an
 // error of that input and the merge fails; it never goes in cut short.
@@ -166,19 +183,9 @@ TEST_F(MergeExecuteTest, AnInputReplacedAfterItsCheckFailsTheMerge)
     testsupport::PdfFactory(3).Write(second);
     const std::string shorter = m_dir.File("shorter.pdf");
     testsupport::PdfFactory(1).Write(shorter);
-    host::HostProgressMonitor monitor = FileChangingMonitor();
-    g_textCalls = 0;
-    g_command = "cp " + testsupport::ShellQuote(shorter) + " " + testsupport::ShellQuote(second);
-    g_commandAt = 1;
     MergeCommand job;
-    job.m_bOpenInViewer = false;
-    job.m_bSaveToFile = true;
-    job.m_strOutputFilePath = m_dir.File("out.pdf").c_str();
-    job.AddInputDocument(Input(first));
-    job.AddInputDocument(Input(second));
-    job.SetProgressMonitor(&monitor, nullptr);
-    EXPECT_FALSE(job.Execute(false));
-    g_command.clear();
+    EXPECT_FALSE(MergeWhileAFileChanges(
+        job, first, second, "cp " + testsupport::ShellQuote(shorter) + " " + testsupport::ShellQuote(second), 1));
     ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
     EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + second +
                                                     ": it has 1 page(s) now, 3 when the merge began"),
@@ -199,20 +206,11 @@ TEST_F(MergeExecuteTest, AnInputCutShortWhileTheMergeRunsFailsTheMerge)
     ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
     const std::string small = m_dir.File("small.pdf");
     testsupport::PdfFactory(2).Write(small);
-    host::HostProgressMonitor monitor = FileChangingMonitor();
-    g_textCalls = 0;
-    g_command = "truncate -s $(( $(stat -c %s " + testsupport::ShellQuote(large) + ") / 2 )) " +
-                testsupport::ShellQuote(large);
-    g_commandAt = 2;
     MergeCommand job;
-    job.m_bOpenInViewer = false;
-    job.m_bSaveToFile = true;
-    job.m_strOutputFilePath = m_dir.File("out.pdf").c_str();
-    job.AddInputDocument(Input(small));
-    job.AddInputDocument(Input(large));
-    job.SetProgressMonitor(&monitor, nullptr);
-    EXPECT_FALSE(job.Execute(false));
-    g_command.clear();
+    EXPECT_FALSE(MergeWhileAFileChanges(job, small, large,
+                                        "truncate -s $(( $(stat -c %s " + testsupport::ShellQuote(large) +
+                                            ") / 2 )) " + testsupport::ShellQuote(large),
+                                        2));
     EXPECT_EQ(g_textCalls, 2);
     ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
     EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + large +

@@ -10,10 +10,40 @@
 #include "SplitRunner.h"
 
 #include "host/ASExtra.h"
+#include "host/AcroView.h"
 
 namespace {
 
 CMorvantisCommand g_splitCommand;
+
+// The command's cabinet of the outputs its run has written: "0", "1", ...
+const char kRunOutputsKey[] = "RunOutputs";
+
+void ReadRunOutputs(host::ASCab written, CStringArray& paths)
+{
+    paths.RemoveAll();
+    const int count = host::ASExtra::CabKeyCount(written);
+    for (int i = 0; i < count; ++i)
+        paths.Add(GetCabString(NumberedKey("", i), written, ""));
+}
+
+void AddRunOutputs(host::ASCab written, const CStringArray& paths)
+{
+    int count = host::ASExtra::CabKeyCount(written);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        PutCabText(NumberedKey("", count++), written, paths[i]);
+}
+
+CString JoinTexts(const CStringArray& texts, LPCSTR separator)
+{
+    CString joined;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += texts[i];
+    }
+    return joined;
+}
 
 CString SeparatorLine(const COutputSettings& output)
 {
@@ -143,8 +173,23 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     }
     if (!permitted)
         return SetErrorText(SplitRefusedBySecurityText());
-    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor);
+    // No output of one batch run replaces another: the outputs of the
+    // run's earlier documents are kept in the command, which lives for the
+    // run.
+    host::ASCab written = host::AcroView::CommandGetCab(command, kRunOutputsKey, true);
+    ReadRunOutputs(written, split.m_arrTakenPaths);
+    CString problems;
+    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor, problems);
+    AddRunOutputs(written, split.m_arrOutputFiles);
+    if (!split.m_arrNumberedApart.IsEmpty()) {
+        CString text;
+        text.Format("%d output name(s) were taken by outputs of earlier documents of this run and were numbered: ",
+                    static_cast<int>(split.m_arrNumberedApart.GetSize()));
+        ReportWarning(command, text + JoinTexts(split.m_arrNumberedApart, ", "));
+    }
     if (succeeded && split.m_arrOutputFiles.IsEmpty())
         ReportWarning(command, "no output documents: " + split.m_strNoOutputReason);
+    if (succeeded && !problems.IsEmpty())
+        return SetErrorText(problems);
     return succeeded;
 }

@@ -69,6 +69,15 @@ void StoreLastSettings(const CDlgSplitSettings& dialog)
     });
 }
 
+// The reason as a sentence of its own: its first letter in upper case.
+CString AsSentence(const CString& reason)
+{
+    CString sentence = reason;
+    if (!sentence.IsEmpty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence.SetAt(0, static_cast<char>(sentence[0] - 'a' + 'A'));
+    return sentence;
+}
+
 // How the split ended, for the run's status: outputs and no problem, or
 // what went wrong first.
 void ReportSplitOutcome(const CSplitCommand& command, const CAcrobatDoc& document)
@@ -79,15 +88,10 @@ void ReportSplitOutcome(const CSplitCommand& command, const CAcrobatDoc& documen
     if (documents == 0) {
         reason = GetLanguageText("IDS_SPLIT_FINAL_REPORT_NO_OUTPUT", "The split produced no output file.");
         if (!command.m_strNoOutputReason.IsEmpty())
-            reason += " " + command.m_strNoOutputReason;
+            reason += " " + AsSentence(command.m_strNoOutputReason);
         ReportCommandFailed(reason);
     } else if (!errors.IsEmpty()) {
-        CString first = errors[0];
-        first.Replace('\n', ' ');
-        first.Replace('\r', ' ');
-        reason.Format("%d output document(s) created, %d error(s); the first: %s", documents,
-                      static_cast<int>(errors.GetSize()), first.GetString());
-        ReportCommandFailed(reason);
+        ReportCommandFailed(command.DescribeProblems(errors));
     } else {
         ReportCommandDone();
     }

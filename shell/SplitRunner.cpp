@@ -7,12 +7,14 @@
 #include "SplitCommand.h"
 
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
-                               host::HostProgressMonitor* monitor)
+                               host::HostProgressMonitor* monitor, CString& problems)
 {
     // The wrapper uses the host's document and never closes it.
     CAcrobatDoc document(doc, DocOwnership::Wrap);
     document.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
-    return split.Run(document);
+    const bool succeeded = split.Run(document);
+    problems = succeeded ? split.DescribeProblems(document.GetErrors()) : CString();
+    return succeeded;
 }
 
 bool IsSplitPermitted(CAcrobatDoc& document)

@@ -10,9 +10,10 @@ class CSplitCommand;
 
 // Wraps the document (never closed here) with the command and its progress
 // monitor as progress context and runs the split command on it. True when
-// the split succeeded.
+// the split succeeded; problems then receives what its outputs met
+// (CSplitCommand::DescribeProblems: empty when nothing).
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
-                               host::HostProgressMonitor* monitor);
+                               host::HostProgressMonitor* monitor, CString& problems);
 
 // Whether the document's security lets it be split, from the menu or as a
 // batch command: the permission requests to change it and to copy from it

@@ -137,6 +137,19 @@ public:
     // The settings sub-cabinets the last LoadFromCab did not find, which
     // read as their defaults ("\"SecuritySettings\""); empty when all were there.
     CString m_strDefaultedSettings;
+    // Paths no output of the next run takes, even where overwriting is
+    // allowed: the outputs of earlier documents of the same batch run. An
+    // output named like one of them is numbered as a name taken on disk is
+    // ("_1", "_2", ... before the extension).
+    CStringArray m_arrTakenPaths;
+    // The outputs of the last run numbered so, each as "<name> as <new name>"
+    // (file names).
+    CStringArray m_arrNumberedApart;
+
+    // The problems of a run that produced its outputs (the document's error
+    // list, which the error log holds) in one line: how many outputs and
+    // errors, the error log and the first error. Empty without errors.
+    CString DescribeProblems(const CStringArray& errors) const;
 
 private:
     bool ReadCab(host::ASCab cab, CString& problem);

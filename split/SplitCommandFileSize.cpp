@@ -24,7 +24,9 @@ bool CSplitCommand::BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRan
     if (!document.HasDocument())
         return false;
     const int pageCount = document.GetNumPages();
-    int64_t estimate = EstimateDocumentBaseSize(document) + kOutputBaseCost;
+    CPageSizeEstimator estimator(document);
+    const int64_t base = estimator.OutputBaseSize(&m_Settings);
+    int64_t estimate = base;
     groups.RemoveAll();
     // One seen set for the whole walk, emptied at each cut: every object is
     // measured at most once per output.
@@ -32,15 +34,17 @@ bool CSplitCommand::BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRan
     int start = 0;
     int count = 0;
     for (int i = 0; i < pageCount; ++i) {
-        const int64_t size = EstimatePageSize(document, i, seen);
-        estimate += size;
-        if (estimate >= nMaxSize && count >= 1) {
+        const int64_t size = estimator.PageSize(i, seen, &m_Settings);
+        if (estimate + size >= nMaxSize && count >= 1) {
             AddOutput(groups, start, count);
             start = i;
-            estimate = size + kOutputBaseCost;
             count = 1;
+            // The page opens the next output, which carries everything it
+            // shares with the pages before it again.
             seen.clear();
+            estimate = base + estimator.PageSize(i, seen, &m_Settings);
         } else {
+            estimate += size;
             ++count;
         }
     }

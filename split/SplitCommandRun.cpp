@@ -3,6 +3,8 @@
 #include "SplitCommand.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "AcrobatDoc.h"
 #include "AcrobatNamingDocument.h"
@@ -163,6 +165,8 @@ public:
         m_base = m_naming.m_strBaseFilename;
         m_base.Replace("{space}", " ");
         m_prefix = PrefixText(m_naming.m_nFileAutoPrefix, document, CTime::GetCurrentTime());
+        for (INT_PTR i = 0; i < command.m_arrTakenPaths.GetSize(); ++i)
+            m_taken.insert(Key(command.m_arrTakenPaths[i]));
     }
 
     // Gives group i its output path and describes it in the record.
@@ -201,10 +205,43 @@ private:
     // allowed), never the input file, with '/' separators.
     CString UniquePath(const CString& path)
     {
-        CString unique = MakePathUniqueInMap(m_usedPaths, WithForwardSlashes(path), m_naming.m_bOverwriteExistingFiles);
-        for (int attempt = 0; attempt < 100 && m_inputGuard.IsInput(unique); ++attempt)
-            unique = MakePathUniqueInMap(m_usedPaths, unique, m_naming.m_bOverwriteExistingFiles);
+        CString unique = MakePathUniqueInMap(m_usedPaths, ApartFromTaken(WithForwardSlashes(path)),
+                                             m_naming.m_bOverwriteExistingFiles);
+        for (int attempt = 0; attempt < 100 && (m_inputGuard.IsInput(unique) || IsTaken(unique)); ++attempt)
+            unique = MakePathUniqueInMap(m_usedPaths, ApartFromTaken(unique), m_naming.m_bOverwriteExistingFiles);
         return unique;
+    }
+
+    static std::string Key(const CString& path)
+    {
+        CString key = WithForwardSlashes(path);
+        key.MakeLower();
+        return std::string(key.GetString());
+    }
+
+    bool IsTaken(const CString& path) const { return !m_taken.empty() && m_taken.count(Key(path)) != 0; }
+
+    // A path an earlier document of the batch run gave an output is taken
+    // as a file on disk is: the first "<title>_<n><extension>" that neither
+    // such an output, this run nor (unless overwriting) a file holds.
+    CString ApartFromTaken(const CString& path)
+    {
+        if (!IsTaken(path))
+            return path;
+        CString folder, title, extension;
+        SplitPath(path, nullptr, &folder, &title, &extension);
+        CString candidate;
+        CString held;
+        for (int n = 1;; ++n) {
+            candidate.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
+            CString lower = candidate;
+            lower.MakeLower();
+            if (!IsTaken(candidate) && !m_usedPaths.Lookup(lower, held) &&
+                (m_naming.m_bOverwriteExistingFiles || !FileExists(candidate)))
+                break;
+        }
+        m_command.m_arrNumberedApart.Add(GetFileName(path) + " as " + GetFileName(candidate));
+        return candidate;
     }
 
     void NameFromGroupFile(int i, CGroupOfPageRanges& group, CIndexFileRecordInfo& record)
@@ -324,6 +361,7 @@ private:
     CInputFileGuard m_inputGuard;
     CMapStringToString m_usedPaths;
     CMapStringToString m_usedNames;
+    std::unordered_set<std::string> m_taken;
     CString m_base;
     CString m_prefix;
     int m_counter = 1;
@@ -504,6 +542,10 @@ CString UnwrittenFilesText(const CSplitCommand& command)
     CString text;
     for (INT_PTR i = 0; i < command.m_arrUnwrittenFiles.GetSize(); ++i)
         text += "\nNot written: " + command.m_arrUnwrittenFiles[i];
+    // Nothing saved made the folder: the reason is the folder, not the file.
+    const CString& folder = command.m_Settings.m_FilenameSettings.m_strOutPutFolder;
+    if (!text.IsEmpty() && !folder.IsEmpty() && !FolderExists(folder))
+        text += " (the output folder " + folder + " does not exist)";
     return text;
 }
 
@@ -588,6 +630,7 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
 {
     m_arrOutputFiles.RemoveAll();
     m_arrUnwrittenFiles.RemoveAll();
+    m_arrNumberedApart.RemoveAll();
     m_strBatchFilePath.Empty();
     m_strNoOutputReason.Empty();
     if (!document.HasDocument())
@@ -601,4 +644,20 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
             SetErrorText(CString(kSplitFailedText) + reason);
     }
     return result.Succeeded() && split;
+}
+
+CString CSplitCommand::DescribeProblems(const CStringArray& errors) const
+{
+    if (errors.IsEmpty())
+        return CString();
+    CString first = errors[0];
+    first.Replace("\r\n", " ");
+    first.Replace('\n', ' ');
+    first.Replace('\r', ' ');
+    CString text;
+    text.Format("%d output document(s) created, %d error(s)", static_cast<int>(m_arrOutputFiles.GetSize()),
+                static_cast<int>(errors.GetSize()));
+    if (!m_strErrorLogPath.IsEmpty())
+        text += " listed in " + m_strErrorLogPath;
+    return text + "; the first: " + first;
 }

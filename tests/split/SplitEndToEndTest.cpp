@@ -222,7 +222,7 @@ TEST_F(SplitEndToEndTest, FileSizeKeepsOutputsNearTheLimitAndEveryPageInOrder)
         const size_t bytes = testsupport::ReadFile(path).size();
         // Only an output of one page may pass the limit.
         if (texts.size() > 1) {
-            EXPECT_LT(bytes, 600000u) << path;
+            EXPECT_LT(bytes, 500000u) << path;
         }
         for (const std::string& text : texts)
             EXPECT_EQ(text, source.at(next++)) << path;

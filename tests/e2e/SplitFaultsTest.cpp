@@ -1,0 +1,286 @@
+// The split to its last cases, through pdfhost in every mode: splits by
+// file size of books whose pages share their resources, batches over
+// several documents into one folder, outputs that met errors, output names
+// that clash or come in Windows forms, and what the last line says.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MenuRun.h"
+#include "PdfFactory.h"
+#include "SplitCabinets.h"
+#include "SplitOutputs.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::Contains;
+using testsupport::ShellQuote;
+using Pages = std::vector<std::vector<int>>;
+
+class SplitFaultsTest : public ::testing::Test {
+protected:
+    std::string OutFolder() const { return m_dir.File("out"); }
+
+    // A split command cabinet from its JSON form: the mode, the members of
+    // "OutputSettings" and of "FilenameSettings" (the output folder first),
+    // outputs unsecured.
+    std::string Params(int mode, const std::string& output, const std::string& naming = std::string(),
+                       const std::string& more = std::string())
+    {
+        const std::string json = "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {\"SecuritySettings\": {" +
+                                 testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {\"OutPutFolder\": \"" +
+                                 OutFolder() + "/\"" + naming + "}, \"OutputSettings\": {" + output + "}}" + more + "}";
+        const std::string path = m_dir.File("params" + std::to_string(m_params++) + ".cab");
+        testsupport::WriteFile(path + ".json", json);
+        int status = -1;
+        const std::string said = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                                             " --cab-from-json " + ShellQuote(path + ".json") + " " +
+                                                             ShellQuote(path) + " 2>&1",
+                                                         &status);
+        EXPECT_EQ(status, 0) << said;
+        return path;
+    }
+
+    // The split batch command over the files; the status.
+    int RunBatch(const std::string& params, const std::vector<std::string>& files)
+    {
+        testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
+        std::string quoted;
+        for (const std::string& file : files)
+            quoted += " " + ShellQuote(file);
+        int status = -1;
+        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) +
+                                    " --batch TLVN_MorvantisCommand --params " + ShellQuote(params) + quoted + " 2>" +
+                                    ShellQuote(m_dir.File("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+        return status;
+    }
+
+    // The split command cabinet becomes the menu's last split settings.
+    void StoreLastSettings(const std::string& params)
+    {
+        testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("appdata/Tolvane/Morvantis")));
+        const std::string pdfhost = ShellQuote(testsupport::OutputDir() + "/pdfhost");
+        const std::string json = testsupport::RunCommand(pdfhost + " --cab-to-json " + ShellQuote(params));
+        testsupport::WriteFile(m_dir.File("settings.json"), "{\"SplitSettings\": " + json + "}");
+        testsupport::RunCommand(pdfhost + " --cab-from-json " + ShellQuote(m_dir.File("settings.json")) + " " +
+                                ShellQuote(m_dir.File("appdata/Tolvane/Morvantis/Morvantis.cfs")));
+    }
+
+    // Confirms the split settings dialog as it opens and starts the split.
+    static std::string StartAsStored()
+    {
+        return "[{\"kind\": \"dialog\", \"template\": 104, \"button\": \"OK\"},"
+               " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+               " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    }
+
+    std::vector<SplitOutput> Outputs() const { return ReadSplitOutputs(OutFolder()); }
+
+    std::vector<std::string> Names(const std::string& folder) const
+    {
+        std::vector<std::string> names = testsupport::FilesIn(folder);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static long long Bytes(const std::string& path) { return static_cast<long long>(testsupport::ReadFile(path).size()); }
+
+    bool Shows(const std::string& text) const { return Contains(m_transcript, text); }
+    std::string LastLine() const { return LastTranscriptLine(m_transcript); }
+
+    testsupport::TempDir m_dir;
+    std::string m_transcript;
+    int m_params = 0;
+};
+
+// Every page of the outputs, in the order of the outputs.
+std::vector<int> AllPages(const std::vector<SplitOutput>& outputs)
+{
+    std::vector<int> all;
+    for (const SplitOutput& output : outputs)
+        all.insert(all.end(), output.pages.begin(), output.pages.end());
+    return all;
+}
+
+std::vector<int> OneTo(int count)
+{
+    std::vector<int> pages;
+    for (int i = 1; i <= count; ++i)
+        pages.push_back(i);
+    return pages;
+}
+
+}  // namespace
+
+TEST_F(SplitFaultsTest, FileSizeOutputsOfABookSharingOneResourceDictionaryComeNearTheLimit)
+{
+    // 60 pages that share one dictionary of 60 images of 3 kB: an output
+    // carries the images of its own pages only, so a few pages fit.
+    const std::string input = m_dir.File("book.pdf");
+    testsupport::PdfFactory(60).ShareResources(60).Write(input);
+    const long long limit = 20000;
+    ASSERT_EQ(RunBatch(Params(4, "\"MaxAllowedFileSize\": " + std::to_string(limit)), {input}), 0) << m_transcript;
+    const std::vector<SplitOutput> outputs = Outputs();
+    EXPECT_EQ(AllPages(outputs), OneTo(60)) << m_transcript;
+    ASSERT_LE(outputs.size(), 20u) << m_transcript;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_LT(Bytes(outputs[i].path), limit) << outputs[i].path;
+        if (i + 1 < outputs.size()) {
+            EXPECT_GE(Bytes(outputs[i].path), limit / 2) << outputs[i].path;
+        }
+    }
+}
+
+TEST_F(SplitFaultsTest, FileSizeSplitsOfRealBooksStayUnderTheLimit)
+{
+    const long long limit = 300000;
+    for (const char* book : {"large/pdfjs__freeculture.pdf", "large/samplefiles__GeoTopo-komprimiert.pdf",
+                             "large/tika__testPDF_childAttachments.pdf"}) {
+        MORVANTIS_REQUIRE_FIXTURE(input, book);
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+        for (const char* options : {"", ", \"TransferBookmarks\": true"}) {
+            testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+            ASSERT_EQ(RunBatch(Params(4, "\"MaxAllowedFileSize\": " + std::to_string(limit) + options), {input}), 0)
+                << book << m_transcript;
+            const std::vector<std::string> names = Names(OutFolder());
+            long long total = 0;
+            int pages = 0;
+            for (const std::string& name : names) {
+                const std::string path = OutFolder() + "/" + name;
+                const long long bytes = Bytes(path);
+                const int count = testsupport::PdfPageCount(path);
+                total += bytes;
+                pages += count;
+                // Only a page larger than the limit on its own passes it.
+                if (count > 1) {
+                    EXPECT_LT(bytes, limit) << book << options << ": " << name << ", " << count << " pages";
+                }
+            }
+            EXPECT_EQ(pages, testsupport::PdfPageCount(input)) << book;
+            // On average the outputs fill at least half the limit.
+            ASSERT_FALSE(names.empty()) << book;
+            EXPECT_GE(total / static_cast<long long>(names.size()), limit / 2) << book << options;
+        }
+    }
+}
+
+TEST_F(SplitFaultsTest, ABatchOverSeveralDocumentsKeepsEveryOutput)
+{
+    // Sections without a prefix or a base name: both documents' outputs are
+    // named by their pages, and the second's are numbered apart.
+    const std::string six = WriteNumberedPdf(m_dir.File("in/six.pdf"), "F", 6);
+    const std::string four = WriteNumberedPdf(m_dir.File("in/four.pdf"), "S", 4);
+    const std::string params = Params(0, "\"EqualPagesNumber\": 2");
+    ASSERT_EQ(RunBatch(params, {six, four}), 0) << m_transcript;
+    EXPECT_EQ(Names(OutFolder()), (std::vector<std::string>{"From_1_To_2.pdf", "From_1_To_2_1.pdf", "From_3_To_4.pdf",
+                                                            "From_3_To_4_1.pdf", "From_5_To_6.pdf"}));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"From_1_To_2.pdf", {"F1", "F2"}},   {"From_3_To_4.pdf", {"F3", "F4"}}, {"From_5_To_6.pdf", {"F5", "F6"}},
+        {"From_1_To_2_1.pdf", {"S1", "S2"}}, {"From_3_To_4_1.pdf", {"S3", "S4"}}};
+    for (const auto& output : expected)
+        EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/" + output.first), output.second) << output.first;
+    EXPECT_TRUE(Shows("REPORT warning \"TLVN_MorvantisCommand\" 0x00000000 \"2 output name(s) were taken by outputs of "
+                      "earlier documents of this run and were numbered: From_1_To_2.pdf as From_1_To_2_1.pdf, "
+                      "From_3_To_4.pdf as From_3_To_4_1.pdf\""))
+        << m_transcript;
+
+    // A second run may replace the first run's outputs, as overwriting allows.
+    ASSERT_EQ(RunBatch(params, {four}), 0) << m_transcript;
+    EXPECT_EQ(Names(OutFolder()).size(), 5u);
+    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/From_1_To_2.pdf"), (std::vector<std::string>{"S1", "S2"}));
+}
+
+TEST_F(SplitFaultsTest, OutputsThatMetErrorsFailTheRunInEveryMode)
+{
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 4);
+    const std::string missing = m_dir.File("no such.pdf");
+    const std::string output = "\"EqualPagesNumber\": 2, \"AppendDocument\": true, \"AppendDocumentPath\": \"" +
+                               missing + "\"";
+    const std::string log = OutFolder() + "/doc_split_errors.txt";
+    const std::string reason = "2 output document(s) created, 2 error(s) listed in " + log +
+                               "; the first: Cannot append a document. File " + missing + " does not exist.";
+
+    // Batch: the document is not done, and the last line says why.
+    ASSERT_EQ(RunBatch(Params(0, output, ", \"BaseFilename\": \"part\""), {input}), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " +
+                              input + ": " + reason);
+    EXPECT_EQ(Outputs().size(), 2u);
+    EXPECT_TRUE(testsupport::FileExists(log));
+
+    // Unattended: the input counts as having problems.
+    testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+    const std::string sequence = m_dir.File("seq.xml");
+    testsupport::WriteFile(
+        sequence,
+        "<Workflow title='t'><Sources><File path='" + input + "'/></Sources><Group label='g'>"
+        "<Command name='TLVN_MorvantisCommand'><Items><Item name='SplitMode' type='integer' value='0'/>"
+        "<Items name='Settings'><Items name='SecuritySettings'><Item name='PasswordProtect' type='boolean' value='false'/>"
+        "</Items><Items name='FilenameSettings'><Item name='OutPutFolder' type='text' value='" + OutFolder() + "/'/>"
+        "<Item name='BaseFilename' type='text' value='part'/></Items>"
+        "<Items name='OutputSettings'><Item name='EqualPagesNumber' type='integer' value='2'/>"
+        "<Item name='AppendDocument' type='boolean' value='true'/>"
+        "<Item name='AppendDocumentPath' type='text' value='" + missing + "'/></Items></Items></Items></Command>"
+        "</Group></Workflow>");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
+    int status = -1;
+    testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
+                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                            &status);
+    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(Contains(LastLine(), "failed: 1 of 1 input files had problems; the first: " + input)) << m_transcript;
+    EXPECT_TRUE(Contains(LastLine(), reason)) << m_transcript;
+    const std::string programLog = testsupport::ReadFile(m_dir.File("seqapp/Tolvane/Morvantis/Morvantis.log"));
+    EXPECT_TRUE(Contains(programLog, "Input files with problems : 1")) << programLog;
+    EXPECT_EQ(Outputs().size(), 2u);
+
+    // Menu: the same settings, the same reason; the results list the outputs
+    // and offer the error log.
+    testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " && mkdir -p " + ShellQuote(OutFolder()));
+    // The menu's split takes the last settings, whose append document is
+    // the missing one.
+    StoreLastSettings(Params(0, output, ", \"BaseFilename\": \"part\""));
+    EXPECT_EQ(RunPdfhostMenu(m_dir, StartAsStored(), "TLVN:Morvantis", ShellQuote(input), "", m_transcript), 1)
+        << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"TLVN:Morvantis\": failed: " + reason);
+    EXPECT_TRUE(Shows("\"Number of documents created: 2\\nNumber of errors: 2\"")) << m_transcript;
+    EXPECT_EQ(Outputs().size(), 2u);
+}
+
+TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
+{
+    // A split that fails before its first save into a folder that does not
+    // exist: no error log either, and the last line names the folder.
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 4);
+    const std::string folder = m_dir.File("missing/sub/");
+    const std::string json = "{\"SplitMode\": 0, \"Settings\": {\"SecuritySettings\": {\"PasswordProtect\": false, "
+                             "\"CanPrint\": false}, \"FilenameSettings\": {\"OutPutFolder\": \"" + folder +
+                             "\"}, \"OutputSettings\": {\"EqualPagesNumber\": 2}}}";
+    testsupport::WriteFile(m_dir.File("restricted.json"), json);
+    testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-from-json " +
+                            ShellQuote(m_dir.File("restricted.json")) + " " + ShellQuote(m_dir.File("restricted.cab")));
+    EXPECT_EQ(RunBatch(m_dir.File("restricted.cab"), {input}), 1) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "Not written: " + folder + "doc_split_errors.txt: ")) << m_transcript;
+    EXPECT_TRUE(Contains(LastLine(), "(the output folder " + folder + " does not exist)")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("missing")));
+
+    // The menu's split that writes nothing (last settings of a split by
+    // bookmarks of levels the document lacks) says why in a sentence of
+    // its own.
+    const std::string marked = m_dir.File("in/marked.pdf");
+    testsupport::PdfFactory(3).AddBookmark("Only", 0).Write(marked);
+    StoreLastSettings(Params(1, "\"StartBookmarkLevel\": 2, \"EndBookmarkLevel\": 3"));
+    EXPECT_EQ(RunPdfhostMenu(m_dir, StartAsStored(), "TLVN:Morvantis", ShellQuote(marked), "", m_transcript), 1)
+        << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"TLVN:Morvantis\": failed: The split produced no output file. The document has no "
+                          "bookmarks at levels 2 to 3.");
+    EXPECT_TRUE(Shows("note \"pdfhost\" \"The split produced no output file.")) << m_transcript;
+    EXPECT_TRUE(Outputs().empty());
+}

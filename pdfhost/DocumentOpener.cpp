@@ -41,6 +41,11 @@ constexpr size_t kFirstBlockSize = 4 * 1024;
 struct WindowStream {
     int fd = -1;
     bool afterSeek = true;
+    // The file as the stream found it when it was made (see
+    // FileStreamChanged), and its path (owned, may be null).
+    bool identified = false;
+    FileIdentity opened;
+    char* path = nullptr;
     unsigned char window[kWindowSize];
 };
 
@@ -96,6 +101,7 @@ void DropWindow(fz_context* ctx, void* opaque)
 {
     auto* state = static_cast<WindowStream*>(opaque);
     ::close(state->fd);
+    fz_free(ctx, state->path);
     fz_free(ctx, state);
 }
 
@@ -107,7 +113,7 @@ fz_stream* OpenWindowStream(fz_context* ctx, const std::string& path)
     if (fd < 0)
         Raise(FileErrorFromErrno(errno), path);
     fz_stream* stream = nullptr;
-    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { stream = NewFileStream(ctx, fd); });
+    Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { stream = NewFileStream(ctx, fd, path.c_str()); });
     return stream;
 }
 
@@ -206,15 +212,23 @@ int Authenticate(fz_context* ctx, pdf_document* pdf, const std::string& path, co
 
 }  // namespace
 
-fz_stream* NewFileStream(fz_context* ctx, int fd)
+fz_stream* NewFileStream(fz_context* ctx, int fd, const char* path)
 {
     auto* state = static_cast<WindowStream*>(fz_malloc_no_throw(ctx, sizeof(WindowStream)));
-    if (state == nullptr) {
+    char* name = path != nullptr ? static_cast<char*>(fz_malloc_no_throw(ctx, std::strlen(path) + 1)) : nullptr;
+    if (state == nullptr || (path != nullptr && name == nullptr)) {
+        fz_free(ctx, state);
+        fz_free(ctx, name);
         ::close(fd);
         fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory for a file stream");
     }
+    if (name != nullptr)
+        std::strcpy(name, path);
     state->fd = fd;
     state->afterSeek = true;
+    state->opened = FileIdentity();
+    state->identified = ReadFileIdentity(fd, state->opened);
+    state->path = name;
     // From here the stream owns the state: a failure drops it.
     fz_stream* stream = fz_new_stream(ctx, state, NextWindow, DropWindow);
     stream->seek = SeekWindow;
@@ -224,6 +238,23 @@ fz_stream* NewFileStream(fz_context* ctx, int fd)
 bool IsFileStream(fz_stream* stream)
 {
     return stream != nullptr && stream->next == NextWindow;
+}
+
+bool FileStreamChanged(fz_stream* stream)
+{
+    if (!IsFileStream(stream))
+        return false;
+    const auto* state = static_cast<const WindowStream*>(stream->state);
+    FileIdentity now;
+    return state->identified && (!ReadFileIdentity(state->fd, now) || now != state->opened);
+}
+
+std::string FileStreamPath(fz_stream* stream)
+{
+    if (!IsFileStream(stream))
+        return std::string();
+    const auto* state = static_cast<const WindowStream*>(stream->state);
+    return state->path != nullptr ? state->path : std::string();
 }
 
 pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream)
@@ -278,8 +309,6 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
         Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = OpenPdfStream(ctx, stream); });
     }
     auto doc = std::make_unique<Document>(pdf, path);
-    if (bytes.empty() && identified)
-        doc->SetLazilyReadFile(path, before);
     // A linearised document is saved linearised again, as a rule.
     if (pdf_doc_was_linearized(ctx, pdf) != 0)
         PreloadWriterModule();

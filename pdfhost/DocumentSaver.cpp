@@ -2,6 +2,7 @@
 
 #include "internal/DeflateAhead.h"
 #include "internal/DocumentGraph.h"
+#include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
 #include "internal/MuObjects.h"
@@ -57,6 +58,20 @@ bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeO
     return ok;
 }
 
+// A document made of pages of a large file, or opened from one, reads
+// their streams from that file when it is written (see RawStreamCache):
+// changed in place since it was opened, the file no longer holds them
+// where the engine parsed them, and the pages would be written blank or
+// broken. Checked before the save and again before its file is kept.
+void CheckFileReadFrom(Document& doc)
+{
+    fz_stream* file = doc.Pdf()->file;
+    if (FileStreamChanged(file))
+        Raise(host::kErrFileIO, FileStreamPath(file) +
+                                    ": the file changed since it was opened, so the pages read from it cannot be "
+                                    "written");
+}
+
 // The whole document as PDF bytes.
 std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
 {
@@ -69,6 +84,7 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
     }, failure);
     if (!ok) {
         fz_drop_buffer(ctx, buffer);
+        CheckFileReadFrom(doc);
         RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
     }
     unsigned char* data = nullptr;
@@ -122,8 +138,10 @@ void WriteToFile(Document& doc, pdf_write_options& options, int version, const s
         // The unfinished file goes with its holder; the target stays as it was.
         if (file->Failure() != host::kNoError)
             Raise(file->Failure(), path);
+        CheckFileReadFrom(doc);
         RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
     }
+    CheckFileReadFrom(doc);
     error = file->Close();
     if (error != host::kNoError)
         Raise(error, path);
@@ -237,6 +255,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     int version = request.version != 0 ? request.version : doc.Pdf()->version;
     version = std::max(version, minimumVersion);
 
+    CheckFileReadFrom(doc);
     EnsureIdentifier(doc);
     PdfRewrite rewrite = request.rewrite != nullptr ? *request.rewrite : PdfRewrite();
     if ((request.flags & host::kSaveLinearized) != 0)
@@ -257,6 +276,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
                                                                              : std::string();
             bytes = RewritePdf(bytes, password, rewrite);
         }
+        CheckFileReadFrom(doc);
         WriteFile(request.path, bytes);
         SpareBuffer::Return(bytes);
     }

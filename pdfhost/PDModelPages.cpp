@@ -1,6 +1,7 @@
 // PDModel: acquiring, creating, deleting and moving pages, and what a page
 // tells of itself (number, rotation, boxes, resources, transition, display
 // duration).
+#include "internal/DocumentOpener.h"
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
 #include "internal/FixedGeometry.h"
@@ -157,6 +158,17 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
     InsertPageObject(doc, at, page.Get());
 }
 
+// The engine takes an object it cannot read as null: pages copied from a
+// file changed under it (cut short, say) would come out blank. Checked
+// before and after the copy.
+void CheckSourceFile(Document& source)
+{
+    fz_stream* file = source.Pdf()->file;
+    if (FileStreamChanged(file))
+        Raise(host::kErrFileIO,
+              FileStreamPath(file) + ": the file changed since it was opened, so its pages cannot be read");
+}
+
 void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHandle, int32_t start, int32_t count,
                     uint16_t insertFlags, host::HostProgressMonitor* monitor, void* monitorClient,
                     host::HostCancelProc cancel, void* cancelClient)
@@ -172,12 +184,10 @@ void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHan
         RaiseBadParameter("DocInsertPages", "first page " + std::to_string(start) + " of a source of " +
                                                 std::to_string(sourceCount) + " pages");
     count = std::min(count, sourceCount - start);
-    // The engine takes an object it cannot read as null: pages copied from a
-    // file cut short under it would come out blank.
-    if (source.LazyFileChanged())
-        Raise(host::kErrFileIO, source.Path() + ": the file changed since it was opened, so its pages cannot be read");
+    CheckSourceFile(source);
     ProgressReport progress(monitor, monitorClient, count);
     PageInserter(target, source).Insert(at, start, count, insertFlags, progress, cancel, cancelClient);
+    CheckSourceFile(source);
 }
 
 // --- What a page tells ----------------------------------------------------------

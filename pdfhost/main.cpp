@@ -54,9 +54,11 @@ constexpr int kStatusFailed = 1;
 constexpr int kStatusBadInput = 2;
 constexpr int kStatusTimedOut = 124;
 
+// The last line on standard error says why the run did not succeed: one
+// line, whatever lines the reason holds.
 int Fail(int status, const std::string& message)
 {
-    std::fprintf(stderr, "pdfhost: %s\n", message.c_str());
+    std::fprintf(stderr, "pdfhost: %s\n", win32::OneLineText(message).c_str());
     return status;
 }
 

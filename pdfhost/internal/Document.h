@@ -130,28 +130,6 @@ public:
         m_hasOpenedFile = true;
     }
 
-    // A document too large to be read whole when it opened reads its
-    // objects from its file as they are needed; the file's path and identity
-    // at opening are kept for LazyFileChanged.
-    void SetLazilyReadFile(const std::string& path, const FileIdentity& identity)
-    {
-        m_lazyPath = path;
-        m_lazyFile = identity;
-        m_readsLazily = true;
-    }
-    // The file the document still reads from was changed in place since it
-    // opened (the same file, another size or time): objects not read yet
-    // would come from other bytes, or be cut off. A file replaced by another
-    // (a new inode) is not this document's any more, which keeps reading
-    // the old one; false then, and for a document read whole or made new.
-    bool LazyFileChanged() const
-    {
-        FileIdentity now;
-        if (!m_readsLazily || !ReadFileIdentity(m_lazyPath, now))
-            return false;
-        return now.device == m_lazyFile.device && now.inode == m_lazyFile.inode && now != m_lazyFile;
-    }
-
     // The host file of DocFile, opened on first use (null when the document
     // has no file); closed with the document or when its path changes.
     host::ASFile File();
@@ -183,9 +161,6 @@ private:
     FileIdentity m_openedFile;
     std::string m_openedPath;
     bool m_hasOpenedFile = false;
-    std::string m_lazyPath;
-    FileIdentity m_lazyFile;
-    bool m_readsLazily = false;
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;

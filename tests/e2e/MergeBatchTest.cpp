@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeldOutput.h"
 #include "MenuRun.h"
 #include "MergeCommand.h"
 #include "PdfFactory.h"
@@ -332,6 +333,32 @@ TEST_F(MergeBatchTest, ASaveThatFailsIsAFailureWithItsReason)
     EXPECT_EQ(RunMerge(job), 1) << m_transcript;
     EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"An error occurred while saving output document to:\\n " +
                              m_dir.File("blocker/merged.pdf")))
+        << m_transcript;
+}
+
+// The pages of an input over 1 MB are read from its file when the result is
+// saved. Cut short in place while the save runs (the result written into a
+// pipe held half-way), the input fails the merge by name: never a result of
+// blank pages with status 0.
+TEST_F(MergeBatchTest, AnInputCutShortWhileTheResultIsSavedFailsTheMergeByName)
+{
+    const std::string large = m_dir.File("large.pdf");
+    testsupport::PdfFactory pdf(400);
+    pdf.ShareResources(400);
+    pdf.Write(large);
+    ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
+    MergeCommand job = NewJob();
+    job.m_strOutputFilePath = m_dir.File("held.pdf").c_str();
+    job.AddInputDocument(Input(large));
+    job.AddInputDocument(Input(Pdf("B", 2)));
+    const int status = RunWhileAnOutputIsHeld(
+        m_dir.File("held.pdf"), [&] { return RunMerge(job); },
+        [&] { testsupport::RunCommand("truncate -s 200000 " + ShellQuote(large)); });
+    EXPECT_EQ(status, 1) << m_transcript;
+    const std::string last = LastTranscriptLine(m_transcript);
+    EXPECT_EQ(last.rfind("pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: ", 0), 0u) << m_transcript;
+    EXPECT_TRUE(testsupport::Contains(
+        last, large + ": the file changed since it was opened, so the pages read from it cannot be written"))
         << m_transcript;
 }
 

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "HeldOutput.h"
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
 #include "PlugInEntry.h"
+#include "ScopedEnv.h"
 #include "SplitCabinets.h"
 #include "SplitCommand.h"
 #include "SplitOutputs.h"
@@ -526,4 +529,34 @@ TEST_F(SplitBatchTest, BlankImageSeparatorsWithAThresholdOfZeroGiveOneOutput)
     command.m_Settings.m_OutputSettings.m_nBlankImageThreshold = 0;
     EXPECT_EQ(RunSplit(command, input), 0) << m_transcript;
     EXPECT_EQ(OutputPages(), (Pages{{1, 2, 3, 4}})) << m_transcript;
+}
+
+// An output's save reads the streams it took from an input over 1 MB from
+// the input's file. That file cut short in place while the last output is
+// saved (written into a pipe held half-way) fails the split by the input's
+// name, never an output of blank pages with status 0. Without content
+// deflated ahead, the content streams too are read at the save.
+TEST_F(SplitBatchTest, AnInputCutShortWhileAnOutputIsSavedFailsTheSplitByName)
+{
+    const ScopedEnv noWorkers("MORVANTIS_DEFLATE_THREADS", std::string("0"));
+    const std::string input = m_dir.File("input.pdf");
+    testsupport::PdfFactory pdf(400);
+    pdf.ShareResources(400);
+    pdf.Write(input);
+    ASSERT_GT(testsupport::ReadFile(input).size(), 1024u * 1024u);
+    CSplitCommand command = NewCommand(kSplitEqualPages);
+    command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 200;
+    const std::string params = WriteParams(command);
+    testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
+    const int status = RunWhileAnOutputIsHeld(
+        OutFolder() + "/inputDoc1.pdf", [&] { return RunSplitWith(params, input); },
+        [&] { testsupport::RunCommand("truncate -s 200000 " + ShellQuote(input)); });
+    EXPECT_EQ(status, 1) << m_transcript;
+    const std::string last = LastTranscriptLine(m_transcript);
+    EXPECT_EQ(last.rfind("pdfhost: \"TLVN_MorvantisCommand\": failed: ", 0), 0u) << m_transcript;
+    EXPECT_TRUE(testsupport::Contains(
+        last, "input.pdf: the file changed since it was opened, so the pages read from it cannot be written"))
+        << m_transcript;
+    // The output saved before the change is whole.
+    EXPECT_EQ(OutputPages().size(), 1u) << m_transcript;
 }

@@ -56,7 +56,11 @@ namespace win32 {
 //   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
 //   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)
 //   UNUSED dialog template=104 caption="Split"
-// A line never holds a line break: texts are escaped.
+// A line never holds a line break: texts are escaped. Nor does it hold the
+// characters that reorder how text shows (U+202E RIGHT-TO-LEFT OVERRIDE and
+// the other bidirectional controls: U+061C, U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069): they are written as \u202E, so a name cannot
+// show as another on the terminal.
 class Transcript {
 public:
     static Transcript& Instance();
@@ -70,7 +74,8 @@ public:
     void UseNothing();
 
     // Appends one line; a line break inside it is written as the two
-    // characters \n (or \r), so one event always stays one line.
+    // characters \n (or \r), so one event always stays one line, and a
+    // bidirectional control as \uXXXX.
     void Write(const std::string& text);
 
     // Whether lines are also kept in memory (the default). A program that
@@ -99,5 +104,12 @@ private:
     std::vector<std::string> m_lines;
     bool m_keepLines = true;
 };
+
+// A text (a reason made of several lines, say) as one line for the last
+// line of a run: its lines trimmed and joined, with a blank after a line
+// that ends in ':' and "; " after any other; empty lines dropped, other
+// control characters (a tab) as blanks, bidirectional controls as in the
+// transcript.
+std::string OneLineText(const std::string& text);
 
 }  // namespace win32

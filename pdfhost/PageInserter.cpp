@@ -109,8 +109,14 @@ void PageInserter::CarryPageLabels(int at, int start, int count, int oldCount)
     // Read before the target's labels change (the source may be the target).
     PageLabelRanges source(m_source);
     PageLabelRanges target(m_target);
+    // Copied pages show the labels they have in their document; those of
+    // a document without labels show their page numbers there (nothing is
+    // labelled when neither document has labels).
     std::map<int, MuObj> run;
-    if (!source.Ranges().empty()) {
+    if (source.Ranges().empty()) {
+        if (!target.Ranges().empty())
+            run[0] = target.Decimal(static_cast<long long>(start) + 1);
+    } else {
         int first = 0;
         pdf_obj* label = source.RangeAt(start, &first);
         run[0] = label != nullptr ? target.Continued(label, start - first)

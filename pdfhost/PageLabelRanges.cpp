@@ -214,11 +214,13 @@ bool PageLabelRanges::PagesInserted(int at, int count, int oldCount, std::map<in
                 continue;
             m_ranges[at + label.first] = std::move(label.second);
         }
-        if (at < oldCount && m_ranges.count(at + count) == 0)
-            m_ranges[at + count] = std::move(after);
     } else if (at == 0) {
         m_ranges[0] = Decimal(1);
     }
+    // A range the pages went into the middle of goes on after them where it
+    // left off.
+    if (at < oldCount && m_ranges.count(at + count) == 0)
+        m_ranges[at + count] = std::move(after);
     if (m_ranges.begin()->first > 0)
         m_ranges[0] = Decimal(1);
     return true;
@@ -231,7 +233,9 @@ bool PageLabelRanges::PagesDeleted(int first, int count, int oldCount)
     const int end = first + count;
     int nextKey = 0;
     pdf_obj* next = end < oldCount ? RangeAt(end, &nextKey) : nullptr;
-    MuObj continued = next != nullptr && nextKey >= first && nextKey < end ? Continued(next, end - nextKey) : MuObj();
+    // The page after the deleted ones keeps its label: the range in force
+    // there goes on from it where it was.
+    MuObj continued = next != nullptr && nextKey < end ? Continued(next, end - nextKey) : MuObj();
 
     std::map<int, MuObj> kept;
     for (auto& range : m_ranges) {

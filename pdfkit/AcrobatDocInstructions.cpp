@@ -2,6 +2,7 @@
 // written by people, and page labels.
 #include "AcrobatDoc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -137,17 +138,25 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                 // the source's end must not shift later instructions.
                 const int inserted = GetNumPages() - before;
                 if (record.m_nKind == kUpdateReplacePages) {
+                    // The inserted pages that have a page standing as far
+                    // after the block take its label; a label set on a page
+                    // runs on to the next range, so the first inserted page
+                    // left as it is gets its own label back.
                     const int count = GetNumPages();
-                    for (int k = 0; k < inserted; ++k) {
+                    const int relabelled = std::max(0, std::min(inserted, count - j - inserted));
+                    CPinnedLabel kept;
+                    const bool keep = relabelled > 0 && relabelled < inserted &&
+                                      ReadPinnedLabel(m_pdDoc, j + relabelled, kept);
+                    for (int k = 0; k < relabelled; ++k) {
                         const int newPage = j + k;
                         const int oldPage = newPage + inserted;
-                        if (newPage >= count || oldPage >= count)
-                            continue;
                         CString label;
                         if (GetPageLabel(oldPage, label))
                             SetPageLabel(newPage, label);
                         MovePageReferences(newPage, oldPage);
                     }
+                    if (keep)
+                        RestorePinnedLabel(m_pdDoc, j + relabelled, kept);
                 }
                 if (!InsertPageMapGap(map, j, inserted)) {
                     text.Format("Invalid insertion page number %d (from %s)", record.m_nDestPage,

@@ -41,13 +41,15 @@ public:
     //
     // count pages went in at index `at` of a document of oldCount pages.
     // runLabels (dictionaries of this document, keyed by the offset in the
-    // run where they start; the first at 0) label the new pages; the pages
-    // after them keep their labels. Without runLabels the new pages take up
-    // the range in force before them (at the front they are numbered from
-    // 1). The ranges always begin at page 0.
+    // run where they start; the first at 0) label the new pages. Without
+    // runLabels the new pages take up the range in force before them (at
+    // the front they are numbered from 1). Either way the pages after them
+    // keep their labels: a range the new pages split goes on after them.
+    // The ranges always begin at page 0.
     bool PagesInserted(int at, int count, int oldCount, std::map<int, MuObj> runLabels);
     // count pages from index `first` of a document of oldCount pages went;
-    // the pages after them keep their labels.
+    // the pages after them keep their labels (a range they shared with
+    // pages before the deleted ones is split).
     bool PagesDeleted(int first, int count, int oldCount);
     // A copy (in this document) of the label dictionary with its first
     // number moved on by delta pages; the source may be of another

@@ -102,25 +102,41 @@ TEST_F(MergeBatchTest, AppendsInputsWithABookmarkEachAndTheirOwnBookmarks)
     EXPECT_TRUE(InTranscript("BATCH \"\" -> done")) << m_transcript;
 }
 
-// The merge builds on a page that stands in for the inputs and is deleted at
+// Each input's pages show the labels they show in their input, wherever
+// the input stands: a document without labels shows its page numbers. The
+// merge builds on a page that stands in for the inputs and is deleted at
 // the end; it takes no number from the labels of the pages after it.
 TEST_F(MergeBatchTest, PageLabelsReadAsInTheirInputs)
 {
     testsupport::PdfFactory labelled;
     labelled.AddPage("L1").AddPage("L2").AddPage("L3");
     labelled.AddPageLabel(0, "r").AddPageLabel(2, "D", "p-");
+    const std::string labelledPath = Write("labelled.pdf", labelled);
+    const std::string plain = Pdf("A", 2);
     MergeCommand job = NewJob();
-    job.AddInputDocument(Input(Pdf("A", 2)));
-    job.AddInputDocument(Input(Write("labelled.pdf", labelled)));
+    job.AddInputDocument(Input(plain));
+    job.AddInputDocument(Input(labelledPath));
     ASSERT_EQ(RunMerge(job), 0) << m_transcript;
     EXPECT_EQ(Pages(), (Texts{"A1", "A2", "L1", "L2", "L3"}));
-    EXPECT_EQ(testsupport::PageLabelLines(OutputPath()), (Texts{"0: D 1", "2: r 1", "4: D \"p-\" 1"}));
+    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"1", "2", "i", "ii", "p-1"}));
 
     MergeCommand first = NewJob();
-    first.AddInputDocument(Input(Write("labelled.pdf", labelled)));
-    first.AddInputDocument(Input(Pdf("A", 2)));
+    first.AddInputDocument(Input(labelledPath));
+    first.AddInputDocument(Input(plain));
+    first.AddInputDocument(Input(labelledPath));
     ASSERT_EQ(RunMerge(first), 0) << m_transcript;
-    EXPECT_EQ(testsupport::PageLabelLines(OutputPath()), (Texts{"0: r 1", "2: D \"p-\" 1"}));
+    EXPECT_EQ(Pages(), (Texts{"L1", "L2", "L3", "A1", "A2", "L1", "L2", "L3"}));
+    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"i", "ii", "p-1", "1", "2", "i", "ii", "p-1"}));
+
+    // The pages a subset keeps keep their labels too.
+    MergeCommand odd = NewJob();
+    CCombineEntry oddPages = Input(labelledPath);
+    oddPages.m_nPageSubset = kPageSubsetOdd;
+    odd.AddInputDocument(oddPages);
+    odd.AddInputDocument(Input(plain));
+    ASSERT_EQ(RunMerge(odd), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"L1", "L3", "A1", "A2"}));
+    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"i", "p-1", "1", "2"}));
 }
 
 TEST_F(MergeBatchTest, LinksInsideAnInputStillLandOnTheirPages)

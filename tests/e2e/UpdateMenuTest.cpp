@@ -13,6 +13,7 @@
 #include "InProcessHost.h"
 #include "PathText.h"
 #include "PdfFactory.h"
+#include "PdfStructure.h"
 #include "PlugInEntry.h"
 #include "TestSupport.h"
 #include "UpdateInstructions.h"
@@ -260,6 +261,95 @@ TEST_F(UpdateMenuTest, ReplacedPagesTakeTheirLabelsAndThePagesAfterKeepTheirs)
         labels.push_back(label.GetString());
     }
     EXPECT_EQ(labels, (Texts{"pre-1", "pre-2", "pre-3", "pre-4", "iv", "v", "vi", "vi", "vii", "p", "q", "r"}));
+}
+
+// Pages replaced or inserted anywhere in a labelled document: every page
+// kept keeps its label, a page that replaces others takes the label of the
+// page standing as far after the block (past the pages it replaces, the
+// pages kept), and an inserted page shows the label it has in its source
+// (its page number there when the source has no labels). Blocks start
+// inside a range, at its end, at its start, cross two ranges or end the
+// document. The fixture reads pre- pre- pre- pre- iv v vi vii p q r.
+TEST_F(UpdateMenuTest, KeptPagesKeepTheirLabelsWhereverPagesGoIn)
+{
+    MORVANTIS_REQUIRE_FIXTURE(fixture, "page-labels/qpdf__11-pages-with-labels.pdf");
+    const std::string plain = Named("plain.pdf", "S", 3);
+    testsupport::PdfFactory labelledPdf;
+    labelledPdf.AddPage("T1").AddPage("T2").AddPage("T3");
+    labelledPdf.AddCatalogEntries("/PageLabels << /Nums [0 << /S /D /St 10 >>] >>");
+    const std::string labelled = m_dir.File("labelled.pdf");
+    labelledPdf.Write(labelled);
+    testsupport::PdfFactory romanPdf;
+    for (int i = 1; i <= 4; ++i)
+        romanPdf.AddPage("R" + std::to_string(i));
+    romanPdf.AddPageLabel(0, "r").AddPageLabel(2, "D", "x-");
+    const std::string pre = "pre-";
+    struct Case {
+        std::string what;
+        std::string base;  // "fixture", "roman" (i ii x-1 x-2) or "plain" (4 pages, no labels)
+        int operation;
+        std::string destPage;
+        int destCount;
+        std::string source;  // "plain" or "labelled" (10 11 12)
+        int sourceCount;
+        Texts labels;
+    };
+    const std::vector<Case> cases = {
+        {"replace inside a range", "fixture", 3, "6", 2, "plain", 2,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "p", "q", "r"}},
+        {"replace inside a range by more pages", "fixture", 3, "6", 2, "plain", 3,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "vii", "p", "q", "r"}},
+        {"insert inside a range", "fixture", 2, "7", 0, "plain", 2,
+         {pre, pre, pre, pre, "iv", "v", "1", "2", "vi", "vii", "p", "q", "r"}},
+        {"insert inside a range from a labelled source", "fixture", 2, "7", 0, "labelled", 2,
+         {pre, pre, pre, pre, "iv", "v", "10", "11", "vi", "vii", "p", "q", "r"}},
+        {"replace at a range's end", "fixture", 3, "8", 1, "labelled", 1,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "p", "q", "r"}},
+        {"replace across two ranges", "fixture", 3, "l:vii", 2, "labelled", 2,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "p", "q", "r"}},
+        {"insert at a range's start", "fixture", 2, "l:p", 0, "labelled", 2,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "10", "11", "p", "q", "r"}},
+        {"replace the last page by more pages", "fixture", 3, "last", 1, "plain", 2,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "p", "q", "r", "2"}},
+        {"replace the first page", "fixture", 3, "1", 1, "labelled", 1,
+         {pre, pre, pre, pre, "iv", "v", "vi", "vii", "p", "q", "r"}},
+        {"replace a page that starts a range", "roman", 3, "3", 1, "plain", 1, {"i", "ii", "x-1", "x-2"}},
+        {"replace a page inside a short range", "roman", 3, "2", 1, "plain", 1, {"i", "ii", "x-1", "x-2"}},
+        {"insert into a document without labels", "plain", 2, "3", 0, "plain", 2, {"1", "2", "3", "4", "5", "6"}},
+        {"insert labelled pages into a document without labels", "plain", 2, "3", 0, "labelled", 2,
+         {"1", "2", "10", "11", "3", "4"}},
+        {"replace in a document without labels by labelled pages", "plain", 3, "2", 2, "labelled", 3,
+         {"1", "2", "3", "4", "4"}},
+    };
+    CDocumentUpdateJob job;
+    std::vector<std::string> dests;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string dest = m_dir.File("dest" + std::to_string(i) + ".pdf");
+        if (c.base == "fixture")
+            testsupport::WriteFile(dest, testsupport::ReadFile(fixture));
+        else if (c.base == "roman")
+            romanPdf.Write(dest);
+        else
+            testsupport::WriteFile(dest, testsupport::ReadFile(Named("base.pdf", "D", 4)));
+        dests.push_back(dest);
+        job.m_arrInstructions.Add(Instruction(c.operation, dest, c.destPage, c.destCount,
+                                              c.source == "plain" ? plain : labelled, "1", c.sourceCount));
+    }
+    EXPECT_EQ(RunMenu(LoadAndAccept(WriteJob(job)) +
+                      ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                      " {\"kind\": \"question\", \"text\": \"documents has been updated\", \"button\": \"No\"}"),
+              0)
+        << m_transcript;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(testsupport::PageLabelTexts(dests[i]), cases[i].labels);
+    }
+    // The pages themselves: the replaced ones gone, the new ones in place.
+    EXPECT_EQ(testsupport::PdfPageTexts(dests[1]),
+              (Texts{"Original page 1", "Original page 2", "Original page 3", "Original page 4", "Original page 5",
+                     "S1", "S2", "S3", "Original page 8", "Original page 9", "Original page 10", "Original page 11"}));
+    EXPECT_EQ(testsupport::PdfPageTexts(dests[12]), (Texts{"D1", "D2", "T1", "T2", "D3", "D4"}));
 }
 
 // Names that differ in letter case are two documents here: both are

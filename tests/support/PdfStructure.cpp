@@ -248,6 +248,62 @@ std::vector<std::string> PageLabelLines(const std::string& path, const std::stri
     return lines;
 }
 
+namespace {
+
+// A label number in a style, as a reader shows it.
+std::string LabelNumber(const std::string& style, long long number)
+{
+    if (style == "D" || number < 1)
+        return style.empty() ? std::string() : std::to_string(number);
+    std::string text;
+    if (style == "r" || style == "R") {
+        static const struct {
+            int value;
+            const char* digits;
+        } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        for (const auto& roman : kRoman)
+            for (; number >= roman.value; number -= roman.value)
+                text += roman.digits;
+    } else if (style == "a" || style == "A") {
+        text.assign(static_cast<size_t>((number - 1) / 26 + 1), static_cast<char>('a' + (number - 1) % 26));
+    } else {
+        return std::string();
+    }
+    if (style == "R" || style == "A")
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> PageLabelTexts(const std::string& path, const std::string& password)
+{
+    QpdfModel model(path, password);
+    std::map<int, const JsonValue*> ranges;
+    if (const JsonValue* labels = model.Root().Find("pagelabels"))
+        for (const JsonValue& range : labels->Items())
+            if (const JsonValue* index = range.Find("index"))
+                ranges[index->AsInt()] = range.Find("label");
+    std::vector<std::string> texts;
+    for (int page = 0; page < static_cast<int>(model.Pages().size()); ++page) {
+        auto found = ranges.upper_bound(page);
+        if (found == ranges.begin()) {
+            texts.push_back(std::to_string(page + 1));
+            continue;
+        }
+        --found;
+        const JsonValue* label = found->second;
+        const JsonValue* style = label != nullptr ? label->Find("/S") : nullptr;
+        const JsonValue* prefix = label != nullptr ? label->Find("/P") : nullptr;
+        const JsonValue* start = label != nullptr ? label->Find("/St") : nullptr;
+        const long long number = (start != nullptr ? start->AsInt() : 1) + (page - found->first);
+        texts.push_back((prefix != nullptr ? Bare(prefix->AsString()) : std::string()) +
+                        LabelNumber(style != nullptr ? Bare(style->AsString()) : std::string(), number));
+    }
+    return texts;
+}
+
 std::vector<std::string> FileNames(const std::string& folder)
 {
     std::vector<std::string> names;

@@ -21,6 +21,10 @@ std::vector<std::string> LinkLines(const std::string& path);
 // index>:", then the style name, the prefix in double quotes and the first
 // number when present ("0: r 1", "4: D \"A-\" 1").
 std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password = std::string());
+// The label each page shows, from the ranges qpdf lists ("pre-1", "iv",
+// "p"); a page before the first range, and every page of a file without
+// labels, shows its page number ("1", "2", ...).
+std::vector<std::string> PageLabelTexts(const std::string& path, const std::string& password = std::string());
 // Whether qpdf reports the file as encrypted (opened with the password).
 bool IsEncrypted(const std::string& path, const std::string& password = std::string());
 // The names of the files in the folder, sorted.

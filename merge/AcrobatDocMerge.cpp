@@ -32,6 +32,12 @@ const int kCoverTextSize = 12;
 // hours.
 const int64_t kMaxRepeatedPages = 100000;
 
+// The text after its lead when it begins with it, else the whole text.
+CString WithoutLead(const CString& text, const CString& lead)
+{
+    return text.Left(lead.GetLength()) == lead ? text.Mid(lead.GetLength()) : text;
+}
+
 host::ASAtom Atom(const char* text)
 {
     return host::Core::AtomFromText(text);
@@ -152,10 +158,17 @@ bool InsertCoverPage(CAcrobatDoc& document, int nAfterPage, const CCombineEntry&
     }
     document.DrawCenteredText(false, nAfterPage + 1, input.m_strCoverPageText, kCoverTextSize, 0, 0, 1.0f, false);
     if (input.m_bAddBarcode) {
-        // A text the symbology cannot encode leaves the cover without it.
+        // A barcode that cannot be drawn (a text its symbology cannot
+        // encode) leaves the cover without it, and says so.
         CAcrobatPage page;
-        if (document.AcquirePage(page, nAfterPage + 1))
-            input.m_Barcode.Draw(page);
+        CString reason = "the page cannot be read";
+        if (!document.AcquirePage(page, nAfterPage + 1) || !input.m_Barcode.Draw(page, &reason)) {
+            CString text;
+            text.Format("The cover page of %s (\"%s\") has no barcode: the text \"%s\" cannot be drawn: %s.",
+                        input.m_strInputDocument.GetString(), input.m_strCoverPageText.GetString(),
+                        input.m_Barcode.m_strBarcodeText.GetString(), reason.GetString());
+            document.AddError(text);
+        }
     }
     return true;
 }
@@ -287,6 +300,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
         CCombineEntry& input = inputs[i];
         progress.SetValueAndPump(i + 1);
         input.m_bSkipped = false;
+        input.m_strSkippedReason.Empty();
         std::unique_ptr<CAcrobatDoc> source;
         if (pOpened != nullptr && i < static_cast<int>(pOpened->size()))
             source = std::move((*pOpened)[i]);
@@ -306,6 +320,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 input.m_bSkipped = true;
                 CString text;
                 text.Format("Cannot open %s", input.m_strInputDocument.GetString());
+                input.m_strSkippedReason = "it does not open";
                 AddError(text);
                 continue;
             }
@@ -314,6 +329,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 CString text;
                 text.Format("Security settings does not allow page extraction for %s",
                             input.m_strInputDocument.GetString());
+                input.m_strSkippedReason = "its security does not permit extracting its pages";
                 AddError(text);
                 continue;
             }
@@ -360,6 +376,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 CString text;
                 text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
                             input.m_nStartPage + 1, input.m_nLastPage + 1);
+                input.m_strSkippedReason.Format("the pages %d to %d hold no page to merge", input.m_nStartPage + 1, input.m_nLastPage + 1);
                 AddError(text);
                 continue;
             }
@@ -372,6 +389,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                     input.m_bSkipped = true;
                     CString text;
                     text.Format("Cannot open %s", input.m_strInputDocument.GetString());
+                    input.m_strSkippedReason = "it does not open";
                     AddError(text);
                     continue;
                 }
@@ -384,6 +402,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                     CString text;
                     text.Format("Cannot insert pages from %s: it has %d page(s) now, %d when the merge began",
                                 input.m_strInputDocument.GetString(), pagesNow, input.m_nTotalPages);
+                    input.m_strSkippedReason.Format("it has %d page(s) now, %d when the merge began", pagesNow, input.m_nTotalPages);
                     AddError(text);
                     continue;
                 }
@@ -405,6 +424,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             if (turn.Failed()) {
                 inputFailed = true;
                 input.m_bSkipped = true;
+                input.m_strSkippedReason = WithoutLead(turn.Text(), "Cannot insert pages from " + input.m_strInputDocument + ": ");
                 AddError(turn.Text());
                 const int added = GetNumPages() - pagesBefore;
                 if (added > 0)

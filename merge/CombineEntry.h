@@ -9,7 +9,7 @@
 // when the job runs, by testing the path on disk.
 //
 // Runtime fields (m_strSourceFolder, m_nCurrentPage, m_nTotalPages,
-// m_nStopPage, m_bSkipped) are written by the merge into its working copies.
+// m_nStopPage, m_bSkipped, m_strSkippedReason) are written by the merge into its working copies.
 #pragma once
 
 #include "Barcode.h"
@@ -96,4 +96,6 @@ public:
     // permitted to extract its pages, found no page in its range, or failed
     // while copying them. Not part of the cabinet form.
     bool m_bSkipped;
+    // Runtime: why the merge left the input out, as its error list says it.
+    CString m_strSkippedReason;
 };

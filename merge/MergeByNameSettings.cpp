@@ -154,7 +154,8 @@ struct CInputList {
 };
 
 // The inputs that exist, in order; a text for each one that does not.
-void FindExistingInputs(const CStringArray& inputs, CStringArray& existing, CStringArray& missing)
+void FindExistingInputs(const CStringArray& inputs, CStringArray& existing, CStringArray& missing,
+                        CLeftOutInputs& leftOut)
 {
     for (INT_PTR i = 0; i < inputs.GetSize(); ++i) {
         if (PathExists(inputs[i])) {
@@ -163,6 +164,7 @@ void FindExistingInputs(const CStringArray& inputs, CStringArray& existing, CStr
             CString text;
             text.Format("Input folder or file %s does not exist; it is left out.", inputs[i].GetString());
             missing.Add(text);
+            leftOut.AddInput(inputs[i], "it does not exist");
         }
     }
 }
@@ -272,6 +274,7 @@ public:
         job.SetProgressMonitor(m_settings.m_pProgressMonitor, m_settings.m_pProgressClientData);
         PumpWindowMessages(nullptr);
         const bool merged = CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
+        m_settings.m_LeftOutInputs.Add(job.m_LeftOutInputs);
         if (merged) {
             ++m_settings.m_nNumMergedOutputs;
             m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
@@ -420,6 +423,7 @@ void CMergeByNameSettings::ResetResults()
     m_arrOutputFiles.RemoveAll();
     m_nNumMergedOutputs = 0;
     m_nNumFailedOutputs = 0;
+    m_LeftOutInputs.Clear();
 }
 
 bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interactive)
@@ -445,7 +449,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
     // written, so neither is taken for an input when they share a folder.
     CStringArray existing;
     CStringArray missing;
-    FindExistingInputs(m_arrInputFolders, existing, missing);
+    FindExistingInputs(m_arrInputFolders, existing, missing, m_LeftOutInputs);
     std::vector<CInputList> lists;
     for (INT_PTR i = 0; i < existing.GetSize(); ++i)
         lists.push_back(ListInput(existing[i]));
@@ -498,7 +502,7 @@ bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool inte
     ResetResults();
     CStringArray existing;
     CStringArray missing;
-    FindExistingInputs(m_arrInputFolders, existing, missing);
+    FindExistingInputs(m_arrInputFolders, existing, missing, m_LeftOutInputs);
     // A run that cannot start writes nothing, not even its cover page.
     if (existing.IsEmpty()) {
         errors.Append(missing);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "FilenameSettings.h"
+#include "LeftOutInputs.h"
 #include "SecuritySettings.h"
 
 #include "host/Records.h"
@@ -88,6 +89,10 @@ public:
     CString m_strReportFilePath;
     int m_nNumMergedOutputs;
     int m_nNumFailedOutputs;
+    // The inputs of the outputs' merges, and those left out; an input
+    // folder or file of the settings that does not exist counts as an
+    // input left out.
+    CLeftOutInputs m_LeftOutInputs;
 
 private:
     class CRun;

@@ -5,6 +5,7 @@
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
 #include "AcrobatDoc.h"
+#include "HostText.h"
 #include "PathText.h"
 #include "SettingsCabinet.h"
 #include "TextFileWrite.h"
@@ -131,42 +132,63 @@ void MergeCommand::AddInputDocument(const CCombineEntry& entry)
 }
 
 bool MergeCommand::IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages,
-                                 std::unique_ptr<CAcrobatDoc>* pOpened)
+                                 std::unique_ptr<CAcrobatDoc>* pOpened, CString* pReason)
 {
     if (pPages != nullptr)
         *pPages = 0;
     if (pOpened != nullptr)
         pOpened->reset();
-    if (path == nullptr || *path == '\0')
+    auto refuse = [pReason](const CString& reason) {
+        if (pReason != nullptr)
+            *pReason = reason;
         return false;
+    };
+    if (path == nullptr || *path == '\0')
+        return refuse("it has no name");
     // Opening reads the file's header first: what opens is a PDF file, and
     // a PDF file that does not open is not usable.
     auto document = std::make_unique<CAcrobatDoc>();
     if (document->Open(path)) {
         if (pPages != nullptr)
             *pPages = document->GetNumPages();
-        bool permitted = false;
+        bool mayFill = false;
+        bool mayCopy = false;
         // A refusal the host raises is a refusal.
         (void)host::RunInFrame([&] {
-            permitted = document->RequestFormPermission(host::kPermOpModify) == 0 &&
-                        document->RequestPagePermission(host::kPermOpCopy) == 0;
+            mayFill = document->RequestFormPermission(host::kPermOpModify) == 0;
+            mayCopy = mayFill && document->RequestPagePermission(host::kPermOpCopy) == 0;
         });
-        if (permitted && pOpened != nullptr)
+        if (!mayFill)
+            return refuse("its security does not permit filling in its forms");
+        if (!mayCopy)
+            return refuse("its security does not permit copying its content");
+        if (pOpened != nullptr)
             *pOpened = std::move(document);
-        return permitted;
+        return true;
     }
-    if (IsPdfFile(path))
-        return false;
+    if (IsPdfFile(path)) {
+        // The host's error of the failed opening says why ("the password
+        // given is wrong"), after the path when it names it.
+        CString reason;
+        const host::ASErrorCode error = host::Core::CurrentErrorCode();
+        if (host::IsErrorCode(error))
+            GetHostErrorText(reason);
+        const CString lead = CString(path) + ": ";
+        const int at = reason.Find(lead);
+        if (at >= 0)
+            reason = reason.Mid(at + lead.GetLength());
+        if (error == host::kErrPDFNeedPassword && !reason.IsEmpty())
+            return refuse(reason);
+        return refuse(reason.IsEmpty() ? CString("it does not open") : "it does not open: " + reason);
+    }
     if (pPages != nullptr)
         *pPages = -1;
     const CString extension = GetFileExtension(path);
-    if (extension.IsEmpty())
-        return false;
-    for (INT_PTR i = 0; i < convertibleExtensions.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < convertibleExtensions.GetSize() && !extension.IsEmpty(); ++i) {
         if (extension.CompareNoCase(convertibleExtensions[i]) == 0)
             return true;
     }
-    return false;
+    return refuse("it is neither a PDF file nor a file of a type the host converts");
 }
 
 CString MergeCommand::DescribeFailure() const

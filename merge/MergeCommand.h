@@ -22,6 +22,7 @@
 
 #include "CombineEntry.h"
 #include "DocumentProperties.h"
+#include "LeftOutInputs.h"
 #include "SecuritySettings.h"
 
 #include "host/Records.h"
@@ -70,9 +71,11 @@ public:
     // its extension equals one of the extensions (ignoring case). With
     // pPages, the PDF's page count (0 when it does not open; -1 for another
     // file). With pOpened, a usable PDF's document is handed over open
-    // (left empty for any other file).
+    // (left empty for any other file). With pReason, why an input is not
+    // usable, as a clause ("the password given is wrong", "no password was
+    // given", "its security does not permit copying its content").
     static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages = nullptr,
-                              std::unique_ptr<CAcrobatDoc>* pOpened = nullptr);
+                              std::unique_ptr<CAcrobatDoc>* pOpened = nullptr, CString* pReason = nullptr);
 
     // Runs the job. With showMessages false nothing is shown: the outcome is
     // the result and m_arrErrors, which holds every problem of the run (an
@@ -81,8 +84,11 @@ public:
     // saved. Refused before any input is opened: an output that is one of
     // the inputs, and security the settings ask for that no password can
     // carry. A result whose security cannot be applied, or whose save fails,
-    // gives false. PDF files made from other inputs are deleted (with
-    // DeleteConvertedPDF) however the run ends.
+    // gives false. PDF files made from other inputs are named beside them
+    // so they never take the output's name, and (with DeleteConvertedPDF)
+    // deleted once the merge has taken their pages, before the result is
+    // saved, or when the run ends otherwise. Inputs left out do not make
+    // the run fail: m_LeftOutInputs tells of them.
     bool Execute(bool showMessages);
     // The path is the job's output file, or one of its page index files,
     // when the job saves to a file: a folder input never takes it.
@@ -139,6 +145,12 @@ public:
     // Results of the last run.
     int m_nNumMergedInputs;
     int m_nNumMergedPages;
+    // Every input the last run tried (a folder's PDF files and the files the
+    // host converts, one by one), and those it left out: missing, not
+    // opened (a password not given or wrong, damage), refused by their
+    // security, not converted, or left out by the merge (no page in range,
+    // pages that could not be copied).
+    CLeftOutInputs m_LeftOutInputs;
     CStringArray m_arrErrors;
     // The last run was refused for what it was given (an input or output,
     // a setting) before it merged anything.

@@ -74,31 +74,49 @@ private:
 };
 
 // The PDF files a run made from non-PDF inputs; with bDelete they go when
-// the run ends, however it ends.
+// the merge is done (DeleteAll), or when the run ends however it ends. A
+// file that is the job's output is never deleted.
 class CConvertedFiles {
 public:
-    explicit CConvertedFiles(bool bDelete) : m_bDelete(bDelete) {}
-    ~CConvertedFiles()
-    {
-        if (!m_bDelete)
-            return;
-        for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
-            DeleteFileQuietly(m_files[i]);
-    }
+    CConvertedFiles(const MergeCommand& job, bool bDelete) : m_job(job), m_bDelete(bDelete) {}
+    ~CConvertedFiles() { DeleteAll(); }
     CConvertedFiles(const CConvertedFiles&) = delete;
     CConvertedFiles& operator=(const CConvertedFiles&) = delete;
 
     void Add(const CString& path) { m_files.Add(path); }
+    void DeleteAll()
+    {
+        if (m_bDelete)
+            for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
+                if (!m_job.IsOwnOutput(m_files[i]))
+                    DeleteFileQuietly(m_files[i]);
+        m_files.RemoveAll();
+    }
 
 private:
+    const MergeCommand& m_job;
     bool m_bDelete;
     CStringArray m_files;
 };
 
-// Converts a non-PDF file and saves the result beside it under its name with
-// the extension "pdf", made unique in the "_n" form. False when it does not
-// convert, holds no page or cannot be saved.
-bool ConvertToPdfFile(LPCSTR path, CString& savedPath, int& nPages)
+// The name a non-PDF file is converted into: its own with the extension
+// "pdf", or the first free "_n" form of it. A name that is taken on disk
+// or is the job's output (which the run writes later) is never used.
+CString ConvertedPdfName(LPCSTR path, const MergeCommand& job)
+{
+    CString base = path;
+    ChangeFileExtension(base, "pdf");
+    CString folder, title, extension;
+    SplitPath(base, nullptr, &folder, &title, &extension);
+    CString candidate = base;
+    for (int n = 1; PathExists(candidate) || job.IsOwnOutput(candidate); ++n)
+        candidate.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
+    return candidate;
+}
+
+// Converts a non-PDF file and saves the result beside it (ConvertedPdfName).
+// False when it does not convert, holds no page or cannot be saved.
+bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CString& savedPath, int& nPages)
 {
     CAcrobatDoc converted;
     const CStringArray noSkippedExtensions;
@@ -107,11 +125,17 @@ bool ConvertToPdfFile(LPCSTR path, CString& savedPath, int& nPages)
     nPages = converted.GetNumPages();
     if (nPages < 1)
         return false;
-    savedPath = path;
-    ChangeFileExtension(savedPath, "pdf");
-    MakeNameUniqueOnDisk(savedPath);
+    savedPath = ConvertedPdfName(path, job);
     return converted.Save(savedPath);
 }
+
+// Every input a run tried, a folder's files one by one, in order: the
+// working input it became, or why it was left out.
+struct CTriedInput {
+    CString path;
+    INT_PTR working = -1;
+    CString reason;
+};
 
 // The version a file's PDF header gives when it is neither 1.x nor 2.x
 // ("3.0" for "%PDF-3.0"): such files claim to be PDF, but of a version no
@@ -157,6 +181,7 @@ bool MergeCommand::Execute(bool showMessages)
 {
     m_nNumMergedInputs = 0;
     m_nNumMergedPages = 0;
+    m_LeftOutInputs.Clear();
     m_arrErrors.RemoveAll();
     m_bRefusedInput = false;
     CRunMessages messages(m_arrErrors, showMessages);
@@ -233,7 +258,32 @@ bool MergeCommand::Execute(bool showMessages)
         checkedPageCounts.push_back(pages);
         document.reset();
     };
-    CConvertedFiles converted(m_bDeleteConvertedPDF);
+    CConvertedFiles converted(*this, m_bDeleteConvertedPDF);
+    std::vector<CTriedInput> tried;
+    auto leaveOut = [&](const CString& file, const CString& reason, const CString& message) {
+        tried.push_back({file, -1, reason});
+        messages.Report(message);
+    };
+    auto leaveOutUnusable = [&](const CString& file, const CString& reason) {
+        CString message;
+        message.Format("Input document %s cannot be merged: %s.", file.GetString(), reason.GetString());
+        leaveOut(file, reason, message);
+    };
+    auto leaveOutUnconverted = [&](const CString& file) {
+        CString message;
+        message.Format("Input document %s did not properly convert into PDF format.", file.GetString());
+        leaveOut(file, "it did not convert into PDF", message);
+    };
+    auto leaveOutOtherVersion = [&](const CString& file, const CString& version) {
+        CString message;
+        message.Format("Input document %s is a PDF of version %s; only PDF 1.x and 2.x documents can be merged.",
+                       file.GetString(), version.GetString());
+        leaveOut(file, "it is a PDF of version " + version + ", which cannot be merged", message);
+    };
+    auto take = [&](const CString& file, const CCombineEntry& copy) {
+        tried.push_back({file, working.GetSize(), CString()});
+        working.Add(copy);
+    };
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
         const CCombineEntry& input = m_arrInputFiles[i];
@@ -248,7 +298,7 @@ bool MergeCommand::Execute(bool showMessages)
             return false;
         }
         if (!PathExists(path)) {
-            messages.ReportPath("Input document %s does not exist.", path);
+            leaveOut(path, "it does not exist", "Input document " + path + " does not exist.");
             continue;
         }
         if (FolderExists(path)) {
@@ -259,20 +309,33 @@ bool MergeCommand::Execute(bool showMessages)
             for (INT_PTR f = 0; f < files.GetSize(); ++f) {
                 const CString& file = files[f];
                 // The run's own output (of an earlier run) is never an input.
-                std::unique_ptr<CAcrobatDoc> document;
-                if (FolderExists(file) || IsOwnOutput(file) || !IsUsableInput(file, extensions, nullptr, &document))
+                if (FolderExists(file) || IsOwnOutput(file))
                     continue;
                 if (cancel.IsCancelled()) {
                     m_arrErrors.Add(kCanceledByUserText);
                     return false;
+                }
+                std::unique_ptr<CAcrobatDoc> document;
+                CString reason;
+                if (!IsUsableInput(file, extensions, nullptr, &document, &reason)) {
+                    // A folder's inputs are its PDF files and the files the
+                    // host converts; other files are not merged.
+                    const CString version = OtherPdfVersion(file);
+                    if (IsPdfFile(file))
+                        leaveOutUnusable(file, reason);
+                    else if (!version.IsEmpty())
+                        leaveOutOtherVersion(file, version);
+                    continue;
                 }
                 CCombineEntry copy = input;
                 copy.m_strInputDocument = file;
                 if (!IsPdfFile(file)) {
                     CString saved;
                     int pages = 0;
-                    if (!ConvertToPdfFile(file, saved, pages))
+                    if (!ConvertToPdfFile(file, *this, saved, pages)) {
+                        leaveOutUnconverted(file);
                         continue;
+                    }
                     converted.Add(saved);
                     copy.m_strInputDocument = saved;
                     copy.m_nTotalPages = pages;
@@ -286,32 +349,30 @@ bool MergeCommand::Execute(bool showMessages)
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
                 keepOpened(document, file);
-                working.Add(copy);
+                take(file, copy);
             }
         } else if (IsPdfFile(path)) {
             std::unique_ptr<CAcrobatDoc> document;
-            if (!IsUsableInput(path, extensions, nullptr, &document)) {
-                messages.ReportPath("Input document %s is missing or has restricted access rights.", path);
+            CString reason;
+            if (!IsUsableInput(path, extensions, nullptr, &document, &reason)) {
+                leaveOutUnusable(path, reason);
                 continue;
             }
             CCombineEntry copy = input;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
             keepOpened(document, path);
-            working.Add(copy);
+            take(path, copy);
         } else {
             const CString version = OtherPdfVersion(path);
             if (!version.IsEmpty()) {
-                CString text;
-                text.Format("Input document %s is a PDF of version %s; only PDF 1.x and 2.x documents can be merged.",
-                            path.GetString(), version.GetString());
-                messages.Report(text);
+                leaveOutOtherVersion(path, version);
                 continue;
             }
             CString saved;
             int pages = 0;
-            if (!ConvertToPdfFile(path, saved, pages)) {
-                messages.ReportPath("Input document %s did not properly convert into PDF format.", path);
+            if (!ConvertToPdfFile(path, *this, saved, pages)) {
+                leaveOutUnconverted(path);
                 continue;
             }
             converted.Add(saved);
@@ -321,19 +382,34 @@ bool MergeCommand::Execute(bool showMessages)
             copy.m_strInputDocument = saved;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
-            working.Add(copy);
+            take(path, copy);
         }
     }
+    // The inputs tried and those left out, also those the merge leaves out.
+    auto tally = [&] {
+        for (const CTriedInput& input : tried) {
+            CString reason = input.reason;
+            if (input.working >= 0 && working[input.working].m_bSkipped)
+                reason = working[input.working].m_strSkippedReason;
+            m_LeftOutInputs.AddInput(input.path, reason);
+        }
+    };
     if (working.IsEmpty()) {
+        tally();
         messages.Report("No input documents are available for merging. Please verify input parameters and "
                         "document access permissions.");
-        m_bRefusedInput = true;
+        // Inputs that were there and could not be used are told as left out;
+        // a job that names none at all was given nothing to merge.
+        m_bRefusedInput = tried.empty();
         return false;
     }
 
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
                                                 m_nBookmarksFitType, &opened, &checkedPageCounts);
     opened.clear();
+    tally();
+    // The PDF files made from other inputs have given their pages.
+    converted.DeleteAll();
     CDocumentProperties::ApplyToDocument(document, m_Properties);
     // Bookmarks left open are a matter of display only.
     (void)host::RunInFrame([&] {

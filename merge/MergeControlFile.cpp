@@ -276,6 +276,7 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_nNumFailed = 0;
     m_bCancelled = false;
     m_strFirstFailure.Empty();
+    m_LeftOutInputs.Clear();
 
     CHTMLReportFile report;
     if (m_bCreateReport) {
@@ -307,7 +308,9 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
                 break;
             }
         }
-        if (RunJob(i, report)) {
+        const bool merged = RunJob(i, report);
+        m_LeftOutInputs.Add(m_arrCommands[i].m_LeftOutInputs);
+        if (merged) {
             ++m_nNumMerged;
         } else {
             ++m_nNumFailed;
@@ -331,6 +334,7 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
 bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
 {
     MergeCommand& job = m_arrCommands[index];
+    job.m_LeftOutInputs.Clear();
     CString text;
     text.Format("%d. Output file: %s", static_cast<int>(index) + 1, job.m_strOutputFilePath.GetString());
     report.WriteSection(text);

@@ -65,6 +65,8 @@ public:
     // The first failed job of the last run, "output: why" on one line;
     // empty when none failed.
     const CString& DescribeFirstFailure() const { return m_strFirstFailure; }
+    // The inputs of the last run's jobs, and those they left out.
+    const CLeftOutInputs& GetLeftOutInputs() const { return m_LeftOutInputs; }
     // What the last load left out, one readable text each (lines beyond
     // the limits); the report lists them first.
     const CStringArray& GetLoadProblems() const { return m_arrLoadProblems; }
@@ -84,6 +86,7 @@ private:
     int m_nNumFailed = 0;
     bool m_bCancelled = false;
     CString m_strFirstFailure;
+    CLeftOutInputs m_LeftOutInputs;
 };
 
 // "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to

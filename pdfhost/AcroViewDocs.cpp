@@ -11,6 +11,8 @@
 #include "pdfhost/TextSelection.h"
 
 #include "host/AcroView.h"
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
 
 #include <algorithm>
 
@@ -169,6 +171,10 @@ host::AVDoc OpenDocView(host::PDDoc doc, host::ASText title, host::AVDocOpenPara
     Document& found = Documents().Get(doc);
     bool visible = params == nullptr || params->useVisible == 0 || params->visible != 0;
     std::string name = host::IsNull(title) ? FileName(found.Path()) : CurrentHost().texts.Get(title).Utf8();
+    // The window a person would see come up, by its title.
+    if (visible)
+        win32::Transcript::Instance().Write("VIEW " + win32::JsonQuote(name) + " " +
+                                            std::to_string(found.PageCount()) + " page(s)");
     return AddView(doc, visible, false, name);
 }
 

@@ -209,7 +209,11 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     m_strParamsFailure.Empty();
     const host::FrameResult executed = host::RunInFrame([&] {
         errorBefore = host::Core::CurrentErrorCode();
-        succeeded = Execute(command, doc, params, monitor);
+        // Without parameters a command has nothing to work from.
+        if (host::IsNull(params))
+            succeeded = FailParams("The batch command \"" + m_props.m_strTitle + "\" was given no parameters.");
+        else
+            succeeded = Execute(command, doc, params, monitor);
     });
 
     uint16_t status = host::kCommandDone;
@@ -248,13 +252,31 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     return reported.Succeeded() ? status : host::kCommandInError;
 }
 
-void CBatchCommand::ReportWarning(host::AVCommand command, LPCSTR text)
+namespace {
+
+// Report types of the host's report procedure.
+const int32_t kReportNote = 0;
+const int32_t kReportWarning = 1;
+
+void Report(host::AVCommand command, int32_t type, LPCSTR text)
 {
     host::AVCommandReportProc report = host::AcroView::CommandReportProc(command);
     if (report == nullptr)
         return;
     host::TextHolder message(HostTextToASText(text));
-    report(1, host::kNoError, message.Get(), nullptr, nullptr, command);
+    report(type, host::kNoError, message.Get(), nullptr, nullptr, command);
+}
+
+}  // namespace
+
+void CBatchCommand::ReportWarning(host::AVCommand command, LPCSTR text)
+{
+    Report(command, kReportWarning, text);
+}
+
+void CBatchCommand::ReportNote(host::AVCommand command, LPCSTR text)
+{
+    Report(command, kReportNote, text);
 }
 
 bool CBatchCommand::ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed,

@@ -130,9 +130,10 @@ protected:
     // For Execute, when the parameters cannot be used: keeps the reason
     // (which names the entry that failed) for Work to report; false.
     bool FailParams(const CString& reason);
-    // Sends the text to the command's report as a warning; nothing when the
-    // command has no report procedure.
+    // Sends the text to the command's report as a warning (a note); nothing
+    // when the command has no report procedure.
     static void ReportWarning(host::AVCommand command, LPCSTR text);
+    static void ReportNote(host::AVCommand command, LPCSTR text);
     // Each text of the list as a warning, then false with the summary as
     // the host's current error when failed, else true.
     static bool ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed, LPCSTR summary);

@@ -68,9 +68,14 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
                                  host::HostProgressMonitor* monitor)
 {
     MergeCommand job;
-    if (host::IsNull(params) || !job.LoadFromCab(params))
-        return FailParams("The merge parameters name input documents they do not hold (an entry \"Doc%d\" that "
-                          "\"NumInputFiles\" counts is missing).");
+    if (!job.LoadFromCab(params)) {
+        CString text;
+        text.Format("The merge parameters do not hold every input they count: \"NumInputFiles\" counts %d, but "
+                    "\"Doc%d\" is missing.",
+                    static_cast<int>(host::ASExtra::CabGetInt(params, "NumInputFiles", 0)),
+                    static_cast<int>(job.m_arrInputFiles.GetSize()));
+        return FailParams(text);
+    }
     // A batch merge shows nothing: a result it does not save is lost, so
     // such parameters are refused before any input is opened.
     if (!job.m_bSaveToFile)
@@ -85,11 +90,24 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     const INT_PTR count = job.m_arrErrors.GetSize();
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
         ReportWarning(command, job.m_arrErrors[i]);
-    if (merged)
+    if (merged) {
+        CString written;
+        written.Format("%s: %d page(s) from %d input document(s)", job.m_strOutputFilePath.GetString(),
+                       job.m_nNumMergedPages, job.m_nNumMergedInputs);
+        ReportNote(command, written);
+        // The document is written, but without every input it was asked for.
+        if (job.m_LeftOutInputs.GetNumLeftOut() > 0)
+            return SetErrorText(job.m_LeftOutInputs.Describe());
         return true;
-    const CString reason = count > 0 ? job.m_arrErrors[count - 1] : CString("The documents were not merged.");
+    }
+    CString reason = count > 0 ? job.m_arrErrors[count - 1] : CString("The documents were not merged.");
     // A job refused for its inputs, output or settings has bad parameters.
     if (job.m_bRefusedInput)
         return FailParams(reason);
+    // Nothing was merged because every input was left out.
+    if (job.m_LeftOutInputs.AreAllLeftOut()) {
+        ReportWarning(command, reason);
+        reason = job.m_LeftOutInputs.Describe();
+    }
     return SetErrorText(reason);
 }

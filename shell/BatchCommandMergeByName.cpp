@@ -37,8 +37,6 @@ bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, hos
                                        host::HostProgressMonitor* monitor)
 {
     CMergeByNameSettings settings;
-    if (host::IsNull(params))
-        return SetErrorText("The merge has no parameters.");
     CString missing;
     if (!settings.LoadFromCab(params, &missing))
         return FailParams("The merge settings cannot be read: the sub-cabinet \"" + missing + "\" is missing.");
@@ -55,9 +53,13 @@ bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, hos
     CString summary;
     summary.Format("%d output document(s) created\n%d document(s) failed to merge.", settings.m_nNumMergedOutputs,
                    settings.m_nNumFailedOutputs);
-    // A run that merged nothing did not do its work.
-    const bool failed = settings.m_nNumFailedOutputs > 0 || settings.m_nNumMergedOutputs == 0;
+    // A run that merged nothing, or left inputs out, did not do its work.
+    const CLeftOutInputs& leftOut = settings.m_LeftOutInputs;
+    const bool failed =
+        settings.m_nNumFailedOutputs > 0 || settings.m_nNumMergedOutputs == 0 || leftOut.GetNumLeftOut() > 0;
     if (settings.m_nNumMergedOutputs == 0 && settings.m_nNumFailedOutputs == 0)
         summary = "No output document was merged" + (errors.IsEmpty() ? CString(".") : ": " + errors[0]);
+    else if (settings.m_nNumFailedOutputs == 0 && leftOut.GetNumLeftOut() > 0)
+        summary = leftOut.Describe();
     return ReportOutcome(command, errors, failed, summary);
 }

@@ -5,6 +5,7 @@
 #include "BatchCommands.h"
 #include "CommandGate.h"
 #include "DlgMergeFromControlFile.h"
+#include "HostFileSystem.h"
 #include "HostText.h"
 #include "MergeControlFile.h"
 #include "SettingsCabinet.h"
@@ -64,12 +65,13 @@ bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc
 {
     const CString path = GetCabString("Path", params, "");
     if (path.IsEmpty())
-        return SetErrorText("The merge with control file command names no control file.");
+        return FailParams("The merge with control file names no control file: its parameter \"Path\" is empty.");
     CMergeControlFile controlFile;
     if (!controlFile.Load(path)) {
-        CString text;
-        text.Format("Error loading control file. Please check file format.\n%s", path.GetString());
-        return SetErrorText(text);
+        if (!FileExists(path))
+            return FailParams("The control file " + path + " does not exist.");
+        return FailParams("The control file " + path +
+                          " cannot be used: it cannot be read, or no line of it names an input document.");
     }
     controlFile.Run(nullptr);
 
@@ -83,5 +85,10 @@ bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc
     CString summary;
     summary.Format("%d of %d control file job(s) did not merge. Processing report: %s", controlFile.GetNumFailed(),
                    static_cast<int>(controlFile.GetCount()), controlFile.m_strReportFilePath.GetString());
-    return ReportOutcome(command, problems, controlFile.GetNumFailed() > 0, summary);
+    // Outputs written without every input they were asked for are not all
+    // the work either.
+    const CLeftOutInputs& leftOut = controlFile.GetLeftOutInputs();
+    if (controlFile.GetNumFailed() == 0 && leftOut.GetNumLeftOut() > 0)
+        summary = leftOut.Describe();
+    return ReportOutcome(command, problems, controlFile.GetNumFailed() > 0 || leftOut.GetNumLeftOut() > 0, summary);
 }

@@ -82,6 +82,8 @@ void ReportMergeByNameOutcome(const CMergeByNameSettings& settings, const CStrin
         ReportCommandFailed(reason);
     } else if (settings.m_nNumMergedOutputs == 0) {
         ReportCommandFailed("no output document was merged: " + FirstLine(problems, "there was nothing to merge"));
+    } else if (settings.m_LeftOutInputs.GetNumLeftOut() > 0) {
+        ReportCommandFailed(settings.m_LeftOutInputs.Describe());
     } else {
         ReportCommandDone();
     }
@@ -180,11 +182,13 @@ void OnMergeUsingControlFile(void*)
         reason.Format("%d of %d control file job(s) did not merge: %s", controlFile.GetNumFailed(),
                       static_cast<int>(controlFile.GetCount()), controlFile.DescribeFirstFailure().GetString());
         ReportCommandFailed(reason);
+    } else if (controlFile.GetLeftOutInputs().GetNumLeftOut() > 0) {
+        ReportCommandFailed(controlFile.GetLeftOutInputs().Describe());
     } else {
         ReportCommandDone();
     }
     const CString& report = controlFile.m_strReportFilePath;
-    if (succeeded) {
+    if (succeeded && controlFile.GetLeftOutInputs().GetNumLeftOut() == 0) {
         if (AskHostYesNo("Operation has been completed. Do you want to display a processing report?"))
             (void)ShellExecuteWithVerb(report, "open", nullptr);
     } else if (AskHostYesNo("Operation did not complete successfully. Do you want to display a processing report?") &&
@@ -220,6 +224,9 @@ void OnMergeIntoSingleDocument(void*)
     }
     if (!merged) {
         CString reason = job.DescribeFailure();
+        // Nothing was merged because every input was left out.
+        if (job.m_LeftOutInputs.AreAllLeftOut())
+            reason = job.m_LeftOutInputs.Describe();
         if (reason.IsEmpty())
             reason = "the documents were not merged";
         if (WasCancelled(job.m_arrErrors))
@@ -230,7 +237,12 @@ void OnMergeIntoSingleDocument(void*)
             ReportCommandFailed(reason);
         return;
     }
-    ReportCommandDone();
+    // A document written without every input it was asked for is not all
+    // the work.
+    if (job.m_LeftOutInputs.GetNumLeftOut() > 0)
+        ReportCommandFailed(job.m_LeftOutInputs.Describe());
+    else
+        ReportCommandDone();
     CString text;
     text.Format("%d page(s) from %d input documents have been successfully merged.", job.m_nNumMergedPages,
                 job.m_nNumMergedInputs);

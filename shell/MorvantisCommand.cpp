@@ -156,8 +156,6 @@ int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
                                 host::HostProgressMonitor* monitor)
 {
-    if (host::IsNull(params))
-        return SetErrorText("The split has no parameters.");
     CSplitCommand split;
     CString problem;
     if (!split.LoadFromCab(params, &problem))

@@ -173,6 +173,8 @@ TEST_F(MergeBatchTest, PageOrderOfEachArrangement)
         bool pad;
         std::vector<InputSpec> inputs;
         Texts pages;
+        // An input the merge leaves out makes the run end as not all done.
+        int status = 0;
     };
     const Case cases[] = {
         {"interleave one by one", kMergeInterleave, 1, false, false, {{6, 0, 0, -1, 0, false}, {6, 0, 0, -1, 0, false}},
@@ -192,7 +194,7 @@ TEST_F(MergeBatchTest, PageOrderOfEachArrangement)
          {{2, 0, 0, -1, 0, false}, {2, 0, 0, -1, 0, false}, {2, 0, 0, -1, 0, false}},
          {"A1", "B1", "C1", "A2", "B2", "C2"}},
         {"an input with no page in its range leaves the turns whole", kMergeInterleave, 1, false, false,
-         {{2, 0, 0, -1, 0, false}, {2, 0, 5, 7, 0, false}, {2, 0, 0, -1, 0, false}}, {"A1", "C1", "A2", "C2"}},
+         {{2, 0, 0, -1, 0, false}, {2, 0, 5, 7, 0, false}, {2, 0, 0, -1, 0, false}}, {"A1", "C1", "A2", "C2"}, 1},
         {"odd pages of pages 2 to 7", kMergeAppend, 1, false, false, {{8, 0, 1, 6, kPageSubsetOdd, false}},
          {"A3", "A5", "A7"}},
         {"even pages of pages 2 to 7", kMergeAppend, 1, false, false, {{8, 0, 1, 6, kPageSubsetEven, false}},
@@ -219,7 +221,7 @@ TEST_F(MergeBatchTest, PageOrderOfEachArrangement)
             entry.m_bReversePageOrder = spec.reverse;
             job.AddInputDocument(entry);
         }
-        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        ASSERT_EQ(RunMerge(job), c.status) << m_transcript;
         EXPECT_EQ(Pages(), c.pages) << m_transcript;
     }
 }
@@ -299,11 +301,17 @@ TEST_F(MergeBatchTest, PropertiesEncryptionAndPageIndexFileOfTheResult)
               "\xEF\xBB\xBFIntro\t1\r\nBody\t3\r\n");
 }
 
+// Inputs left out do not stop the merge, but the run does not say it did
+// all its work: it ends with status 1 and counts them in its last line,
+// each one said why, a password wrong or not given in those words.
 TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
 {
     const std::string plain = Pdf("A", 2);
     const std::string locked = m_dir.File("locked.pdf");
     testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Pdf("L", 1)) + " " + ShellQuote(locked));
+    const std::string unanswered = m_dir.File("unanswered.pdf");
+    testsupport::RunCommand("qpdf --encrypt other owner 256 -- " + ShellQuote(Pdf("U", 1)) + " " +
+                            ShellQuote(unanswered));
     const std::string damaged = m_dir.File("damaged.pdf");
     testsupport::WriteFile(damaged, "%PDF-1.4\nthis is no PDF at all\n");
     const std::string missing = m_dir.File("missing.pdf");
@@ -314,28 +322,53 @@ TEST_F(MergeBatchTest, UnusableInputsAreReportedAndTheRestIsMerged)
     v3.AddPage("V3").SetVersion("3.0");
     const std::string version3 = Write("v3.pdf", v3);
     MergeCommand job = NewJob();
-    for (const std::string& path : {locked, plain, damaged, missing, version2, version3})
+    for (const std::string& path : {locked, unanswered, plain, damaged, missing, version2, version3})
         job.AddInputDocument(Input(path));
     job.AddInputDocument(Input(Pdf("B", 1)));
-    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    const std::string wrong = "{\"kind\": \"password\", \"text\": \"locked.pdf\", \"value\": \"wrong\"}";
+    ASSERT_EQ(RunMerge(job, "[" + wrong + ", " + wrong + ", " + wrong + "]"), 1) << m_transcript;
     // A PDF 2.0 document is a PDF like any other; a header of no known version is refused.
     EXPECT_EQ(Pages(), (Texts{"A1", "A2", "V1", "B1"}));
     EXPECT_TRUE(InTranscript("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"Input document " +
-                             locked + " is missing or has restricted access rights.\""))
+                             locked + " cannot be merged: the password given is wrong.\""))
         << m_transcript;
-    EXPECT_TRUE(InTranscript("Input document " + damaged)) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + unanswered + " cannot be merged: no password was given.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + damaged + " cannot be merged: ")) << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + missing + " does not exist.")) << m_transcript;
     EXPECT_TRUE(InTranscript("Input document " + version3 + " is a PDF of version 3.0; only PDF 1.x and 2.x documents "
                              "can be merged."))
         << m_transcript;
+    EXPECT_FALSE(InTranscript("restricted access rights")) << m_transcript;
+    // What was written is named, and the inputs left out are counted.
+    EXPECT_TRUE(InTranscript("REPORT note \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"" + OutputPath() +
+                             ": 4 page(s) from 3 input document(s)\""))
+        << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript),
+              "pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: 0 of 1 runs done; the first failure: the run: 5 of 8 "
+              "inputs were left out; the first: " +
+                  locked + ": the password given is wrong");
 }
 
+// A job whose inputs are all left out writes nothing and says why; one
+// that names no input at all is refused as bad parameters.
 TEST_F(MergeBatchTest, NothingToMergeIsAFailureWithItsReason)
 {
     MergeCommand job = NewJob();
     job.AddInputDocument(Input(m_dir.File("missing.pdf")));
-    // Inputs that cannot be used are bad parameters of the command.
-    EXPECT_EQ(RunMerge(job), 2) << m_transcript;
+    EXPECT_EQ(RunMerge(job), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"No input documents are "
+                             "available for merging."))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"1 of 1 inputs were left out; the first: " +
+                             m_dir.File("missing.pdf") + ": it does not exist\""))
+        << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+
+    testsupport::RunCommand("mkdir " + ShellQuote(m_dir.File("empty")));
+    testsupport::WriteFile(m_dir.File("empty/readme.txt.bak"), "nothing to merge");
+    MergeCommand none = NewJob();
+    none.AddInputDocument(Input(m_dir.File("empty")));
+    EXPECT_EQ(RunMerge(none), 2) << m_transcript;
     EXPECT_TRUE(InTranscript("BATCH \"\" -> error \"No input documents are available for merging.")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
@@ -510,6 +543,27 @@ TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
     }
 }
 
+// A barcode text its symbology cannot encode leaves the cover page without
+// a barcode, and the run warns of it naming the cover page and the text.
+TEST_F(MergeBatchTest, ABarcodeThatCannotBeEncodedIsWarnedOf)
+{
+    MergeCommand job = NewJob();
+    CCombineEntry entry = Input(Pdf("A", 1), "A");
+    entry.m_bInsertCoverPage = true;
+    entry.m_strCoverPageText = "Exhibit A";
+    entry.m_bAddBarcode = true;
+    entry.m_Barcode.m_nType = CBarcode::kCode39;
+    entry.m_Barcode.m_strBarcodeText = "BOX_7";
+    job.AddInputDocument(entry);
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"Exhibit A", "A1"}));
+    EXPECT_TRUE(InTranscript("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"The cover page of " +
+                             m_dir.File("A.pdf") +
+                             " (\\\"Exhibit A\\\") has no barcode: the text \\\"BOX_7\\\" cannot be drawn: Code 39 "
+                             "cannot encode"))
+        << m_transcript;
+}
+
 // An output that is one of the inputs, however its path is written, is
 // refused before anything is opened: the input stays as it is.
 TEST_F(MergeBatchTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept)
@@ -642,9 +696,12 @@ TEST_F(MergeBatchTest, InputsMustAllowFormFillingAndCopying)
     MergeCommand job = NewJob();
     job.AddInputDocument(Input(formOnly));
     job.AddInputDocument(Input(noCopy));
-    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    ASSERT_EQ(RunMerge(job), 1) << m_transcript;
     EXPECT_EQ(Pages(), (Texts{"F1"}));
-    EXPECT_TRUE(InTranscript("Input document " + noCopy + " is missing or has restricted access rights.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("Input document " + noCopy +
+                             " cannot be merged: its security does not permit copying its content."))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("1 of 2 inputs were left out; the first: " + noCopy)) << m_transcript;
 }
 
 // Files converted from a folder take their titles from the PDF files made
@@ -674,6 +731,36 @@ TEST_F(MergeBatchTest, ConvertedFilesTakeFreeNamesAndTheirOwnBookmarks)
         // The job itself still names the text file: a second run converts
         // it again.
         EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("x.pdf")), (Texts{"X1"}));
+    }
+}
+
+// A file converted for the merge never takes the output's name, and is
+// gone before the output is saved: the output named after a converted
+// input (memo.txt into memo.pdf) is there after a run that says it is.
+TEST_F(MergeBatchTest, AnOutputNamedAfterAConvertedInputIsKept)
+{
+    testsupport::WriteFile(m_dir.File("report.txt"), "Report text\n");
+    const std::string reportMd5 = testsupport::Md5Sum(m_dir.File("report.txt"));
+    for (const std::string name : {"memo.pdf", "report.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = m_dir.File("in-" + name);
+        WriteNumberedPdf(folder + "/a.pdf", "A", 1);
+        testsupport::WriteFile(folder + "/memo.txt", "Memo text\n");
+        const std::string output = name == "memo.pdf" ? folder + "/memo.pdf" : m_dir.File(name);
+        MergeCommand job = NewJob();
+        job.m_strOutputFilePath = output.c_str();
+        CCombineEntry entry = Input(folder);
+        entry.m_bSortFilesInFolder = true;
+        job.AddInputDocument(entry);
+        job.AddInputDocument(Input(m_dir.File("report.txt")));
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(testsupport::PdfPageTexts(output), (Texts{"A1", "Memo text", "Report text"})) << m_transcript;
+        EXPECT_TRUE(InTranscript(output + ": 3 page(s) from 3 input document(s)")) << m_transcript;
+        // The converted files are gone; the output and the inputs stay.
+        EXPECT_EQ(testsupport::FileNames(folder),
+                  name == "memo.pdf" ? (Texts{"a.pdf", "memo.pdf", "memo.txt"}) : (Texts{"a.pdf", "memo.txt"}));
+        EXPECT_FALSE(testsupport::FileExists(m_dir.File("report_1.pdf")));
+        EXPECT_EQ(testsupport::Md5Sum(m_dir.File("report.txt")), reportMd5);
     }
 }
 

@@ -96,7 +96,12 @@ TEST_F(MergeJobsBatchTest, ControlFileJobsGiveTheirOutputsRangesBookmarksAndProp
                                 "title=Annual report,A.pdf\n"
                                 "password=SeCret,\"b\",>\"Locked, final.pdf\"\n"
                                 "Missing.pdf,b.pdf,>Gap.pdf\n";
-    ASSERT_EQ(RunControlFile(control), 0) << m_transcript;
+    // Every job merged, but one without an input it names: not all the work.
+    ASSERT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript),
+              "pdfhost: \"TLVN_Morvantis_MergeFromControlFile\": failed: 0 of 1 runs done; the first failure: the "
+              "run: 1 of 7 inputs were left out; the first: " +
+                  Path("In/Missing.pdf") + ": it does not exist");
 
     // The first line is a declaration, not a header; overwriting is off, so
     // the existing Both.pdf stays and the job writes Both (1).pdf.
@@ -164,11 +169,48 @@ TEST_F(MergeJobsBatchTest, ControlFileOutputThatWouldReplaceItsInputIsRefused)
     EXPECT_TRUE(Contains(testsupport::ReadFile(Path("In/ReportFile.htm")), "1 out of 2 file(s)"));
 }
 
+// A job whose output is named after one of its converted inputs keeps its
+// output; a job that leaves an input out (its password not given) makes
+// the run end as not all done.
+TEST_F(MergeJobsBatchTest, ControlFileOutputsNamedAfterConvertedInputsStay)
+{
+    Pdf("In/A.pdf", "A", 1);
+    testsupport::WriteFile(Path("In/memo.txt"), "Memo text\n");
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Path("In/A.pdf")) + " " +
+                            ShellQuote(Path("In/Locked.pdf")));
+    const std::string control = "outputfolder=" + Path("In") + "\ninputfolder=" + Path("In") +
+                                "\nA,memo.txt,>memo.pdf\nA,Locked,>Both.pdf\n";
+    EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("In/memo.pdf")), (Texts{"A1", "Memo text"})) << m_transcript;
+    EXPECT_EQ(Pages(Path("In/Both.pdf")), (Texts{"A1"})) << m_transcript;
+    EXPECT_EQ(testsupport::FileNames(Path("In")), (Texts{"A.pdf", "Both.pdf", "Locked.pdf", "ReportFile.htm",
+                                                         "memo.pdf", "memo.txt"}));
+    EXPECT_TRUE(Contains(testsupport::ReadFile(Path("In/ReportFile.htm")),
+                         Escaped("Document has been merged successfully: " + Path("In/memo.pdf"))));
+    EXPECT_TRUE(InTranscript("Input document " + Path("In/Locked.pdf") + " cannot be merged: no password was given."))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("the run: 1 of 4 inputs were left out; the first: " + Path("In/Locked.pdf") +
+                             ": no password was given\n"))
+        << m_transcript;
+}
+
+// A control file without jobs, or not there, cannot be used: bad
+// parameters, said on one line that names the file.
 TEST_F(MergeJobsBatchTest, ControlFileWithoutJobsIsRefused)
 {
-    EXPECT_EQ(RunControlFile("outputfolder=" + Path("Out") + "\ntitle=Nothing\n"), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript("Error loading control file. Please check file format.")) << m_transcript;
+    EXPECT_EQ(RunControlFile("outputfolder=" + Path("Out") + "\ntitle=Nothing\n"), 2) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN_Morvantis_MergeFromControlFile\": The control file " +
+                                                    Path("jobs/control.csv") +
+                                                    " cannot be used: it cannot be read, or no line of it names an "
+                                                    "input document.");
     EXPECT_FALSE(testsupport::FileExists(Path("Out/ReportFile.htm")));
+
+    EXPECT_EQ(Run("TLVN_Morvantis_MergeFromControlFile",
+                  WriteParams([&](host::ASCab cab) { PutCabText("Path", cab, Path("gone.csv").c_str()); })),
+              2)
+        << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN_Morvantis_MergeFromControlFile\": The control file " +
+                                                    Path("gone.csv") + " does not exist.");
 }
 
 // ---- folders ----
@@ -269,8 +311,10 @@ TEST_F(MergeFoldersBatchTest, MissingFurtherInputsRestrictionsAndNoReport)
     CMergeByNameSettings settings = Settings(Path("Out") + "/");
     settings.m_arrInputFolders.SetAt(1, Path("Gone").c_str());
     settings.m_bCreateReportFile = false;
-    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 0) << m_transcript;
+    ASSERT_EQ(RunByName("TLVN_Morvantis_MergeFromFolders", settings), 1) << m_transcript;
     EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("inputs were left out; the first: " + Path("Gone") + ": it does not exist\n"))
+        << m_transcript;
     EXPECT_EQ(Pages(Path("Out/B2.pdf")), (Texts{"B2-1", "Cover-1"}));
     EXPECT_FALSE(testsupport::FileExists(Path("Out/ReportFile.txt")));
     EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.pdf")));
@@ -315,6 +359,25 @@ TEST_F(MergeJobsBatchTest, SimilarNamesWithoutAnyExistingInputWriteNothing)
     EXPECT_TRUE(InTranscript("Input folder or file " + Path("Gone") + " does not exist; it is left out.")) << m_transcript;
     EXPECT_TRUE(InTranscript("-> error \"None of the input folders and files exists")) << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(Path("Out")));
+}
+
+// A group with a file that does not open still merges the others, and the
+// run says it left one out.
+TEST_F(MergeJobsBatchTest, SimilarNamesCountTheInputsTheyLeaveOut)
+{
+    Pdf("S1/Inv1001_a.pdf", "1a-", 1);
+    Pdf("S1/plain.pdf", "P-", 1);
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Path("S1/plain.pdf")) + " " +
+                            ShellQuote(Path("S1/Inv1001_b.pdf")));
+    CMergeByNameSettings settings;
+    settings.m_arrInputFolders.Add(Path("S1").c_str());
+    settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+    EXPECT_EQ(RunByName("TLVN_Morvantis_MergeFilesWithSimilarNames", settings), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/Inv1001_a.pdf")), (Texts{"1a-1"}));
+    EXPECT_EQ(Pages(Path("Out/plain.pdf")), (Texts{"P-1"}));
+    EXPECT_TRUE(InTranscript("the run: 1 of 3 inputs were left out; the first: " + Path("S1/Inv1001_b.pdf") +
+                             ": no password was given\n"))
+        << m_transcript;
 }
 
 TEST_F(MergeJobsBatchTest, SimilarNamesGroupByTheirFirstCharactersIgnoringCase)

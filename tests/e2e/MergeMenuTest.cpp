@@ -220,8 +220,7 @@ TEST_F(MergeMenuTest, RunsThatMergeNothingSayWhy)
          "An error occurred during document merging. Some input parameters may be invalid. Please verify input page "
          "numbers.",
          1, "\"TLVN:Kelvarine\": failed: "},
-        {"missing input", missing, "Input document ", 2,
-         "\"TLVN:Kelvarine\": bad input: No input documents are available for merging."},
+        {"missing input", missing, "Input document ", 1, "\"TLVN:Kelvarine\": failed: 1 of 1 inputs were left out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +231,51 @@ TEST_F(MergeMenuTest, RunsThatMergeNothingSayWhy)
         EXPECT_FALSE(testsupport::FileExists(OutputPath()));
     }
     EXPECT_TRUE(Shows(m_dir.File("in/gone.pdf") + " does not exist.")) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN:Kelvarine\": failed: 1 of 1 inputs were left out; the "
+                                                "first: " + m_dir.File("in/gone.pdf") + ": it does not exist");
+}
+
+// A result the job does not save is shown in the viewer under the title
+// "MergeResults 1", the first of the run; a saved one under its file name.
+TEST_F(MergeMenuTest, AnUnsavedResultIsShownAsMergeResults1)
+{
+    MergeCommand job = Job({Pdf("A", 2), Pdf("B", 1)});
+    job.m_bSaveToFile = false;
+    EXPECT_EQ(RunMenu(LoadAndMerge(WriteSettings("job.qzm", job), "")), 0) << m_transcript;
+    EXPECT_TRUE(Shows("VIEW \"MergeResults 1\" 3 page(s)\n")) << m_transcript;
+    EXPECT_TRUE(Shows("3 page(s) from 2 input documents have been successfully merged.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(OutputPath()));
+
+    job.m_bSaveToFile = true;
+    EXPECT_EQ(RunMenu(LoadAndMerge(WriteSettings("job.qzm", job), "")), 0) << m_transcript;
+    EXPECT_TRUE(Shows("VIEW \"merged.pdf\" 3 page(s)\n")) << m_transcript;
+    EXPECT_FALSE(Shows("MergeResults")) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(OutputPath()), (Texts{"A1", "A2", "B1"}));
+}
+
+// From the menu too: an output named after a converted input (report.txt
+// into report.pdf) is there after the merge, and an input left out (its
+// password wrong) makes the run end as not all done, counted in the last
+// line, while the closing note counts what was merged.
+TEST_F(MergeMenuTest, TheOutputOfAConvertedInputStaysAndInputsLeftOutAreCounted)
+{
+    const std::string a = Pdf("A", 2);
+    const std::string text = m_dir.File("in/report.txt");
+    testsupport::WriteFile(text, "Report text\n");
+    const std::string locked = m_dir.File("in/locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(Pdf("L", 1)) + " " + ShellQuote(locked));
+    MergeCommand job = Job({a, text, locked});
+    const std::string output = m_dir.File("in/report.pdf");
+    job.m_strOutputFilePath = output.c_str();
+    const std::string settings = WriteSettings("job.qzm", job);
+    const std::string wrong = "{\"kind\": \"password\", \"value\": \"wrong\"}";
+    EXPECT_EQ(RunMenu(LoadAndMerge(settings, wrong + ", " + wrong + ", " + wrong)), 1) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(output), (Texts{"A1", "A2", "Report text"})) << m_transcript;
+    EXPECT_TRUE(Shows("Input document " + locked + " cannot be merged: the password given is wrong.")) << m_transcript;
+    EXPECT_TRUE(Shows("3 page(s) from 2 input documents have been successfully merged.")) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN:Kelvarine\": failed: 1 of 3 inputs were left out; the "
+                                                "first: " + locked + ": the password given is wrong");
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("in/report_1.pdf")));
 }
 
 // A cancel while the only input's pages are copied leaves a document

@@ -2,6 +2,8 @@
 // a result handed to the viewer.
 #include "MergeCommand.h"
 
+#include "AcrobatDoc.h"
+
 #include "PlugInHostTest.h"
 #include "PdfFactory.h"
 #include "TestSupport.h"
@@ -11,6 +13,7 @@
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
+#include <regex>
 #include <string>
 
 namespace {
@@ -119,11 +122,16 @@ TEST_F(MergeExecuteTest, MessagesShowEachUnusableInputThenTheFirstFiveMergeError
     EXPECT_EQ(job.m_nNumMergedInputs, 1);
     EXPECT_EQ(job.m_nNumMergedPages, 2);
     EXPECT_EQ(job.m_arrErrors.GetSize(), 8);
+    // Every input but the last was left out.
+    EXPECT_STREQ(job.m_LeftOutInputs.Describe(),
+                 ("8 of 9 inputs were left out; the first: " + m_dir.File("missing.pdf") + ": it does not exist").c_str());
 
     const std::vector<std::string> notes = Notes();
     ASSERT_EQ(notes.size(), 3u) << win32::Transcript::Instance().Text();
     EXPECT_NE(notes[0].find("missing.pdf does not exist."), std::string::npos) << notes[0];
-    EXPECT_NE(notes[1].find("sealed.pdf is missing or has restricted access rights."), std::string::npos) << notes[1];
+    EXPECT_NE(notes[1].find("sealed.pdf cannot be merged: its security does not permit copying its content."),
+              std::string::npos)
+        << notes[1];
     EXPECT_NE(notes[2].find("The following errors occured while merging documents:\\n"), std::string::npos);
     size_t listed = 0;
     for (size_t at = 0; (at = notes[2].find("hold no page to merge", at)) != std::string::npos; ++at)
@@ -150,6 +158,26 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
     job.m_bOpenInViewer = false;
     ASSERT_TRUE(job.Execute(false));
     EXPECT_EQ(job.m_nNumMergedPages, 3);
+}
+
+// Properties left empty leave the document's own information; the others
+// replace it. Saved and read back by pdfinfo.
+TEST_F(MergeExecuteTest, EmptyPropertiesLeaveTheDocumentsOwnInformation)
+{
+    const std::string path = m_dir.File("own.pdf");
+    testsupport::PdfFactory(1).SetInfo("Title", "Own title").SetInfo("Author", "Own author").Write(path);
+    CAcrobatDoc document;
+    ASSERT_TRUE(document.Open(path.c_str()));
+    CDocumentProperties properties;
+    EXPECT_TRUE(CDocumentProperties::ApplyToDocument(document, properties));
+    properties.m_strSubject = "New subject";
+    EXPECT_TRUE(CDocumentProperties::ApplyToDocument(document, properties));
+    const std::string saved = m_dir.File("saved.pdf");
+    ASSERT_TRUE(document.Save(saved.c_str()));
+    const std::string info = testsupport::RunCommand("pdfinfo " + testsupport::ShellQuote(saved));
+    for (const char* line : {"Title: +Own title\n", "Author: +Own author\n", "Subject: +New subject\n"})
+        EXPECT_TRUE(std::regex_search(info, std::regex(line))) << line << info;
+    EXPECT_FALSE(testsupport::Contains(info, "Keywords:")) << info;
 }
 
 // A run works on copies of the job's inputs: the job still names the text

@@ -764,6 +764,29 @@ TEST_F(MergeBatchTest, AnOutputNamedAfterAConvertedInputIsKept)
     }
 }
 
+// A folder input's inputs are its PDF files and the files the host
+// converts: one of them that cannot be merged is left out and counted;
+// a file of another type is no input and is passed over.
+TEST_F(MergeBatchTest, AFolderInputCountsTheFilesItLeavesOut)
+{
+    const std::string folder = m_dir.File("in");
+    WriteNumberedPdf(folder + "/a.pdf", "A", 1);
+    testsupport::RunCommand("qpdf --encrypt secret owner 256 -- " + ShellQuote(folder + "/a.pdf") + " " +
+                            ShellQuote(folder + "/b.pdf"));
+    testsupport::WriteFile(folder + "/notes.bak", "not a document");
+    MergeCommand job = NewJob();
+    CCombineEntry entry = Input(folder);
+    entry.m_bSortFilesInFolder = true;
+    job.AddInputDocument(entry);
+    ASSERT_EQ(RunMerge(job), 1) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1"}));
+    EXPECT_TRUE(InTranscript("Input document " + folder + "/b.pdf cannot be merged: no password was given.")) << m_transcript;
+    EXPECT_FALSE(InTranscript("notes.bak")) << m_transcript;
+    EXPECT_TRUE(InTranscript("the run: 1 of 2 inputs were left out; the first: " + folder +
+                             "/b.pdf: no password was given\n"))
+        << m_transcript;
+}
+
 // An empty input name ends the run; the PDF files converted for earlier
 // inputs go all the same.
 TEST_F(MergeBatchTest, AnEmptyInputNameEndsTheRunAndTakesItsConvertedFiles)

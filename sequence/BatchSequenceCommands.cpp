@@ -213,16 +213,20 @@ void CBatchSequenceRunner::PreflightFile(CAcrobatDoc& document, const std::vecto
     }
 }
 
-bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder)
+bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder, bool bTemporaryDocument)
 {
-    if (m_nHostMajor < kSequenceDocumentWindowVersion ||
+    const bool redirects = m_nHostMajor >= kSequenceDocumentWindowVersion;
+    if ((!redirects && !bTemporaryDocument) ||
         !NameIs(host::AcroView::CommandHandlerName(command), "WorkflowPlaybackSaveFiles"))
         return false;
     host::CabHolder params(host::ASExtra::CabNew());
     host::AcroView::CommandGetParams(command, params.Get());
     CCabinet view(true);
     view.Attach(params.Get());
-    if (!view.Has("DocSaveDestType"))
+    // Without a destination the command saves beside the document's file:
+    // for a document whose file is a temporary one (a converted input's),
+    // that is a folder the host removes, so it goes beside its input too.
+    if (!view.Has("DocSaveDestType") && !bTemporaryDocument)
         return false;
     // The host takes the destination as an 8-bit string or as a text.
     CString destination;

@@ -36,6 +36,16 @@ CString FrameText(const host::FrameResult& result)
     return CString(result.Text()).Left(255);
 }
 
+// A document whose file goes when it closes (a converted input's, kept in
+// a temporary file of the host) or that has none.
+bool IsTemporaryDocument(CAcrobatDoc& document)
+{
+    if (!document.HasDocument())
+        return false;
+    return document.GetFilePath().IsEmpty() ||
+           (host::PDModel::DocFlags(document.GetPDDoc()) & host::kDocDeleteOnClose) != 0;
+}
+
 }  // namespace
 
 bool CBatchSequenceRunner::CloseDocumentWindow()
@@ -152,12 +162,16 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             if (host::AcroView::CommandStatus(command) != host::kCommandReady)
                 WriteLogNumber("Command is not ready. ", 1880, 2);
             const host::FrameResult executed = host::RunInFrame([&] {
-                if (SetCommandInputs(command, document.GetPDDoc(), documentPath) == host::kCommandInError) {
+                // The document as it is now: a save command before this one
+                // moves it to the file it saved.
+                CString currentPath = document.GetFilePath();
+                if (currentPath.IsEmpty())
+                    currentPath = documentPath;
+                if (SetCommandInputs(command, document.GetPDDoc(), currentPath) == host::kCommandInError) {
                     WriteLogNumber("ERROR: Setting input file failed", 1900, 2);
                     NoteProblem("command \"" + name + "\" could not be given its input document");
                 }
-                if (m_nHostMajor >= kSequenceDocumentWindowVersion)
-                    RedirectSaveCommand(command, inputFolder);
+                RedirectSaveCommand(command, inputFolder, IsTemporaryDocument(document));
                 const uint16_t status = ExecuteBatchCommand(command);
                 SaveTemporaryDocument(document, baseName);
                 if (status == host::kCommandDone) {

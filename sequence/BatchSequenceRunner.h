@@ -91,7 +91,15 @@ public:
     host::ASAtom LookupAlternativeName(host::ASAtom name) const;
     void PreflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
     uint16_t SetCommandInputs(host::AVCommand command, host::PDDoc document, LPCSTR path);
-    bool RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder);
+    // Sends the host's save command into the input's folder when it does not
+    // name its own (another destination than a folder), on a host of
+    // kSequenceDocumentWindowVersion or later; such outputs are numbered
+    // rather than replacing a file. A command that names no destination at
+    // all saves beside the document's file and is left as it is, unless the
+    // document lives in a temporary file (bTemporaryDocument: a converted
+    // input's, which the host removes): that save is sent into the input's
+    // folder on every host version. True when the command was looked at.
+    bool RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder, bool bTemporaryDocument = false);
     void PostflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
     bool PostflightSequence(std::vector<host::AVCommand>& list);
 

@@ -591,6 +591,53 @@ TEST_F(SequenceRunTest, SaveCommandIsRedirectedOnVersionElevenAndReadAsTextOrStr
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("solo/a.pdf")), m_inputSums[0]);
 }
 
+// Each command is given the document where the commands before it left it:
+// a save moves it to the file it wrote, and the next save names its output
+// after that file.
+TEST_F(SequenceRunTest, EachSaveTakesTheDocumentWhereTheSaveBeforeItLeftIt)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("solo")));
+    testsupport::RunCommand("cp " + ShellQuote(In("a.pdf")) + " " + ShellQuote(m_dir.File("solo/a.pdf")));
+    auto save = [&](const char* suffix) {
+        return std::string("<Command name='WorkflowPlaybackSaveFiles'><Items>"
+                           "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+                           "<Item name='PreselectedFolderPath' type='text' value='") +
+               Out("") + "'/><Item name='AddToBaseName' type='boolean' value='true'/>"
+                         "<Item name='InsertAfterBaseName' type='text' value='" + suffix + "'/></Items></Command>";
+    };
+    const std::string sequence = Xml("<Workflow><Sources><File path='" + m_dir.File("solo/a.pdf") +
+                                     "'/></Sources><Group>" + save("_a") + save("_b") + "</Group></Workflow>");
+    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    EXPECT_EQ(testsupport::FilesIn(Out("")), (std::vector<std::string>{"a_a.pdf", "a_a_b.pdf"}));
+    EXPECT_EQ(testsupport::PdfPageCount(Out("a_a_b.pdf")), 4);
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("solo")), std::vector<std::string>{"a.pdf"});
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("solo/a.pdf")), m_inputSums[0]);
+}
+
+// A converted input's document lives in a temporary file of the host, which
+// goes when the host ends: a save command that names no folder saves it
+// beside its input, on every host version, numbered rather than replacing a
+// file; never into the temporary folder.
+TEST_F(SequenceRunTest, ConvertedInputsAreSavedBesideTheirInputs)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("conv")));
+    testsupport::WriteFile(m_dir.File("conv/note.txt"), "A note\n");
+    const std::string sequence = Xml("<Workflow><Sources><Folder path='" + m_dir.File("conv") +
+                                     "'/></Sources><Group><Command name='WorkflowPlaybackSaveFiles'><Items>"
+                                     "<Item name='DontOverwrite' type='boolean' value='false'/>"
+                                     "</Items></Command></Group></Workflow>");
+    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    EXPECT_TRUE(Contains(Log(), "\t\tSetting save path : " + m_dir.File("conv"))) << Log();
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("conv")), (std::vector<std::string>{"note.pdf", "note.txt"}));
+    EXPECT_TRUE(Contains(testsupport::PdfPageTexts(m_dir.File("conv/note.pdf")).at(0), "A note"));
+
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(sequence, "--version 10.0"), 0) << m_transcript;
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("conv")),
+              (std::vector<std::string>{"note (1).pdf", "note.pdf", "note.txt"}));
+    EXPECT_EQ(testsupport::PdfPageCount(m_dir.File("conv/note (1).pdf")), 1);
+}
+
 TEST_F(SequenceRunTest, OptimizerAndHostVersionProblemsAreTold)
 {
     auto sequence = [&](const char* preset) {

@@ -1,5 +1,6 @@
 #include "SEQUWorkflow.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,41 @@ CString Attribute(const TiXmlElement& element, const char* name)
 bool Named(const TiXmlElement& element, const char* name)
 {
     return std::strcmp(element.Value(), name) == 0;
+}
+
+bool StartsWith(const std::string& text, size_t at, const char* prefix, bool bIgnoreCase)
+{
+    const size_t length = std::strlen(prefix);
+    if (text.size() - at < length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[at + i];
+        if (bIgnoreCase ? std::toupper(static_cast<unsigned char>(c)) != prefix[i] : c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether the text declares a document type before its first element (after
+// the XML declaration, processing instructions and comments), in any letter
+// case: the place where entity declarations would stand.
+bool DeclaresDocumentType(const std::string& text)
+{
+    size_t at = StartsWith(text, 0, "\xEF\xBB\xBF", false) ? 3 : 0;
+    while (true) {
+        at = text.find_first_not_of(" \t\r\n", at);
+        if (at == std::string::npos)
+            return false;
+        if (StartsWith(text, at, "<!DOCTYPE", true))
+            return true;
+        const char* end = StartsWith(text, at, "<?", false) ? "?>" : StartsWith(text, at, "<!--", false) ? "-->" : nullptr;
+        if (end == nullptr)
+            return false;
+        at = text.find(end, at + 2);
+        if (at == std::string::npos)
+            return false;
+        at += std::strlen(end);
+    }
 }
 
 }  // namespace
@@ -80,6 +116,12 @@ bool CSEQUWorkflow::LoadXmlText(const std::string& text)
         m_strLoadProblem = "the file holds NUL bytes: it is not an XML text";
         return false;
     }
+    // The parser reads no document type definition, so none is taken: its
+    // entities (nested ones, external ones) would not mean what they say.
+    if (DeclaresDocumentType(text)) {
+        m_strLoadProblem = "it has a document type declaration (<!DOCTYPE ...>): document type declarations are refused";
+        return false;
+    }
     const std::string padded = PaddedXmlText(text);
     // The parser reads nested elements by recursion: a text nested deeper
     // than the limit is never handed to it.
@@ -130,8 +172,9 @@ void CSEQUWorkflow::ReadSources(const TiXmlElement& element)
         CSEQUInput input;
         input.m_strPath = Attribute(*child, "path");
         input.m_bFolder = Named(*child, "Folder");
-        if (!input.m_strPath.IsEmpty())
-            m_inputs.push_back(input);
+        // An empty path is kept: the run names it as an input entry that
+        // gives no path, as it does in the cabinet form.
+        m_inputs.push_back(input);
     }
 }
 

@@ -57,9 +57,10 @@ public:
     void Clear();
     // Reads the file; true when it is well-formed XML whose first element is
     // "Workflow" and it holds at least one group with a command. A file
-    // larger than kMaxSequenceFileSize, holding a NUL byte, nested deeper
-    // than kMaxSequenceXmlDepth, or whose "Items" nest deeper than
-    // kMaxSEQUItemDepth, fails. The model is cleared first; on failure
+    // larger than kMaxSequenceFileSize, holding a NUL byte, declaring a
+    // document type (<!DOCTYPE>), nested deeper than kMaxSequenceXmlDepth,
+    // or whose "Items" nest deeper than kMaxSEQUItemDepth, fails. Sources
+    // with an empty path are kept as inputs (the run names them). The model is cleared first; on failure
     // GetLoadProblem says why.
     bool LoadXml(LPCSTR path);
     // The same from text in memory.

@@ -366,6 +366,11 @@ TEST_F(SequenceRunTest, SequenceThatLoadsInNeitherFormIsRefusedAndTheHostCloses)
         {"behind-instruction", "<Workflow><?x >" + deep, notXml + "its elements nest deeper than 200 levels)"},
         {"behind-doctype", "<Workflow><!DOCTYPE x [ <!ELEMENT a ANY> " + deep + " ]>",
          notXml + "its elements nest deeper than 200 levels)"},
+        {"entities",
+         "<?xml version='1.0'?><!DOCTYPE lolz [<!ENTITY lol 'lol'><!ENTITY lol2 '&lol;&lol;&lol;&lol;'>]>" + workflow,
+         notXml + "it has a document type declaration (<!DOCTYPE ...>): document type declarations are refused)"},
+        {"external-entity", "<!DOCTYPE Workflow [<!ENTITY x SYSTEM 'file:///etc/passwd'>]>" + workflow,
+         notXml + "it has a document type declaration (<!DOCTYPE ...>): document type declarations are refused)"},
     };
     for (const Case& c : cases) {
         const std::string path = m_dir.File(std::string(c.name) + ".sequ");
@@ -424,6 +429,35 @@ TEST_F(SequenceRunTest, BadEntriesAreSkippedAndEveryValidInputIsProcessed)
         // Saved without "OptimizePDF": not linearised.
         EXPECT_FALSE(Linearized(Out(name))) << name;
     }
+    ExpectInputsUntouched();
+}
+
+// The XML form's sources with an empty path are named as the cabinet
+// form's entries are: in the log and in the status, the others processed.
+TEST_F(SequenceRunTest, XmlSourcesWithoutAPathAreNamed)
+{
+    const std::string save = "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+                             "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+                             "<Item name='PreselectedFolderPath' type='text' value='" + Out("") + "'/>"
+                             "</Items></Command>";
+    ASSERT_EQ(Run(Xml("<Workflow><Sources><File path=''/><File path='" + In("a.pdf") + "'/><Folder path=''/>"
+                      "</Sources><Group>" + save + "</Group></Workflow>")),
+              1)
+        << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: input entry 0 (\"\") names no usable path");
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\tSkipping input entry : input entry 0 (\"\") names no usable path")) << log;
+    EXPECT_TRUE(Contains(log, "\tSkipping input entry : input entry 2 (\"\") names no usable path")) << log;
+    EXPECT_EQ(testsupport::FilesIn(Out("")), std::vector<std::string>{"a.pdf"});
+
+    // Sources that are all empty leave nothing to run: the sequence cannot
+    // be used, and no dialog asks for files instead.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    const std::string empty = Xml("<Workflow><Sources><File path=''/></Sources><Group>" + save + "</Group></Workflow>");
+    ASSERT_EQ(Run(empty), 2) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: " + empty +
+                              ": the sequence's \"PreselectedFilesPaths\" name no usable path");
+    EXPECT_FALSE(Contains(m_transcript, "open")) << m_transcript;
     ExpectInputsUntouched();
 }
 

@@ -102,6 +102,8 @@ TEST_F(BatchSequenceRunnerTest, SequencesThatCannotRunEndWithoutProcessing)
     host::ASExtra::CabPutInt(host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input"), "FileVariation", 0);
     host::ASExtra::CabRemove(m_sequence.GetHandle(), "Output");
     EXPECT_FALSE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::BadSequence);
+    EXPECT_EQ(m_runner.GetOutcomeReason(), "the sequence has no \"Output\" part");
     (void)output;
 
     NewSub("Output", m_sequence.GetHandle());

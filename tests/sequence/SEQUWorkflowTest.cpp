@@ -147,9 +147,10 @@ TEST_F(SEQUWorkflowTest, SourcesGiveTheInputVariationAndEveryPath)
     host::ASCab input = Sub(root, "Input");
     EXPECT_EQ(host::ASExtra::CabGetInt(input, "FileVariation", -1), 1);
     host::ASCab paths = Sub(input, "PreselectedFilesPaths");
-    ASSERT_EQ(host::ASExtra::CabKeyCount(paths), 3);
-    const char* expected[] = {"/data/in", "/data/a.pdf", "/data/b.txt"};
-    for (int i = 0; i < 3; ++i) {
+    // The empty path stays an entry: the run names it.
+    ASSERT_EQ(host::ASExtra::CabKeyCount(paths), 4);
+    const char* expected[] = {"/data/in", "/data/a.pdf", "/data/b.txt", ""};
+    for (int i = 0; i < 4; ++i) {
         host::ASCab entry = Sub(paths, NumberedKey("", i));
         EXPECT_STREQ(host::ASExtra::CabGetString(entry, "DI"), expected[i]);
         EXPECT_STREQ(GetCabString("DIText", entry, ""), expected[i]);
@@ -183,7 +184,6 @@ TEST_F(SEQUWorkflowTest, HostileNestingAndSizesFailCleanly)
         deep,
         "<Workflow><?x >" + deep,
         "<Workflow><!DOCTYPE x [ <!ELEMENT a ANY> " + deep + " ]>",
-        "<!DOCTYPE x [ >" + deep + "]>",
         "<Workflow><!x >" + deep,
         "<?xml version='1.0' encoding='UTF-8'?><Workflow>\xC3<![CDATA[ ]]>" + deep,
     };
@@ -227,6 +227,15 @@ TEST_F(SEQUWorkflowTest, AFileThatDoesNotLoadSaysWhy)
         {std::string("<Workflow>\0\x01\x02</Workflow>", 25), "the file holds NUL bytes: it is not an XML text"},
         {"<Sequence><Group><Command name='a'/></Group></Sequence>", "its first element is not \"Workflow\""},
         {"<Workflow><Group/></Workflow>", "no \"Group\" holds a \"Command\""},
+        // A document type is refused wherever it stands before the first
+        // element, whatever it declares: nested entities, an external one,
+        // nothing.
+        {"<?xml version='1.0'?>\n<!DOCTYPE lolz [\n <!ENTITY lol 'lol'>\n <!ENTITY lol2 '&lol;&lol;&lol;'>\n]>\n"
+         "<Workflow><Group><Command name='&lol2;'/></Group></Workflow>",
+         "it has a document type declaration (<!DOCTYPE ...>): document type declarations are refused"},
+        {"\xEF\xBB\xBF<!-- a -->\n<?pi x?><!doctype Workflow SYSTEM 'file:///etc/passwd'><Workflow/>",
+         "document type declarations are refused"},
+        {"<!DOCTYPE x [ >" + Nested("<a>", "", 50000) + "]>", "document type declarations are refused"},
         {"<Workflow><Group><Command name='a'>" + Nested("<Items name='n'>", "</Items>", kMaxSEQUItemDepth + 1) +
              "</Command></Group></Workflow>",
          "its \"Items\" lists nest deeper than 64 levels"},

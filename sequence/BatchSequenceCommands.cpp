@@ -125,7 +125,15 @@ bool CBatchSequenceRunner::CreateCommands(const CCabinet& commands, std::vector<
         }
         if (command.IsNull()) {
             WriteLogValue("Error creating a batch command", AtomText(name), 1);
-            NoteProblem(CString("the batch command \"") + AtomText(name) + "\" does not exist");
+            CString problem;
+            if (CString(AtomText(name)).IsEmpty())
+                problem.Format("the command entry \"%d\" names no command: its \"HandlerName\" is missing, empty or "
+                               "not a name (an atom or a text: {\"$atom\": \"JavaScript\"} or \"JavaScript\" in "
+                               "the JSON form)",
+                               i);
+            else
+                problem = CString("the batch command \"") + AtomText(name) + "\" does not exist";
+            NoteProblem(problem);
             list.push_back(host::AVCommand{});
             continue;
         }

@@ -251,6 +251,17 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
         }
     }
     WriteLogValue("Sequence information has been successfully loaded.", "", 1);
+    // A variation of another type would read as the default: an output
+    // saved elsewhere than asked, or an input option called unknown.
+    for (const CCabinet* part : {&input, &output}) {
+        if (part->HoldsOtherThan("FileVariation", host::kCabInteger)) {
+            NoteNotRun(SequenceRunOutcome::BadSequence,
+                       CString("the sequence's \"") + (part == &input ? "Input" : "Output") +
+                           "\" has a \"FileVariation\" that is not an integer (a number such as 0 in the JSON "
+                           "form, not \"0\")");
+            return false;
+        }
+    }
 
     CStringArray extensions;
     extensions.Add("PDF");

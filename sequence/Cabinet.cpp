@@ -66,7 +66,18 @@ host::ASAtom CCabinet::GetAtom(LPCSTR key, LPCSTR defaultText) const
     host::ASAtom fallback = host::Core::AtomFromText(defaultText != nullptr ? defaultText : "");
     if (!IsValid())
         return fallback;
+    CString text;
+    if (GetString(key, text))
+        return host::Core::AtomFromText(text);
     return host::ASExtra::CabGetAtom(m_cab, key, fallback);
+}
+
+bool CCabinet::HoldsOtherThan(LPCSTR key, host::ASCabValueType type) const
+{
+    if (!IsValid())
+        return false;
+    const host::ASCabValueType held = host::ASExtra::CabValueType(m_cab, key);
+    return held != host::kCabNone && held != type;
 }
 
 bool CCabinet::GetString(LPCSTR key, CString& value) const

@@ -34,8 +34,12 @@ public:
     bool GetInt(LPCSTR key, int32_t& value, int32_t defaultValue) const;
     // The boolean under the key or the default; false without a cabinet.
     bool GetBool(LPCSTR key, bool defaultValue) const;
-    // The atom under the key, or the atom of the default text.
+    // The atom under the key, or the atom of a string or text under it (a
+    // name written as plain JSON text), else the atom of the default text.
     host::ASAtom GetAtom(LPCSTR key, LPCSTR defaultText) const;
+    // Whether the key holds an entry of another type than the one given
+    // (false without an entry).
+    bool HoldsOtherThan(LPCSTR key, host::ASCabValueType type) const;
     // Empties the value; true with the value when the key holds a string or
     // a text (as 8-bit host text); false for any other entry or none.
     bool GetString(LPCSTR key, CString& value) const;

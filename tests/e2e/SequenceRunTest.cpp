@@ -461,6 +461,41 @@ TEST_F(SequenceRunTest, XmlSourcesWithoutAPathAreNamed)
     ExpectInputsUntouched();
 }
 
+// The cabinet form as README shows it: a command's "HandlerName" written as
+// plain JSON text runs that command. A value that cannot mean what its key
+// needs is named with the typing it needs.
+TEST_F(SequenceRunTest, CabinetFormReadsANameAsTextAndNamesMistypedValues)
+{
+    auto sequence = [&](const std::string& handler, const std::string& variation) {
+        return Cabinet("{\"Commands\": {\"0\": {" + handler + "\"Config\": {\"UIPolicy\": 3},"
+                       " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Checked';\"}}},"
+                       " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+                       In("sub") + "\"}}}},"
+                       " \"Output\": {\"FileVariation\": " + variation +
+                       ", \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") +
+                       "\"}}, \"AddToBaseName\": true, \"InsertAfterBaseName\": \"_checked\", \"OptimizePDF\": false}}");
+    };
+    ASSERT_EQ(Run(sequence("\"HandlerName\": \"JavaScript\", ", "0")), 0) << m_transcript;
+    EXPECT_EQ(testsupport::FilesIn(Out("")), std::vector<std::string>{"b_checked.pdf"});
+    EXPECT_TRUE(Contains(testsupport::QpdfJson(Out("b_checked.pdf")), "\"/Title\": \"u:Checked\""));
+
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(Out("b_checked.pdf")));
+    const std::string mistyped = sequence("\"HandlerName\": \"JavaScript\", ", "\"0\"");
+    ASSERT_EQ(Run(mistyped), 2) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: " + mistyped +
+                              ": the sequence's \"Output\" has a \"FileVariation\" that is not an integer (a number "
+                              "such as 0 in the JSON form, not \"0\")");
+
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    ASSERT_EQ(Run(sequence("\"HandlerName\": 7, ", "0")), 1) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                              In("sub/b.pdf") +
+                              ": the command entry \"0\" names no command: its \"HandlerName\" is missing, empty or "
+                              "not a name (an atom or a text: {\"$atom\": \"JavaScript\"} or \"JavaScript\" in the "
+                              "JSON form)");
+    ExpectInputsUntouched();
+}
+
 TEST_F(SequenceRunTest, NoOutputReplacesAnotherInputOfTheRun)
 {
     // a.pdf and a.txt side by side, saved beside themselves with

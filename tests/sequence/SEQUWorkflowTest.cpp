@@ -277,6 +277,15 @@ TEST_F(SEQUWorkflowTest, CabinetHolderReadsAndOwnsAsTold)
     EXPECT_STREQ(value, "s");
     EXPECT_FALSE(holder.GetString("n", value));
     EXPECT_STREQ(value, "");
+    // A name written as a text or a string reads as the atom of it; any
+    // other value as the default.
+    EXPECT_EQ(AtomText(holder.GetAtom("text", "d")), "t");
+    EXPECT_EQ(AtomText(holder.GetAtom("string", "d")), "s");
+    EXPECT_EQ(AtomText(holder.GetAtom("n", "d")), "d");
+    EXPECT_EQ(AtomText(holder.GetAtom("absent", "d")), "d");
+    EXPECT_TRUE(holder.HoldsOtherThan("text", host::kCabInteger));
+    EXPECT_FALSE(holder.HoldsOtherThan("n", host::kCabInteger));
+    EXPECT_FALSE(holder.HoldsOtherThan("absent", host::kCabInteger));
     host::ASCab subHandle{};
     {
         CCabinet sub(true);

@@ -5,6 +5,7 @@
 #include "BatchCommands.h"
 #include "DlgSplitSettings.h"
 #include "HostText.h"
+#include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -171,6 +172,12 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     }
     if (!permitted)
         return SetErrorText(SplitRefusedBySecurityText());
+    // The menu's split settings refuse a split by bookmarks of a document
+    // that has none, and so does the batch command: that document is not
+    // done, whatever the other files of the run are.
+    if (split.m_nSplitMode == kSplitBookmarks && !CAcrobatDoc(doc, DocOwnership::Wrap).HasBookmarks())
+        return SetErrorText(GetLanguageText("IDS_CANT_SPLIT_BY_BOOKMARKS",
+                                            "The document cannot be split by bookmarks because it has none."));
     // No output of one batch run replaces another: the outputs of the
     // run's earlier documents are kept in the command, which lives for the
     // run.

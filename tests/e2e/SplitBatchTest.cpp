@@ -560,3 +560,28 @@ TEST_F(SplitBatchTest, AnInputCutShortWhileAnOutputIsSavedFailsTheSplitByName)
     // The output saved before the change is whole.
     EXPECT_EQ(OutputPages().size(), 1u) << m_transcript;
 }
+
+// A split by bookmarks of a document without any is refused in a batch run
+// as the menu refuses it (its settings dialog alerts and takes no OK): the
+// document is not done, with the menu's reason, and the other files are.
+TEST_F(SplitBatchTest, ABookmarkSplitOfADocumentWithoutBookmarksIsRefusedAsInTheMenu)
+{
+    const std::string plain = Input(4);
+    const std::string params = WriteParams(BookmarkCommand(1, 1));
+    EXPECT_EQ(RunSplitWith(params, plain), 1) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript),
+              "pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " + plain +
+                  ": The document cannot be split by bookmarks because it has none.");
+    EXPECT_TRUE(Outputs().empty());
+
+    const std::string marked = m_dir.File("marked.pdf");
+    testsupport::PdfFactory(4).AddBookmark("One", 0).AddBookmark("Two", 2).Write(marked);
+    EXPECT_EQ(RunSplitWith(params, marked), 0) << m_transcript;
+    EXPECT_EQ(OutputPages(), (Pages{{1, 2}, {3, 4}}));
+
+    const std::string answers = "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1003\": true}, "
+                                "\"button\": \"OK\"}]";
+    EXPECT_EQ(RunPdfhostMenu(m_dir, answers, "TLVN:Morvantis", ShellQuote(plain), "", m_transcript), 2);
+    EXPECT_TRUE(InTranscript("The document cannot be split by bookmarks because it has none.")) << m_transcript;
+    EXPECT_TRUE(InTranscript("control 1 is disabled")) << m_transcript;
+}

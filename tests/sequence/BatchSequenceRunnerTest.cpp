@@ -18,6 +18,7 @@
 #include "host/AcroSupport.h"
 #include "host/AcroView.h"
 #include "host/Core.h"
+#include "host/PDModel.h"
 #include "host/HostError.h"
 
 namespace {
@@ -227,6 +228,34 @@ TEST_F(BatchSequenceRunnerTest, FailedSaveLeavesNoOutputAndKeepsTheInputWhereItI
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("blocker/out/a.pdf")));
     EXPECT_EQ(testsupport::FilesIn(m_dir.File("done")).size(), 0u);
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("a.pdf")), before);
+}
+
+// A save the host reports as done that leaves no file is no save: told in
+// the log and the status, no file postflight, and a final action that would
+// take the input away is not applied.
+void SaveWritingNothing(host::PDDoc, host::PDDocSaveParams*) {}
+
+TEST_F(BatchSequenceRunnerTest, ASaveThatLeavesNoFileIsAFailedSave)
+{
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("done")) + " " +
+                            testsupport::ShellQuote(m_dir.File("out")));
+    host::ASCab output = Build({m_dir.File("a.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 0);
+    host::ASExtra::CabPutBool(output, "OptimizePDF", false);
+    PutCabString(NewSub("PreselectedFolderPath", output), "DI", m_dir.File("out").c_str());
+    foundationtest::HostTableOverride model(host::TableId::PDModel);
+    model.Set(host::PDModel::DocSaveWithParams, &SaveWritingNothing);
+    EXPECT_TRUE(m_runner.RunSequence(m_sequence, kFinalActionMove, m_dir.File("done").c_str(), nullptr));
+    const std::string log = Log();
+    EXPECT_TRUE(Contains(log, "\t\t\tERROR: Output file does not exists: : " + m_dir.File("out/a.pdf"))) << log;
+    EXPECT_TRUE(Contains(log, "Document did not save correctly : 2")) << log;
+    EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
+    EXPECT_TRUE(Contains(log, "\tFinal action is skipped because the document did not save correctly : ")) << log;
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Failed);
+    EXPECT_EQ(std::string(m_runner.GetOutcomeReason()), "1 of 1 input files had problems; the first: " + m_dir.File("a.pdf") +
+                                               ": the saved output " + m_dir.File("out/a.pdf") + " does not exist");
+    EXPECT_TRUE(testsupport::FileExists(m_dir.File("a.pdf")));
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("done")).size(), 0u);
 }
 
 TEST_F(BatchSequenceRunnerTest, FinalActionsCopyMoveRenameAndDeleteTheInput)

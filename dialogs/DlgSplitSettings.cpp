@@ -493,14 +493,7 @@ bool CDlgSplitSettings::ValidateSettings()
             AlertLanguageText("IDS_NO_OUTPUT_DOCUMENTS", "");
             valid = false;
         } else if (m_pDocument != nullptr) {
-            StoreOutputGroups();
-            bool outside = false;
-            const CGroupOfPageRangesArray& groups = GetSplitOutputGroups();
-            for (INT_PTR g = 0; g < groups.GetSize() && !outside; ++g) {
-                for (INT_PTR r = 0; r < groups[g].m_arrRanges.GetSize() && !outside; ++r)
-                    outside = !IsRangeInBounds(groups[g].m_arrRanges[r]);
-            }
-            if (m_nPageCount != 0 && outside)
+            if (m_nPageCount != 0 && AnyRangeOutOfBounds())
                 AlertLanguageText("IDS_WARNING_ONE_OR_MORE_PAGE_RANGE_IS_OUT_OF_BOUNDS", "");
         }
         break;

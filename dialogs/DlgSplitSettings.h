@@ -27,6 +27,7 @@
 // part list's go to the class library's message box.
 #pragma once
 
+#include <deque>
 #include <unordered_map>
 
 #include "AcrobatDialog.h"
@@ -350,9 +351,11 @@ protected:
     bool m_bWritingControls;
     CString m_strToolTip;
 
-    // By tree item; a list of millions of ranges is looked up item by item.
+    // By tree item. A range node's item data is its place in m_ranges plus
+    // one (0 on document nodes): a list of millions of ranges takes no index
+    // of its own. A removed range's place stays empty.
     std::unordered_map<HTREEITEM, COutputDocumentInfo> m_mapDocuments;
-    std::unordered_map<HTREEITEM, CRangeOfPages> m_mapRanges;
+    std::deque<CRangeOfPages> m_ranges;
 
     DECLARE_MESSAGE_MAP()
 
@@ -360,6 +363,10 @@ private:
     // A copy of the range under the document node, nothing else changed;
     // null when it cannot be added.
     HTREEITEM InsertRangeNode(HTREEITEM hDocument, const CRangeOfPages& range);
+    // The range the node stands for; null for any other item.
+    CRangeOfPages* RangeOf(HTREEITEM hItem);
+    // Whether a range of the tree lies outside the document's pages.
+    bool AnyRangeOutOfBounds() const;
     // Shows a range node just added: its document expanded, the node
     // selected and scrolled to, the controls brought up to date.
     void ShowNewRangeNode(HTREEITEM hDocument, HTREEITEM hItem);

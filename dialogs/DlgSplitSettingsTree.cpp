@@ -48,10 +48,31 @@ HTREEITEM CDlgSplitSettings::InsertRangeNode(HTREEITEM hDocument, const CRangeOf
     if (hDocument == nullptr)
         return nullptr;
     const int image = IsRangeInBounds(range) ? kImageRange : kImageRangeOutOfBounds;
-    HTREEITEM item = m_tree.InsertItem(range.GetDescription(), image, image, hDocument, TVI_LAST);
+    const CString description = range.GetDescription();
+    HTREEITEM item = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, description, image,
+                                       image, 0, 0, static_cast<LPARAM>(m_ranges.size() + 1), hDocument, TVI_LAST);
     if (item != nullptr)
-        m_mapRanges[item] = range;
+        m_ranges.push_back(range);
     return item;
+}
+
+CRangeOfPages* CDlgSplitSettings::RangeOf(HTREEITEM hItem)
+{
+    if (hItem == nullptr)
+        return nullptr;
+    const DWORD_PTR place = m_tree.GetItemData(hItem);
+    return place != 0 && place <= m_ranges.size() ? &m_ranges[place - 1] : nullptr;
+}
+
+bool CDlgSplitSettings::AnyRangeOutOfBounds() const
+{
+    // A removed range's place holds a default range, which takes the first
+    // page and so lies inside any document that has pages.
+    for (const CRangeOfPages& range : m_ranges) {
+        if (!IsRangeInBounds(range))
+            return true;
+    }
+    return false;
 }
 
 void CDlgSplitSettings::ShowNewRangeNode(HTREEITEM hDocument, HTREEITEM hItem)
@@ -129,12 +150,20 @@ void CDlgSplitSettings::GetGroupFromTreeItem(HTREEITEM hDocument, CGroupOfPageRa
     // An automatic name stays in the tree: the split names such an output.
     if (!info.m_bFileNameGiven)
         group.m_strFilename.Empty();
+    // Sized once for every child: a list of millions of ranges is not moved
+    // as it grows.
+    INT_PTR count = 0;
     for (HTREEITEM child = m_tree.GetChildItem(hDocument); child != nullptr;
+         child = m_tree.GetNextSiblingItem(child))
+        ++count;
+    group.m_arrRanges.SetSize(count);
+    INT_PTR at = 0;
+    for (HTREEITEM child = m_tree.GetChildItem(hDocument); child != nullptr && at < count;
          child = m_tree.GetNextSiblingItem(child)) {
-        auto found = m_mapRanges.find(child);
-        if (found != m_mapRanges.end())
-            group.m_arrRanges.Add(found->second);
+        if (const CRangeOfPages* range = RangeOf(child))
+            group.m_arrRanges[at++] = *range;
     }
+    group.m_arrRanges.SetSize(at);
 }
 
 void CDlgSplitSettings::StoreOutputGroups()
@@ -156,7 +185,7 @@ void CDlgSplitSettings::StoreOutputGroups()
 void CDlgSplitSettings::ClearTree()
 {
     m_mapDocuments.clear();
-    m_mapRanges.clear();
+    m_ranges.clear();
     if (m_tree.GetSafeHwnd() != nullptr)
         m_tree.DeleteAllItems();
 }
@@ -180,11 +209,11 @@ void CDlgSplitSettings::EditSelectedItem()
 
 void CDlgSplitSettings::EditPageRange(HTREEITEM hItem)
 {
-    auto found = m_mapRanges.find(hItem);
-    if (found == m_mapRanges.end())
+    CRangeOfPages* stored = RangeOf(hItem);
+    if (stored == nullptr)
         return;
-    CRangeOfPages range = found->second;
-    const CPageAttributeQuery& rule = range.m_Query;
+    CRangeOfPages range = *stored;
+    const CPageAttributeQuery& rule = *range.m_Query;
     bool edited = false;
     if (!rule.m_bEnable) {
         CDlgPageRange dialog(this);
@@ -195,7 +224,7 @@ void CDlgSplitSettings::EditPageRange(HTREEITEM hItem)
         CDlgExtractByElements dialog(this);
         dialog.SetQuery(rule);
         if (dialog.DoModal() == IDOK) {
-            dialog.GetQuery(range.m_Query);
+            dialog.GetQuery(range.m_Query.Edit());
             edited = true;
         }
     } else {
@@ -203,14 +232,14 @@ void CDlgSplitSettings::EditPageRange(HTREEITEM hItem)
         dialog.SetQuery(rule);
         dialog.m_bPad = range.m_bPadToEvenNumberOfPages ? 1 : 0;
         if (dialog.DoModal() == IDOK) {
-            dialog.GetQuery(range.m_Query);
+            dialog.GetQuery(range.m_Query.Edit());
             range.m_bPadToEvenNumberOfPages = dialog.m_bPad != 0;
             edited = true;
         }
     }
     if (!edited)
         return;
-    m_mapRanges[hItem] = range;
+    *stored = range;
     m_tree.SetItemText(hItem, range.GetDescription());
     const int image = IsRangeInBounds(range) ? kImageRange : kImageRangeOutOfBounds;
     m_tree.SetItemImage(hItem, image, image);
@@ -335,9 +364,9 @@ void CDlgSplitSettings::OnPagesByText()
     if (dialog.DoModal() != IDOK)
         return;
     CRangeOfPages range;
-    dialog.GetQuery(range.m_Query);
+    dialog.GetQuery(range.m_Query.Edit());
     range.m_bPadToEvenNumberOfPages = dialog.m_bPad != 0;
-    if (range.m_Query.IsDefined())
+    if (range.m_Query->IsDefined())
         AddRangeToSelectedDocument(range);
 }
 
@@ -349,8 +378,8 @@ void CDlgSplitSettings::OnPagesByContent()
     if (dialog.DoModal() != IDOK)
         return;
     CRangeOfPages range;
-    dialog.GetQuery(range.m_Query);
-    if (range.m_Query.IsDefined())
+    dialog.GetQuery(range.m_Query.Edit());
+    if (range.m_Query->IsDefined())
         AddRangeToSelectedDocument(range);
 }
 
@@ -363,13 +392,16 @@ void CDlgSplitSettings::RemoveSelectedItem()
         if (!AskWarning("IDS_ARE_YOU_SURE_TO_REMOVE_DOCUMENT"))
             return;
         for (HTREEITEM child = m_tree.GetChildItem(selected); child != nullptr;
-             child = m_tree.GetNextSiblingItem(child))
-            m_mapRanges.erase(child);
+             child = m_tree.GetNextSiblingItem(child)) {
+            if (CRangeOfPages* range = RangeOf(child))
+                *range = CRangeOfPages();
+        }
         m_mapDocuments.erase(selected);
     } else {
         if (!AskWarning("IDS_ARE_YOU_SURE_TO_REMOVE_PAGE_RANGE"))
             return;
-        m_mapRanges.erase(selected);
+        if (CRangeOfPages* range = RangeOf(selected))
+            *range = CRangeOfPages();
     }
     m_tree.DeleteItem(selected);
     UpdateControls();

@@ -73,10 +73,8 @@ void SetLanguageText(LPCSTR key, LPCSTR text)
 
 LPCSTR GetLanguageText(LPCSTR key, LPCSTR defaultText)
 {
-    CString value;
-    if (key == nullptr || !Table().Lookup(key, value))
-        return defaultText;
-    return Table()[key].GetString();
+    const CString* value = key != nullptr ? Table().LookupValue(key) : nullptr;
+    return value != nullptr ? value->GetString() : defaultText;
 }
 
 CString GetMonthName(int month)

@@ -151,7 +151,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
             const float opacity = static_cast<float>(100 - range.m_nTransparencyLevel) / 100.0f;
             const int after = output.GetNumPages();
             for (int page = before; page < after; ++page)
-                output.DrawCenteredText(false, page, range.m_strWatermark, range.m_nWatermarkFontSize,
+                output.DrawCenteredText(false, page, range.m_strWatermark.GetString(), range.m_nWatermarkFontSize,
                                         kWatermarkRotation, kWatermarkColour, opacity, range.m_bWatermarkBehindText);
         }
         if (range.m_bPadToEvenNumberOfPages && range.m_nNumActualPages % 2 != 0)

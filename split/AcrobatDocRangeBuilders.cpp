@@ -89,7 +89,7 @@ void TestRule(CPageAttributeQuery& rule, int nPageIndex, PageFacts& facts, host:
 // The ranges a resolved rule range stands for, appended to the group.
 void AddFoundRanges(const CRangeOfPages& range, CGroupOfPageRanges& group)
 {
-    const CPageAttributeQuery& rule = range.m_Query;
+    const CPageAttributeQuery& rule = *range.m_Query;
     const INT_PTR found = rule.m_arrFoundPages.GetSize();
     switch (rule.m_nTarget) {
     case kQuerySinglePage:
@@ -138,7 +138,7 @@ bool ReadLinkText(host::PDDoc doc, host::PDWordFinder finder, int nPageIndex, co
 
 bool IsActiveRule(const CRangeOfPages& range)
 {
-    return range.m_Query.m_bEnable && range.m_Query.IsDefined();
+    return range.m_Query->m_bEnable && range.m_Query->IsDefined();
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
     bool bAnyRule = false;
     for (INT_PTR g = 0; g < groups.GetSize() && !bAnyRule; ++g)
         for (INT_PTR r = 0; r < groups[g].m_arrRanges.GetSize() && !bAnyRule; ++r)
-            bAnyRule = groups[g].m_arrRanges[r].m_Query.m_bEnable;
+            bAnyRule = groups[g].m_arrRanges[r].m_Query->m_bEnable;
     if (!bAnyRule)
         return true;
 
@@ -252,7 +252,8 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
 
     for (CGroupOfPageRanges& group : groups)
         for (CRangeOfPages& range : group.m_arrRanges)
-            range.m_Query.m_arrFoundPages.RemoveAll();
+            if (!range.m_Query->m_arrFoundPages.IsEmpty())
+                range.m_Query.Edit().m_arrFoundPages.RemoveAll();
 
     {
         // Errors raised inside reach the caller's frame; the finder and the
@@ -268,7 +269,7 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
             for (CGroupOfPageRanges& group : groups)
                 for (CRangeOfPages& range : group.m_arrRanges)
                     if (IsActiveRule(range))
-                        TestRule(range.m_Query, i, facts, finder.Get());
+                        TestRule(range.m_Query.Edit(), i, facts, finder.Get());
         }
     }
 
@@ -277,7 +278,7 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
         CGroupOfPageRanges copy = group;
         copy.m_arrRanges.RemoveAll();
         for (const CRangeOfPages& range : group.m_arrRanges) {
-            if (!range.m_Query.m_bEnable)
+            if (!range.m_Query->m_bEnable)
                 copy.m_arrRanges.Add(range);
             else
                 AddFoundRanges(range, copy);

@@ -134,9 +134,10 @@ void AddTextItemRange(CGroupOfPageRanges& group, LPCSTR pattern, bool regularExp
                       bool matchCase)
 {
     CRangeOfPages range;
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQuerySetOfPages;
-    CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
+    CPageAttributeQuery& rule = range.m_Query.Edit();
+    rule.m_bEnable = true;
+    rule.m_nTarget = kQuerySetOfPages;
+    CTextSearchQuery& query = rule.m_FirstPageQuery;
     query.m_strPattern = pattern;
     query.m_bUseRegExp = regularExpression;
     query.m_bWholeWords = wholeWords;

@@ -30,7 +30,6 @@ CRangeOfPages::CRangeOfPages()
 {
     Clear();
     SetWatermarkDefaults();
-    m_Query.m_nTarget = kQuerySetOfPages;
 }
 
 void CRangeOfPages::Clear()
@@ -100,8 +99,8 @@ int CRangeOfPages::GetPageAt(int nPosition) const
 
 CString CRangeOfPages::GetDescription(PageElementKindNameProc kindName) const
 {
-    if (m_Query.m_bEnable)
-        return m_Query.GetDescription(kindName);
+    if (m_Query->m_bEnable)
+        return m_Query->GetDescription(kindName);
 
     const char* unit = m_nNumActualPages == 1 ? GetLanguageText("IDS_PAGE", "page")
                                               : GetLanguageText("IDS_PAGES", "pages");
@@ -125,7 +124,7 @@ CString CRangeOfPages::GetDescription(PageElementKindNameProc kindName) const
         text += ": ";
         text += m_strWatermark;
     }
-    return m_strSubTitle + text;
+    return m_strSubTitle.Get() + text;
 }
 
 bool CRangeOfPages::SaveToCab(host::ASCab cab) const
@@ -134,8 +133,8 @@ bool CRangeOfPages::SaveToCab(host::ASCab cab) const
     AX::CabPutInt(cab, "StartPage", m_nStartPage);
     AX::CabPutInt(cab, "NumPages", m_nNumPages);
     AX::CabPutInt(cab, "Options", m_nOptions);
-    PutCabText("Watermark", cab, m_strWatermark);
-    PutCabText("SubTitle", cab, m_strSubTitle);
+    PutCabText("Watermark", cab, m_strWatermark.GetString());
+    PutCabText("SubTitle", cab, m_strSubTitle.GetString());
     AX::CabPutInt(cab, "FirstPage", m_nFirstPage);
     AX::CabPutInt(cab, "LastPage", m_nLastPage);
     AX::CabPutInt(cab, "NumActualPages", m_nNumActualPages);
@@ -146,7 +145,7 @@ bool CRangeOfPages::SaveToCab(host::ASCab cab) const
     AX::CabPutBool(cab, "PadToEvenNumberOfPages", m_bPadToEvenNumberOfPages);
     host::ASCab query = AX::CabNew();
     if (!host::IsNull(query)) {
-        m_Query.SaveToCab(query);
+        m_Query->SaveToCab(query);
         AX::CabPutCab(cab, "Query", query);
     }
     return true;
@@ -171,5 +170,5 @@ bool CRangeOfPages::LoadFromCab(host::ASCab cab, CString* pFailedKey)
     if (host::IsNull(query))
         return splitcab::FailedKey(pFailedKey, "Query");
     CString inner;
-    return m_Query.LoadFromCab(query, &inner) || splitcab::FailedKey(pFailedKey, "Query", inner);
+    return m_Query.Edit().LoadFromCab(query, &inner) || splitcab::FailedKey(pFailedKey, "Query", inner);
 }

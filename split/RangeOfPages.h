@@ -13,6 +13,8 @@
 #include "host/Types.h"
 #include "mfc/String.h"
 
+#include <memory>
+
 // Option bits. Odd and even count pages 1-based; both together mean all
 // pages and are cleared by ComputeActualPages.
 const int kRangeOddPages = 1;
@@ -20,11 +22,83 @@ const int kRangeEvenPages = 2;
 const int kRangeReverseOrder = 4;
 const int kRangeWatermark = 8;
 
+// A part of a range that most ranges leave as it starts (a text, the
+// page-selection rule): nothing is held for it until it is edited, so a list
+// of millions of plain ranges takes a pointer a part. Reading sees the
+// part's starting value when none is held.
+template <class T>
+class CRangePart {
+public:
+    CRangePart() = default;
+    ~CRangePart() = default;
+    CRangePart(const CRangePart& other) : m_held(other.m_held ? std::make_unique<T>(*other.m_held) : nullptr) {}
+    CRangePart& operator=(const CRangePart& other)
+    {
+        if (this != &other)
+            m_held = other.m_held ? std::make_unique<T>(*other.m_held) : nullptr;
+        return *this;
+    }
+    CRangePart(CRangePart&&) noexcept = default;
+    CRangePart& operator=(CRangePart&&) noexcept = default;
+
+    const T& Get() const { return m_held ? *m_held : Initial(); }
+    const T& operator*() const { return Get(); }
+    const T* operator->() const { return &Get(); }
+    // The part to change, held from now on.
+    T& Edit()
+    {
+        if (!m_held)
+            m_held = std::make_unique<T>(Initial());
+        return *m_held;
+    }
+    // Back to the starting value, nothing held.
+    void Reset() { m_held.reset(); }
+
+private:
+    static const T& Initial()
+    {
+        static const T initial{};
+        return initial;
+    }
+
+    std::unique_ptr<T> m_held;
+};
+
+// A text of a range (watermark, subtitle): held only when not empty.
+class CRangeText {
+public:
+    CRangeText() = default;
+    CRangeText(const CString& text) { *this = text; }
+    CRangeText(LPCSTR text) { *this = text; }
+    CRangeText& operator=(const CString& text)
+    {
+        if (text.IsEmpty())
+            m_text.Reset();
+        else
+            m_text.Edit() = text;
+        return *this;
+    }
+    CRangeText& operator=(LPCSTR text) { return *this = CString(text); }
+
+    const CString& Get() const { return m_text.Get(); }
+    operator const CString&() const { return Get(); }
+    LPCSTR GetString() const { return Get().GetString(); }
+    int GetLength() const { return Get().GetLength(); }
+    bool IsEmpty() const { return Get().IsEmpty(); }
+
+    friend bool operator==(const CRangeText& a, const CRangeText& b) { return a.Get() == b.Get(); }
+    friend bool operator!=(const CRangeText& a, const CRangeText& b) { return !(a == b); }
+    friend bool operator==(const CRangeText& a, LPCSTR b) { return a.Get() == b; }
+
+private:
+    CRangePart<CString> m_text;
+};
+
 class CRangeOfPages {
 public:
     // Clear, SetWatermarkDefaults; the rule targets a set of pages.
     CRangeOfPages();
-    virtual ~CRangeOfPages() = default;
+    ~CRangeOfPages() = default;
     CRangeOfPages(const CRangeOfPages&) = default;
     CRangeOfPages& operator=(const CRangeOfPages&) = default;
     // Moved, not copied, when an array of them grows.
@@ -62,13 +136,14 @@ public:
     int m_nStartPage;
     int m_nNumPages;  // as requested
     int m_nOptions;
-    CString m_strWatermark;
     int m_nTransparencyLevel;  // percent
-    bool m_bWatermarkBehindText;
     int m_nWatermarkFontSize;  // points
-    CString m_strSubTitle;
-    CPageAttributeQuery m_Query;
+    bool m_bWatermarkBehindText;
     bool m_bPadToEvenNumberOfPages;
+    CRangeText m_strWatermark;
+    CRangeText m_strSubTitle;
+    // Read through ->, changed through Edit().
+    CRangePart<CPageAttributeQuery> m_Query;
     // Computed.
     int m_nFirstPage;
     int m_nLastPage;

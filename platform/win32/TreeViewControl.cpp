@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 namespace win32 {
 
@@ -22,8 +25,34 @@ struct Chain {
     uintptr_t last = 0;
 };
 
+// An item's text, in one block of its own: the texts of a long tree's items
+// are mostly longer than a string keeps in place, so the string's own room
+// would only add to each item.
+class ItemText {
+public:
+    ItemText() = default;
+    ItemText& operator=(const char* text)
+    {
+        const size_t length = text != nullptr ? std::strlen(text) : 0;
+        if (length == 0) {
+            m_text.reset();
+        } else {
+            m_text = std::make_unique<char[]>(length + 1);
+            std::memcpy(m_text.get(), text, length + 1);
+        }
+        return *this;
+    }
+    const char* c_str() const { return m_text ? m_text.get() : ""; }
+    size_t size() const { return std::strlen(c_str()); }
+    std::string str() const { return c_str(); }
+    bool operator==(const std::string& other) const { return other == c_str(); }
+
+private:
+    std::unique_ptr<char[]> m_text;
+};
+
 struct Node {
-    std::string text;
+    ItemText text;
     int image = 0;
     int selectedImage = 0;
     LPARAM data = 0;
@@ -35,8 +64,68 @@ struct Node {
     Chain children;
 };
 
+// A tree's items by handle. A handle holds the tree's number and the item's
+// place in the order of insertion, so it finds its item without an index,
+// and no handle is ever given twice in the process: a stale one finds no
+// item, of this tree or another. A removed item's place stays empty.
+class NodeTable {
+public:
+    static_assert(sizeof(uintptr_t) >= 8, "handles hold a tree number and a place");
+
+    NodeTable() : m_tree(NextTree()) {}
+
+    // The handle the next item inserted gets.
+    uintptr_t NextId() const { return m_tree << kPlaceBits | (m_slots.size() + 1) << 2; }
+    void Add(uintptr_t id, Node&& node)
+    {
+        (void)id;  // always NextId()
+        m_slots.push_back(std::move(node));
+        m_live.push_back(true);
+        ++m_count;
+    }
+    Node* Find(uintptr_t id)
+    {
+        const size_t place = Place(id);
+        return place < m_slots.size() && m_live[place] ? &m_slots[place] : nullptr;
+    }
+    // An item known to be there.
+    Node& operator[](uintptr_t id) { return m_slots[Place(id)]; }
+    void Remove(uintptr_t id)
+    {
+        const size_t place = Place(id);
+        if (place >= m_slots.size() || !m_live[place])
+            return;
+        m_slots[place] = Node();
+        m_live[place] = false;
+        --m_count;
+    }
+    size_t size() const { return m_count; }
+
+private:
+    static const int kPlaceBits = 36;
+
+    static uintptr_t NextTree()
+    {
+        static uintptr_t next = 0;
+        return ++next;
+    }
+    // The place of the handle's item in this tree; beyond the end for a
+    // handle of another tree or none.
+    size_t Place(uintptr_t id) const
+    {
+        if (id >> kPlaceBits != m_tree || (id & 3) != 0 || (id & ((uintptr_t(1) << kPlaceBits) - 1)) == 0)
+            return SIZE_MAX;
+        return ((id & ((uintptr_t(1) << kPlaceBits) - 1)) >> 2) - 1;
+    }
+
+    uintptr_t m_tree;
+    std::deque<Node> m_slots;
+    std::vector<bool> m_live;
+    size_t m_count = 0;
+};
+
 struct TreeState : ControlState {
-    std::unordered_map<uintptr_t, Node> nodes;
+    NodeTable nodes;
     Chain top;
     uintptr_t selected = 0;
     uintptr_t dropHighlight = 0;
@@ -46,14 +135,6 @@ struct TreeState : ControlState {
 const int kItemHeight = 16;
 const int kIndent = 19;
 
-// Item handles are unique in the process, so a stale one never finds an
-// item of another tree.
-uintptr_t NextHandle()
-{
-    static uintptr_t next = 0x100000;
-    next += 4;
-    return next;
-}
 
 TreeState* State(HWND hWnd)
 {
@@ -72,8 +153,7 @@ uintptr_t Id(HTREEITEM item)
 
 Node* NodeOf(TreeState* s, uintptr_t id)
 {
-    auto it = s->nodes.find(id);
-    return it == s->nodes.end() ? nullptr : &it->second;
+    return s->nodes.Find(id);
 }
 
 Chain& Siblings(TreeState* s, uintptr_t parent)
@@ -122,9 +202,11 @@ void Unlink(TreeState* s, uintptr_t id)
     node.previous = node.next = 0;
 }
 
-bool LessNoCase(const std::string& a, const std::string& b)
+bool LessNoCase(const ItemText& itemA, const ItemText& itemB)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const char* a = itemA.c_str();
+    const char* b = itemB.c_str();
+    return std::lexicographical_compare(a, a + std::strlen(a), b, b + std::strlen(b), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
     });
 }
@@ -133,7 +215,7 @@ void FillItem(const Node& node, uintptr_t id, TVITEMA& item)
 {
     item.hItem = Handle(id);
     if ((item.mask & TVIF_TEXT) != 0)
-        CopyTextOut(node.text, item.pszText, item.cchTextMax);
+        CopyTextOut(node.text.str(), item.pszText, item.cchTextMax);
     if ((item.mask & TVIF_IMAGE) != 0)
         item.iImage = node.image;
     if ((item.mask & TVIF_SELECTEDIMAGE) != 0)
@@ -179,7 +261,7 @@ HTREEITEM Insert(HWND hWnd, const TVINSERTSTRUCTA* in)
     item.mask &= ~static_cast<UINT>(TVIF_HANDLE);
     ApplyItem(node, item);
     node.state &= ~static_cast<UINT>(TVIS_SELECTED);
-    uintptr_t id = NextHandle();
+    uintptr_t id = s->nodes.NextId();
     const Chain& siblings = Siblings(s, parent);
     uintptr_t after = siblings.last;
     if (in->hInsertAfter == TVI_FIRST) {
@@ -195,7 +277,7 @@ HTREEITEM Insert(HWND hWnd, const TVINSERTSTRUCTA* in)
         if (previous != nullptr && previous->parent == parent)
             after = Id(in->hInsertAfter);
     }
-    s->nodes.emplace(id, std::move(node));
+    s->nodes.Add(id, std::move(node));
     Link(s, id, after);
     InvalidateRect(hWnd, nullptr, TRUE);
     return Handle(id);
@@ -230,7 +312,7 @@ void DeleteTree(HWND hWnd, uintptr_t id)
         s->selected = 0;
     if (s->dropHighlight == id)
         s->dropHighlight = 0;
-    s->nodes.erase(id);
+    s->nodes.Remove(id);
 }
 
 // Makes the item the selection, asking the parent first (TVN_SELCHANGING
@@ -550,7 +632,7 @@ std::string PathOf(TreeState* s, uintptr_t id)
 {
     std::string path;
     for (Node* n = NodeOf(s, id); n != nullptr; n = NodeOf(s, n->parent))
-        path = path.empty() ? n->text : n->text + "/" + path;
+        path = path.empty() ? n->text.str() : n->text.str() + "/" + path;
     return path;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SplitDialogTestFixture.h"
+#include "SplitImportFixture.h"
 
 #include "DlgSelectInputTextFile.h"
 
@@ -20,37 +20,8 @@ struct Expected {
     std::string title;
 };
 
-class DlgSplitSettingsImportTest : public SplitDialogTestFixture {
+class DlgSplitSettingsImportTest : public SplitImportFixture {
 protected:
-    // Imports the list into a dialog over a 10-page document and confirms it
-    // (twice when asked); the output groups it stored.
-    const CGroupOfPageRangesArray& ImportAndConfirm(const std::string& list, int times = 1)
-    {
-        std::string path = m_dir.File("list.txt");
-        testsupport::WriteFile(path, list);
-        if (m_input.empty())
-            m_input = WritePdf(10);
-        // Each list starts from an empty tree.
-        GetSplitOutputGroups().RemoveAll();
-        CAcrobatDoc document(m_input.c_str());
-        CDlgSplitSettings dialog(nullptr);
-        dialog.m_pDocument = &document;
-        dialog.m_nPageCount = 10;
-        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
-            auto* live = static_cast<CDlgSplitSettings*>(CDialog::FromUi(ui));
-            live->CheckRadioButton(D::IDC_EQUAL_PAGES, D::IDC_SEPARATOR, D::IDC_PAGE_RANGES);
-            live->SendMessage(WM_COMMAND, MAKEWPARAM(D::IDC_PAGE_RANGES, BN_CLICKED));
-            for (int i = 0; i < times; ++i)
-                EXPECT_TRUE(live->ImportPageRangesFromFile(path.c_str()));
-            // OK when the tree allows it; the groups are stored then.
-            live->SendMessage(WM_COMMAND, MAKEWPARAM(IsWindowEnabled(GetDlgItem(live->m_hWnd, IDOK)) ? IDOK : IDCANCEL,
-                                                     BN_CLICKED));
-            return true;
-        }));
-        dialog.DoModal();
-        return GetSplitOutputGroups();
-    }
-
     static void ExpectGroups(const CGroupOfPageRangesArray& groups, const std::vector<Expected>& expected,
                              const std::string& list)
     {
@@ -71,7 +42,6 @@ protected:
         }
     }
 
-    std::string m_input;
 };
 
 }  // namespace
@@ -132,7 +102,7 @@ TEST_F(DlgSplitSettingsImportTest, MatchSwitchesLastUntilSetAgain)
     CStringArray errors;
     ASSERT_TRUE(group.ParseRangeList("'Invoice'", ",", errors));
     ASSERT_EQ(group.m_arrRanges.GetSize(), 1);
-    EXPECT_TRUE(group.m_arrRanges[0].m_Query.m_FirstPageQuery.m_bMatchCase);
+    EXPECT_TRUE(group.m_arrRanges[0].m_Query->m_FirstPageQuery.m_bMatchCase);
     ImportAndConfirm("DefaultMatchCase=no\n");
     EXPECT_FALSE(GetPageRangeListDefaultMatchCase());
     EXPECT_TRUE(GetPageRangeListDefaultMatchWholeWords());
@@ -167,28 +137,10 @@ TEST_F(DlgSplitSettingsImportTest, TheButtonChoosesTheFileAndShowsItsPreview)
     ExpectGroups(GetSplitOutputGroups(), {{"Intro", {{0, 2}}, ""}}, "button");
 }
 
-TEST_F(DlgSplitSettingsImportTest, ALineOfTwoMillionItemsImportsWhole)
+TEST_F(DlgSplitSettingsImportTest, ALineOfManyItemsImportsWholeAndInOrder)
 {
-    // Each item a node of the tree, walked again when the list is confirmed:
-    // work that grew with the square of the items took minutes here.
-    const int count = 2000000;
-    std::string line;
-    line.reserve(static_cast<size_t>(count) * 5);
-    for (int i = 0; i < count; ++i) {
-        line += i % 3 == 2 ? std::to_string(i % 10 + 1) + "-1" : std::to_string(i % 10 + 1);
-        line += ", ";
-    }
-    const CGroupOfPageRangesArray& groups = ImportAndConfirm("Document=Many\n" + line + "\n");
-    ASSERT_EQ(groups.GetSize(), 1);
-    const CGroupOfPageRanges& group = groups[0];
-    EXPECT_EQ(std::string(group.m_strFilename.GetString()), "Many");
-    ASSERT_EQ(group.m_arrRanges.GetSize(), count);
-    // The order of the line, the backward items as such.
-    for (int i : {0, 1, 2, count / 2, count - 2, count - 1}) {
-        const CRangeOfPages& range = group.m_arrRanges[i];
-        const int page = i % 10 + 1;
-        EXPECT_EQ(range.m_nStartPage, i % 3 == 2 ? 0 : page - 1) << i;
-        EXPECT_EQ(range.m_nNumPages, i % 3 == 2 ? page : 1) << i;
-        EXPECT_EQ((range.m_nOptions & kRangeReverseOrder) != 0, i % 3 == 2 && page > 1) << i;
-    }
+    // Each item a node of the tree, walked again when the list is confirmed.
+    // bench/range-list measures two million.
+    const int count = 60000;
+    ExpectLongList(ImportAndConfirm(LongList(count)), count, true);
 }

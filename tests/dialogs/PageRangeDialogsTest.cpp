@@ -52,10 +52,10 @@ protected:
     static CRangeOfPages Text(const char* pattern, int target, bool wholeWords)
     {
         CRangeOfPages range;
-        range.m_Query.m_bEnable = true;
-        range.m_Query.m_nTarget = target;
-        range.m_Query.m_FirstPageQuery.m_strPattern = pattern;
-        range.m_Query.m_FirstPageQuery.m_bWholeWords = wholeWords;
+        range.m_Query.Edit().m_bEnable = true;
+        range.m_Query.Edit().m_nTarget = target;
+        range.m_Query.Edit().m_FirstPageQuery.m_strPattern = pattern;
+        range.m_Query.Edit().m_FirstPageQuery.m_bWholeWords = wholeWords;
         return range;
     }
     // The first round that selects a tree item and clicks a button.
@@ -121,16 +121,16 @@ TEST_F(PageRangeDialogsTest, RangeItemsAsTheListDialogReadsThem)
         ASSERT_EQ(dialog.m_Group.m_arrRanges.GetSize(), 1);
         const CRangeOfPages& range = dialog.m_Group.m_arrRanges[0];
         if (c.text != nullptr) {
-            const CTextSearchQuery& query = range.m_Query.m_FirstPageQuery;
-            EXPECT_TRUE(range.m_Query.m_bEnable);
-            EXPECT_EQ(range.m_Query.m_nTarget, kQuerySetOfPages);
+            const CTextSearchQuery& query = range.m_Query->m_FirstPageQuery;
+            EXPECT_TRUE(range.m_Query->m_bEnable);
+            EXPECT_EQ(range.m_Query->m_nTarget, kQuerySetOfPages);
             EXPECT_EQ(query.m_strPattern, CString(c.text));
             EXPECT_TRUE(query.m_bWholeWords);
             EXPECT_FALSE(query.m_bMatchCase);
             EXPECT_FALSE(query.m_bUseRegExp);
             continue;
         }
-        EXPECT_FALSE(range.m_Query.m_bEnable);
+        EXPECT_FALSE(range.m_Query->m_bEnable);
         EXPECT_EQ(range.m_nStartPage, c.start);
         EXPECT_EQ(range.m_nNumPages, c.count);
         EXPECT_EQ(range.m_nOptions, c.options);
@@ -231,11 +231,11 @@ TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
 {
     CRangeOfPages plain = Pages(0, 2, 3);
     CRangeOfPages ranges = Text("Start", kQueryPageRange, false);
-    ranges.m_Query.m_LastPageQuery.m_strPattern = "End";
+    ranges.m_Query.Edit().m_LastPageQuery.m_strPattern = "End";
     CRangeOfPages elements;
-    elements.m_Query.m_bEnable = true;
-    elements.m_Query.m_nTarget = kQueryPagesWithElements;
-    elements.m_Query.m_arrAttributes.Add(kElementKindImage);
+    elements.m_Query.Edit().m_bEnable = true;
+    elements.m_Query.Edit().m_nTarget = kQueryPagesWithElements;
+    elements.m_Query.Edit().m_arrAttributes.Add(kElementKindImage);
     m_start.m_arrGroups.Add(Group({plain, ranges, elements}));
     auto edit = [&](const CRangeOfPages& range) {
         return "{\"kind\": \"dialog\", \"template\": 104, \"steps\": [{\"activate\": 1020, \"item\": " +
@@ -252,17 +252,17 @@ TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
                      "button": "OK"})J",
                  [](CSplitCommand& c) {
                      CRangeOfPages& r = c.m_arrGroups[0].m_arrRanges[1];
-                     r.m_Query.m_FirstPageQuery.m_bMatchCase = true;
+                     r.m_Query.Edit().m_FirstPageQuery.m_bMatchCase = true;
                      r.m_bPadToEvenNumberOfPages = true;
                  }},
                 {"changed to a single page",
                  R"J({"kind": "dialog", "template": 314, "values": {"1781": true}, "button": "OK"})J",
-                 [](CSplitCommand& c) { c.m_arrGroups[0].m_arrRanges[1].m_Query.m_nTarget = kQuerySinglePage; }}});
+                 [](CSplitCommand& c) { c.m_arrGroups[0].m_arrRanges[1].m_Query.Edit().m_nTarget = kQuerySinglePage; }}});
     CheckCases(m_start, edit(elements),
                {{"an element rule in the element dialog; codes in the dialog's order",
                  R"J({"kind": "dialog", "template": 315, "values": {"1818": true, "1801": true}, "button": "OK"})J",
                  [](CSplitCommand& c) {
-                     CDWordArray& codes = c.m_arrGroups[0].m_arrRanges[2].m_Query.m_arrAttributes;
+                     CDWordArray& codes = c.m_arrGroups[0].m_arrRanges[2].m_Query.Edit().m_arrAttributes;
                      codes.RemoveAll();
                      for (int code : {kElementKindTextAnnotation, kElementKindImage, kElementKindRubberStamp})
                          codes.Add(static_cast<DWORD>(code));
@@ -279,9 +279,9 @@ TEST_F(PageRangeDialogsTest, PagesByTextSearchAndByContent)
     total.m_bPadToEvenNumberOfPages = true;
     CRangeOfPages plainText = Text("(continued)", kQuerySinglePage, false);
     CRangeOfPages fromTo = Text("Invoice \\d+", kQueryPageRange, false);
-    fromTo.m_Query.m_FirstPageQuery.m_bUseRegExp = true;
-    fromTo.m_Query.m_LastPageQuery.m_strPattern = "Total";
-    fromTo.m_Query.m_bExcludeLastPage = true;
+    fromTo.m_Query.Edit().m_FirstPageQuery.m_bUseRegExp = true;
+    fromTo.m_Query.Edit().m_LastPageQuery.m_strPattern = "Total";
+    fromTo.m_Query.Edit().m_bExcludeLastPage = true;
     const std::string byText = SelectAndClick("\"Document 1\"", D::IDC_PAGES_BY_TEXT);
     CheckCases(m_start, byText,
                {
@@ -312,10 +312,10 @@ TEST_F(PageRangeDialogsTest, PagesByTextSearchAndByContent)
                        "The search pattern is empty or not a valid regular expression."},
                   });
     CRangeOfPages stamped;
-    stamped.m_Query.m_bEnable = true;
-    stamped.m_Query.m_nTarget = kQueryPagesWithElements;
-    stamped.m_Query.m_arrAttributes.Add(kElementKindImage);
-    stamped.m_Query.m_arrAttributes.Add(kElementKindRubberStamp);
+    stamped.m_Query.Edit().m_bEnable = true;
+    stamped.m_Query.Edit().m_nTarget = kQueryPagesWithElements;
+    stamped.m_Query.Edit().m_arrAttributes.Add(kElementKindImage);
+    stamped.m_Query.Edit().m_arrAttributes.Add(kElementKindRubberStamp);
     CheckCases(m_start, SelectAndClick("\"Document 1\"", D::IDC_PAGES_BY_CONTENT),
                {
                    {"pages with images and stamps",

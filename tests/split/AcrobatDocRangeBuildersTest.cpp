@@ -84,11 +84,11 @@ TEST_F(AcrobatDocRangeBuildersTest, SearchRulesBecomeThePagesTheyFind)
     auto ruleGroup = [](int target, const char* first, const char* last, bool pad, bool excludeLast) {
         CGroupOfPageRanges group;
         CRangeOfPages range;
-        range.m_Query.m_bEnable = true;
-        range.m_Query.m_nTarget = target;
-        range.m_Query.m_FirstPageQuery.m_strPattern = first;
-        range.m_Query.m_LastPageQuery.m_strPattern = last;
-        range.m_Query.m_bExcludeLastPage = excludeLast;
+        range.m_Query.Edit().m_bEnable = true;
+        range.m_Query.Edit().m_nTarget = target;
+        range.m_Query.Edit().m_FirstPageQuery.m_strPattern = first;
+        range.m_Query.Edit().m_LastPageQuery.m_strPattern = last;
+        range.m_Query.Edit().m_bExcludeLastPage = excludeLast;
         range.m_bPadToEvenNumberOfPages = pad;
         group.m_arrRanges.Add(range);
         return group;
@@ -114,10 +114,10 @@ TEST_F(AcrobatDocRangeBuildersTest, PageRangeRulesPairStartsWithLaterEnds)
     CAcrobatDoc doc(MakePdf("pairs.pdf", factory).c_str());
     CGroupOfPageRanges group;
     CRangeOfPages range;
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQueryPageRange;
-    range.m_Query.m_FirstPageQuery.m_strPattern = "Section";
-    range.m_Query.m_LastPageQuery.m_strPattern = "Section";
+    range.m_Query.Edit().m_bEnable = true;
+    range.m_Query.Edit().m_nTarget = kQueryPageRange;
+    range.m_Query.Edit().m_FirstPageQuery.m_strPattern = "Section";
+    range.m_Query.Edit().m_LastPageQuery.m_strPattern = "Section";
     group.m_arrRanges.Add(range);
     CGroupOfPageRangesArray groups;
     groups.Add(group);

@@ -41,14 +41,14 @@ protected:
             const Expected& e = c.ranges[i];
             SCOPED_TRACE(i);
             if (e.pattern != nullptr) {
-                EXPECT_TRUE(range.m_Query.m_bEnable);
-                EXPECT_EQ(range.m_Query.m_nTarget, kQuerySetOfPages);
-                EXPECT_EQ(range.m_Query.m_FirstPageQuery.m_strPattern, e.pattern);
-                EXPECT_EQ(range.m_Query.m_FirstPageQuery.m_bUseRegExp, e.regex);
+                EXPECT_TRUE(range.m_Query->m_bEnable);
+                EXPECT_EQ(range.m_Query->m_nTarget, kQuerySetOfPages);
+                EXPECT_EQ(range.m_Query->m_FirstPageQuery.m_strPattern, e.pattern);
+                EXPECT_EQ(range.m_Query->m_FirstPageQuery.m_bUseRegExp, e.regex);
                 EXPECT_EQ(range.m_nNumActualPages, 0);  // resolved when the split runs
                 continue;
             }
-            EXPECT_FALSE(range.m_Query.m_bEnable);
+            EXPECT_FALSE(range.m_Query->m_bEnable);
             EXPECT_EQ(range.m_nStartPage, e.start);
             EXPECT_EQ(range.m_nNumPages, e.count);
             EXPECT_EQ(range.m_nOptions, e.options);
@@ -97,21 +97,21 @@ TEST_F(PageRangeListParserTest, TextItemsTakeTheProcessWideDefaults)
     CGroupOfPageRanges group;
     CStringArray errors;
     ASSERT_TRUE(group.ParseRangeList("\"Total\"", ",", errors));
-    EXPECT_FALSE(group.m_arrRanges[0].m_Query.m_FirstPageQuery.m_bMatchCase);
-    EXPECT_FALSE(group.m_arrRanges[0].m_Query.m_FirstPageQuery.m_bWholeWords);
+    EXPECT_FALSE(group.m_arrRanges[0].m_Query->m_FirstPageQuery.m_bMatchCase);
+    EXPECT_FALSE(group.m_arrRanges[0].m_Query->m_FirstPageQuery.m_bWholeWords);
 
     SetPageRangeListDefaults(true, true);
     ASSERT_TRUE(group.ParseRangeList("Regex=T.tal;'Sum'", ";", errors));
     ASSERT_EQ(group.m_arrRanges.GetSize(), 3);
     for (INT_PTR i = 1; i < 3; ++i) {
-        const CTextSearchQuery& query = group.m_arrRanges[i].m_Query.m_FirstPageQuery;
+        const CTextSearchQuery& query = group.m_arrRanges[i].m_Query->m_FirstPageQuery;
         EXPECT_TRUE(query.m_bMatchCase);
         EXPECT_TRUE(query.m_bWholeWords);
         EXPECT_FALSE(query.m_bUseAreaFilter);
     }
     EXPECT_TRUE(GetPageRangeListDefaultMatchCase());
     EXPECT_TRUE(errors.IsEmpty());
-    EXPECT_EQ(group.m_arrRanges[2].m_Query.m_FirstPageQuery.m_strPattern, "Sum");
+    EXPECT_EQ(group.m_arrRanges[2].m_Query->m_FirstPageQuery.m_strPattern, "Sum");
 }
 
 TEST_F(PageRangeListParserTest, ComputedPagesFollowTheOptions)

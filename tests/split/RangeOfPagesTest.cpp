@@ -84,7 +84,7 @@ TEST(RangeOfPagesTest, AddRangeIgnoresNegativeStartAndEmptyCount)
     EXPECT_EQ(range.m_nTransparencyLevel, 50);
     EXPECT_TRUE(range.m_bWatermarkBehindText);
     EXPECT_EQ(range.m_nWatermarkFontSize, 45);
-    EXPECT_EQ(range.m_Query.m_nTarget, kQuerySetOfPages);
+    EXPECT_EQ(range.m_Query->m_nTarget, kQuerySetOfPages);
 }
 
 TEST(RangeOfPagesTest, DescriptionsNamePagesOrderWatermarkAndRules)
@@ -112,10 +112,10 @@ TEST(RangeOfPagesTest, DescriptionsNamePagesOrderWatermarkAndRules)
     EXPECT_EQ(odd.GetDescription(), "Even Pages from 1 to 4 (2 pages)");
 
     // An enabled rule describes the range alone, subtitle left out.
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQueryPageRange;
-    range.m_Query.m_FirstPageQuery.m_strPattern = "Invoice";
-    range.m_Query.m_LastPageQuery.m_strPattern = "Total";
+    range.m_Query.Edit().m_bEnable = true;
+    range.m_Query.Edit().m_nTarget = kQueryPageRange;
+    range.m_Query.Edit().m_FirstPageQuery.m_strPattern = "Invoice";
+    range.m_Query.Edit().m_LastPageQuery.m_strPattern = "Total";
     EXPECT_EQ(range.GetDescription(), "Query Page Range Matching \"Invoice\" And \"Total\"");
 }
 
@@ -174,16 +174,16 @@ TEST_F(RangeOfPagesCabinetTest, ReadersTakeDefaultsAndRequireTheirSubCabinets)
     EXPECT_EQ(range.m_nWatermarkFontSize, 45);
     EXPECT_EQ(range.m_nTransparencyLevel, 50);
     EXPECT_TRUE(range.m_bWatermarkBehindText);
-    EXPECT_EQ(range.m_Query.m_nTarget, 0);  // a stored rule without target is a single page
+    EXPECT_EQ(range.m_Query->m_nTarget, 0);  // a stored rule without target is a single page
 
     AX::CabPutInt(query, "NumAttributes", 100);
     EXPECT_FALSE(range.LoadFromCab(m_cab));  // kinds without their array
     host::ASCab kinds = NewSub("PageAttributeArray", query);
     AX::CabPutInt(kinds, "99", 47);
     ASSERT_TRUE(range.LoadFromCab(m_cab));
-    ASSERT_EQ(range.m_Query.m_arrAttributes.GetSize(), 100);
-    EXPECT_EQ(range.m_Query.m_arrAttributes[0], 0u);
-    EXPECT_EQ(range.m_Query.m_arrAttributes[99], 47u);
+    ASSERT_EQ(range.m_Query->m_arrAttributes.GetSize(), 100);
+    EXPECT_EQ(range.m_Query->m_arrAttributes[0], 0u);
+    EXPECT_EQ(range.m_Query->m_arrAttributes[99], 47u);
     AX::CabPutInt(query, "NumAttributes", 101);
     EXPECT_FALSE(range.LoadFromCab(m_cab));
 }

@@ -88,7 +88,8 @@ host::ASFixedRect Rect(double left, double top, double right, double bottom)
     SAME_FIELD(m_bWatermarkBehindText)
     SAME_FIELD(m_nWatermarkFontSize)
     SAME_FIELD(m_strSubTitle)
-    SAME_RECORD(m_Query)
+    if (::testing::AssertionResult result = Same(*a.m_Query, *b.m_Query); !result)
+        return ::testing::AssertionFailure() << "m_Query: " << result.message();
     SAME_FIELD(m_bPadToEvenNumberOfPages)
     SAME_FIELD(m_nFirstPage)
     SAME_FIELD(m_nLastPage)
@@ -276,13 +277,13 @@ CRangeOfPages FilledRange()
     range.m_bWatermarkBehindText = false;
     range.m_nWatermarkFontSize = 72;
     range.m_strSubTitle = "Part A: ";
-    range.m_Query.m_bEnable = true;
-    range.m_Query.m_nTarget = kQueryPageRange;
-    range.m_Query.m_FirstPageQuery = FilledQuery("Invoice");
-    range.m_Query.m_LastPageQuery = FilledQuery("Total");
-    range.m_Query.m_bExcludeLastPage = true;
-    range.m_Query.m_arrAttributes.Add(3);
-    range.m_Query.m_arrAttributes.Add(38);
+    range.m_Query.Edit().m_bEnable = true;
+    range.m_Query.Edit().m_nTarget = kQueryPageRange;
+    range.m_Query.Edit().m_FirstPageQuery = FilledQuery("Invoice");
+    range.m_Query.Edit().m_LastPageQuery = FilledQuery("Total");
+    range.m_Query.Edit().m_bExcludeLastPage = true;
+    range.m_Query.Edit().m_arrAttributes.Add(3);
+    range.m_Query.Edit().m_arrAttributes.Add(38);
     range.m_bPadToEvenNumberOfPages = true;
     range.ComputeActualPages();
     return range;

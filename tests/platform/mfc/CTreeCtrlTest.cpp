@@ -267,6 +267,13 @@ TEST_F(CTreeCtrlTest, ItemsKeepTheirOrderThroughInsertsDeletesAndSorts)
         tree.InsertItem("m", parent, TVI_SORT);
         EXPECT_TRUE(tree.DeleteItem(after));
         EXPECT_TRUE(tree.DeleteItem(first));
+        // A removed item's handle finds nothing, and no later item takes it.
+        EXPECT_FALSE(tree.SetItemData(after, 7));
+        EXPECT_FALSE(tree.DeleteItem(after));
+        HTREEITEM later = tree.InsertItem("later", parent);
+        EXPECT_NE(later, after);
+        EXPECT_NE(later, first);
+        EXPECT_TRUE(tree.DeleteItem(later));
         auto walk = [&] {
             texts.clear();
             backwards.clear();

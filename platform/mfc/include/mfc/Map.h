@@ -100,6 +100,13 @@ public:
         rValue = assoc->value;
         return TRUE;
     }
+    // The key's value where the map holds it, or null when the key is
+    // absent: one look-up and no copy.
+    const VALUE* LookupValue(ARG_KEY key) const
+    {
+        const Assoc* assoc = Find(key, HashOf(key));
+        return assoc != nullptr ? &assoc->value : nullptr;
+    }
     // The value of the key, added default-constructed when missing.
     VALUE& operator[](ARG_KEY key)
     {

@@ -49,6 +49,38 @@ const char* const kAlternativeNames[][2] = {
     {"ImportAsLayer", "OptContImport"},
 };
 
+// The keys of "Input" and "Output" the run reads, with the types it takes
+// for each and how to write one in the JSON form of a sequence.
+struct TypedKey {
+    bool output;
+    const char* key;
+    host::ASCabValueType type;
+    host::ASCabValueType orType;
+    const char* typing;
+};
+
+const char kInteger[] = "an integer (a number such as 0 in the JSON form, not \"0\")";
+const char kFlag[] = "true or false (in the JSON form true or false, not \"true\" or 1)";
+const char kText[] = "a text (a string in the JSON form)";
+const char kCabinet[] = "a cabinet (an object in the JSON form)";
+
+const TypedKey kTypedKeys[] = {
+    {false, "FileVariation", host::kCabInteger, host::kCabNone, kInteger},
+    {false, "PreselectedFilesPaths", host::kCabCabinet, host::kCabNone, kCabinet},
+    {false, "PreselectedFolderPath", host::kCabCabinet, host::kCabNone, kCabinet},
+    {false, "SourceFileOptions", host::kCabCabinet, host::kCabNone, kCabinet},
+    {true, "FileVariation", host::kCabInteger, host::kCabNone, kInteger},
+    {true, "PreselectedFolderPath", host::kCabCabinet, host::kCabNone, kCabinet},
+    {true, "AddToBaseName", host::kCabBool, host::kCabNone, kFlag},
+    {true, "InsertBeforeBaseName", host::kCabString, host::kCabText, kText},
+    {true, "InsertAfterBaseName", host::kCabString, host::kCabText, kText},
+    {true, "DontOverwrite", host::kCabBool, host::kCabNone, kFlag},
+    {true, "OptimizePDF", host::kCabBool, host::kCabNone, kFlag},
+    {true, "RunPDFOptimizer", host::kCabBool, host::kCabNone, kFlag},
+    {true, "PresetName", host::kCabString, host::kCabText, kText},
+    {true, "HandlerUniqueID", host::kCabString, host::kCabText, kText},
+};
+
 host::ASAtom Atom(const char* text)
 {
     return host::Core::AtomFromText(text);
@@ -251,14 +283,14 @@ bool CBatchSequenceRunner::LoadSequenceParts(CCabinet& sequence, CCabinet& comma
         }
     }
     WriteLogValue("Sequence information has been successfully loaded.", "", 1);
-    // A variation of another type would read as the default: an output
-    // saved elsewhere than asked, or an input option called unknown.
-    for (const CCabinet* part : {&input, &output}) {
-        if (part->HoldsOtherThan("FileVariation", host::kCabInteger)) {
-            NoteNotRun(SequenceRunOutcome::BadSequence,
-                       CString("the sequence's \"") + (part == &input ? "Input" : "Output") +
-                           "\" has a \"FileVariation\" that is not an integer (a number such as 0 in the JSON "
-                           "form, not \"0\")");
+    // A value of another type would read as the key's default: an output
+    // saved elsewhere than asked, a file replaced or affixes left out.
+    for (const TypedKey& typed : kTypedKeys) {
+        const CCabinet& part = typed.output ? output : input;
+        if (part.HoldsOtherThan(typed.key, typed.type, typed.orType)) {
+            NoteNotRun(SequenceRunOutcome::BadSequence, CString("the sequence's \"") +
+                                                            (typed.output ? "Output" : "Input") + "\" has a \"" +
+                                                            typed.key + "\" that is not " + typed.typing);
             return false;
         }
     }

@@ -72,12 +72,12 @@ host::ASAtom CCabinet::GetAtom(LPCSTR key, LPCSTR defaultText) const
     return host::ASExtra::CabGetAtom(m_cab, key, fallback);
 }
 
-bool CCabinet::HoldsOtherThan(LPCSTR key, host::ASCabValueType type) const
+bool CCabinet::HoldsOtherThan(LPCSTR key, host::ASCabValueType type, host::ASCabValueType orType) const
 {
     if (!IsValid())
         return false;
     const host::ASCabValueType held = host::ASExtra::CabValueType(m_cab, key);
-    return held != host::kCabNone && held != type;
+    return held != host::kCabNone && held != type && held != orType;
 }
 
 bool CCabinet::GetString(LPCSTR key, CString& value) const

@@ -37,9 +37,9 @@ public:
     // The atom under the key, or the atom of a string or text under it (a
     // name written as plain JSON text), else the atom of the default text.
     host::ASAtom GetAtom(LPCSTR key, LPCSTR defaultText) const;
-    // Whether the key holds an entry of another type than the one given
-    // (false without an entry).
-    bool HoldsOtherThan(LPCSTR key, host::ASCabValueType type) const;
+    // Whether the key holds an entry of another type than the ones given
+    // (false without an entry; a null entry is of another type).
+    bool HoldsOtherThan(LPCSTR key, host::ASCabValueType type, host::ASCabValueType orType = host::kCabNone) const;
     // Empties the value; true with the value when the key holds a string or
     // a text (as 8-bit host text); false for any other entry or none.
     bool GetString(LPCSTR key, CString& value) const;

@@ -485,6 +485,14 @@ TEST_F(SequenceRunTest, CabinetFormReadsANameAsTextAndNamesMistypedValues)
     EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: " + mistyped +
                               ": the sequence's \"Output\" has a \"FileVariation\" that is not an integer (a number "
                               "such as 0 in the JSON form, not \"0\")");
+    // A flag written as a text would read as its default: never replacing.
+    testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+    const std::string flag = sequence("\"HandlerName\": \"JavaScript\", ", "0, \"DontOverwrite\": \"false\"");
+    ASSERT_EQ(Run(flag), 2) << m_transcript;
+    EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": bad input: " + flag +
+                              ": the sequence's \"Output\" has a \"DontOverwrite\" that is not true or false (in the "
+                              "JSON form true or false, not \"true\" or 1)");
+    EXPECT_EQ(testsupport::FilesIn(Out("")).size(), 0u);
 
     testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
     ASSERT_EQ(Run(sequence("\"HandlerName\": 7, ", "0")), 1) << m_transcript;

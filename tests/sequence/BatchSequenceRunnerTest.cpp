@@ -128,6 +128,64 @@ TEST_F(BatchSequenceRunnerTest, SequencesThatCannotRunEndWithoutProcessing)
     EXPECT_EQ(m_runner.LookupAlternativeName(host::Core::AtomFromText("WatermarkCmd")), host::kNullAtom);
 }
 
+// A value of "Input" or "Output" of another type than its key takes would
+// read as the key's default (a flag given as "false", a folder as a text):
+// the sequence is refused naming the key and the typing it needs, and
+// nothing is run. A text and a string both serve as a text.
+TEST_F(BatchSequenceRunnerTest, MistypedInputAndOutputValuesAreRefusedNamingTheTypingNeeded)
+{
+    const std::string flag = "true or false (in the JSON form true or false, not \"true\" or 1)";
+    const std::string text = "a text (a string in the JSON form)";
+    const std::string cabinet = "a cabinet (an object in the JSON form)";
+    const std::string integer = "an integer (a number such as 0 in the JSON form, not \"0\")";
+    struct Case {
+        bool output;
+        const char* key;
+        void (*put)(host::ASCab, const char*);
+        std::string typing;
+    };
+    auto asString = [](host::ASCab cab, const char* key) { PutCabString(cab, key, "false"); };
+    auto asText = [](host::ASCab cab, const char* key) { PutCabText(key, cab, "1"); };
+    auto asInteger = [](host::ASCab cab, const char* key) { host::ASExtra::CabPutInt(cab, key, 1); };
+    auto asFlag = [](host::ASCab cab, const char* key) { host::ASExtra::CabPutBool(cab, key, true); };
+    auto asNull = [](host::ASCab cab, const char* key) { host::ASExtra::CabPutNull(cab, key); };
+    const Case cases[] = {
+        {true, "DontOverwrite", asString, flag},
+        {true, "AddToBaseName", asInteger, flag},
+        {true, "OptimizePDF", asText, flag},
+        {true, "RunPDFOptimizer", asNull, flag},
+        {true, "InsertAfterBaseName", asFlag, text},
+        {true, "PresetName", asInteger, text},
+        {true, "HandlerUniqueID", asNull, text},
+        {true, "PreselectedFolderPath", asString, cabinet},
+        {true, "FileVariation", asText, integer},
+        {false, "PreselectedFilesPaths", asText, cabinet},
+        {false, "SourceFileOptions", asFlag, cabinet},
+        {false, "FileVariation", asNull, integer},
+    };
+    for (const Case& c : cases) {
+        host::ASCab output = Build({m_dir.File("a.pdf")});
+        c.put(c.output ? output : host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Input"), c.key);
+        EXPECT_FALSE(m_runner.Run(m_sequence, nullptr)) << c.key;
+        EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::BadSequence) << c.key;
+        EXPECT_EQ(std::string(m_runner.GetOutcomeReason()), std::string("the sequence's \"") +
+                                                                (c.output ? "Output" : "Input") + "\" has a \"" +
+                                                                c.key + "\" that is not " + c.typing);
+    }
+    EXPECT_FALSE(Contains(Log(), "Number of input files")) << Log();
+    EXPECT_EQ(testsupport::FilesIn(m_dir.Path()), (std::vector<std::string>{"a.pdf", "run.log"}));
+
+    // Affixes as a text and as a string, flags as flags: the run saves.
+    host::ASCab output = Build({m_dir.File("a.pdf")});
+    host::ASExtra::CabPutBool(output, "AddToBaseName", true);
+    host::ASExtra::CabPutBool(output, "OptimizePDF", false);
+    PutCabText("InsertBeforeBaseName", output, "pre_");
+    PutCabString(output, "InsertAfterBaseName", "_post");
+    EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+    EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Done) << m_runner.GetOutcomeReason();
+    EXPECT_EQ(testsupport::FilesIn(m_dir.Path()), (std::vector<std::string>{"a.pdf", "pre_a_post.pdf", "run.log"}));
+}
+
 TEST_F(BatchSequenceRunnerTest, HostErrorDuringACommandAbortsTheRunWithoutSaveOrPostflight)
 {
     testsupport::WriteFile(m_dir.File("b.pdf"), testsupport::PdfFactory(3).Build());

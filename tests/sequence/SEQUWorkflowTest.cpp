@@ -286,6 +286,8 @@ TEST_F(SEQUWorkflowTest, CabinetHolderReadsAndOwnsAsTold)
     EXPECT_TRUE(holder.HoldsOtherThan("text", host::kCabInteger));
     EXPECT_FALSE(holder.HoldsOtherThan("n", host::kCabInteger));
     EXPECT_FALSE(holder.HoldsOtherThan("absent", host::kCabInteger));
+    EXPECT_FALSE(holder.HoldsOtherThan("text", host::kCabString, host::kCabText));
+    EXPECT_TRUE(holder.HoldsOtherThan("n", host::kCabString, host::kCabText));
     host::ASCab subHandle{};
     {
         CCabinet sub(true);

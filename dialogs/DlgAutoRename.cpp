@@ -7,6 +7,7 @@
 #include "DlgTextFromPage.h"
 #include "FileNamePartDialogs.h"
 #include "FilePickers.h"
+#include "HelpFile.h"
 #include "HostUi.h"
 #include "SettingsCabinet.h"
 #include "host/ASExtra.h"
@@ -16,7 +17,6 @@
 #include "mfc/FileDialog.h"
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 namespace AX = host::ASExtra;
 
@@ -262,8 +262,7 @@ void CDlgAutoRename::OnSelectFolder()
 
 void CDlgAutoRename::OnHelpTopic()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>("RenamingPDFFiles.htm"), HH_DISPLAY_TOPIC);
+    ShowHelpTopic("RenamingPDFFiles.htm");
 }
 
 void CDlgAutoRename::OnLoadSettings()

@@ -2,6 +2,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
+#include "HelpFile.h"
 #include "HostUi.h"
 #include "NumericHelpers.h"
 
@@ -137,7 +138,7 @@ void CDlgBlankPageSettings::OnHScroll(UINT, UINT, CScrollBar*)
 
 void CDlgBlankPageSettings::OnHelpButton()
 {
-    OpenHelpTopic("SplitByBlankImage.htm");
+    ShowHelpTopic("SplitByBlankImage.htm");
 }
 
 void CDlgBlankPageSettings::OnOK()

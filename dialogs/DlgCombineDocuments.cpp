@@ -1,5 +1,6 @@
 #include "DlgCombineDocuments.h"
 
+#include "HelpFile.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -30,7 +31,6 @@
 #include "mfc/MessageBox.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 #include "internal/DialogControls.h"
 
@@ -674,8 +674,7 @@ void CDlgCombineDocuments::OnLoadSettings()
 
 void CDlgCombineDocuments::OnHelpMerge()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>("Merge.htm"), HH_DISPLAY_TOPIC);
+    ShowHelpTopic("Merge.htm");
 }
 
 void CDlgCombineDocuments::OnSaveToFileClicked()

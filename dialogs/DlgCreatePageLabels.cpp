@@ -3,6 +3,7 @@
 #include "ComboHelpers.h"
 #include "DialogIcons.h"
 #include "DlgTextFromPage.h"
+#include "HelpFile.h"
 #include "HostUi.h"
 #include "RegularExpression.h"
 #include "SettingsCabinet.h"
@@ -12,7 +13,6 @@
 #include "host/HostHolders.h"
 #include "mfc/FileDialog.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -34,12 +34,6 @@ const CheckBinding kChecks[] = {
     {CDlgCreatePageLabels::IDC_APPEND, &CPageLabelOptions::m_bAppendToExisting},
     {CDlgCreatePageLabels::IDC_REMOVE_SPACES, &CPageLabelOptions::m_bRemoveSpaces},
 };
-
-void ShowHelpTopic(LPCSTR topic)
-{
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>(topic), HH_DISPLAY_TOPIC);
-}
 
 }  // namespace
 

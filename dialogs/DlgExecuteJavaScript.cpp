@@ -1,5 +1,6 @@
 #include "DlgExecuteJavaScript.h"
 
+#include "HelpFile.h"
 #include "mfc/DataExchange.h"
 
 BEGIN_MESSAGE_MAP(CDlgExecuteJavaScript, CDialog)
@@ -41,10 +42,10 @@ void CDlgExecuteJavaScript::OnRefresh()
 
 void CDlgExecuteJavaScript::OnJavaScriptHelp()
 {
-    OpenHelpTopic("PostProcessing.htm");
+    ShowHelpTopic("PostProcessing.htm");
 }
 
 void CDlgExecuteJavaScript::OnScriptHelp()
 {
-    OpenHelpTopic("PostProcessingBatch.htm");
+    ShowHelpTopic("PostProcessingBatch.htm");
 }

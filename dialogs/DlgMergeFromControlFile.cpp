@@ -1,5 +1,6 @@
 #include "DlgMergeFromControlFile.h"
 
+#include "HelpFile.h"
 #include <cstdio>
 
 #include "DialogIcons.h"
@@ -65,7 +66,7 @@ BOOL CDlgMergeFromControlFile::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_link.SubclassDlgItem(IDC_LEARN_FORMAT, this);
-    m_link.SetClickHandler([] { OpenHelpTopic("ControlFileFormat.htm"); });
+    m_link.SetClickHandler([] { ShowHelpTopic("ControlFileFormat.htm"); });
     m_link.SetToolTipText("Click to open a help topic that explains how to create a merge control file");
     m_link.SetUnderline(true);
     m_link.SetLinkCursor(LoadCursorA(nullptr, IDC_HAND));

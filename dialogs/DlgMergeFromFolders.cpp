@@ -1,5 +1,6 @@
 #include "DlgMergeFromFolders.h"
 
+#include "HelpFile.h"
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
@@ -363,13 +364,13 @@ void CDlgMergeByName::OnLoadSettings()
 
 void CDlgMergeByName::OnLearnMore()
 {
-    OpenHelpTopic(LearnMoreTopic());
+    ShowHelpTopic(LearnMoreTopic());
     UpdateFolderButtons();
 }
 
 void CDlgMergeByName::OnNumberHelp()
 {
-    OpenHelpTopic(NumberHelpTopic());
+    ShowHelpTopic(NumberHelpTopic());
     UpdateFolderButtons();
 }
 

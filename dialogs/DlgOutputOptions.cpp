@@ -2,6 +2,7 @@
 
 #include "ComboHelpers.h"
 #include "DlgSpecifyRenamingRules.h"
+#include "HelpFile.h"
 #include "HostFileSystem.h"
 #include "HostUi.h"
 #include "LanguageTable.h"
@@ -140,7 +141,7 @@ void CDlgOutputOptions::OnSpecifyRules()
 
 void CDlgOutputOptions::OnHelpButton()
 {
-    OpenHelpTopic("OutputOptions.htm");
+    ShowHelpTopic("OutputOptions.htm");
 }
 
 void CDlgOutputOptions::OnOK()

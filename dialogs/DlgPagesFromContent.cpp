@@ -1,5 +1,6 @@
 #include "DlgPagesFromContent.h"
 
+#include "HelpFile.h"
 #include "PageElementKinds.h"
 
 #include "mfc/DataExchange.h"
@@ -115,8 +116,7 @@ void CDlgPagesFromContent::OnKindClicked()
 
 void CDlgPagesFromContent::OnHelpButton()
 {
-    // No help topic covers this dialog: the fields are read, nothing opens.
-    UpdateData(TRUE);
+    ShowHelpTopic("ExtractPagesByTextSearch.htm");
 }
 
 void CDlgPagesFromContent::OnOK()

@@ -1,6 +1,7 @@
 #include "DlgSecuritySettings.h"
 
 #include "ComboHelpers.h"
+#include "HelpFile.h"
 
 #include "mfc/DataExchange.h"
 
@@ -75,7 +76,7 @@ void CDlgSecuritySettings::OnRefresh()
 
 void CDlgSecuritySettings::OnHelpButton()
 {
-    OpenHelpTopic("SecuritySettings.htm");
+    ShowHelpTopic("SecuritySettings.htm");
 }
 
 void CDlgSecuritySettings::OnOK()

@@ -1,12 +1,12 @@
 #include "DlgSelectInputTextFile.h"
 
+#include "HelpFile.h"
 #include "mfc/DataExchange.h"
 #include "mfc/Exception.h"
 #include "mfc/FileDialog.h"
 #include "mfc/MessageBox.h"
 #include "mfc/StdioFile.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 BEGIN_MESSAGE_MAP(CDlgSelectInputTextFile, CDialog)
     ON_BN_CLICKED(IDC_BROWSE_FILE, &CDlgSelectInputTextFile::OnBrowse)
@@ -58,8 +58,7 @@ void CDlgSelectInputTextFile::OnBrowse()
 
 void CDlgSelectInputTextFile::OnViewFormat()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>("ImportFromTextFormat.htm"), HH_DISPLAY_TOPIC);
+    ShowHelpTopic("ImportFromTextFormat.htm");
 }
 
 void CDlgSelectInputTextFile::OnOK()

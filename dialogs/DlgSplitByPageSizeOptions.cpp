@@ -1,5 +1,6 @@
 #include "DlgSplitByPageSizeOptions.h"
 
+#include "HelpFile.h"
 #include "mfc/DataExchange.h"
 
 #include "internal/DialogControls.h"
@@ -38,5 +39,5 @@ void CDlgSplitByStampedPages::DoDataExchange(CDataExchange* pDX)
 
 void CDlgSplitByStampedPages::OnHelpButton()
 {
-    OpenHelpTopic("SplitByStamps.htm");
+    ShowHelpTopic("SplitByStamps.htm");
 }

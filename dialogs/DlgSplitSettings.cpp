@@ -9,6 +9,7 @@
 #include "FileRenameRule.h"
 #include "FixedGeometry.h"
 #include "GroupOfPageRanges.h"
+#include "HelpFile.h"
 #include "LanguageTable.h"
 #include "PathText.h"
 #include "ShellHelpers.h"
@@ -19,7 +20,6 @@
 
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 namespace {
 
@@ -594,13 +594,12 @@ void CDlgSplitSettings::OnBrowse()
 
 void CDlgSplitSettings::OnToolHelp()
 {
-    OpenHelpTopic("ToolbarDescription.htm");
+    ShowHelpTopic("ToolbarDescription.htm");
 }
 
 void CDlgSplitSettings::OnHelpButton()
 {
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(0, HH_DISPLAY_TOC);
+    ShowHelpContents();
 }
 
 void CDlgSplitSettings::OnImport()

@@ -1,5 +1,6 @@
 #include "DlgTextSearch.h"
 
+#include "HelpFile.h"
 #include "internal/DialogControls.h"
 
 namespace {
@@ -100,7 +101,7 @@ void CDlgTextSearch::OnAddItem()
 
 void CDlgTextSearch::OnHelpButton()
 {
-    OpenHelpTopic("SplitPatternChanges.htm");
+    ShowHelpTopic("SplitPatternChanges.htm");
 }
 
 void CDlgTextSearch::OnOK()

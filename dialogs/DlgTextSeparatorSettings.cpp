@@ -1,5 +1,6 @@
 #include "DlgTextSeparatorSettings.h"
 
+#include "HelpFile.h"
 #include "mfc/DataExchange.h"
 
 #include "internal/DialogControls.h"
@@ -28,7 +29,7 @@ void CDlgTextSeparatorSettings::DoDataExchange(CDataExchange* pDX)
 
 void CDlgTextSeparatorSettings::OnHelpButton()
 {
-    OpenHelpTopic("SplitBySeparator.htm");
+    ShowHelpTopic("SplitBySeparator.htm");
 }
 
 void CDlgTextSeparatorSettings::OnOK()

@@ -3,6 +3,7 @@
 #include "AcrobatDoc.h"
 #include "DialogIcons.h"
 #include "FilePickers.h"
+#include "HelpFile.h"
 #include "HostUi.h"
 #include "LanguageTable.h"
 
@@ -11,7 +12,6 @@
 #include "mfc/MessageBox.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 #include <cstdlib>
 
@@ -53,12 +53,6 @@ CString Number(int value)
 int ToCount(const CString& text)
 {
     return static_cast<int>(std::strtol(text, nullptr, 10));
-}
-
-void OpenHelpTopic(LPCSTR topic)
-{
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>(topic), HH_DISPLAY_TOPIC);
 }
 
 }  // namespace
@@ -468,12 +462,12 @@ void CDlgUpdateDocuments::OnLoadSettings()
 
 void CDlgUpdateDocuments::OnHelpUpdate()
 {
-    OpenHelpTopic("WhatIsUpdateDocuments.htm");
+    ShowHelpTopic("WhatIsUpdateDocuments.htm");
 }
 
 void CDlgUpdateDocuments::OnHelpInstructions()
 {
-    OpenHelpTopic("WhatAreUpdateInstructions.htm");
+    ShowHelpTopic("WhatAreUpdateInstructions.htm");
 }
 
 void CDlgUpdateDocuments::OnOK()

@@ -1,5 +1,6 @@
 // AcroView: document views and their page views, the active view, opening
-// files in the viewer and closing views.
+// files in the viewer and closing views. A file the plug-in opens in the
+// viewer is named in the transcript: VIEW "/path/file.pdf".
 #include "internal/Views.h"
 
 #include "internal/DocumentOpener.h"
@@ -197,6 +198,7 @@ host::AVDoc OpenPathInViewer(host::ASPath path, host::ASFileSys fileSys, host::A
     host::AVDoc view = OpenFileInView(text, true);
     if (!host::IsNull(title))
         State().views.Get(view).title = CurrentHost().texts.Get(title).Utf8();
+    win32::Transcript::Instance().Write("VIEW " + win32::JsonQuote(text));
     return view;
 }
 

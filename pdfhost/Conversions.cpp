@@ -18,9 +18,12 @@
 #include "internal/Viewer.h"
 
 #include "pdfhost/Cancel.h"
+#include "pdfhost/FileConversion.h"
 
 #include "host/AcroView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +244,51 @@ int32_t ConvertFromPDF(host::AVConversionHandler handler, host::ASCab settings, 
 }
 
 }  // namespace
+
+bool ConvertFileToPdfFile(const std::string& source, const std::string& target, std::string& error)
+{
+    std::string extension = std::filesystem::path(source).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const ConverterDefinition* found = nullptr;
+    for (const ConverterDefinition& definition : ToPdfDefinitions())
+        for (const char* known : definition.extensions)
+            if (extension == known)
+                found = &definition;
+    if (found == nullptr) {
+        error = source + ": no converter takes files of the type \"" + extension + "\"";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(source)) {
+        error = source + ": no such file";
+        return false;
+    }
+    std::unique_ptr<Document> made;
+    switch (found->kind) {
+    case Converter::Text:
+        made = ConvertTextToPdf(source, CancelCheck(), error);
+        break;
+    case Converter::Html:
+        made = ConvertHtmlToPdf(source, CancelCheck(), error);
+        break;
+    default:
+        made = ConvertImageToPdf(source, CancelCheck(), error);
+        break;
+    }
+    if (!made)
+        return false;
+    try {
+        SaveRequest request;
+        request.path = target;
+        SaveDocument(*made, request);
+    } catch (const host::HostError& failure) {  // no frame is pushed here: the save's error comes as the exception
+        error = target + ": " + failure.what();
+        return false;
+    }
+    return true;
+}
 
 PDFHOST_AREA(AcroViewConversions)
 {

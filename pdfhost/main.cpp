@@ -18,6 +18,7 @@
 //   initialises and unloads the plug-in.
 //   pdfhost --cab-to-json FILE           a cabinet file as JSON on standard output
 //   pdfhost --cab-from-json JSON OUT     a JSON text written as a cabinet file
+//   pdfhost --convert FILE OUT           a text, HTML or image file converted to PDF
 //   pdfhost --dialog ID|FILE             a dialog template's controls, for answers
 //   pdfhost --help                       the options and the kinds of answers
 //
@@ -29,6 +30,7 @@
 #include "pdfhost/CabinetFiles.h"
 #include "pdfhost/Cancel.h"
 #include "pdfhost/EngineHeap.h"
+#include "pdfhost/FileConversion.h"
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/DialogTemplate.h"
@@ -71,6 +73,7 @@ int Usage()
                  "               [FILE...]\n"
                  "       pdfhost --cab-to-json FILE\n"
                  "       pdfhost --cab-from-json JSON OUT\n"
+                 "       pdfhost --convert FILE OUT\n"
                  "       pdfhost --dialog ID|FILE\n"
                  "       pdfhost --help\n");
     return kStatusBadInput;
@@ -94,6 +97,8 @@ const char kHelp[] =
     "  --timeout SECONDS      end a run that has not finished by then (status 124)\n"
     "  --cab-to-json FILE     print a cabinet file as JSON\n"
     "  --cab-from-json JSON OUT   write a JSON text as a cabinet file\n"
+    "  --convert FILE OUT     convert a text, HTML, JPEG, PNG or TIFF file to PDF as the host\n"
+    "                         converts the plug-in's inputs, and save it as OUT\n"
     "  --dialog ID|FILE       print a dialog template's controls: id, label, kind, choices,\n"
     "                         the value it starts with\n"
     "  --help                 this text\n"
@@ -420,6 +425,15 @@ int main(int argc, char** argv)
         pdfhost::Host host;
         std::string error;
         if (!pdfhost::JsonFileToCabinetFile(argv[2], argv[3], error))
+            return Fail(kStatusFailed, error);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--convert") == 0) {
+        if (argc != 4)
+            return Usage();
+        pdfhost::Host host;
+        std::string error;
+        if (!pdfhost::ConvertFileToPdfFile(argv[2], argv[3], error))
             return Fail(kStatusFailed, error);
         return 0;
     }

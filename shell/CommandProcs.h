@@ -19,10 +19,11 @@ void OnExportContentMetadata(void* client);
 void OnAutoRenameFiles(void* client);
 
 // Help, guides and about: no gate, so they work on any viewer.
-// The help file through HTML Help (data 0, command 1).
+// The help file's start page (ShowHelpContents).
 void OnHelp(void* client);
 // "HowToMorvantis.pdf" / "HowToMergeWithMorvantis.pdf" from the plug-in
-// folder in the viewer; nothing when the file is missing.
+// folder in the viewer; a guide that is missing or does not open is told in
+// an alert and fails the command.
 void OnHowToSplit(void* client);
 void OnHowToMerge(void* client);
 // The about box, modal, without a parent.

@@ -3,10 +3,13 @@
 #include "CommandProcs.h"
 
 #include "AcrobatDoc.h"
+#include "CommandOutcome.h"
 #include "DlgAbout.h"
+#include "HelpFile.h"
 #include "HostFileSystem.h"
+#include "HostText.h"
+#include "HostUi.h"
 #include "ShellHelpers.h"
-#include "ZembrolinApp.h"
 
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
@@ -19,8 +22,7 @@ void OnAbout(void*)
 
 void OnHelp(void*)
 {
-    if (CZembrolinApp* app = GetZembrolinApp())
-        app->HtmlHelp(0, 1);
+    ShowHelpContents();
 }
 
 bool DocumentOpenEnableProc(void*)
@@ -34,12 +36,23 @@ bool DocumentOpenEnableProc(void*)
 
 namespace {
 
-// Opens a guide that ships beside the plug-in; nothing when it is missing.
+// Opens a guide that ships beside the plug-in in the viewer. A guide that
+// is missing or does not open is told in an alert and fails the command.
 void OpenGuide(LPCSTR fileName)
 {
-    CString path = GetPluginFolder() + fileName;
-    if (FileExists(path))
-        OpenFileInViewer(path);
+    const CString path = GetPluginFolder() + fileName;
+    CString reason;
+    if (!FileExists(path)) {
+        reason = "the guide " + path + " is missing";
+    } else if (!OpenFileInViewer(path)) {
+        CString hostError;
+        GetHostErrorText(hostError);
+        reason = "the guide " + path + " does not open: " + hostError;
+    } else {
+        return;
+    }
+    AlertHostNote("The guide " + CString(fileName) + " cannot be shown: " + reason + ".");
+    ReportCommandFailed(reason);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 //   settings file  <appdata>/Tolvane/Morvantis/Morvantis.cfs
 //   program log    <appdata>/Tolvane/Morvantis/Morvantis.log
 //   work folder    <appdata>/Tolvane/Morvantis/   (closing separator kept)
-//   help file      the module path with its extension replaced by ".chm"
+//   help file      the module path with its extension replaced by ".chm":
+//                  a folder of pages beside the module (HelpFile.h)
 // Without an application-data folder the three paths begin with
 // "/Tolvane/Morvantis/". The paths do not change after InitInstance.
 #pragma once

@@ -6,7 +6,6 @@
 
 #include "mfc/MessageBox.h"
 #include "mfc/WinApp.h"
-#include "win32/HtmlHelp.h"
 
 void EnableItem(CWnd* dialog, int id, bool enable)
 {
@@ -28,12 +27,6 @@ void ShowItem(CWnd* dialog, int id, bool show)
 {
     if (CWnd* item = dialog->GetDlgItem(id))
         item->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-void OpenHelpTopic(LPCSTR topic)
-{
-    if (CWinApp* app = AfxGetApp())
-        app->HtmlHelp(reinterpret_cast<DWORD_PTR>(topic), HH_DISPLAY_TOPIC);
 }
 
 void ShowMessageBox(LPCSTR text)

@@ -14,8 +14,6 @@ int CheckValue(const CWnd* dialog, int id);
 void SetCheck(CWnd* dialog, int id, int value);
 // Shows the control only when `show` is set.
 void ShowItem(CWnd* dialog, int id, bool show);
-// Opens a topic of the plug-in's help file ("SecuritySettings.htm").
-void OpenHelpTopic(LPCSTR topic);
 // The class library's message box: OK button, exclamation icon, the
 // application's name as caption.
 void ShowMessageBox(LPCSTR text);

@@ -1,5 +1,6 @@
 #include "internal/TextQueryDialog.h"
 
+#include "HelpFile.h"
 #include "mfc/DataExchange.h"
 
 #include "internal/DialogControls.h"
@@ -63,5 +64,5 @@ void CTextQueryDialog::OnEditArea()
 
 void CTextQueryDialog::OnPatternHelp()
 {
-    OpenHelpTopic("UsingPatterns.htm");
+    ShowHelpTopic("UsingPatterns.htm");
 }

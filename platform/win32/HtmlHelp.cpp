@@ -5,8 +5,32 @@
 #include <string>
 
 #include "win32/FileApi.h"
+#include "win32/JsonValue.h"
 #include "win32/Shell.h"
+#include "win32/Transcript.h"
 #include "win32/WinError.h"
+
+namespace {
+
+HWND Refuse(DWORD error)
+{
+    SetLastError(error);
+    return nullptr;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
 
 HWND HtmlHelpA(HWND, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)
 {
@@ -21,8 +45,6 @@ HWND HtmlHelpA(HWND, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)
     if (separator != std::string::npos) {
         topic = file.substr(separator + 2);
         file.erase(separator);
-        if (!topic.empty() && (topic[0] == '/' || topic[0] == '\\'))
-            topic.erase(0, 1);
     }
     switch (uCommand) {
     case HH_DISPLAY_TOPIC:
@@ -33,22 +55,22 @@ HWND HtmlHelpA(HWND, LPCSTR pszFile, UINT uCommand, DWORD_PTR dwData)
     case HH_DISPLAY_INDEX:
     case HH_DISPLAY_SEARCH:
         break;
-    case HH_HELP_CONTEXT:
-        topic = "context=" + std::to_string(static_cast<unsigned long>(dwData));
-        break;
     default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return Refuse(ERROR_INVALID_PARAMETER);
     }
-    file = win32::NativePath(file.c_str());
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
-    if (!win32::OpenWithOpener(file, topic)) {
-        SetLastError(ERROR_NO_ASSOCIATION);
-        return nullptr;
-    }
+    topic = win32::NativePath(topic.c_str());
+    while (!topic.empty() && topic[0] == '/')
+        topic.erase(0, 1);
+    if (topic.empty())
+        topic = HH_START_PAGE;
+    const std::string folder = win32::NativePath(file.c_str());
+    if (!IsFolder(folder))
+        return Refuse(ERROR_PATH_NOT_FOUND);
+    const std::string page = folder + "/" + topic;
+    if (!IsFile(page))
+        return Refuse(ERROR_FILE_NOT_FOUND);
+    if (!win32::OpenWithOpener(page, ""))
+        return Refuse(ERROR_NO_ASSOCIATION);
+    win32::Transcript::Instance().Write("HELP " + win32::JsonQuote(page));
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(1));
 }

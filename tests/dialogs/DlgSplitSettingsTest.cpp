@@ -533,8 +533,7 @@ TEST_F(DlgSplitSettingsTest, ClearSettingsAsksThenStartsFromTheDefaults)
 TEST_F(DlgSplitSettingsTest, ToolTipsAndHelp)
 {
     ::setenv("MORVANTIS_OPENER_LOG", m_dir.File("opened.txt").c_str(), 1);
-    const std::string help = m_dir.File("Morvantis.chm");
-    testsupport::WriteFile(help, "help");
+    const std::string help = testsupport::OutputDir() + "/Morvantis.chm";
     std::free(const_cast<char*>(AfxGetApp()->m_pszHelpFilePath));
     AfxGetApp()->m_pszHelpFilePath = strdup(help.c_str());
     CDlgSplitSettings dialog(nullptr);
@@ -550,7 +549,7 @@ TEST_F(DlgSplitSettingsTest, ToolTipsAndHelp)
     EXPECT_TRUE(Contains(log, "Import page ranges from a text file")) << log;
     EXPECT_TRUE(Contains(log, "Add a new name component")) << log;
     EXPECT_TRUE(Contains(log, m_dir.File("documents"))) << log;
-    EXPECT_EQ(testsupport::ReadFile(m_dir.File("opened.txt")), help + "\tToolbarDescription.htm\n");
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("opened.txt")), help + "/ToolbarDescription.htm\n");
 }
 
 TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)

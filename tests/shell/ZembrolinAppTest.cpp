@@ -7,11 +7,29 @@
 #include "ShellHelpers.h"
 #include "PluginToolbar.h"
 
+#include "win32/CommandOutcome.h"
 #include "win32/Gdi.h"
+#include "win32/JsonValue.h"
+#include "win32/Shell.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-class ZembrolinAppTest : public ShellTestFixture {};
+class ZembrolinAppTest : public ShellTestFixture {
+protected:
+    // Points the application at the help folder beside the built plug-in;
+    // its path.
+    std::string UseBuiltHelp()
+    {
+        const std::string help = testsupport::OutputDir() + "/Morvantis.chm";
+        std::free(const_cast<char*>(m_app->m_pszHelpFilePath));
+        m_app->m_pszHelpFilePath = strdup(help.c_str());
+        return help;
+    }
+};
 
 std::string RunPdfhost(const std::string& environment, const std::string& appData, int* status)
 {
@@ -64,6 +82,51 @@ TEST_F(ZembrolinAppTest, OldViewerStopsFeatureCommandsButNotAboutOrHelp)
     EXPECT_FALSE(Contains(Log(), "not available")) << Log();
     OnAbout(nullptr);
     EXPECT_TRUE(Contains(Log(), "OPEN dialog 131")) << Log();
+
+    // The help and the guides work on any viewer: the start page goes to
+    // the opener, the guides open in the viewer.
+    const std::string help = UseBuiltHelp();
+    std::vector<std::string> opened;
+    win32::SetShellOpener([&](const std::string& target, const std::string&) {
+        opened.push_back(target);
+        return true;
+    });
+    win32::CommandOutcome::Instance().Clear();
+    OnHelp(nullptr);
+    OnHowToSplit(nullptr);
+    OnHowToMerge(nullptr);
+    win32::SetShellOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{help + "/index.htm"});
+    EXPECT_TRUE(Contains(Log(), "HELP " + win32::JsonQuote(help + "/index.htm"))) << Log();
+    for (const char* guide : {"/HowToMorvantis.pdf", "/HowToMergeWithMorvantis.pdf"})
+        EXPECT_TRUE(Contains(Log(), "VIEW " + win32::JsonQuote(testsupport::OutputDir() + guide))) << Log();
+    EXPECT_EQ(win32::CommandOutcome::Instance().Take().outcome, win32::Outcome::Unset);
+}
+
+TEST_F(ZembrolinAppTest, HelpThatCannotBeShownIsToldAndFailsTheCommand)
+{
+    StartHost();
+    struct Case {
+        const char* helpFile;  // beside the built plug-in
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/Nothing.chm", "the help topic \"index.htm\" cannot be shown: the help folder "},
+        {"/Morvantis.chm/help.css", "the help topic \"index.htm\" cannot be shown: the help folder "},
+    };
+    for (const Case& c : cases) {
+        const std::string file = testsupport::OutputDir() + c.helpFile;
+        std::free(const_cast<char*>(m_app->m_pszHelpFilePath));
+        m_app->m_pszHelpFilePath = strdup(file.c_str());
+        win32::Transcript::Instance().Clear();
+        win32::CommandOutcome::Instance().Clear();
+        OnHelp(nullptr);
+        const win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+        EXPECT_EQ(record.outcome, win32::Outcome::Failed) << c.helpFile;
+        EXPECT_EQ(record.reason, c.reason + file + " is missing") << c.helpFile;
+        EXPECT_TRUE(Contains(Log(), "DEFAULT note")) << Log();
+        EXPECT_FALSE(Contains(Log(), "HELP ")) << Log();
+    }
 }
 
 TEST_F(ZembrolinAppTest, MergeCommandsOpenTheirDialogs)

@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "win32/FileApi.h"
 #include "win32/HtmlHelp.h"
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
 #include "win32/WinError.h"
 
 namespace {
@@ -121,13 +126,62 @@ TEST(ShellTest, ShellExecuteGoesToTheRecorder)
                   ShellExecuteA(nullptr, "print", dir.File("my report.htm").c_str(), nullptr, nullptr, SW_SHOW)),
               SE_ERR_NOASSOC);
 
-    WriteFile(dir.File("Morvantis.chm"), "help");
-    EXPECT_NE(HtmlHelpA(nullptr, (dir.File("Morvantis.chm") + "::/Merge.htm").c_str(), HH_DISPLAY_TOPIC, 0),
-              nullptr);
-    EXPECT_EQ(HtmlHelpA(nullptr, dir.File("none.chm").c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
-
     EXPECT_EQ(ReadFile(recorder), dir.File("my report.htm") + "\n" + dir.File("my report.htm") + "\t-x\n" +
-                                      "https://example.org/a b\n" + dir.File("Morvantis.chm") + "\tMerge.htm\n");
+                                      "https://example.org/a b\n");
+}
+
+// The help file is a folder of pages: a topic's page goes to the opener as
+// a path of its own, and the transcript names it.
+TEST(ShellTest, HtmlHelpHandsTheTopicsPageToTheOpener)
+{
+    TempDir dir;
+    const std::string help = dir.File("Morvantis.chm");
+    ASSERT_EQ(mkdir(help.c_str(), 0755), 0);
+    WriteFile(help + "/index.htm", "<html/>");
+    WriteFile(help + "/Merge.htm", "<html/>");
+    std::vector<std::string> opened;
+    win32::SetShellOpener([&](const std::string& target, const std::string& parameters) {
+        opened.push_back(target + (parameters.empty() ? "" : "\t" + parameters));
+        return true;
+    });
+    win32::Transcript::Instance().Clear();
+    const auto merge = reinterpret_cast<DWORD_PTR>("Merge.htm");
+    EXPECT_NE(HtmlHelpA(nullptr, help.c_str(), HH_DISPLAY_TOPIC, merge), nullptr);
+    EXPECT_NE(HtmlHelpA(nullptr, (help + "::/Merge.htm>main").c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_NE(HtmlHelpA(nullptr, help.c_str(), HH_DISPLAY_TOC, 0), nullptr);
+    EXPECT_NE(HtmlHelpA(nullptr, help.c_str(), HH_DISPLAY_TOPIC, 0), nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{help + "/Merge.htm", help + "/Merge.htm", help + "/index.htm",
+                                                help + "/index.htm"}));
+    EXPECT_TRUE(testsupport::Contains(win32::Transcript::Instance().Text(),
+                                      "HELP " + win32::JsonQuote(help + "/Merge.htm")));
+
+    // What cannot be shown says why, and nothing reaches the opener.
+    opened.clear();
+    struct Refusal {
+        std::string file;
+        UINT command;
+        const char* topic;
+        DWORD error;
+    };
+    const Refusal refusals[] = {
+        {help, HH_DISPLAY_TOPIC, "Missing.htm", ERROR_FILE_NOT_FOUND},
+        {dir.File("none.chm"), HH_DISPLAY_TOPIC, "Merge.htm", ERROR_PATH_NOT_FOUND},
+        {help + "/Merge.htm", HH_DISPLAY_TOC, nullptr, ERROR_PATH_NOT_FOUND},
+        {help, HH_HELP_CONTEXT, nullptr, ERROR_INVALID_PARAMETER},
+    };
+    for (const Refusal& refusal : refusals) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(HtmlHelpA(nullptr, refusal.file.c_str(), refusal.command, reinterpret_cast<DWORD_PTR>(refusal.topic)),
+                  nullptr)
+            << refusal.file;
+        EXPECT_EQ(GetLastError(), refusal.error) << refusal.file;
+    }
+    win32::SetShellOpener([](const std::string&, const std::string&) { return false; });
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(HtmlHelpA(nullptr, help.c_str(), HH_DISPLAY_TOPIC, merge), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+    win32::SetShellOpener(nullptr);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST(ShellTest, OpenerProgramGetsTheTargetAsOneArgument)

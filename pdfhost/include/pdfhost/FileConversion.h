@@ -1,0 +1,15 @@
+// A file converted to PDF as the host's converters convert the files the
+// plug-in hands them, for `pdfhost --convert`. Needs a running Host.
+#pragma once
+
+#include <string>
+
+namespace pdfhost {
+
+// Converts the file by its extension (text, HTML, JPEG, PNG, TIFF) and
+// saves the result at the target, which is replaced only once the new file
+// is complete; false with the reason (an extension no converter takes, a
+// file that does not convert, a target that cannot be written).
+bool ConvertFileToPdfFile(const std::string& source, const std::string& target, std::string& error);
+
+}  // namespace pdfhost

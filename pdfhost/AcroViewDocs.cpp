@@ -1,6 +1,8 @@
 // AcroView: document views and their page views, the active view, opening
-// files in the viewer and closing views. A file the plug-in opens in the
-// viewer is named in the transcript: VIEW "/path/file.pdf".
+// files in the viewer and closing views. A document the plug-in shows is
+// named in the transcript with its page count: by its title (VIEW
+// "MergeResults 1" 4 page(s)), or by its path when it is a file opened in
+// the viewer (VIEW "/path/file.pdf" 12 page(s)).
 #include "internal/Views.h"
 
 #include "internal/DocumentOpener.h"
@@ -198,7 +200,8 @@ host::AVDoc OpenPathInViewer(host::ASPath path, host::ASFileSys fileSys, host::A
     host::AVDoc view = OpenFileInView(text, true);
     if (!host::IsNull(title))
         State().views.Get(view).title = CurrentHost().texts.Get(title).Utf8();
-    win32::Transcript::Instance().Write("VIEW " + win32::JsonQuote(text));
+    win32::Transcript::Instance().Write("VIEW " + win32::JsonQuote(text) + " " +
+                                        std::to_string(Documents().Get(ViewDoc(view)).PageCount()) + " page(s)");
     return view;
 }
 

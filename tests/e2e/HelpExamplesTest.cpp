@@ -296,6 +296,17 @@ TEST_F(HelpExamplesTest, MergeByNameSettings)
 TEST_F(HelpExamplesTest, CabinetTypes)
 {
     const std::string json = Example("CabinetFiles.htm", "cabinet-types", m_dir.Path());
+    // README shows the same example, indented as a shell session.
+    const std::string readme = testsupport::ReadFile(std::string(MORVANTIS_SOURCE_DIR) + "/README.md");
+    const size_t start = readme.find("    $ cat types.json\n");
+    const size_t end = readme.find("    $ build/bin/pdfhost --cab-from-json types.json", start);
+    ASSERT_NE(end, std::string::npos) << "README has no cabinet types example";
+    std::string shown = readme.substr(start, end - start);
+    shown.erase(0, shown.find('\n') + 1);
+    ReplaceAll(shown, "\n    ", "\n");
+    shown.erase(0, 4);
+    ReplaceAll(shown, kExampleFolder, m_dir.Path());
+    EXPECT_EQ(shown, json);
     testsupport::WriteFile(m_dir.File("types.json"), json);
     const std::string pdfhost = ShellQuote(testsupport::OutputDir() + "/pdfhost");
     int status = -1;

@@ -232,6 +232,52 @@ TEST_F(HelpExamplesTest, MergeParametersWithABarcode)
               "CASE-2024-117\n");
 }
 
+TEST_F(HelpExamplesTest, BarcodeKinds)
+{
+    const std::string folder = Folder("barcodes");
+    WritePages(folder + "/letter.pdf", "letter", 1);
+    testsupport::WriteFile(folder + "/barcodes.json", Example("MergeBarcodes.htm", "merge-barcodes", m_dir.Path()));
+    const std::string pdfhost = ShellQuote(testsupport::OutputDir() + "/pdfhost");
+    int status = -1;
+    testsupport::RunCommand(pdfhost + " --cab-from-json " + ShellQuote(folder + "/barcodes.json") + " " +
+                                ShellQuote(folder + "/barcodes.cab"),
+                            &status);
+    ASSERT_EQ(status, 0);
+    std::string transcript;
+    ASSERT_EQ(testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", folder + "/barcodes.cab", "",
+                                           RunFolder("run"), "", transcript),
+              0)
+        << transcript;
+    const std::string merged = folder + "/barcodes.pdf";
+    const std::vector<std::string> letter = Texts("letter", {1});
+    std::vector<std::string> pages;
+    for (const char* kind : {"Code 39", "Code 93", "Code 128", "EAN-13", "PDF417"})
+        pages = Join(Join(pages, {kind}), letter);
+    EXPECT_EQ(PdfPageTexts(merged), pages);
+    struct Read {
+        int page;
+        const char* reader;  // the reader's command before the image
+        const char* text;
+    };
+    const Read reads[] = {
+        {1, "zbarimg -q --raw", "BOX 7\n"},
+        {3, "zbarimg -q --raw", "SHELF 12/B\n"},
+        {5, "zbarimg -q --raw", "Exhibit 12-a\n"},
+        {7, "zbarimg -q --raw", "4006381333931\n"},
+        {9, "ZXingReader -bytes -format PDF417", "Case 2024-117, letter of 3 May"},
+    };
+    for (const Read& read : reads) {
+        const std::string reader = read.reader;
+        if (!testsupport::HasTool(reader.substr(0, reader.find(' '))))
+            GTEST_SKIP() << reader << " is not installed: the barcodes are not read back";
+        const std::string image = m_dir.File("cover-" + std::to_string(read.page));
+        testsupport::RunCommand("pdftoppm -r 150 -singlefile -png -f " + std::to_string(read.page) + " -l " +
+                                std::to_string(read.page) + " " + ShellQuote(merged) + " " + ShellQuote(image));
+        EXPECT_EQ(testsupport::RunCommand(reader + " " + ShellQuote(image + ".png") + " 2>/dev/null"), read.text)
+            << "page " << read.page;
+    }
+}
+
 TEST_F(HelpExamplesTest, SplitParameters)
 {
     const std::string folder = Folder("split");

@@ -75,6 +75,24 @@ std::vector<std::string> Join(std::vector<std::string> first, const std::vector<
     return first;
 }
 
+// `pdfhost --cab-from-json JSON CAB` with the JSON text; its exit status.
+int CabFromJson(const std::string& text, const std::string& json, const std::string& cab)
+{
+    testsupport::WriteFile(json, text);
+    int status = -1;
+    testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-from-json " +
+                                ShellQuote(json) + " " + ShellQuote(cab),
+                            &status);
+    return status;
+}
+
+// `pdfhost --cab-to-json CAB`: what it prints.
+std::string CabToJson(const std::string& cab)
+{
+    return testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
+                                   ShellQuote(cab));
+}
+
 std::string Info(const std::string& path, const std::string& password = std::string())
 {
     return testsupport::RunCommand("pdfinfo " + (password.empty() ? "" : "-upw " + ShellQuote(password) + " ") +
@@ -236,13 +254,9 @@ TEST_F(HelpExamplesTest, BarcodeKinds)
 {
     const std::string folder = Folder("barcodes");
     WritePages(folder + "/letter.pdf", "letter", 1);
-    testsupport::WriteFile(folder + "/barcodes.json", Example("MergeBarcodes.htm", "merge-barcodes", m_dir.Path()));
-    const std::string pdfhost = ShellQuote(testsupport::OutputDir() + "/pdfhost");
-    int status = -1;
-    testsupport::RunCommand(pdfhost + " --cab-from-json " + ShellQuote(folder + "/barcodes.json") + " " +
-                                ShellQuote(folder + "/barcodes.cab"),
-                            &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(CabFromJson(Example("MergeBarcodes.htm", "merge-barcodes", m_dir.Path()), folder + "/barcodes.json",
+                          folder + "/barcodes.cab"),
+              0);
     std::string transcript;
     ASSERT_EQ(testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", folder + "/barcodes.cab", "",
                                            RunFolder("run"), "", transcript),
@@ -353,24 +367,16 @@ TEST_F(HelpExamplesTest, CabinetTypes)
     shown.erase(0, 4);
     ReplaceAll(shown, kExampleFolder, m_dir.Path());
     EXPECT_EQ(shown, json);
-    testsupport::WriteFile(m_dir.File("types.json"), json);
-    const std::string pdfhost = ShellQuote(testsupport::OutputDir() + "/pdfhost");
-    int status = -1;
-    testsupport::RunCommand(pdfhost + " --cab-from-json " + ShellQuote(m_dir.File("types.json")) + " " +
-                                ShellQuote(m_dir.File("types.cab")),
-                            &status);
-    ASSERT_EQ(status, 0);
-    const std::string back = testsupport::RunCommand(pdfhost + " --cab-to-json " + ShellQuote(m_dir.File("types.cab")));
+    ASSERT_EQ(CabFromJson(json, m_dir.File("types.json"), m_dir.File("types.cab")), 0);
+    const std::string back = CabToJson(m_dir.File("types.cab"));
     for (const char* value :
          {"\"EqualPagesNumber\": 10", "\"Left\": 72.5", "\"Right\": 540.0", "\"Linearize\": true",
           "\"$string\": \"Case 2024-117\"", "\"$bytes\": \"43616ff1\"", "\"$atom\": \"TLVN_MorvantisCommand\"",
           "\"$double\": \"inf\"", "\"Unused\": null", "\"$$Price\": 5", "\"PasswordProtect\": false"})
         EXPECT_TRUE(Contains(back, value)) << value << "\n" << back;
     // What --cab-to-json prints reads back the same.
-    testsupport::WriteFile(m_dir.File("back.json"), back);
-    testsupport::RunCommand(pdfhost + " --cab-from-json " + ShellQuote(m_dir.File("back.json")) + " " +
-                            ShellQuote(m_dir.File("back.cab")));
-    EXPECT_EQ(testsupport::RunCommand(pdfhost + " --cab-to-json " + ShellQuote(m_dir.File("back.cab"))), back);
+    ASSERT_EQ(CabFromJson(back, m_dir.File("back.json"), m_dir.File("back.cab")), 0);
+    EXPECT_EQ(CabToJson(m_dir.File("back.cab")), back);
 }
 
 TEST_F(HelpExamplesTest, BatchSequence)

@@ -11,6 +11,7 @@
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "KivrelMD5.h"
+#include "NewFiles.h"
 #include "MSGFile.h"
 #include "PDFDates.h"
 #include "PageSizePreset.h"
@@ -79,10 +80,14 @@ bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& 
         AddBudgetWarning(item.m_strName);
         return false;
     }
+    // A new folder of its own: a name taken by anything (a link to a folder
+    // elsewhere included) gets the next number.
     CString folder = item.m_strName + ".folder";
-    if (!MakeFolderNameUnique(folder))
+    CString error;
+    if (!CreateNewFolder(folder, error)) {
+        m_arrLeftOut.Add(GetFileName(item.m_strName) + ": not expanded: " + error);
         return false;
-    CreateParentFolder(folder + "stub.txt");
+    }
     m_arrContainerFolders.Add(GetFolderWithoutBackslash(folder));
     if (!ExpandContainer(item.m_strName, GetFolderWithoutBackslash(folder)))
         return false;
@@ -222,7 +227,7 @@ bool CPortfolioExtractionSettings::WritePlaceholder(LPCSTR text, CString& target
     page.Detach();
     document.DrawCenteredText(false, 0, text, 12, 0, 0, 1.0f, false);
     MakeNameUniqueOnDisk(targetPath);
-    return document.Save(targetPath);
+    return document.SaveToNewFile(targetPath, false);
 }
 
 bool CPortfolioExtractionSettings::WriteUnconvertiblePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath)

@@ -70,7 +70,8 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
         if (ok) {
             result.CopyInfoFrom(original);
             original.Close();
-            ok = result.Save(target);
+            CString placed = target;
+            ok = result.SaveToNewFile(placed, true);
         }
     }
     DeleteFileQuietly(merged);

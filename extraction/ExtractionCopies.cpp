@@ -5,6 +5,7 @@
 
 #include "AcrobatDoc.h"
 #include "FileOperations.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "UniqueNames.h"
 
@@ -23,7 +24,10 @@ bool CPortfolioExtractionSettings::CopyUnconvertedAttachment(LPCSTR sourcePath, 
     EnsureTrailingBackslash(folder);
     copyPath = folder + GetFileName(sourcePath);
     MakeNameUniqueOnDisk(copyPath);
-    return CopyFilesWithShell(sourcePath, copyPath);
+    // A new file, never through a link: a name taken meanwhile gets the next
+    // number.
+    CString error;
+    return CopyToNewFile(sourcePath, copyPath, error);
 }
 
 bool RemoveLinkAnnotationsFromFile(LPCSTR path)
@@ -36,7 +40,10 @@ bool RemoveLinkAnnotationsFromFile(LPCSTR path)
         host::PDModel::DocSetFlags(document.GetPDDoc(),
                                    host::kDocNeedsSave | host::kDocRequiresFullSave | host::kDocOptimized);
         document.m_nSaveFlags |= host::kSaveFullLinearized;
-        bSaved = document.Save(path);
+        // The cleaned file takes the place of the file itself, never of
+        // what a link put at its name points to.
+        CString target = path;
+        bSaved = document.SaveToNewFile(target, true);
     });
     // A file the host cannot clean or save is left as it was; the run goes on.
     document.Close();

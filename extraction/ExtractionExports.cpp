@@ -8,7 +8,9 @@
 #include "ExcelXLSWriter.h"
 #include "ExtractionReports.h"
 #include "HostFileSystem.h"
+#include "NewFiles.h"
 #include "PathText.h"
+#include "SameFile.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
 #include "internal/ExtractionTable.h"
@@ -36,23 +38,36 @@ CString WorkbookCell(LPCSTR text)
 
 }  // namespace
 
-bool CPortfolioExtractionSettings::ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder)
+bool CPortfolioExtractionSettings::ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder,
+                                                                CString* reason)
 {
     bool converted = false;
+    CString why;
     const host::FrameResult frame = host::RunInFrame([&] {
         CAcrobatDoc document;
-        if (!document.Open(documentPath))
+        if (!document.Open(documentPath)) {
+            why = CString(documentPath) + ": the document cannot be opened";
             return;
+        }
         CString folder = outputFolder;
         EnsureTrailingBackslash(folder);
+        if (!EnsureRealFolder(folder + "TEXT", why))
+            return;
         CString target = folder + "TEXT/" + GetFileNameWithoutExtension(GetFileName(documentPath)) + ".txt";
-        CreateParentFolder(target);
         MakeNameUniqueOnDisk(target);
-        converted = document.ConvertToFormat(target, "com.adobe.acrobat.plain-text");
-        if (!converted && m_bShowMessages)
-            host::AcroView::AlertNote("Conversion to text format did not complete successefully.");
+        converted = document.ConvertToNewFile(target, "com.adobe.acrobat.plain-text", &why);
     });
-    return frame.Succeeded() && converted;
+    if (frame.Failed() && why.IsEmpty())
+        why = frame.Text();
+    if (frame.Succeeded() && converted)
+        return true;
+    if (why.IsEmpty())
+        why = "the conversion to text failed";
+    if (reason != nullptr)
+        *reason = why;
+    if (m_bShowMessages)
+        (void)host::RunInFrame([] { host::AcroView::AlertNote("Conversion to text format did not complete successefully."); });  // an alert that fails shows nothing
+    return false;
 }
 
 bool CPortfolioExtractionSettings::WriteLoadFile(LPCSTR loadFilePath, const CStringArray& paths, bool bMakeUnique)
@@ -89,11 +104,27 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
 {
     ResetOutcome();
     PrepareRun();
-    if (m_strMetadataFile.IsEmpty())
+    m_nNumDocumentsRead = 0;
+    if (m_strMetadataFile.IsEmpty()) {
+        m_strStopReason = "no metadata file is given";
         return false;
-    CStdioFile file;
-    if (!file.Open(m_strMetadataFile, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+    }
+    // Written over only once complete, after every document is read: but a
+    // document read is never the file written.
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        if (IsSameFile(m_strMetadataFile, GetAt(i).m_strInputPath)) {
+            m_strStopReason.Format("the metadata file %s is one of the documents it lists; it is not written over",
+                                   m_strMetadataFile.GetString());
+            return false;
+        }
+    }
+    // Written beside and put in place when complete (what is at the name,
+    // a link included, is replaced, never written through).
+    CBestEffortTextFile file;
+    if (!file.OpenNew(m_strMetadataFile, true)) {
+        m_strStopReason = "the metadata file cannot be written: " + file.GetFailure();
         return false;
+    }
     const bool workbook = GetFileExtension(m_strMetadataFile).MakeLower() == "xml";
 
     // First pass: the custom keys of every embedded file.
@@ -107,9 +138,9 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
     CStringArray keys;
     CollectCustomPropertyKeys(allFiles, keys);
 
-    try {
+    {
         if (workbook) {
-            file.WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+            file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
                              "<ss:Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                              "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
@@ -117,21 +148,21 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
             for (int width : {100, 200, 200, 100, 100, 60, 120}) {
                 CString column;
                 column.Format("<ss:Column ss:Width=\"%d\"/>\n", width);
-                file.WriteString(column);
+                file.Write(column);
             }
             for (INT_PTR k = 0; k < keys.GetSize(); ++k)
-                file.WriteString("<ss:Column ss:Width=\"200\"/>\n");
-            file.WriteString("<ss:Row>\n");
+                file.Write("<ss:Column ss:Width=\"200\"/>\n");
+            file.Write("<ss:Row>\n");
             for (LPCSTR title : {"Portfolio", "Filename", "Description", "Created", "Modified", "Size", "MD5 Hash"})
-                file.WriteString(WorkbookCell(title));
+                file.Write(WorkbookCell(title));
             for (INT_PTR k = 0; k < keys.GetSize(); ++k)
-                file.WriteString(WorkbookCell(keys[k]));
-            file.WriteString("</ss:Row>\n");
+                file.Write(WorkbookCell(keys[k]));
+            file.Write("</ss:Row>\n");
         } else {
             CString head = "Package Name,File Name,Description,Creation Date,Last Modified,File Size (Bytes), MD5 Hash";
             for (INT_PTR k = 0; k < keys.GetSize(); ++k)
                 head += "," + EscapeCSVField(keys[k]);
-            file.WriteString(head);
+            file.Write(head);
         }
 
         // Second pass: one row per embedded file.
@@ -143,6 +174,7 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
                 m_arrLeftOut.Add(inputPath + ": the document cannot be opened");
                 continue;
             }
+            ++m_nNumDocumentsRead;
             document.CollectEmbeddedFiles(files);
             for (INT_PTR f = 0; f < files.GetSize(); ++f) {
                 const CEmbeddedFileInfo& record = files[f];
@@ -160,7 +192,7 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
                     row += WorkbookCell(record.m_strMD5);
                     for (INT_PTR k = 0; k < keys.GetSize(); ++k)
                         row += WorkbookCell(record.GetProperty(keys[k]));
-                    file.WriteString(row + "</ss:Row>\n");
+                    file.Write(row + "</ss:Row>\n");
                 } else {
                     CString row;
                     row.Format("\n%s,%s,%s,%s,%s,%s,%s", EscapeCSVField(inputPath).GetString(),
@@ -172,15 +204,15 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
                         value.Trim();
                         row += "," + value;
                     }
-                    file.WriteString(row);
+                    file.Write(row);
                 }
             }
         }
         if (workbook)
-            file.WriteString("</ss:Table>\n</ss:Worksheet></ss:Workbook>\n");
-        file.Close();
-    } catch (CException* error) {
-        error->Delete();
+            file.Write("</ss:Table>\n</ss:Worksheet></ss:Workbook>\n");
+    }
+    if (!file.Close()) {
+        m_strStopReason = "the metadata file cannot be written: " + file.GetFailure();
         return false;
     }
     return true;

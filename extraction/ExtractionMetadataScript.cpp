@@ -48,7 +48,10 @@ bool CPortfolioExtractionSettings::ApplyMetadataScript(const CEmbeddedFileInfo& 
     // A script that fails leaves what it changed before; the file is saved
     // all the same and nothing is reported.
     (void)RunJavaScriptOnDocument(document, MakeMetadataScript(record, customKeys, script));
-    const bool saved = document.SaveAs(record.m_strName);
+    // The saved file takes the place of the file itself, never of what a
+    // link put at its name points to.
+    CString target = record.m_strName;
+    const bool saved = document.SaveAsToNewFile(target, true);
     document.Close();
     return saved;
 }

@@ -4,6 +4,7 @@
 
 #include "BestEffortTextFile.h"
 #include "HostFileSystem.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
@@ -66,10 +67,13 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         report.Write(text);
 
         const CString name = GetFileNameWithoutExtension(inputPath);
+        // A new folder of its own: a name taken by anything (a link to a
+        // folder elsewhere included) gets the next number.
         single.m_strOutputFolder = outputFolder + name + "/";
-        MakeFolderNameUnique(single.m_strOutputFolder);
+        CString folderError;
+        if (!CreateNewFolder(single.m_strOutputFolder, folderError))
+            m_arrLeftOut.Add(inputPath + ": its output folder cannot be made: " + folderError);
         single.m_strCombinedDocumentName.Format("%s %s", name.GetString(), m_strCombinedDocumentName.GetString());
-        CreateParentFolder(single.m_strOutputFolder + "stub.txt");
         single.m_bReportPerInput = false;
         single.m_bCreateCoverPage = false;
         single.m_bOpenCombinedDocument = false;

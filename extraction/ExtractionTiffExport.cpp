@@ -4,6 +4,7 @@
 
 #include "AcrobatDoc.h"
 #include "HostFileSystem.h"
+#include "NewFiles.h"
 #include "PathText.h"
 
 #include "host/Host.h"
@@ -32,8 +33,12 @@ bool CPortfolioExtractionSettings::ExportCombinedDocumentToTIFF(LPCSTR documentP
             return;
         CString folder = outputFolder != nullptr ? outputFolder : "";
         EnsureTrailingBackslash(folder);
+        // A real folder, never a link to one elsewhere; the host puts each
+        // image at its name by renaming, never writing through a link.
         const CString tiffFolder = folder + "TIFF/";
-        CreateParentFolder(tiffFolder + "test.txt");
+        CString folderError;
+        if (!EnsureRealFolder(tiffFolder, folderError))
+            return;
         CString target = tiffFolder + m_strTIFFDocumentName;
         ChangeFileExtension(target, "tif");
         converted = document.ConvertToFormat(target);

@@ -3,12 +3,16 @@
 // conversion report and CaseMap load files of the three lists.
 #include "PortfolioExtractionSettings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
 #include "CancelStatus.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "MessagePumps.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "UniqueNames.h"
 
@@ -21,9 +25,14 @@ const char* const kPdfFolder = "PDF/";
 const char* const kImageFolder = "TIFF and TEXT/";
 
 // A text file of the export, created (an existing one is replaced) and
-// shared with other readers and writers; CR LF line ends.
+// shared with other readers and writers; CR LF line ends. Written in place,
+// so each line flushed is on disk under the name: a link at the name is
+// removed first (the link itself), so the file is never written through it.
 bool CreateExportFile(CStdioFile& file, LPCSTR path)
 {
+    struct stat status {};
+    if (::lstat(path, &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path) != 0)
+        return false;
     return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText) != FALSE;
 }
 
@@ -72,7 +81,9 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
     const CString diiPath = imageFolder + "SummationLoadFile.dii";
     const CString opticonPath = imageFolder + "OpticonLoadFile.log";
     CString reportPath = imageFolder + "ConversionReport.txt";
-    CreateParentFolder(diiPath);
+    CString folderError;
+    if (!EnsureRealFolder(imageFolder, folderError))
+        return false;
     MakeNameUniqueOnDisk(reportPath);
 
     CStdioFile dii;
@@ -153,8 +164,8 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
     CloseQuietly(report);
 
     const CString pdfLoadFile = folder + kPdfFolder + "LoadFilePDF.txt";
-    CreateParentFolder(pdfLoadFile);
-    WriteLoadFile(pdfLoadFile, pdfFiles, true);
+    if (EnsureRealFolder(folder + kPdfFolder, folderError))
+        WriteLoadFile(pdfLoadFile, pdfFiles, true);
     WriteLoadFile(imageFolder + "CasemapLoadFileTIFF.txt", allImages, true);
     WriteLoadFile(imageFolder + "CasemapLoadFileTEXT.txt", allTexts, true);
     return true;
@@ -177,8 +188,10 @@ bool CPortfolioExtractionSettings::ExportPagesToTIFFAndText(LPCSTR path, LPCSTR 
     const CString name = FileTitle(path);
     const CString pdfFolder = folder + kPdfFolder;
     const CString imageFolder = folder + kImageFolder;
-    CreateParentFolder(pdfFolder + "test.txt");
-    CreateParentFolder(imageFolder + "test.txt");
+    // Real folders, never links to folders elsewhere.
+    CString folderError;
+    if (!EnsureRealFolder(pdfFolder, folderError) || !EnsureRealFolder(imageFolder, folderError))
+        return false;
 
     // Form fields and annotations become page content in memory, so every
     // page's text and image show them; the source file is never saved. A
@@ -208,8 +221,11 @@ bool CPortfolioExtractionSettings::ExportPagesToTIFFAndText(LPCSTR path, LPCSTR 
                 if (single.AcquirePage(page, 0))
                     page.GetBatesNumberText(bates);
             }
-            if (single.Save(pdfPath))
-                pdfFiles.Add(pdfPath);
+            // Replaces a page of an earlier export (a link at the name
+            // itself, never its target).
+            CString savedPath = pdfPath;
+            if (single.SaveToNewFile(savedPath, true))
+                pdfFiles.Add(savedPath);
             if (single.ConvertToFormat(textPath, "com.adobe.acrobat.plain-text"))
                 textFiles.Add(textPath);
             if (single.ConvertToFormat(imagePath, "com.adobe.acrobat.tiff")) {

@@ -193,6 +193,32 @@ bool MatchHeaderDate(const std::string& text, std::size_t start, std::size_t& en
     return false;
 }
 
+// Every element of the storage's child storage can be opened, at most a few
+// levels down; each one that cannot is a problem.
+void CheckElementsReadable(IStorage* parent, const CStringW& name, int depth, CStringArray& problems)
+{
+    const int kMaxCheckedDepth = 4;
+    ComRef<IStorage> storage;
+    HRESULT hr = parent->OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage);
+    if (FAILED(hr)) {
+        problems.Add(ProblemText(name, SystemErrorText(hr)));
+        return;
+    }
+    hr = ForEachElement(storage.Get(), [&](const CStringW& element, DWORD type) {
+        if (type == STGTY_STORAGE) {
+            if (depth < kMaxCheckedDepth)
+                CheckElementsReadable(storage.Get(), element, depth + 1, problems);
+            return;
+        }
+        ComRef<IStream> stream;
+        const HRESULT opened = OpenPropertyStream(storage.Get(), element, &stream);
+        if (FAILED(opened))
+            problems.Add(ProblemText(name + u"/" + element, SystemErrorText(opened)));
+    });
+    if (FAILED(hr))
+        problems.Add(ProblemText(name, SystemErrorText(hr)));
+}
+
 }  // namespace
 
 CMSGFile::CMSGFile() : m_bWriteRTFBody(false), m_nCodePage(CP_THREAD_ACP), m_nInternetCodePage(CP_THREAD_ACP) {}
@@ -260,9 +286,24 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
     ReadCodePages(fixed, header);
     bool messageElements = false;
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
+        const bool recipientOrAttachment = StartsWith(element, kRecipientPrefix) || StartsWith(element, kAttachmentPrefix);
+        if (type == STGTY_STREAM && recipientOrAttachment) {
+            // A storage the compound file cannot open is listed as a stream:
+            // the recipient or attachment it holds is named, not dropped.
+            messageElements = true;
+            problems.Add(ProblemText(element, "the element cannot be read."));
+            return;
+        }
+        if (type == STGTY_STREAM && element == CStringW(kPropertiesStream)) {
+            messageElements = true;
+            CByteArray bytes;
+            CString problem;
+            if (!ReadWholeStream(storage, element, bytes, problem))
+                problems.Add(ProblemText(element, problem));
+            return;
+        }
         if (type == STGTY_STREAM) {
-            messageElements = messageElements || StartsWith(element, kPropertyStreamPrefix) ||
-                              element == CStringW(kPropertiesStream);
+            messageElements = messageElements || StartsWith(element, kPropertyStreamPrefix);
             // A stream that cannot be read gives its property an empty value.
             CMSGProperty property;
             if (!ReadElementProperty(storage, element, m_nCodePage, property, problems)) {
@@ -274,7 +315,13 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
         }
         bool recipient = StartsWith(element, kRecipientPrefix);
         bool attachment = StartsWith(element, kAttachmentPrefix);
-        if (type != STGTY_STORAGE || (!recipient && !attachment))
+        if (type == STGTY_STORAGE && !recipient && !attachment) {
+            // A storage the reader has no use for (the named-property map)
+            // still shows a file that is cut or damaged.
+            CheckElementsReadable(storage, element, 0, problems);
+            return;
+        }
+        if (type != STGTY_STORAGE)
             return;
         messageElements = true;
         ComRef<IStorage> sub;
@@ -338,7 +385,18 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
         if (type == STGTY_STREAM) {
             CMSGProperty property;
-            if (!ReadElementProperty(storage, element, m_nCodePage, property, problems))
+            const INT_PTR problemsBefore = problems.GetSize();
+            const bool read = ReadElementProperty(storage, element, m_nCodePage, property, problems);
+            if (property.m_nIdentifier == kAttachDataObject) {
+                // The attachment's file: one that cannot be read is named
+                // when the attachment is written, not dropped.
+                attachment.m_bHasDataStream = true;
+                if (!read && problems.GetSize() > problemsBefore) {
+                    attachment.m_strDataProblem = problems[problems.GetUpperBound()];
+                    problems.RemoveAt(problems.GetUpperBound());
+                }
+            }
+            if (!read)
                 return;
             if (property.m_nIdentifier == kAttachDataObject)
                 attachment.m_Data = std::move(property.m_Value);

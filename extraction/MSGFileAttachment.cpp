@@ -30,6 +30,8 @@ CMSGFileAttachment::CMSGFileAttachment(const CMSGFileAttachment& other)
     : m_strShortName(other.m_strShortName),
       m_strLongName(other.m_strLongName),
       m_strPathName(other.m_strPathName),
+      m_bHasDataStream(other.m_bHasDataStream),
+      m_strDataProblem(other.m_strDataProblem),
       m_nAttachMethod(other.m_nAttachMethod)
 {
     m_Data.Copy(other.m_Data);
@@ -49,6 +51,8 @@ CMSGFileAttachment& CMSGFileAttachment::operator=(const CMSGFileAttachment& othe
         m_strLongName = copy.m_strLongName;
         m_strPathName = copy.m_strPathName;
         m_Data.Copy(copy.m_Data);
+        m_bHasDataStream = copy.m_bHasDataStream;
+        m_strDataProblem = copy.m_strDataProblem;
         m_nAttachMethod = copy.m_nAttachMethod;
         m_pEmbeddedMessage = std::move(copy.m_pEmbeddedMessage);
     }
@@ -73,6 +77,7 @@ bool CMSGFileAttachment::ApplyProperty(const CMSGProperty& property)
         return true;
     case 0x3701:
         m_Data.Copy(property.m_Value);
+        m_bHasDataStream = true;
         return true;
     case 0x3708:
         if (m_strPathName.IsEmpty())
@@ -100,21 +105,25 @@ void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outpu
     }
     CStringW name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
     CString shown = name.IsEmpty() ? CString("An attachment") : Narrow(name);
+    // Every attachment that is not written is named, with why.
+    auto notWritten = [&](const CString& why) {
+        problems.Add(shown + ": " + why);
+        failures.Add(problems[problems.GetUpperBound()]);
+    };
     if (m_nAttachMethod == kAttachOLE) {
-        problems.Add(shown + ": an embedded OLE object is not written.");
+        notWritten("an embedded OLE object is not written.");
         return;
     }
-    if (m_Data.IsEmpty()) {
+    if (!m_strDataProblem.IsEmpty()) {
+        notWritten("its data cannot be read: " + m_strDataProblem);
+        return;
+    }
+    if (!m_bHasDataStream) {
         if (!m_strPathName.IsEmpty())
-            problems.Add(shown + ": the attachment refers to the file " + Narrow(m_strPathName) +
-                         " outside the message, which is not copied.");
-        return;
-    }
-    if (name.IsEmpty()) {
-        CString problem;
-        problem.Format("An attachment of %lld bytes has no file name and is not written.",
-                       static_cast<long long>(m_Data.GetSize()));
-        problems.Add(problem);
+            notWritten("the attachment refers to the file " + Narrow(m_strPathName) +
+                       " outside the message, which is not copied.");
+        else
+            notWritten("the message holds no data for the attachment.");
         return;
     }
     SaveData(folder, outputFiles, problems, failures);

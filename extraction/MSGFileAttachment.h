@@ -39,9 +39,12 @@ public:
 
     // Writes the attachment into the folder (a wide path ending with a
     // separator): an embedded message as a message of its own, a file held
-    // by value through SaveData. Every file written is appended to the
-    // output files; problems are appended to the problem texts, and a file
-    // that could not be written to the failures as well.
+    // by value through SaveData (an empty data stream makes an empty file;
+    // an attachment without a name is written as "Unknown"). Every file
+    // written is appended to the output files; problems are appended to the
+    // problem texts, and an attachment that is not written (its data cannot
+    // be read or is not in the message, an OLE object) to the failures as
+    // well, naming it and why.
     void Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                  CStringArray& failures);
 
@@ -63,6 +66,10 @@ public:
     // The referenced file of an attachment held by reference.
     CStringW m_strPathName;
     CByteArray m_Data;
+    // The message holds a data stream (0x3701) for the attachment, and why
+    // it could not be read (empty when it was).
+    bool m_bHasDataStream = false;
+    CString m_strDataProblem;
     // 0 when the message does not say.
     LONG m_nAttachMethod = 0;
 

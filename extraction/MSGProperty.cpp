@@ -94,7 +94,9 @@ bool ReadWholeStream(IStorage* storage, LPCWSTR streamName, CByteArray& bytes, C
         return false;
     }
     if (stat.cbSize.QuadPart > kMaxPropertyStreamSize) {
-        error = SystemErrorText(STG_E_INSUFFICIENTMEMORY);
+        error.Format("the stream declares %llu bytes, more than the %llu a property is read with",
+                     static_cast<unsigned long long>(stat.cbSize.QuadPart),
+                     static_cast<unsigned long long>(kMaxPropertyStreamSize));
         return false;
     }
     bytes.SetSize(static_cast<INT_PTR>(stat.cbSize.QuadPart));

@@ -256,22 +256,25 @@ private:
                            const CString& inputPath, CStringArray& digests);
     bool ConvertAttachment(CEmbeddedFileInfo& attachment, int nIndex, CEmbeddedFileInfo& parent,
                            const CString& inputPath, CString path, bool isPdf);
-    // A first-level file the combined document cannot take (a PDF whose
-    // security refuses it, or that needs a password) gets its placeholder
-    // in the entry.
-    void StandInForUnusableFile(const CEmbeddedFileInfo& record, CCombineEntry& entry);
+    // The combine entry of a first-level file: a file that is not a PDF is
+    // converted into a temporary PDF the entry takes; one the combined
+    // document cannot take (a PDF whose security refuses it or that needs a
+    // password, a file that does not convert) gets its placeholder in the
+    // entry and is left out.
+    void PrepareFirstLevelEntry(const CEmbeddedFileInfo& record, CCombineEntry& entry);
     bool MetadataScriptOn() const { return m_job.m_bRunMetadataScript && !m_job.m_strMetadataScript.IsEmpty(); }
     void WriteRows(bool bAttachment, const CString& inputPath, const CString& parentPath,
                    const CEmbeddedFileInfo& record);
     // With CopyUnconvertedAttachments: copies the file aside and says in the
     // report where the copy went or that it could not be made.
     void ReportCopy(const CString& path);
-    // Something left out: a row of the report, a line of the log and of
-    // the job's outcome.
-    void LeftOut(const CString& text);
+    // Something left out: a row of the report (unless a row of its own
+    // says it already), a line of the log and of the job's outcome.
+    void LeftOut(const CString& text, bool bRow = true);
     // Rows for what the job's outcome gained since the counts given.
     void ReportNewOutcome(INT_PTR leftOutBefore, INT_PTR warningsBefore);
     void Combine();
+    void DeleteTemporaryInputs();
     void WriteLoadFile(bool bComplete);
     void DeleteOutputs();
     CString SequenceId() const;
@@ -299,6 +302,8 @@ private:
     // their files were appended to their parent: the sequence identifiers
     // count them all.
     int m_nCombineEntries = 0;
+    // Converted first-level files the combine takes; they go after it.
+    CStringArray m_arrTemporaryInputs;
     bool m_bResult = true;
 };
 
@@ -382,6 +387,7 @@ bool CPortfolioExtractionSettings::CRun::Execute()
     // report's link.
     if (m_job.m_bCreateLoadFile && !loadFileWritten)
         WriteLoadFile(false);
+    DeleteTemporaryInputs();
     m_progress.reset();
     m_csvTable.Close();
     m_xmlTable.Close();
@@ -463,10 +469,11 @@ void CPortfolioExtractionSettings::CRun::WriteLoadFile(bool bComplete)
         LeftOut(m_strLoadFilePath + ": the load file cannot be written");
 }
 
-void CPortfolioExtractionSettings::CRun::LeftOut(const CString& text)
+void CPortfolioExtractionSettings::CRun::LeftOut(const CString& text, bool bRow)
 {
     m_job.m_arrLeftOut.Add(text);
-    m_report.Write(ExtractionReportNote("Red", text));
+    if (bRow)
+        m_report.Write(ExtractionReportNote("Red", text));
     WriteLogValue("Left out", text, 1);
 }
 
@@ -492,8 +499,11 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
 {
     CString reportRow;
     CString companionRow;
-    // Files deleted at the end of the run get no link.
-    const CString linkFolder = m_job.m_bDeleteExtractedFiles ? CString() : GetFolderWithBackslash(m_job.m_strReportPath);
+    // Files deleted at the end of the run, and files not written, get no
+    // link.
+    const CString linkFolder = m_job.m_bDeleteExtractedFiles || record.m_strName.IsEmpty()
+                                   ? CString()
+                                   : GetFolderWithBackslash(m_job.m_strReportPath);
     WriteExtractionReportRows(bAttachment, inputPath, parentPath, record, linkFolder, reportRow, companionRow);
     m_report.Write(reportRow);
     if (!bAttachment)
@@ -553,13 +563,22 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             CEmbeddedFileInfo self;
             self.m_strName = m_strFolder + GetFileName(inputPath);
             MakeNameUniqueOnDisk(self.m_strName);
-            if (!CopyFilesWithShell(inputPath, self.m_strName) && !document.SaveAs(self.m_strName))
-                m_job.m_arrLeftOut.Add(self.m_strName + ": the copy of the input document cannot be written");
+            // A new file, never through a link; a copy that cannot be made
+            // is no output and its attachments have no parent on disk.
+            CString copyError;
+            if (!CopyToNewFile(inputPath, self.m_strName, copyError)) {
+                CString saveError;
+                if (!document.SaveAsToNewFile(self.m_strName, false, &saveError)) {
+                    m_job.m_arrLeftOut.Add(inputPath + ": its copy cannot be written: " + copyError);
+                    self.m_strName.Empty();
+                }
+            }
             self.m_strFileName = GetFileName(inputPath);
             self.m_nSize = FileSize(inputPath);
             if (!document.GetInfo("Title", self.m_strDescription))
                 document.GetInfo("Subject", self.m_strDescription);
-            ComputeFileMD5(self.m_strName, self.m_strMD5, false);
+            if (!self.m_strName.IsEmpty())
+                ComputeFileMD5(self.m_strName, self.m_strMD5, false);
             self.m_arrChildren.Copy(records);
             records.RemoveAll();
             records.Add(self);
@@ -611,7 +630,10 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
     CArray<CEmbeddedFileInfo> attachments;
     ListDescendants(record, attachments);
 
-    m_job.m_arrOutputFiles.Add(record.m_strName);
+    // A file that could not be written is no output; its row still stands.
+    const bool onDisk = !record.m_strName.IsEmpty();
+    if (onDisk)
+        m_job.m_arrOutputFiles.Add(record.m_strName);
     const CString id = SequenceId();
     record.SetProperty("Sequence ID", id);
     WriteRows(false, inputPath, CString(), record);
@@ -629,9 +651,10 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
     // The entry that goes into the combined document; the append to the
     // parent below takes the file itself.
     CCombineEntry combined = entry;
-    if (m_job.m_bCombineIntoOneDocument)
-        StandInForUnusableFile(record, combined);
-    m_combine.AddInputDocument(combined);
+    if (m_job.m_bCombineIntoOneDocument && onDisk)
+        PrepareFirstLevelEntry(record, combined);
+    if (onDisk)
+        m_combine.AddInputDocument(combined);
     ++m_nCombineEntries;
     const INT_PTR outputsOfFile = m_job.m_arrOutputFiles.GetSize();
     const INT_PTR entriesOfFile = m_combine.m_arrInputFiles.GetSize();
@@ -670,8 +693,7 @@ void CPortfolioExtractionSettings::CRun::ProcessFirstLevelFile(CEmbeddedFileInfo
         m_job.ApplyMetadataScript(record, m_customKeys, m_job.m_strMetadataScript);
 }
 
-void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedFileInfo& record,
-                                                                CCombineEntry& entry)
+void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedFileInfo& record, CCombineEntry& entry)
 {
     const CString path = record.m_strName;
     // A file that is not there is named already.
@@ -681,10 +703,22 @@ void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedF
     if (isPdf && IsUsablePDFAttachment(path))
         return;
     if (!isPdf) {
-        CStringArray extensions;
-        CollectConvertibleExtensions(extensions);
-        if (MergeCommand::IsUsableInput(path, extensions))
-            return;
+        // Converted here, into a file of the run's own that goes after the
+        // combine: the entry then keeps its sequence identifier and title
+        // in the combined document's bookmarks and page index.
+        CAcrobatDoc converted;
+        CString temporary;
+        CString error;
+        if (converted.OpenOrConvertToPDF(path, m_job.m_bConvertUnknownTypesAsText ? "txt" : nullptr,
+                                         m_job.m_arrExcludedExtensions) &&
+            converted.GetNumPages() > 0 && CreateTemporaryBeside(path, temporary, error)) {
+            m_arrTemporaryInputs.Add(temporary);
+            if (converted.SaveToNewFile(temporary, true)) {
+                entry.m_strInputDocument = temporary;
+                entry.m_bTransferBookmarks = false;
+                return;
+            }
+        }
     }
     CString stub = path;
     ChangeFileExtension(stub, isPdf ? "stub.pdf" : "pdf");
@@ -698,15 +732,7 @@ void CPortfolioExtractionSettings::CRun::StandInForUnusableFile(const CEmbeddedF
     entry.m_strInputDocument = stub;
     entry.m_bTransferBookmarks = false;
     m_job.m_arrOutputFiles.Add(stub);
-    const CString text = GetFileName(path) + ": not in the combined document: " + why + "; a placeholder stands in for it";
-    if (isPdf) {
-        // The document itself, refused: the combined document is partial.
-        LeftOut(text);
-    } else {
-        // As for an attachment of a type nothing converts.
-        m_job.m_arrWarnings.Add(text);
-        m_report.Write(ExtractionReportNote("Gold", text));
-    }
+    LeftOut(GetFileName(path) + ": not in the combined document: " + why + "; a placeholder stands in for it");
 }
 
 bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& attachment, int nIndex,
@@ -778,10 +804,10 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
             CString target = path;
             ChangeFileExtension(target, "pdf");
             MakeNameUniqueOnDisk(target);
-            if (!converted.Save(target)) {
-                CString error;
-                GetHostErrorText(error);
-                LeftOut(GetFileName(path) + ": its converted PDF cannot be saved as " + target +
+            const CString asked = target;
+            CString error;
+            if (!converted.SaveToNewFile(target, false, &error)) {
+                LeftOut(GetFileName(path) + ": its converted PDF cannot be saved as " + asked +
                         (error.IsEmpty() ? CString() : ": " + error));
             } else {
                 path = target;
@@ -821,6 +847,10 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
             if (m_job.WriteUnconvertiblePlaceholder(attachment, path)) {
                 entry.m_bTransferBookmarks = false;
                 m_job.m_arrOutputFiles.Add(path);
+                // Kept out of the combined document, at any depth.
+                LeftOut(GetFileName(original) +
+                            ": not in the combined document: it cannot be converted to PDF; a placeholder stands in for it",
+                        false);
             } else {
                 LeftOut(GetFileName(original) + ": not in the combined document: its placeholder cannot be written as " +
                         path);
@@ -844,6 +874,10 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
         ReportCopy(original);
         if (path.IsEmpty())
             LeftOut(GetFileName(original) + ": not in the combined document: its placeholder cannot be written");
+        else
+            LeftOut(GetFileName(original) + ": not in the combined document: security settings or format do not "
+                                            "permit using it; a placeholder stands in for it",
+                    false);
     }
     if (path.IsEmpty())
         return false;
@@ -894,10 +928,12 @@ void CPortfolioExtractionSettings::CRun::Combine()
     const bool merged = m_combine.Execute(m_job.m_bShowMessages);
     for (INT_PTR i = 0; i < flattened.GetSize(); ++i)
         DeleteFileQuietly(flattened[i]);
+    DeleteTemporaryInputs();
     if (merged) {
         PumpWindowMessages(nullptr);
-        if (m_job.m_bExportText)
-            m_job.ExportCombinedDocumentToText(m_job.m_strCombinedDocumentPath, m_strFolder);
+        CString reason;
+        if (m_job.m_bExportText && !m_job.ExportCombinedDocumentToText(m_job.m_strCombinedDocumentPath, m_strFolder, &reason))
+            LeftOut(GetFileName(m_job.m_strCombinedDocumentPath) + ": the text export is not written: " + reason);
         if (m_job.m_bExportTIFF)
             m_job.ExportCombinedDocumentToTIFF(m_job.m_strCombinedDocumentPath, m_strFolder);
     } else {
@@ -924,6 +960,13 @@ void CPortfolioExtractionSettings::CRun::Combine()
                 m_job.m_arrLeftOut.Add(GetFileName(m_job.m_strCombinedDocumentPath) + ": " + m_combine.m_arrErrors[i]);
         }
     }
+}
+
+void CPortfolioExtractionSettings::CRun::DeleteTemporaryInputs()
+{
+    for (INT_PTR i = 0; i < m_arrTemporaryInputs.GetSize(); ++i)
+        DeleteFileQuietly(m_arrTemporaryInputs[i]);
+    m_arrTemporaryInputs.RemoveAll();
 }
 
 void CPortfolioExtractionSettings::CRun::DeleteOutputs()

@@ -99,9 +99,12 @@ public:
     // empty after a run that did all its work without warnings.
     CString DescribeOutcome() const;
     // Writes MetadataFile: a SpreadsheetML 2003 workbook for the extension
-    // "xml" (any case), a comma-separated table otherwise. False when the
-    // file is empty or cannot be written; documents that do not open are
-    // skipped, each named in m_arrLeftOut.
+    // "xml" (any case), a comma-separated table otherwise, beside its name
+    // and put in place (replacing what is there, a link itself, never its
+    // target) once complete. False, with m_strStopReason, when the file is
+    // empty, is one of the documents read (it is not touched) or cannot be
+    // written; documents that do not open are skipped, each named in
+    // m_arrLeftOut. m_nNumDocumentsRead counts the documents read.
     bool ExportEmbeddedFileMetadata();
 
     // Writes "CoverPage.htm" (made unique) into the output folder and a PDF
@@ -126,8 +129,11 @@ public:
     bool WriteUnconvertiblePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath);
     bool WriteUnusablePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath);
 
-    // The combined document as text "<folder>TEXT/<name>.txt" (made unique).
-    bool ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder);
+    // The combined document as text "<folder>TEXT/<name>.txt" (made unique),
+    // a new file (never written through a link; a link at "TEXT" is no
+    // folder to write in). False, with the reason when asked for (and the
+    // alert with ShowMessages), when the text is not written.
+    bool ExportCombinedDocumentToText(LPCSTR documentPath, LPCSTR outputFolder, CString* reason = nullptr);
     // The load file: a title line, then "<path>, <name without extension>"
     // per path (CR LF line ends). False when it cannot be written.
     bool WriteLoadFile(LPCSTR loadFilePath, const CStringArray& paths, bool bMakeUnique);
@@ -271,6 +277,8 @@ public:
     int m_nNumExpandedContainers;
     CStringArray m_arrContainerFolders;
     int m_nCoverPageTextCounter;
+    // Documents the metadata export read.
+    int m_nNumDocumentsRead = 0;
 
     // How the last run ended. What it left out or could not do, one line
     // each naming the file (an input not opened, a file, placeholder or

@@ -1,5 +1,7 @@
 #include "BestEffortTextFile.h"
 
+#include <sys/stat.h>
+
 #include "NewFiles.h"
 
 #include "mfc/Exception.h"
@@ -13,6 +15,13 @@ CBestEffortTextFile::~CBestEffortTextFile()
 
 bool CBestEffortTextFile::Open(LPCSTR path)
 {
+    // A file or a link at the name is replaced once the new file is
+    // complete (the link itself, never what it points to); only a device or
+    // a pipe takes the bytes in place.
+    struct stat status {};
+    if (path == nullptr || ::lstat(win32::NativePath(path).c_str(), &status) != 0 || S_ISREG(status.st_mode) ||
+        S_ISLNK(status.st_mode))
+        return OpenNew(path, true);
     Close();
     m_strPath = path;
     m_strTemporaryPath.Empty();

@@ -1,6 +1,6 @@
 // A text file written beside a run's outputs (an index, a report, a log of
-// the run): created (an existing file is emptied), shared with others, in
-// text mode ("\n" reaches the disk as CR LF). Every failure is swallowed and
+// the run): shared with others, in text mode ("\n" reaches the disk as CR
+// LF), never written through a link. Every failure is swallowed and
 // remembered: these files are best effort, and the caller asks Failed or
 // GetFailure at the end. A failed write (a full disk) ends the writing:
 // Close then removes what was written, so no empty or cut file stays under
@@ -25,7 +25,11 @@ public:
     CBestEffortTextFile(const CBestEffortTextFile&) = delete;
     CBestEffortTextFile& operator=(const CBestEffortTextFile&) = delete;
 
-    // False, with the reason, when the file cannot be created.
+    // Replaces what is at the path: written under a temporary name beside
+    // it, the file takes the path's name at Close (a file or a link there
+    // is replaced, the link itself, never its target; a folder there is a
+    // failure). A device or a pipe at the path is written in place. False,
+    // with the reason, when the file cannot be created.
     bool Open(LPCSTR path);
     // Writes under a temporary name; Close gives the file the path's name
     // (with bReplace a file or link there is replaced; without, a taken name

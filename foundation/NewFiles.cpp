@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "PathText.h"
 #include "win32/FileApi.h"
+#include "win32/WinError.h"
 
 namespace {
 
@@ -42,6 +45,31 @@ std::string RandomPart()
     char text[64];
     std::snprintf(text, sizeof text, "%x%x%llx", static_cast<unsigned>(::getpid()), counter++, ticks & 0xFFFFFFull);
     return text;
+}
+
+// The file name of the path as the first part of a temporary name, cut so
+// that the whole stays within a file name's limit (never inside a UTF-8
+// sequence).
+std::string TemporaryStem(const CString& path)
+{
+    std::string name = GetFileName(path).GetString();
+    const size_t kMaxStem = 64;
+    if (name.size() > kMaxStem) {
+        size_t cut = kMaxStem;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
+// The path without trailing separators (a lone "/" stays).
+CString WithoutTrailingSeparators(LPCSTR path)
+{
+    CString trimmed = path != nullptr ? path : "";
+    while (trimmed.GetLength() > 1 && IsPathSeparator(trimmed[trimmed.GetLength() - 1]))
+        trimmed = trimmed.Left(trimmed.GetLength() - 1);
+    return trimmed;
 }
 
 }  // namespace
@@ -81,7 +109,7 @@ bool CreateTemporaryBeside(LPCSTR path, CString& temporaryPath, CString& error)
     const CString target = path != nullptr ? path : "";
     const CString folder = GetFolderWithBackslash(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        CString candidate = folder + "." + GetFileName(target) + "." + RandomPart().c_str();
+        CString candidate = folder + "." + TemporaryStem(target).c_str() + "." + RandomPart().c_str();
         const int fd = ::open(win32::NativePath(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0666);
         if (fd >= 0) {
@@ -134,4 +162,164 @@ bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CS
     }
     error = Reason(path, EEXIST);
     return false;
+}
+
+bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
+                         CString& error)
+{
+    error.Empty();
+    const CString target = path;
+    if (bReplace) {
+        // A device or a pipe at the name (not a link) takes the bytes in
+        // place, as the host writes one.
+        struct stat status {};
+        if (::lstat(win32::NativePath(target).c_str(), &status) == 0 &&
+            (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode)))
+            return writer(target);
+    }
+    const CString folder = GetFolderWithBackslash(target);
+    std::string privateFolder;
+    for (int attempt = 0; privateFolder.empty(); ++attempt) {
+        const std::string candidate = win32::NativePath(folder + ".new-" + RandomPart().c_str());
+        if (::mkdir(candidate.c_str(), 0700) == 0)
+            privateFolder = candidate;
+        else if (errno != EEXIST || attempt >= 100) {
+            error = Reason(target, errno);
+            return false;
+        }
+    }
+    const std::string staged = privateFolder + "/" + win32::NativePath(GetFileName(target));
+    bool ok = writer(staged.c_str());
+    struct stat status {};
+    if (ok && (::lstat(staged.c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        error = target + ": the file was not written";
+        ok = false;
+    }
+    if (ok && bReplace) {
+        // A file replaced keeps its mode and is never lost: the new bytes
+        // reach the disk before it goes. A new name has nothing to lose.
+        struct stat old {};
+        if (::lstat(win32::NativePath(target).c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            ::chmod(staged.c_str(), old.st_mode & 07777);
+            const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0) {
+                error = Reason(target, errno);
+                ok = false;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    if (ok) {
+        CString placed = target;
+        ok = PublishTemporaryFile(staged.c_str(), placed, bReplace, error);
+        if (ok)
+            path = placed;
+        else
+            error.Replace(staged.c_str(), target);
+    }
+    // The private folder is the writer's alone: whatever it left there goes
+    // with it (links are removed, never followed).
+    std::error_code ignored;
+    std::filesystem::remove_all(privateFolder, ignored);
+    return ok;
+}
+
+bool CopyToNewFile(LPCSTR source, CString& path, CString& error)
+{
+    error.Empty();
+    CString candidate = path;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        // The copy is written beside and takes the name only while nothing
+        // has it.
+        if (CopyFileA(source, candidate, TRUE)) {
+            path = candidate;
+            return true;
+        }
+        const DWORD failure = GetLastError();
+        if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
+            error = candidate + ": " + win32::ErrorText(failure);
+            return false;
+        }
+        candidate = NumberedForm(path, n);
+    }
+    error = Reason(path, EEXIST);
+    return false;
+}
+
+bool EnsureRealFolder(LPCSTR folder, CString& error)
+{
+    error.Empty();
+    const CString path = WithoutTrailingSeparators(folder);
+    if (path.IsEmpty()) {
+        error = "no folder is given";
+        return false;
+    }
+    const std::string native = win32::NativePath(path);
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            error = Reason(path, errno);
+            return false;
+        }
+        // The folders above are the ones the user named: made as they are.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ignored);
+        if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = Reason(path, errno);
+            return false;
+        }
+        if (::lstat(native.c_str(), &status) != 0) {
+            error = Reason(path, errno);
+            return false;
+        }
+    }
+    if (S_ISDIR(status.st_mode))
+        return true;
+    error = path + (S_ISLNK(status.st_mode) ? ": a link has the folder's name, and nothing is written through it"
+                                            : ": something that is not a folder has the folder's name");
+    return false;
+}
+
+bool CreateNewFolder(CString& folder, CString& error)
+{
+    error.Empty();
+    const CString base = WithoutTrailingSeparators(folder);
+    if (base.IsEmpty()) {
+        error = "no folder is given";
+        return false;
+    }
+    CString candidate = base;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        if (::mkdir(win32::NativePath(candidate).c_str(), 0777) == 0) {
+            folder = candidate + "/";
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = Reason(candidate, errno);
+            return false;
+        }
+        candidate.Format("%s_%d", base.GetString(), n);
+    }
+    error = Reason(base, EEXIST);
+    return false;
+}
+
+bool EnsureRealFoldersBelow(LPCSTR base, LPCSTR folder, CString& error)
+{
+    error.Empty();
+    const CString top = WithoutTrailingSeparators(base);
+    const CString target = WithoutTrailingSeparators(folder);
+    if (top.IsEmpty() || target.GetLength() <= top.GetLength() || target.Left(top.GetLength()) != top ||
+        !IsPathSeparator(target[top.GetLength()]))
+        return true;
+    for (int i = top.GetLength() + 1; i <= target.GetLength(); ++i) {
+        if (i < target.GetLength() && !IsPathSeparator(target[i]))
+            continue;
+        if (IsPathSeparator(target[i - 1]))
+            continue;
+        if (!EnsureRealFolder(target.Left(i), error))
+            return false;
+    }
+    return true;
 }

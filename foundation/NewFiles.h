@@ -8,6 +8,8 @@
 // "<folder><title>_1<ext>", "_2", ... like MakeNameUniqueOnDisk.
 #pragma once
 
+#include <functional>
+
 #include "mfc/String.h"
 
 // Anything (file, folder, link, dangling or not) is at the path.
@@ -29,3 +31,39 @@ bool CreateTemporaryBeside(LPCSTR path, CString& temporaryPath, CString& error);
 // never its target), never a folder. path receives the name used; false
 // with the reason, the temporary file left where it is.
 bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CString& error);
+
+// Creates a file through a writer that opens its path by name itself (the
+// host's save or conversion, which would follow a link at the name): the
+// writer is given the path's name inside a private folder made beside the
+// path (".new-<random>", mode 0700), and what it wrote is then given the
+// path's name as PublishTemporaryFile does (with bReplace, a regular file
+// replaced keeps its mode and the new bytes reach the disk first; a device
+// or a pipe at the name is written in place). path receives the name used. False when the writer fails (error empty: its own
+// error stands) or the file cannot be put in place (the reason in error);
+// nothing is left behind either way.
+bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
+                         CString& error);
+
+// Copies the file into a new file at the path, or at its first free
+// numbered form (nothing at the name, a link included, is replaced or
+// written through); the copy keeps the source's mode and times. path
+// receives the name used; false with the reason, nothing left behind.
+bool CopyToNewFile(LPCSTR source, CString& path, CString& error);
+
+// A folder the system names inside an output folder ("TEXT", say), made
+// with its missing parents when nothing is at its name. True when a real
+// folder stands there; false with the reason when a link (to a folder or
+// not), a file or anything else has the name, or it cannot be made.
+bool EnsureRealFolder(LPCSTR folder, CString& error);
+
+// Creates a new folder at the path, or at the first free "<folder>_1",
+// "_2", ... (a name taken by anything, a link included, is skipped); its
+// parent must exist. folder receives the folder made, ending with '/';
+// false with the reason.
+bool CreateNewFolder(CString& folder, CString& error);
+
+// EnsureRealFolder for every folder from below the base down to the folder
+// (the base itself is the one the user named, taken as it is): subfolders
+// the system names are never reached through a link. True for a folder
+// that is not below the base.
+bool EnsureRealFoldersBelow(LPCSTR base, LPCSTR folder, CString& error);

@@ -28,9 +28,9 @@ CTextFileWrite::CTextFileWrite(LPCWSTR path, int encoding) : m_chHighSurrogate(0
     Create(file, encoding);
 }
 
-CTextFileWrite::CTextFileWrite(LPCSTR path, int encoding) : m_chHighSurrogate(0)
+CTextFileWrite::CTextFileWrite(LPCSTR path, int encoding, bool bNewFile) : m_chHighSurrogate(0)
 {
-    HANDLE file = path != nullptr ? CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = path != nullptr ? CreateFileA(path, GENERIC_WRITE, 0, nullptr, bNewFile ? CREATE_NEW : CREATE_ALWAYS,
                                                 FILE_ATTRIBUTE_NORMAL, nullptr)
                                   : INVALID_HANDLE_VALUE;
     Create(file, encoding);

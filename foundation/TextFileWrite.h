@@ -19,7 +19,10 @@ public:
     // that cannot be created leaves the writer closed; writes to it are
     // discarded.
     CTextFileWrite(LPCWSTR path, int encoding);
-    CTextFileWrite(LPCSTR path, int encoding);
+    // With bNewFile the file must be new: nothing at the path (a link
+    // included) is replaced or written through, and the file is not opened
+    // when anything is there.
+    CTextFileWrite(LPCSTR path, int encoding, bool bNewFile = false);
     ~CTextFileWrite() override;
 
     // Flushes, then closes; nothing on a closed file.

@@ -4,17 +4,19 @@
 #include <cstdlib>
 
 #include "HostFileSystem.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "internal/Utf8Text.h"
 
 namespace {
 
 // The first free "<base><n><extension>" on disk for n = 1, 2, ...; the
-// file at ownPath (when given) counts as free.
+// file at ownPath (when given) counts as free. A name is taken by anything
+// there: a file, a folder, a link (a dangling one too).
 void NumberUntilFree(CString& path, const char* format, LPCSTR ownPath = nullptr)
 {
     auto taken = [ownPath](const CString& candidate) {
-        return FileExists(candidate) && (ownPath == nullptr || candidate != ownPath);
+        return PathEntryExists(candidate) && (ownPath == nullptr || candidate != ownPath);
     };
     if (!taken(path))
         return;
@@ -102,11 +104,11 @@ bool MakeFolderNameUnique(CString& folder)
         return false;
     if (IsPathSeparator(folder[folder.GetLength() - 1]))
         folder = folder.Left(folder.GetLength() - 1);
-    if (FileExists(folder) || FolderExists(folder)) {
+    if (PathEntryExists(folder)) {
         CString candidate;
         for (int n = 1;; ++n) {
             candidate.Format("%s_%d", folder.GetString(), n);
-            if (!FileExists(candidate) && !FolderExists(candidate))
+            if (!PathEntryExists(candidate))
                 break;
         }
         folder = candidate;
@@ -151,7 +153,7 @@ CString MakePathUniqueInMap(CMapStringToString& runMap, LPCSTR path, bool overwr
         for (++n;; ++n) {
             candidate = WithNumberBeforeExtension(result, n);
             // A name the run has not given may still be a file on disk.
-            if (!Holds(runMap, candidate) && (overwriteAllowed || !FileExists(candidate)))
+            if (!Holds(runMap, candidate) && (overwriteAllowed || !PathEntryExists(candidate)))
                 break;
         }
         RememberNumberGiven(runMap, key, n);

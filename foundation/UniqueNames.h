@@ -8,16 +8,18 @@
 #include "mfc/Map.h"
 #include "mfc/String.h"
 
-// When a file exists at the path, the first of "<folder><title>_1<ext>",
-// "_2", ... that does not; unchanged otherwise. Always true.
+// When anything is at the path (a file, a folder, a link, a dangling one
+// too), the first of "<folder><title>_1<ext>", "_2", ... where nothing is;
+// unchanged otherwise. Always true.
 bool MakeNameUniqueOnDisk(CString& path);
 // The same for a new name of the file at ownPath: that file does not count
 // as taken, so a file keeps its own name (or "_n" name) when it comes up.
 bool MakeNameUniqueOnDiskFor(CString& path, LPCSTR ownPath);
 // The same with "<folder><title> (1)<ext>", " (2)", ...
 bool MakeNameUniqueOnDiskParenthesized(CString& path);
-// False for an empty folder. One trailing separator is dropped; when a file
-// or folder of that name exists, "<folder>_1", "_2", ... until none does.
+// False for an empty folder. One trailing separator is dropped; when
+// anything of that name exists (a link too), "<folder>_1", "_2", ... until
+// nothing does.
 // The result ends with '/'.
 bool MakeFolderNameUnique(CString& folder);
 // The name, or the name followed by 1, 2, ... when the run already gave it

@@ -222,8 +222,9 @@ bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
 {
     if (m_strOutputFilePath.IsEmpty() || !document.HasDocument())
         return false;
+    // A new file under a free name: nothing at the name is written through.
     const CString path = GetPageIndexFilePath();
-    CTextFileWrite file(path, kTextEncodingUTF8);
+    CTextFileWrite file(path, kTextEncodingUTF8, true);
     if (!file.IsOpen())
         return false;
     try {

@@ -1,6 +1,7 @@
 #include "ProcessingCoverPage.h"
 
 #include "AcrobatDoc.h"
+#include "BestEffortTextFile.h"
 #include "HTMLReportFile.h"
 #include "MergeByNameSettings.h"
 #include "MergeOutputPaths.h"
@@ -60,26 +61,24 @@ bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& 
 {
     if (path == nullptr || *path == '\0')
         return false;
-    {
-        CStdioFile file;
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
-            return false;
-        try {
-            file.WriteString(MakeProcessingCoverPageHtml(heading, inputs, outputFolder, inputsLabel));
-            file.Close();
-        } catch (CException* error) {
-            error->Delete();
-            return false;
-        }
-    }
+    // Never written through a link: the page replaces what is at the path
+    // (a link itself, never its target) once complete, and the PDF is a new
+    // file.
+    CBestEffortTextFile file;
+    if (!file.OpenNew(path, true))
+        return false;
+    file.Write(MakeProcessingCoverPageHtml(heading, inputs, outputFolder, inputsLabel));
+    if (!file.Close())
+        return false;
+    const CString htmlPath = file.GetPath();
     CAcrobatDoc document;
     CStringArray noSkippedExtensions;
-    if (!document.OpenOrConvertToPDF(path, "txt", noSkippedExtensions) || document.GetNumPages() < 1)
+    if (!document.OpenOrConvertToPDF(htmlPath, "txt", noSkippedExtensions) || document.GetNumPages() < 1)
         return false;
-    CString pdfPath = path;
+    CString pdfPath = htmlPath;
     ChangeFileExtension(pdfPath, "pdf");
     MakeNameUniqueOnDisk(pdfPath);
-    if (!document.Save(pdfPath))
+    if (!document.SaveToNewFile(pdfPath, false))
         return false;
     if (bOpenInViewer) {
         document.Close();

@@ -16,9 +16,10 @@ class CMergeByNameSettings;
 CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
                                     LPCSTR inputsLabel = "Input File(s)/Folder(s):");
 
-// Writes the page to the path (replacing a file there), converts it to PDF
-// and saves that beside it with the extension "pdf", made unique in the "_n"
-// form; the HTML file stays. With bOpenInViewer the PDF is shown in the
+// Writes the page to the path (replacing a file or a link there, never
+// writing through the link), converts it to PDF and saves that beside it
+// with the extension "pdf", a new file made unique in the "_n" form; the
+// HTML file stays. With bOpenInViewer the PDF is shown in the
 // viewer, else closed. False when the file cannot be written or the page
 // does not convert or save.
 bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,

@@ -1,5 +1,6 @@
 // Cos: PDF objects. Objects are 8-byte references of their document (see
 // DocumentStore.h); keys are atoms of the key texts.
+#include "internal/DecodedReadStream.h"
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
 #include "internal/MuObjects.h"
@@ -422,16 +423,11 @@ host::ASStream StreamOpenRead(host::CosObj ref, int32_t)
     CosTarget stream = ResolveCos(ref);
     if (stream.obj == nullptr || !IsStream(stream.obj))
         return host::ASStream{};
-    fz_context* ctx = MuCtx();
-    fz_buffer* buffer = nullptr;
-    MuFailure failure;
-    if (!MuTry(ctx, [&] { buffer = pdf_load_stream(ctx, stream.obj); }, failure))
+    // Decoded as it is read: a stream is never held whole in memory.
+    std::unique_ptr<DecodedReadStream> decoded = DecodedReadStream::Open(stream.doc->Pdf(), stream.obj);
+    if (!decoded)
         return host::ASStream{};
-    unsigned char* data = nullptr;
-    size_t size = fz_buffer_storage(ctx, buffer, &data);
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return CurrentHost().files.AddStream(std::make_unique<MemoryReadStream>(std::move(bytes)));
+    return CurrentHost().files.AddStream(std::move(decoded));
 }
 
 void StreamSetData(host::CosObj ref, const char* bytes, int32_t length)

@@ -5,7 +5,10 @@
 #include "internal/MuPageHolder.h"
 #include "internal/WriterModule.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace pdfhost {
@@ -19,6 +22,24 @@ bool WriteTiff(const std::string& path, fz_pixmap* pixmap, int resolution)
 {
     auto write = reinterpret_cast<WriteTiffEntry>(WriterModuleEntry(kTiffModule, "PdfhostWriteTiff", host::kErrGeneral));
     return write(path.c_str(), pixmap->samples, pixmap->w, pixmap->h, pixmap->stride, resolution);
+}
+
+// Creates a new sibling temporary file of the target ("<target>.part",
+// "<target>.part1", ...: a name nothing has, a link included), so the image
+// is never written through a link; its path, or empty.
+std::string CreateTemporary(const std::string& target)
+{
+    for (int n = 0; n < 100; ++n) {
+        std::string temporary = target + ".part" + (n > 0 ? std::to_string(n) : std::string());
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temporary;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -59,11 +80,12 @@ bool ExportPdfToTiff(Document& doc, const std::string& path, int resolution, con
                 pixmap = fz_new_pixmap_from_page(ctx, page.Fz(), fz_scale(scale, scale), fz_device_rgb(ctx), 0);
             });
             std::string target = TiffPagePath(path, index, count);
-            std::string temporary = target + ".part";
-            bool written = WriteTiff(temporary, pixmap, resolution);
+            std::string temporary = CreateTemporary(target);
+            bool written = !temporary.empty() && WriteTiff(temporary, pixmap, resolution);
             fz_drop_pixmap(ctx, pixmap);
             if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-                std::remove(temporary.c_str());
+                if (!temporary.empty())
+                    std::remove(temporary.c_str());
                 error = target + ": cannot write the TIFF file";
                 return false;
             }

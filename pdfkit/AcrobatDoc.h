@@ -33,6 +33,8 @@
 // the class and defined in split/.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -282,6 +284,22 @@ public:
     // unique name equals the converter name (ignoring case), else one that
     // lists the path's extension. False when none matched or it failed.
     bool ConvertToFormat(LPCSTR path, LPCSTR converterName = nullptr);
+
+    // The saves and the conversion above into a new file in an output
+    // folder, never through a link: the host writes the path's name in a
+    // private folder beside the path, and the file then takes the path's
+    // name (WriteNewFileThrough): without bReplace the first free numbered
+    // form when anything has the name ("_1", "_2", ...), with bReplace a
+    // file or a link there is replaced (the link itself, never its target),
+    // never a folder. The path's folder is created when missing. path
+    // receives the name used; on failure reason (when given) receives why.
+    // A saved document's own file is the private one afterwards, which is
+    // gone: close it, or save it again.
+    bool SaveToNewFile(CString& path, bool bReplace, CString* reason = nullptr);
+    bool SaveToNewFileKeepingVersion(CString& path, bool bReplace, int16_t major, int16_t minor,
+                                     CString* reason = nullptr);
+    bool SaveAsToNewFile(CString& path, bool bReplace, CString* reason = nullptr);
+    bool ConvertToNewFile(CString& path, LPCSTR converterName, CString* reason = nullptr);
     // Sets the host's document option 1 on an owned document.
     void SetOwnedDocumentOption();
 
@@ -623,6 +641,10 @@ public:
 
 private:
     bool SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t major, int16_t minor);
+    // Runs the writer on a private path beside the path, as the *NewFile
+    // calls say.
+    bool WriteThroughPrivateFolder(CString& path, bool bReplace, CString* reason,
+                                   const std::function<bool(LPCSTR)>& writer);
 
     host::PDDoc m_pdDoc{};
     bool m_bOwned = false;

@@ -6,7 +6,11 @@
 // that fails leaves the old file as it was.
 #include "AcrobatDoc.h"
 
+#include "CancelStatus.h"
 #include "ConversionRequest.h"
+#include "HostFileSystem.h"
+#include "HostText.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "host/Host.h"
 
@@ -119,6 +123,68 @@ bool CAcrobatDoc::ConvertToFormat(LPCSTR path, LPCSTR converterName)
         ok = request.m_bDone;
     });
     return result.Succeeded() && ok;
+}
+
+bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CString* reason,
+                                            const std::function<bool(LPCSTR)>& writer)
+{
+    if (reason != nullptr)
+        reason->Empty();
+    if (!HasDocument() || path.IsEmpty())
+        return false;
+    const CString target = path;
+    CreateParentFolder(target);
+    CString staged;
+    CString error;
+    const bool written = WriteNewFileThrough(
+        path, bReplace,
+        [&](LPCSTR stagedPath) {
+            staged = stagedPath;
+            return writer(stagedPath);
+        },
+        error);
+    if (written)
+        return true;
+    // A writer that failed left its reason as the host's current error;
+    // the reader knows the file by its own name, not the private one.
+    const host::ASErrorCode code = host::Core::CurrentErrorCode();
+    if (error.IsEmpty() && host::IsErrorCode(code))
+        GetHostErrorText(error);
+    if (!staged.IsEmpty()) {
+        error.Replace(staged, target);
+        error.Replace(GetFolderWithBackslash(staged), GetFolderWithBackslash(target));
+    }
+    if (error.IsEmpty())
+        error = target + ": the file cannot be written";
+    // The user's cancel stays what it is.
+    if (!IsCanceledByUser(code))
+        SetErrorText(error);
+    if (reason != nullptr)
+        *reason = error;
+    return false;
+}
+
+bool CAcrobatDoc::SaveToNewFile(CString& path, bool bReplace, CString* reason)
+{
+    return WriteThroughPrivateFolder(path, bReplace, reason, [&](LPCSTR staged) { return Save(staged, true); });
+}
+
+bool CAcrobatDoc::SaveToNewFileKeepingVersion(CString& path, bool bReplace, int16_t major, int16_t minor,
+                                              CString* reason)
+{
+    return WriteThroughPrivateFolder(path, bReplace, reason,
+                                     [&](LPCSTR staged) { return SaveKeepingVersion(staged, major, minor); });
+}
+
+bool CAcrobatDoc::SaveAsToNewFile(CString& path, bool bReplace, CString* reason)
+{
+    return WriteThroughPrivateFolder(path, bReplace, reason, [&](LPCSTR staged) { return SaveAs(staged); });
+}
+
+bool CAcrobatDoc::ConvertToNewFile(CString& path, LPCSTR converterName, CString* reason)
+{
+    return WriteThroughPrivateFolder(path, false, reason,
+                                     [&](LPCSTR staged) { return ConvertToFormat(staged, converterName); });
 }
 
 void CAcrobatDoc::SetOwnedDocumentOption()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "KivrelMD5.h"
@@ -34,7 +35,8 @@ bool IsNullObj(host::CosObj obj)
     return Cos::ObjType(obj) == host::kCosNull;
 }
 
-const int kCopyBlock = 4096;
+// Embedded files are copied in blocks of this size.
+const int kCopyBlock = 64 * 1024;
 
 // Extracted PDFs are searched for embedded files at most this many levels
 // deep.
@@ -73,7 +75,7 @@ bool MaySearchNested(const CString& digest)
 // The first of the name keys whose value is not null.
 host::CosObj FirstNameObject(host::CosObj fileSpec)
 {
-    for (const char* key : {"F", "UF", "DOS", "Mac"}) {
+    for (const char* key : {"F", "UF", "DOS", "Mac", "Unix"}) {
         host::CosObj name = Cos::DictGet(fileSpec, Atom(key));
         if (!IsNullObj(name))
             return name;
@@ -118,16 +120,45 @@ CString ExtractedFileName(host::CosObj nameObject)
     return name;
 }
 
-// Copies the stream's content into a new file at the path, or at its first
-// free numbered form (nothing at the name is replaced or written through:
-// a link there counts as taken); the path is set to the name used. With
-// bReplace the file is written beside and put in place of what is at the
-// name (a file, or a link itself, never its target). False, with the reason
-// and the file removed, when it cannot be created, written or closed
-// completely.
-bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, int64_t& written, CString& error)
+// Writes every byte of the block to the descriptor; false with errno.
+bool WriteBlock(int fd, const char* data, size_t count)
 {
-    written = 0;
+    while (count > 0) {
+        const ssize_t put = ::write(fd, data, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += put;
+        count -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// What one stream copy wrote.
+struct StreamCopy {
+    int64_t written = 0;
+    // The digest of the bytes written (32 lower-case digits).
+    CString digest;
+    // Why the content ended before its end: the host could not decode the
+    // rest. The bytes before it are in the file.
+    CString damage;
+};
+
+// Copies the stream's content, block by block (the memory used does not
+// grow with the content), into a new file at the path, or at its first
+// free numbered form (nothing at the name is replaced or written through: a
+// link there counts as taken); the path is set to the name used. With
+// bReplace the file is written beside and put in place of what is at the
+// name (a file, or a link itself, never its target). Content the host
+// cannot decode to its end keeps what was decoded before the damage, which
+// copy.damage names. False, with the reason and the file removed, when it
+// cannot be created, written or closed completely.
+bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, StreamCopy& copy, CString& error)
+{
     const CString target = path;
     CString temporary;
     int fd = -1;
@@ -146,32 +177,36 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, int6
         return false;
     }
     bool ok = true;
-    try {
-        std::vector<char> block(kCopyBlock);
-        for (;;) {
-            const int32_t count = host::AcroSupport::StreamRead(content, block.data(), kCopyBlock);
-            if (count <= 0)
-                break;
-            int32_t done = 0;
-            while (ok && done < count) {
-                const ssize_t put = ::write(fd, block.data() + done, static_cast<size_t>(count - done));
-                if (put < 0 && errno == EINTR)
-                    continue;
-                if (put <= 0) {
-                    error = path + ": " + std::strerror(put < 0 ? errno : ENOSPC);
-                    ok = false;
-                    break;
-                }
-                done += static_cast<int32_t>(put);
+    CKivrelMD5 md5;
+    bool hashing = md5.BeginHash();
+    std::vector<char> block(kCopyBlock);
+    for (;;) {
+        int32_t count = 0;
+        const host::FrameResult read = host::RunInFrame(
+            [&] { count = host::AcroSupport::StreamRead(content, block.data(), static_cast<int32_t>(block.size())); });
+        if (read.Failed()) {
+            // The user's cancel ends the whole extraction, after the partial
+            // file is gone.
+            if (IsCanceledByUser(read.Code())) {
+                ::close(fd);
+                RemovePartialFile(path);
+                RaiseCanceledByUser();
             }
-            if (!ok)
-                break;
-            written += count;
+            copy.damage = read.Text();
+            if (copy.damage.IsEmpty())
+                copy.damage = "the content cannot be read to its end";
+            break;
         }
-    } catch (const host::HostError&) {  // the partial file goes also when the host raises; the error goes on
-        ::close(fd);
-        RemovePartialFile(path);
-        throw;
+        if (count <= 0)
+            break;
+        if (!WriteBlock(fd, block.data(), static_cast<size_t>(count))) {
+            error = path + ": " + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (hashing)
+            hashing = md5.HashData(block.data(), static_cast<size_t>(count));
+        copy.written += count;
     }
     if (::close(fd) != 0 && ok) {
         error = path + ": " + std::strerror(errno);
@@ -189,6 +224,9 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, int6
     }
     if (bReplace)
         path = target;
+    BYTE digest[kMD5DigestLength];
+    if (ok && hashing && md5.FinishHash(digest))
+        FormatDigestHex(digest, copy.digest, false);
     return ok;
 }
 
@@ -203,59 +241,73 @@ void TakePendingExtractionErrors(CStringArray& errors)
 bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse)
 {
-    host::StreamHolder content(Cos::StreamOpenRead(stream, 2));
-    if (content.IsNull())
+    const CString name = ExtractedFileName(nameObject);
+    record.m_strFileName = name;
+    if (Cos::ObjType(stream) != host::kCosStream) {
+        g_pendingErrors.Add("The embedded file \"" + name + "\" has no content to extract.");
         return false;
-    bool ok = false;
-    {
-        const CString name = ExtractedFileName(nameObject);
-        CString path = folder != nullptr ? folder : "";
-        if (!path.IsEmpty() && !IsPathSeparator(path[path.GetLength() - 1]))
-            path += '/';
-        path += name;
-        CreateParentFolder(path);
-        record.m_strFileName = name;
-        if (bUnique)
-            MakeNameUniqueOnDisk(path);
-
-        int64_t written = 0;
-        CString error;
-        if (!CopyStreamToFile(content.Get(), path, !bUnique, written, error)) {
-            CString text;
-            text.Format("The embedded file \"%s\" cannot be written: %s", name.GetString(), error.GetString());
-            g_pendingErrors.Add(text);
-        } else {
-            ok = true;
-            record.m_strName = path;
-            record.m_strDescription = description != nullptr ? description : "";
-            record.m_nSize = written;
-            CString digest;
-            if (ComputeFileMD5(path, digest, false))
-                record.m_strMD5 = digest;
-            // The file is written: what its parameters say cannot lose it.
-            host::RunInFrame([&] { ReadEmbeddedFileParams(stream, record); });
-            record.m_nSize = written;
-
-            CAcrobatDoc document;
-            if (bRecurse && document.OpenPath(path)) {
-                record.SetPropertyNumber("Number of Pages", document.GetNumPages());
-                CString id;
-                document.GetDocumentID(id);
-                record.m_strDocumentID = id;
-                record.SetProperty("Document ID", id);
-                if (MaySearchNested(record.m_strMD5)) {
-                    CNestedPdf nested(record.m_strMD5);
-                    document.ExtractChildEmbeddedFiles(folder, bRecurse, record.m_arrChildren);
-                    // What the nested extraction could not write is the
-                    // outer document's problem too.
-                    for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
-                        g_pendingErrors.Add(document.GetErrors()[i]);
-                }
-                document.Close();
-            }
-        }
     }
-    return ok;
+    host::StreamHolder content;
+    const host::FrameResult opened = host::RunInFrame([&] { content.Reset(Cos::StreamOpenRead(stream, 2)); });
+    if (opened.Failed() || content.IsNull()) {
+        CString text = "The embedded file \"" + name + "\" cannot be read: its content cannot be opened";
+        if (opened.Failed() && *opened.Text() != '\0')
+            text += CString(": ") + opened.Text();
+        g_pendingErrors.Add(text);
+        return false;
+    }
+    CString path = folder != nullptr ? folder : "";
+    if (!path.IsEmpty() && !IsPathSeparator(path[path.GetLength() - 1]))
+        path += '/';
+    path += name;
+    CreateParentFolder(path);
+    if (bUnique)
+        MakeNameUniqueOnDisk(path);
+
+    StreamCopy copy;
+    CString error;
+    const bool written = CopyStreamToFile(content.Get(), path, !bUnique, copy, error);
+    content.Release();
+    if (!written) {
+        CString text;
+        text.Format("The embedded file \"%s\" cannot be written: %s", name.GetString(), error.GetString());
+        g_pendingErrors.Add(text);
+        return false;
+    }
+    record.m_strName = path;
+    record.m_strDescription = description != nullptr ? description : "";
+    record.m_strMD5 = copy.digest;
+    // The file is written: what its parameters say cannot lose it.
+    host::RunInFrame([&] { ReadEmbeddedFileParams(stream, record); });
+    record.m_nSize = copy.written;
+    if (!copy.damage.IsEmpty()) {
+        // Kept as far as it could be decoded, and named as incomplete.
+        CString text;
+        text.Format("The embedded file \"%s\" is incomplete: %s; the %lld bytes before the damage are written as %s",
+                    name.GetString(), copy.damage.GetString(), static_cast<long long>(copy.written),
+                    path.GetString());
+        g_pendingErrors.Add(text);
+        return true;
+    }
+
+    CAcrobatDoc document;
+    if (bRecurse && document.OpenPath(path)) {
+        record.SetPropertyNumber("Number of Pages", document.GetNumPages());
+        CString id;
+        document.GetDocumentID(id);
+        record.m_strDocumentID = id;
+        record.SetProperty("Document ID", id);
+        if (MaySearchNested(record.m_strMD5)) {
+            CNestedPdf nested(record.m_strMD5);
+            document.ExtractChildEmbeddedFiles(folder, bRecurse, record.m_arrChildren);
+            // What the nested extraction could not write is the outer
+            // document's problem too.
+            for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
+                g_pendingErrors.Add(document.GetErrors()[i]);
+        }
+        document.Close();
+    }
+    return true;
 }
 
 bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
@@ -272,8 +324,6 @@ bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, 
     if (Cos::ObjType(item) == host::kCosDict)
         Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
     const CString description = GetCosDictText(annot, "Contents");
-    if (IsNullObj(stream) || IsNullObj(name))
-        return false;
     return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
 }
 
@@ -283,14 +333,10 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
         return false;
     host::CosObj stream = EmbeddedStream(fileSpec);
     host::CosObj name = FirstNameObject(fileSpec);
-    if (Cos::ObjType(name) != host::kCosString)
-        return false;
     host::CosObj item = Cos::DictGet(fileSpec, Atom("CI"));
     if (Cos::ObjType(item) == host::kCosDict)
         Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
     const CString description = GetCosDictText(fileSpec, "Desc");
-    if (IsNullObj(stream))
-        return false;
     return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
 }
 

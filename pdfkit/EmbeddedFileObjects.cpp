@@ -29,7 +29,7 @@ bool IsNullObj(host::CosObj obj)
 // The file-name keys of a file specification, in the order they are read.
 const char* const kNameKeys[] = {"F", "UF", "DOS", "Mac", "Unix"};
 
-const int kStreamBlock = 1024;
+const int kStreamBlock = 64 * 1024;
 
 // How deep CollectCollectionItemProperties has gone into sub-items.
 int g_nItemDepth = 0;
@@ -214,16 +214,18 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text, int64_t* decodedLength
             return false;
         std::vector<char> block(kStreamBlock);
         for (;;) {
-            const int32_t count = host::AcroSupport::StreamRead(content.Get(), block.data(), kStreamBlock);
-            if (count > 0) {
-                length += count;
-                if (!hashing)
-                    hashing = md5.BeginHash();
-                if (hashing)
-                    md5.HashData(block.data(), static_cast<size_t>(count));
-            }
-            if (count < kStreamBlock)
+            int32_t count = 0;
+            // Content the host cannot decode to its end has no digest.
+            if (host::RunInFrame([&] { count = host::AcroSupport::StreamRead(content.Get(), block.data(), kStreamBlock); })
+                    .Failed())
+                return false;
+            if (count <= 0)
                 break;
+            length += count;
+            if (!hashing)
+                hashing = md5.BeginHash();
+            if (hashing)
+                md5.HashData(block.data(), static_cast<size_t>(count));
         }
     }
     if (decodedLength != nullptr)

@@ -69,10 +69,15 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
                          CEmbeddedFileInfo& record);
 // Writes one stream into the folder under the name object's text made a
 // valid file name ("Doc" when empty, "Unnamed" put before a leading '.'),
-// unique on disk when asked, and describes the file written. Nothing at a
-// taken name is replaced or written through (a link counts as taken: the
-// next numbered name is used). A file that cannot be created, written or
-// closed completely is removed, its problem kept for
-// TakePendingExtractionErrors, and the result is false.
+// unique on disk when asked, and describes the file written. The content is
+// decoded and written block by block, so memory does not grow with it, and
+// its digest is taken as it is written. Nothing at a taken name is replaced
+// or written through (a link counts as taken: the next numbered name is
+// used). Content the host cannot decode to its end is kept as far as it
+// was decoded, and named as incomplete. Each problem (no content, content
+// that cannot be opened, a file that cannot be created, written or closed
+// completely, which is then removed) is kept for
+// TakePendingExtractionErrors; the result is false when no file was
+// written.
 bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse);

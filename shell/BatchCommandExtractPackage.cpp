@@ -9,6 +9,7 @@
 #include "HostText.h"
 #include "PathText.h"
 #include "PathDialog.h"
+#include "SameFile.h"
 #include "PortfolioExtractionSettings.h"
 #include "SettingsCabinet.h"
 #include "ShellHelpers.h"
@@ -85,10 +86,19 @@ bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc d
     job.m_bShowMessages = false;
     job.m_bDeleteExtractedFiles = false;
     job.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
+    // Parameters that name no folder take the documents folder: the run
+    // says where its files went.
+    CString documents;
+    GetMyDocumentsFolder(documents);
+    CStringArray notes;
+    if (!documents.IsEmpty() && IsSameFile(folder, documents))
+        notes.Add("The files are extracted into the documents folder " + folder +
+                  " (the parameter \"OutputFolder\" names no other folder).");
     const bool extracted = job.ExtractPortfolios();
     if (extracted) {
         // Work done: what was stopped on purpose is told as warnings.
-        ReportOutcome(command, job.m_arrWarnings, false, nullptr);
+        notes.Append(job.m_arrWarnings);
+        ReportOutcome(command, notes, false, nullptr);
         return true;
     }
     if (job.m_bCancelled)
@@ -98,10 +108,12 @@ bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc d
         text.Format("The embedded files of %s could not be extracted into \"%s\": %s", inputPath.GetString(),
                     job.m_strOutputFolder.GetString(), job.DescribeOutcome().GetString());
     } else {
-        text.Format("The extraction of %s is incomplete: %s; the report %s lists what was left out.",
-                    inputPath.GetString(), job.DescribeOutcome().GetString(), job.GetReportPath().GetString());
+        text.Format("The extraction of %s into \"%s\" is incomplete: %s; the report %s lists what was left out.",
+                    inputPath.GetString(), folder.GetString(), job.DescribeOutcome().GetString(),
+                    job.GetReportPath().GetString());
     }
     CStringArray problems;
+    problems.Append(notes);
     problems.Append(job.m_arrWarnings);
     problems.Append(job.m_arrLeftOut);
     return ReportOutcome(command, problems, true, text);

@@ -119,16 +119,21 @@ void OnExportContentMetadata(void*)
     job.m_strMetadataFile = saver.GetPathName();
     const bool exported = job.ExportEmbeddedFileMetadata();
     const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
+    const int inputCount = static_cast<int>(inputs.GetSize());
     CString text;
-    if (exported)
+    if (!exported)
+        text.Format("Operation did not complete successfully. Metadata for %d embedded files have been exported.\n%s",
+                    files, job.DescribeOutcome().GetString());
+    else if (job.m_nNumDocumentsRead == inputCount)
         text.Format("%d PDF file(s) have been processed. Metadata for %d embedded files have been exported.",
-                    static_cast<int>(inputs.GetSize()), files);
+                    inputCount, files);
     else
-        text.Format("Operation did not complete successfully. Metadata for %d embedded files have been exported.",
-                    files);
+        text.Format("%d of %d PDF file(s) have been processed; %s. Metadata for %d embedded files have been "
+                    "exported.",
+                    job.m_nNumDocumentsRead, inputCount, job.DescribeOutcome().GetString(), files);
     Alert(text);
     if (!exported)
-        ReportCommandFailed(job.m_strMetadataFile + ": the metadata file cannot be written");
+        ReportCommandFailed(job.DescribeOutcome());
     else if (!job.m_arrLeftOut.IsEmpty())
         ReportCommandFailed("not every document was read: " + job.DescribeOutcome());
     else

@@ -8,6 +8,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "LanguageTable.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "SplitSettings.h"
 #include "StandardSecurity.h"
@@ -294,25 +295,35 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         output.m_nSaveFlags |= host::kSaveFullLinearized;
 
     watch.Reset();
-    bool bWritten = false;
-    if (options.m_bPreserveFileVersion) {
+    // Written as a new file, never through a link: with overwriting a file
+    // or a link at the name is replaced (the link itself, never its
+    // target); without, a name taken meanwhile gets the next number. The
+    // folders below the output folder are real folders, never links.
+    const bool bReplace = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
+    const CString folder = GetFolderWithBackslash(group.m_strFilename);
+    CString saved = group.m_strFilename;
+    CString failure;
+    bool bWritten = m_strOutputFolderSaved == folder ||
+                    EnsureRealFoldersBelow(settings.m_FilenameSettings.m_strOutPutFolder, folder, failure);
+    if (bWritten && options.m_bPreserveFileVersion) {
         int16_t major = 0;
         int16_t minor = 0;
         GetPDFVersion(major, minor);
-        bWritten = output.SaveKeepingVersion(group.m_strFilename, major, minor);
-    } else {
-        // Outputs after the first into one folder need not look for it.
-        const CString folder = GetFolderWithBackslash(group.m_strFilename);
-        bWritten = output.Save(group.m_strFilename, m_strOutputFolderSaved == folder);
-        m_strOutputFolderSaved = bWritten ? folder : CString();
+        bWritten = output.SaveToNewFileKeepingVersion(saved, bReplace, major, minor, &failure);
+    } else if (bWritten) {
+        bWritten = output.SaveToNewFile(saved, bReplace, &failure);
     }
+    m_strOutputFolderSaved = bWritten ? folder : CString();
     if (!bWritten) {
         CString fallback;
         fallback.Format("The output document cannot be saved as %s.", group.m_strFilename.GetString());
+        if (!failure.IsEmpty())
+            fallback += " " + failure;
         const CString reason = watch.Reason(fallback);
         AddError(reason);
         return splitengine::SetErrorText(reason);
     }
+    groups[nIndex].m_strFilename = saved;
     bSaved = true;
     return true;
 }

@@ -206,7 +206,15 @@ TEST_F(ExtractBatchTest, UnusableAttachmentsGetPlaceholders)
     ASSERT_EQ(status, 0);
     const std::string blob = Text("blob.xyz", std::string(1000, '\x7f'));
     const std::string input = Attach(m_dir.File("src.pdf"), {{blob, ""}, {m_dir.File("locked.pdf"), ""}}, "in.pdf");
-    ASSERT_EQ(Extract(input), 0) << m_transcript;
+    // Below the first level as at it: files kept out of the combined
+    // document are counted and the first is named.
+    ASSERT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "incomplete: 2 problem(s), first: blob.xyz: not in the combined document: it "
+                                      "cannot be converted to PDF; a placeholder stands in for it"))
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "locked.pdf: not in the combined document: security settings or format do not "
+                                       "permit using it"))
+        << m_transcript;
 
     EXPECT_EQ(testsupport::ReadFile(Out() + "blob.xyz"), testsupport::ReadFile(blob));
     EXPECT_EQ(testsupport::ReadFile(Out() + "locked.pdf"), testsupport::ReadFile(m_dir.File("locked.pdf")));
@@ -308,6 +316,9 @@ struct FixtureCase {
     const char* fixture;
     const char* counts;  // of the report
     std::vector<std::string> names;  // in the companion
+    // The first file the combined document does not take (a placeholder
+    // stands in for it: the run ends with 1); empty when it takes all.
+    const char* leftOut = "";
 };
 
 class ExtractFixtureTest : public ExtractBatchTest, public ::testing::WithParamInterface<FixtureCase> {};
@@ -316,7 +327,11 @@ TEST_P(ExtractFixtureTest, EveryEmbeddedFileWrittenAndListed)
 {
     const FixtureCase& c = GetParam();
     MORVANTIS_REQUIRE_FIXTURE(input, c.fixture);
-    EXPECT_EQ(Extract(input), 0) << m_transcript;
+    const std::string leftOut = c.leftOut;
+    EXPECT_EQ(Extract(input), leftOut.empty() ? 0 : 1) << m_transcript;
+    if (!leftOut.empty()) {
+        EXPECT_TRUE(Contains(m_transcript, "first: " + leftOut + ": not in the combined document: ")) << m_transcript;
+    }
     ExpectEveryAttachmentWritten(input);
     EXPECT_TRUE(Contains(Report(), c.counts)) << Report();
     for (const std::string& name : c.names)
@@ -330,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixtureCase{"portfolios/tika__testPDFPackage.pdf", "Number of extracted files: 2<br />", {"PDF1.pdf", "PDF2.pdf"}},
         FixtureCase{"portfolios/formkiq__collection.pdf", "Number of extracted files: 4<br />",
-                    {"berlin2013.jpg", "hello.pdf", "sample.pdf", "united_states.csv"}},
+                    {"berlin2013.jpg", "hello.pdf", "sample.pdf", "united_states.csv"}, "united_states.csv"},
         // One page and embedded files: taken for a portfolio.
         FixtureCase{"attachments/pdfium__embedded_attachments.pdf", "Number of extracted files: 2<br />",
                     {"1.txt", "attached.pdf"}},
@@ -342,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"attachments/qpdf__attach-file-output.pdf", "Number of extracted attachments: 2<br />",
                     {"qpdf__attach-file-output.pdf", "potato.png", "potato_1.png"}},
         FixtureCase{"large/tika__testPDF_childAttachments.pdf", "Number of extracted attachments: 2<br />",
-                    {"Unit10.doc", "Press Quality(1).joboptions"}}),
+                    {"Unit10.doc", "Press Quality(1).joboptions"}, "Press Quality(1).joboptions"}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) {
         std::string name = info.param.fixture;
         name = name.substr(name.find("__") + 2);

@@ -12,6 +12,7 @@
 #include "PdfFactory.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
+#include "ZipWriter.h"
 
 #include "host/ASExtra.h"
 
@@ -143,36 +144,105 @@ TEST_F(ExtractFaultsTest, AConversionThatCannotBeSavedKeepsTheAttachmentAndItsPl
     EXPECT_EQ(testsupport::ReadFile(Out() + "lines.txt"), lines);
 }
 
-// A placeholder that cannot be written (a folder has its name) leaves the
-// attachment named in the report and the run failed.
-TEST_F(ExtractFaultsTest, APlaceholderThatCannotBeWrittenIsNamed)
+// A folder at a placeholder's name is no free name: the placeholder takes
+// the next one and stands in the combined document.
+TEST_F(ExtractFaultsTest, AFolderAtAPlaceholdersNameIsNoFreeName)
 {
     const std::string input = Document("in.pdf", {Text("blob.xyz", std::string(100, '\x7f'))});
     testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "blob.pdf"));
     EXPECT_EQ(Extract(input), 1) << m_transcript;
-    EXPECT_TRUE(Contains(BatchLine(), "blob.xyz: not in the combined document: its placeholder cannot be written"))
+    EXPECT_TRUE(Contains(BatchLine(), "1 problem(s), first: blob.xyz: not in the combined document: it cannot be "
+                                      "converted to PDF; a placeholder stands in for it"))
         << m_transcript;
-    EXPECT_TRUE(Contains(Report(), "blob.xyz: not in the combined document")) << Report();
-    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 2u);
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "blob_1.pdf").size(), 1u);
+    const Texts pages = testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf");
+    ASSERT_EQ(pages.size(), 3u) << m_transcript;
+    EXPECT_TRUE(Contains(pages[2], "Attachment blob.xyz (100 Bytes) cannot be converted")) << pages[2];
 }
 
-// A dangling link in the output folder under an attachment's name is never
-// written through: the attachment takes a numbered name.
-TEST_F(ExtractFaultsTest, ALinkInTheOutputFolderIsNeverWrittenThrough)
+// A link at every name an extraction writes, to a file elsewhere or to
+// nothing, and at the name of a container's folder, leaves what it points to
+// untouched: each output takes the next free name, and the run's only
+// problem is the attachment nothing converts.
+TEST_F(ExtractFaultsTest, ALinkAtEveryNameAnExtractionWritesLeavesItsTargetUntouched)
 {
-    const std::string input = Document("in.pdf", {Text("x.txt", "payload")});
-    testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " " + ShellQuote(m_dir.File("elsewhere")) + " && ln -s " +
-                            ShellQuote(m_dir.File("elsewhere/missing.txt")) + " " + ShellQuote(Out() + "x.txt") +
-                            " && ln -s " + ShellQuote(m_dir.File("elsewhere/report.htm")) + " " +
-                            ShellQuote(Out() + "PDF Portfolio Extraction Report.htm") + " && mkdir " +
-                            ShellQuote(Out() + "TEXT") + " && ln -s " + ShellQuote(m_dir.File("elsewhere/part.txt")) +
-                            " " + ShellQuote(Out() + "TEXT/Converted To PDF.txt.part"));
-    EXPECT_EQ(Extract(input), 0) << m_transcript;
-    EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("elsewhere"))), "");
+    ASSERT_TRUE(testsupport::WriteZip(m_dir.File("a.zip"), {{"inner.txt", "inner"}}));
+    const std::string input =
+        Document("in.pdf", {Text("x.txt", "payload"), Text("blob.xyz", std::string(100, '\x7f')), "a.zip"});
+    const std::string elsewhere = m_dir.File("elsewhere/");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " " + ShellQuote(elsewhere + "folder"));
+    const Texts names = {"CoverPage.htm",
+                         "CoverPage.pdf",
+                         "PDF Portfolio Extraction Report.htm",
+                         "PDF Portfolio Extraction Report.csv",
+                         "LoadFile.txt",
+                         "in.pdf",
+                         "in.pdf.report.csv",
+                         "in.pdf.report.xml",
+                         "x.txt",
+                         "x.pdf",
+                         "blob.xyz",
+                         "blob.pdf",
+                         "a.zip",
+                         "Converted To PDF.pdf.DocPageIndex.txt"};
+    // Every other link points to a file; the rest dangle.
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i % 2 == 0)
+            testsupport::WriteFile(elsewhere + names[i], "kept");
+        testsupport::RunCommand("ln -s " + ShellQuote(elsewhere + names[i]) + " " + ShellQuote(Out() + names[i]));
+    }
+    // The archive is written as a_1.zip: its folder's name is taken too.
+    testsupport::RunCommand("ln -s " + ShellQuote(elsewhere + "folder") + " " + ShellQuote(Out() + "a_1.zip.folder") +
+                            " && mkdir " + ShellQuote(Out() + "TEXT") + " && ln -s " +
+                            ShellQuote(elsewhere + "Converted To PDF.txt") + " " +
+                            ShellQuote(Out() + "TEXT/Converted To PDF.txt"));
+    const std::string before = testsupport::RunCommand("cd " + ShellQuote(elsewhere) + " && find . | sort && cat * 2>/dev/null");
+
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "1 problem(s), first: blob_1.xyz: not in the combined document")) << m_transcript;
+    EXPECT_EQ(testsupport::RunCommand("cd " + ShellQuote(elsewhere) + " && find . | sort && cat * 2>/dev/null"), before);
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -type l | wc -l"),
+              std::to_string(names.size() + 2) + "\n");
     EXPECT_EQ(testsupport::ReadFile(Out() + "x_1.txt"), "payload");
-    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -type l | wc -l"), "3\n");
-    EXPECT_TRUE(testsupport::FileExists(Out() + "TEXT/Converted To PDF.txt"));
-    EXPECT_TRUE(testsupport::FileExists(Out() + "PDF Portfolio Extraction Report_1.htm"));
+    EXPECT_EQ(testsupport::Md5Sum(Out() + "in_1.pdf"), testsupport::Md5Sum(input));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "a_1.zip.folder_1/inner.txt"), "inner");
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "x_1.pdf").size(), 1u);
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "blob_1.pdf").size(), 1u);
+    for (const char* name : {"CoverPage_1.htm", "CoverPage_1.pdf", "PDF Portfolio Extraction Report_1.htm",
+                             "PDF Portfolio Extraction Report_1.csv", "LoadFile_1.txt", "in.pdf.report_1.csv",
+                             "in.pdf.report_1.xml", "Converted To PDF.pdf.DocPageIndex (1).txt",
+                             "TEXT/Converted To PDF_1.txt"})
+        EXPECT_TRUE(testsupport::FileExists(Out() + name)) << name << "\n" << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 5u) << m_transcript;
+    EXPECT_EQ(HiddenFiles(), "");
+
+    // The combined document's own name.
+    testsupport::RunCommand("rm -rf " + ShellQuote(Out()) + " && mkdir -p " + ShellQuote(Out()) + " && ln -s " +
+                            ShellQuote(elsewhere + "Converted To PDF.pdf") + " " +
+                            ShellQuote(Out() + "Converted To PDF.pdf"));
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_EQ(testsupport::RunCommand("cd " + ShellQuote(elsewhere) + " && find . | sort && cat * 2>/dev/null"), before);
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF_1.pdf").size(), 5u) << m_transcript;
+}
+
+// The text export's folder taken by a link (to a folder elsewhere, or to
+// nothing): nothing is written through it, and the run says why.
+TEST_F(ExtractFaultsTest, ATextExportThatCannotBeWrittenFailsTheRun)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
+    const std::string elsewhere = m_dir.File("elsewhere");
+    for (const bool dangling : {false, true}) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(Out()) + " " + ShellQuote(elsewhere) + " && mkdir -p " +
+                                ShellQuote(Out()) + (dangling ? std::string() : " " + ShellQuote(elsewhere)) +
+                                " && ln -s " + ShellQuote(elsewhere) + " " + ShellQuote(Out() + "TEXT"));
+        EXPECT_EQ(Extract(input), 1) << m_transcript;
+        EXPECT_TRUE(Contains(BatchLine(), "first: Converted To PDF.pdf: the text export is not written: " + Out() +
+                                              "TEXT: a link has the folder's name"))
+            << m_transcript;
+        EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(elsewhere) + " 2>&1 | grep -v 'No such' | wc -l"),
+                  "0\n");
+        EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 3u);
+    }
 }
 
 // A message whose compound-file directory is one chain of 36,000 storages
@@ -251,7 +321,7 @@ TEST_F(ExtractFaultsTest, AnEmptyOrRelativeOutputFolderIsRefused)
 }
 
 // Each failure says what happened: an output folder that is a file names
-// no report; a combine that fails says so and names the report written.
+// no report; a text export that fails says so and names the report written.
 TEST_F(ExtractFaultsTest, TheClosingLineSaysWhichFailureHappened)
 {
     const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
@@ -263,9 +333,9 @@ TEST_F(ExtractFaultsTest, TheClosingLineSaysWhichFailureHappened)
     EXPECT_FALSE(Contains(BatchLine(), "report")) << m_transcript;
     EXPECT_EQ(testsupport::ReadFile(file), "a file");
 
-    testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "Converted To PDF.pdf"));
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " && touch " + ShellQuote(Out() + "TEXT"));
     EXPECT_EQ(Extract(input), 1) << m_transcript;
-    EXPECT_TRUE(Contains(BatchLine(), "the combined document was not made")) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "the text export is not written")) << m_transcript;
     EXPECT_TRUE(Contains(BatchLine(), "the report " + Out() + "PDF Portfolio Extraction Report.htm")) << m_transcript;
     EXPECT_TRUE(testsupport::FileExists(Out() + "PDF Portfolio Extraction Report.htm"));
     EXPECT_EQ(testsupport::ReadFile(Out() + "a.txt"), "alpha");

@@ -585,3 +585,43 @@ TEST_F(SplitBatchTest, ABookmarkSplitOfADocumentWithoutBookmarksIsRefusedAsInThe
     EXPECT_TRUE(InTranscript("The document cannot be split by bookmarks because it has none.")) << m_transcript;
     EXPECT_TRUE(InTranscript("control 1 is disabled")) << m_transcript;
 }
+
+// A link at every name the split writes (outputs, index files, the tree
+// index's companions), to a file elsewhere or to nothing, leaves what it
+// points to untouched: overwriting replaces the link itself, and without
+// overwriting the output takes the next free name.
+TEST_F(SplitBatchTest, ALinkAtEveryNameTheSplitWritesLeavesItsTargetUntouched)
+{
+    const std::string input = Input(3);
+    const std::string elsewhere = m_dir.File("elsewhere/");
+    const std::vector<std::string> names = {"inputDoc.pdf",       "inputDoc1.pdf",        "inputDoc2.pdf",
+                                            "input_index.htm",    "input_treeindex.htm",  "input_index.txt",
+                                            "input_filelist.txt", "morvantis.css",        "morvantis.js"};
+    for (bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite ? "overwriting" : "not overwriting");
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(elsewhere) + " && mkdir -p " +
+                                ShellQuote(OutFolder()) + " " + ShellQuote(elsewhere));
+        // Every other link points to a file; the rest dangle.
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i % 2 == 0)
+                testsupport::WriteFile(elsewhere + names[i], "kept");
+            testsupport::RunCommand("ln -s " + ShellQuote(elsewhere + names[i]) + " " +
+                                    ShellQuote(OutFolder() + "/" + names[i]));
+        }
+        const std::string before = testsupport::RunCommand("cd " + ShellQuote(elsewhere) + " && ls && md5sum *");
+        CSplitCommand command = NewCommand(kSplitEqualPages);
+        command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 1;
+        command.m_Settings.m_OutputSettings.m_bCreateHTMLIndex = true;
+        command.m_Settings.m_FilenameSettings.m_bOverwriteExistingFiles = overwrite;
+        EXPECT_EQ(RunSplit(command, input), 0) << m_transcript;
+        EXPECT_EQ(testsupport::RunCommand("cd " + ShellQuote(elsewhere) + " && ls && md5sum *"), before);
+        for (const char* title : {"inputDoc", "inputDoc1", "inputDoc2"}) {
+            const std::string output = OutFolder() + "/" + title + (overwrite ? ".pdf" : "_1.pdf");
+            EXPECT_EQ(testsupport::PdfPageTexts(output).size(), 1u) << output << "\n" << m_transcript;
+        }
+        // Without overwriting, the outputs' links stay; every other link
+        // is replaced by the file written.
+        const std::string links = testsupport::RunCommand("find " + ShellQuote(OutFolder()) + " -type l | wc -l");
+        EXPECT_EQ(links, overwrite ? "0\n" : "3\n") << testsupport::RunCommand("ls -la " + ShellQuote(OutFolder()));
+    }
+}

@@ -12,6 +12,7 @@
 #include "MessageFileBuilder.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
+#include "RefusedSaves.h"
 #include "TestSupport.h"
 #include "ZipWriter.h"
 
@@ -84,11 +85,13 @@ protected:
 TEST_F(ExtractionOutcomeTest, AppendingDeletesOnlyWhatWasAppended)
 {
     const std::string input = Document("in.pdf", {Text("a.txt", "alpha"), Text("blob.xyz", std::string(50, '\x7f'))});
-    testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "blob.pdf"));
     CPortfolioExtractionSettings job;
     Prepare(job, input);
     job.m_bMergeAttachmentsIntoParent = true;
-    EXPECT_FALSE(job.ExtractPortfolios());
+    {
+        extractiontest::CRefusedSaves refused("blob.pdf");
+        EXPECT_FALSE(job.ExtractPortfolios());
+    }
     EXPECT_FALSE(testsupport::FileExists(Out() + "a.txt"));
     EXPECT_EQ(testsupport::ReadFile(Out() + "blob.xyz"), std::string(50, '\x7f'));
     const std::string report = Report(job);
@@ -144,13 +147,15 @@ TEST_F(ExtractionOutcomeTest, UnknownTypesConvertAsText)
 TEST_F(ExtractionOutcomeTest, AFailedCombineAlertsAndIsNamed)
 {
     const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
-    testsupport::RunCommand("mkdir -p " + ShellQuote(Out() + "Converted To PDF.pdf"));
     win32::Transcript::Instance().Clear();
     CPortfolioExtractionSettings job;
     Prepare(job, input);
     job.m_bCombineIntoOneDocument = true;
     job.m_bShowMessages = true;
-    EXPECT_FALSE(job.ExtractPortfolios());
+    {
+        extractiontest::CRefusedSaves refused("Converted To PDF.pdf");
+        EXPECT_FALSE(job.ExtractPortfolios());
+    }
     EXPECT_TRUE(Contains(win32::Transcript::Instance().Text(), "An error occured while merging documents: "))
         << win32::Transcript::Instance().Text();
     EXPECT_TRUE(Contains(job.DescribeOutcome().GetString(), "the combined document was not made"))

@@ -16,6 +16,7 @@
 
 #include "CancelStatus.h"
 #include "HostTableOverride.h"
+#include "RefusedSaves.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "SmallPdf.h"
@@ -350,12 +351,14 @@ TEST_F(LitigationExportTest, BatesStampsKeyTheImagesOfTheirOwnPages)
                         SmallPdf::Ref(stamp) + " >> >>");
     }
     pdf.Write(m_dir.File("stamped.pdf"));
-    // A folder in the place of page 2's one-page PDF: its save fails.
-    std::filesystem::create_directories(Out() + "PDF/File_1_stamped_Page_2.pdf");
     CStringArray paths;
     paths.Add(m_dir.File("stamped.pdf").c_str());
     m_job.m_strOutputFolder = Out().c_str();
-    ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+    {
+        // Page 2's one-page PDF cannot be saved.
+        extractiontest::CRefusedSaves refused("File_1_stamped_Page_2.pdf");
+        ASSERT_TRUE(m_job.ExportLitigationFiles(paths, nullptr, nullptr));
+    }
 
     const std::vector<std::string> opticon = Lines(Images() + "OpticonLoadFile.log");
     ASSERT_EQ(opticon.size(), 3u);

@@ -264,13 +264,21 @@ public:
             ASSERT_EQ(kind, -1) << "attachment " << i << " is a message there only";
             const EmlFile& theirsFile = theirs.files[file++];
             CStringW name = attachment.m_strLongName.IsEmpty() ? attachment.m_strShortName : attachment.m_strLongName;
-            if (name.IsEmpty() || attachment.m_Data.IsEmpty()) {
-                // Not written: the converter has it without a name.
+            if (!attachment.m_bHasDataStream || !attachment.m_strDataProblem.IsEmpty()) {
+                // Not written (and named as such): the converter has it
+                // without a name.
                 EXPECT_EQ(theirsFile.name, "");
                 continue;
             }
-            EXPECT_EQ(Utf8(name), theirsFile.name);
             std::string written = NextOutput();
+            if (theirsFile.name.empty()) {
+                // A nameless attachment is written as "Unknown", its data
+                // stream as it is (the converter makes a MIME part of it).
+                EXPECT_EQ(std::filesystem::path(written).filename().string().rfind("Unknown", 0), 0u) << written;
+                EXPECT_EQ(ReadFile(written).size(), static_cast<std::size_t>(attachment.m_Data.GetSize()));
+                continue;
+            }
+            EXPECT_EQ(Utf8(name), theirsFile.name);
             EXPECT_EQ(std::filesystem::path(written).filename().string(), theirsFile.name);
             std::string bytes = ReadFile(written);
             EXPECT_EQ(bytes.size(), theirsFile.size) << theirsFile.name;

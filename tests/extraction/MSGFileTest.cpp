@@ -101,6 +101,7 @@ TEST_F(MSGFileTest, ReadsAMessageAndWritesBodyAttachmentsAndEmbeddedMessages)
         Attachment(2, {Binary(0x3701, "no name")}),
         Attachment(3, {Unicode(0x3707, "empty.txt")}),
         MessageAttachment(4, inner),
+        Attachment(5, {Unicode(0x3707, "zero.txt"), Binary(0x3701, "")}),
     };
     CMSGFile file;
     std::vector<std::string> names = OpenAndExtract(message, file);
@@ -108,8 +109,14 @@ TEST_F(MSGFileTest, ReadsAMessageAndWritesBodyAttachmentsAndEmbeddedMessages)
     EXPECT_EQ(Utf8(file.m_strSentDate), "Friday, January 01, 2010 12:34:56");
     EXPECT_EQ(Utf8(file.GetToText()), "Ann [ann@example.com];  [second@example.com]");
     EXPECT_EQ(Utf8(file.GetRecipientList(kRecipientTypeCC)), "Bob []");
-    EXPECT_EQ(names, (std::vector<std::string>{"Quarterly report.txt", "data.bin", "SHORT.TXT", "Inner.txt",
-                                               "inner.pdf"}));
+    // A nameless attachment is written as "Unknown", an empty one as an
+    // empty file; one without data is named as not written.
+    EXPECT_EQ(names, (std::vector<std::string>{"Quarterly report.txt", "data.bin", "SHORT.TXT", "Unknown", "Inner.txt",
+                                               "inner.pdf", "zero.txt"}));
+    EXPECT_EQ(Output("Unknown"), "no name");
+    EXPECT_EQ(Output("zero.txt"), "");
+    ASSERT_EQ(file.GetWriteFailures().GetSize(), 1);
+    EXPECT_EQ(std::string(file.GetWriteFailures()[0]), "empty.txt: the message holds no data for the attachment.");
     EXPECT_EQ(Output("Quarterly report.txt"),
               kMark +
                   "From: Carol [carol@example.com]\r\nTo: Ann [ann@example.com];  [second@example.com]\r\n"
@@ -119,7 +126,6 @@ TEST_F(MSGFileTest, ReadsAMessageAndWritesBodyAttachmentsAndEmbeddedMessages)
     EXPECT_EQ(Output("inner.pdf"), "%PDF-inner");
     // Without To recipients the To line is the display-To text.
     EXPECT_NE(Output("Inner.txt").find("To: \r\n"), std::string::npos);
-    EXPECT_NE(Problems(file).find("An attachment of 7 bytes has no file name"), std::string::npos);
 
     // Copies are deep: the embedded message is copied, not shared.
     CMSGFile copy(file);

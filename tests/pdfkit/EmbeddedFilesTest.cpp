@@ -211,9 +211,10 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
     const std::string folder = m_dir.File("out");
     CArray<CEmbeddedFileInfo> records;
     ASSERT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), false, CDWordArray(), records));
-    std::vector<std::string> expected = {"a.txt", "a_1.txt", "Unnamed.hidden", "Doc", "a_b_c.txt", "note.txt"};
+    std::vector<std::string> expected = {"a.txt",     "a_1.txt", "Unnamed.hidden", "Doc",
+                                         "a_b_c.txt", "u.txt",   "note.txt"};
     ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(expected.size()));
-    const char* contents[] = {"first", "second", "dot", "nameless", "odd", "hello"};
+    const char* contents[] = {"first", "second", "dot", "nameless", "odd", "unix", "hello"};
     for (size_t i = 0; i < expected.size(); ++i) {
         const CEmbeddedFileInfo& record = records[static_cast<INT_PTR>(i)];
         EXPECT_EQ(std::string(record.m_strName), folder + "/" + expected[i]);
@@ -223,7 +224,7 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
     }
     // The name used on disk comes before the uniqueness suffix.
     EXPECT_EQ(records[1].m_strFileName, "a.txt");
-    EXPECT_EQ(records[5].m_strDescription, "attached");
+    EXPECT_EQ(records[6].m_strDescription, "attached");
     EXPECT_EQ(FolderEntries(folder).size(), expected.size());
 
     // By object number: only those, in the list's order.

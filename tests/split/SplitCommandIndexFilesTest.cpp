@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,38 +111,79 @@ TEST_F(SplitCommandIndexFilesTest, FilesThatCannotBeWrittenAreReportedAndNotLeft
     const char* const suffixes[] = {"_split_errors.txt", "_index.htm", "_treeindex.htm", "_index.txt",
                                     "_filelist.txt"};
 
-    // A full disk: each file's name leads to /dev/full, where every write fails.
-    for (const char* suffix : suffixes)
-        ASSERT_EQ(symlink("/dev/full", (OutDir() + "in put" + suffix).c_str()), 0) << suffix;
-    EXPECT_FALSE(m_command.WriteErrorLog(m_doc));
-    EXPECT_FALSE(m_command.WriteHTMLIndex(m_doc, records));
-    EXPECT_FALSE(m_command.WriteTreeIndex(m_doc, records));
-    EXPECT_FALSE(m_command.WriteTextIndex(m_doc, records));
+    // A full disk (a file-size limit of nothing): every write fails, and
+    // what was written goes.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool logWritten = m_command.WriteErrorLog(m_doc);
+    const bool htmlWritten = m_command.WriteHTMLIndex(m_doc, records);
+    const bool treeWritten = m_command.WriteTreeIndex(m_doc, records);
+    const bool textWritten = m_command.WriteTextIndex(m_doc, records);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_FALSE(logWritten);
+    EXPECT_FALSE(htmlWritten);
+    EXPECT_FALSE(treeWritten);
+    EXPECT_FALSE(textWritten);
     ASSERT_EQ(m_command.m_arrUnwrittenFiles.GetSize(), 5);
     for (int i = 0; i < 5; ++i) {
         const std::string failure(m_command.m_arrUnwrittenFiles[i]);
         EXPECT_EQ(failure.rfind(OutDir() + "in put" + suffixes[i] + ": ", 0), 0u) << failure;
         EXPECT_GT(failure.size(), OutDir().size() + 20) << failure;
+        EXPECT_FALSE(testsupport::FileExists(OutDir() + "in put" + suffixes[i])) << suffixes[i];
     }
 
     // A disk that fills while a file is written: what was written goes.
-    for (const char* suffix : suffixes)
-        unlink((OutDir() + "in put" + suffix).c_str());
     m_command.m_arrUnwrittenFiles.RemoveAll();
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlimit small{40, limit.rlim_max};
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool logWritten = m_command.WriteErrorLog(m_doc);
-    const bool htmlWritten = m_command.WriteHTMLIndex(m_doc, records);
+    const bool logWrittenSmall = m_command.WriteErrorLog(m_doc);
+    const bool htmlWrittenSmall = m_command.WriteHTMLIndex(m_doc, records);
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(logWritten);
-    EXPECT_FALSE(htmlWritten);
+    EXPECT_FALSE(logWrittenSmall);
+    EXPECT_FALSE(htmlWrittenSmall);
     EXPECT_EQ(m_command.m_arrUnwrittenFiles.GetSize(), 2);
     EXPECT_FALSE(testsupport::FileExists(OutDir() + "in put_split_errors.txt"));
     EXPECT_FALSE(testsupport::FileExists(OutDir() + "in put_index.htm"));
+    EXPECT_EQ(testsupport::RunCommand("find " + testsupport::ShellQuote(OutDir()) + " -name '.*' -type f"), "");
+}
+
+// A link at a file's name, to a file or to nothing, is replaced by the file
+// written (the link itself); what it pointed to stays as it was.
+TEST_F(SplitCommandIndexFilesTest, ALinkAtAFilesNameIsReplacedNeverWrittenThrough)
+{
+    CIndexFileRecordArray records;
+    records.Add(Record("a.pdf", "A", 0));
+    m_doc.AddError("a problem");
+    const std::string elsewhere = m_dir.File("elsewhere/");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(elsewhere));
+    const char* const suffixes[] = {"_split_errors.txt", "_index.htm", "_treeindex.htm", "_index.txt",
+                                    "_filelist.txt"};
+    bool dangling = false;
+    for (const char* suffix : suffixes) {
+        const std::string target = elsewhere + suffix;
+        if (!dangling)
+            testsupport::WriteFile(target, "kept");
+        ASSERT_EQ(symlink(target.c_str(), (OutDir() + "in put" + suffix).c_str()), 0) << suffix;
+        dangling = !dangling;
+    }
+    EXPECT_TRUE(m_command.WriteErrorLog(m_doc));
+    EXPECT_TRUE(m_command.WriteHTMLIndex(m_doc, records));
+    EXPECT_TRUE(m_command.WriteTreeIndex(m_doc, records));
+    EXPECT_TRUE(m_command.WriteTextIndex(m_doc, records));
+    EXPECT_EQ(m_command.m_arrUnwrittenFiles.GetSize(), 0);
+    for (const char* suffix : suffixes) {
+        const std::string path = OutDir() + "in put" + suffix;
+        struct stat status {};
+        ASSERT_EQ(lstat(path.c_str(), &status), 0) << suffix;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << suffix;
+        EXPECT_NE(ReadFile(path), "kept") << suffix;
+    }
+    EXPECT_EQ(testsupport::RunCommand("cd " + testsupport::ShellQuote(elsewhere) + " && ls && cat *"),
+              "_filelist.txt\n_split_errors.txt\n_treeindex.htm\nkeptkeptkept");
 }
 
 TEST_F(SplitCommandIndexFilesTest, ASplitWhoseIndexCannotBeWrittenFailsButKeepsItsOutputs)
@@ -151,7 +193,8 @@ TEST_F(SplitCommandIndexFilesTest, ASplitWhoseIndexCannotBeWrittenFailsButKeepsI
     command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 1;
     command.m_Settings.m_OutputSettings.m_bCreateHTMLIndex = true;
     command.m_Settings.m_FilenameSettings.m_strOutPutFolder = OutDir().c_str();
-    ASSERT_EQ(symlink("/dev/full", (OutDir() + "in put_index.htm").c_str()), 0);
+    // A folder has the index's name.
+    ASSERT_EQ(mkdir((OutDir() + "in put_index.htm").c_str(), 0777), 0);
     EXPECT_FALSE(RunOn(command, m_input));
     EXPECT_NE(m_errorText.find("\nNot written: " + OutDir() + "in put_index.htm: "), std::string::npos)
         << m_errorText;

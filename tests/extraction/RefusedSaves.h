@@ -1,0 +1,51 @@
+// Saves the host refuses as on a full disk: while one lives, every document
+// save whose path holds the text raises; the others are made as the host
+// makes them.
+#pragma once
+
+#include <string>
+
+#include "HostTableOverride.h"
+
+#include "host/Host.h"
+
+namespace extractiontest {
+
+class CRefusedSaves {
+public:
+    explicit CRefusedSaves(const std::string& text) : m_model(host::TableId::PDModel)
+    {
+        Text() = text;
+        Original() = reinterpret_cast<SaveProc>(
+            host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSave)::kSelector]);
+        m_model.Set(host::PDModel::DocSave, &Save);
+    }
+
+private:
+    using SaveProc = decltype(host::PDModel::DocSave)::Proc;
+
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
+    static SaveProc& Original()
+    {
+        static SaveProc original = nullptr;
+        return original;
+    }
+    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
+                     host::HostProgressMonitor* monitor, void* client)
+    {
+        char* shown = host::AcroSupport::PathDisplayText(fileSys, path);
+        const bool refused = shown != nullptr && std::string(shown).find(Text()) != std::string::npos;
+        host::AcroSupport::MemFree(shown);
+        if (refused)
+            host::Core::RaiseError(host::kErrDiskFull);
+        Original()(doc, flags, path, fileSys, monitor, client);
+    }
+
+    foundationtest::HostTableOverride m_model;
+};
+
+}  // namespace extractiontest

@@ -144,7 +144,7 @@ struct StreamCopy {
     // The digest of the bytes written (32 lower-case digits).
     CString digest;
     // Why the content ended before its end: the host could not decode the
-    // rest. The bytes before it are in the file.
+    // rest. What it decoded is in the file.
     CString damage;
 };
 
@@ -154,7 +154,8 @@ struct StreamCopy {
 // link there counts as taken); the path is set to the name used. With
 // bReplace the file is written beside and put in place of what is at the
 // name (a file, or a link itself, never its target). Content the host
-// cannot decode to its end keeps what was decoded before the damage, which
+// cannot decode to its end keeps what was decoded (the decoder may give
+// wrong bytes past the damage before it stops), which
 // copy.damage names. False, with the reason and the file removed, when it
 // cannot be created, written or closed completely.
 bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, StreamCopy& copy, CString& error)
@@ -268,6 +269,14 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     CString error;
     const bool written = CopyStreamToFile(content.Get(), path, !bUnique, copy, error);
     content.Release();
+    if (written && !copy.damage.IsEmpty() && copy.written == 0) {
+        // A stream with no bytes at all under a filter (as some writers
+        // store an empty file) holds an empty file, not a damaged one.
+        int64_t encoded = -1;
+        host::RunInFrame([&] { encoded = static_cast<int64_t>(Cos::StreamLength(stream)); });
+        if (encoded == 0)
+            copy.damage.Empty();
+    }
     if (!written) {
         CString text;
         text.Format("The embedded file \"%s\" cannot be written: %s", name.GetString(), error.GetString());
@@ -283,7 +292,8 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     if (!copy.damage.IsEmpty()) {
         // Kept as far as it could be decoded, and named as incomplete.
         CString text;
-        text.Format("The embedded file \"%s\" is incomplete: %s; the %lld bytes before the damage are written as %s",
+        text.Format("The embedded file \"%s\" is incomplete: %s; the %lld bytes its content decodes to are written "
+                    "as %s",
                     name.GetString(), copy.damage.GetString(), static_cast<long long>(copy.written),
                     path.GetString());
         g_pendingErrors.Add(text);

@@ -9,6 +9,7 @@
 
 #include "CompoundFileWriter.h"
 #include "MenuRun.h"
+#include "MessageFileBuilder.h"
 #include "PdfFactory.h"
 #include "SettingsCabinet.h"
 #include "TestSupport.h"
@@ -243,6 +244,167 @@ TEST_F(ExtractFaultsTest, ATextExportThatCannotBeWrittenFailsTheRun)
                   "0\n");
         EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 3u);
     }
+}
+
+// An embedded file that decodes large (300 MB of zeros in a document of a
+// few hundred kilobytes) is written whole, in blocks: the run's memory
+// stays far below its size, and its row gives its size and digest.
+TEST_F(ExtractFaultsTest, AnAttachmentThatDecodesLargeIsWrittenWholeInBoundedMemory)
+{
+    testsupport::RunCommand("head -c 300M /dev/zero > " + ShellQuote(m_dir.File("zeros.bin")));
+    const std::string input = Document("in.pdf", {"zeros.bin"});
+    testsupport::RunCommand("rm " + ShellQuote(m_dir.File("zeros.bin")));
+    EXPECT_LT(std::stol(testsupport::RunCommand("stat -c %s " + ShellQuote(input))), 1024L * 1024);
+    const std::string memory = m_dir.File("memory.txt");
+    // Nothing converts it: its placeholder is the run's only problem.
+    EXPECT_EQ(Extract(input, "/usr/bin/time -o " + ShellQuote(memory) + " -f %M"), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "1 problem(s), first: zeros.bin: not in the combined document")) << m_transcript;
+    const std::string digest = "0d97a9cd8bbd7ce75a2a76bb06258915";  // of 300 MB of zeros
+    EXPECT_EQ(testsupport::Md5Sum(Out() + "zeros.bin"), digest);
+    // The last line is the largest resident size in kilobytes.
+    std::string peak = testsupport::ReadFile(memory);
+    peak = peak.substr(peak.find_last_of('\n', peak.size() - 2) + 1);
+    EXPECT_LT(std::stol(peak), 150L * 1024) << peak;
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, ">314572800<")) << report;
+    EXPECT_TRUE(Contains(report, digest)) << report;
+    EXPECT_EQ(HiddenFiles(), "");
+}
+
+// Content damaged in the middle of its compressed data is kept as far as it
+// decodes and named as incomplete; an empty file stored as a stream without
+// bytes under a filter (as qpdf writes one) is an empty file, and only its
+// conversion, which gives no page, is left out.
+TEST_F(ExtractFaultsTest, ADamagedAttachmentIsKeptAndNamedAnEmptyOneIsWritten)
+{
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "line " + std::to_string(i) + " of the attachment " + std::to_string(i * i % 9973) + "\n";
+    const std::string input = Document("in.pdf", {Text("damaged.txt", lines), Text("empty.txt", "")});
+    // Sixteen bytes in the middle of the larger embedded stream overwritten.
+    const std::string damage =
+        "import re,sys\n"
+        "d=bytearray(open(sys.argv[1],'rb').read())\n"
+        "for m in re.finditer(rb'/Type /EmbeddedFile\\b', d):\n"
+        "    s=d.index(b'stream\\n', m.end())+7\n"
+        "    e=d.index(b'endstream', s)\n"
+        "    if e-s>1000: d[s+(e-s)//2:s+(e-s)//2+16]=b'\\xff'*16\n"
+        "open(sys.argv[1],'wb').write(d)\n";
+    testsupport::WriteFile(m_dir.File("damage.py"), damage);
+    testsupport::RunCommand("python3 " + ShellQuote(m_dir.File("damage.py")) + " " + ShellQuote(input));
+
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "2 problem(s), first: in.pdf: The embedded file \\\"damaged.txt\\\" is incomplete: "))
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "written as " + Out() + "damaged.txt")) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "empty.txt: not in the combined document: it cannot be converted to PDF"))
+        << m_transcript;
+    EXPECT_FALSE(Contains(m_transcript, "\\\"empty.txt\\\" is incomplete")) << m_transcript;
+    const std::string written = testsupport::ReadFile(Out() + "damaged.txt");
+    EXPECT_GT(written.size(), 1000u);
+    EXPECT_EQ(written.substr(0, 1000), lines.substr(0, 1000));
+    EXPECT_TRUE(testsupport::FileExists(Out() + "empty.txt"));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "empty.txt"), "");
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, ">damaged.txt<")) << report;
+    EXPECT_TRUE(Contains(report, "d41d8cd98f00b204e9800998ecf8427e")) << report;  // the empty file's row
+}
+
+// A copy of the input that cannot be written (a full disk) is no output:
+// the load file does not list it and the report does not link it.
+TEST_F(ExtractFaultsTest, ACopyOfTheInputThatCannotBeWrittenIsNotListed)
+{
+    testsupport::PdfFactory pdf;
+    pdf.AddPage("Base1").AddPage("Base2").ShareResources(120);
+    pdf.Write(m_dir.File("src-big.pdf"));
+    testsupport::WriteFile(m_dir.File("a.txt"), "alpha");
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src-big.pdf")) + " " + ShellQuote(m_dir.File("big.pdf")) +
+                                " --add-attachment " + ShellQuote(m_dir.File("a.txt")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    const std::string input = m_dir.File("big.pdf");
+    ASSERT_GT(std::stol(testsupport::RunCommand("stat -c %s " + ShellQuote(input))), 300L * 1024);
+
+    EXPECT_EQ(Extract(input, SizeLimit(200)), 1) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, input + ": its copy cannot be written: ")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Out() + "big.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "a.txt"), "alpha");
+    const std::string load = testsupport::ReadFile(Out() + "LoadFile.txt");
+    EXPECT_TRUE(Contains(load, Out() + "a.pdf")) << load;
+    EXPECT_FALSE(Contains(load, Out() + "big.pdf")) << load;
+    EXPECT_FALSE(Contains(Report(), "href=\"big.pdf\"")) << Report();
+    EXPECT_EQ(HiddenFiles(), "");
+}
+
+// Each first-level file of a portfolio, a converted one too, keeps its
+// "DOCn<TAB>name" title in the combined document's bookmarks and its three
+// fields in the page index.
+TEST_F(ExtractFaultsTest, FirstLevelFilesKeepTheirTitlesInTheCombinedDocument)
+{
+    testsupport::PdfFactory portfolio;
+    portfolio.AddPage("Cover").AddCatalogEntries("/Collection << /View /D >>");
+    portfolio.Write(m_dir.File("src-portfolio.pdf"));
+    testsupport::PdfFactory(2).Write(m_dir.File("b.pdf"));
+    testsupport::WriteFile(m_dir.File("a.txt"), "alpha");
+    int status = -1;
+    testsupport::RunCommand("qpdf " + ShellQuote(m_dir.File("src-portfolio.pdf")) + " " +
+                                ShellQuote(m_dir.File("portfolio.pdf")) + " --add-attachment " +
+                                ShellQuote(m_dir.File("a.txt")) + " -- --add-attachment " +
+                                ShellQuote(m_dir.File("b.pdf")) + " -- 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(Extract(m_dir.File("portfolio.pdf")), 0) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(Out() + "Converted To PDF.pdf.DocPageIndex.txt"),
+              "\xEF\xBB\xBF" "DOC1\ta.txt\t1\r\nDOC2\tb.pdf\t2\r\n");
+    const std::string titles = testsupport::RunCommand(
+        "qpdf --json --json-key=outlines " + ShellQuote(Out() + "Converted To PDF.pdf") + " | grep '\"title\"'");
+    EXPECT_TRUE(Contains(titles, "\"DOC1\\ta.txt\"")) << titles;
+    EXPECT_TRUE(Contains(titles, "\"DOC2\\tb.pdf\"")) << titles;
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 3u);
+}
+
+// Parameters that name no output folder take the documents folder, and the
+// run says so.
+TEST_F(ExtractFaultsTest, TheDocumentsFolderIsNamedWhenTheParametersNameNone)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
+    const std::string documents = m_dir.File("documents");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(documents) + " " + ShellQuote(m_dir.File("appdata")));
+    const std::string params = WriteCabinetFile(m_dir.File("none.cab"), [](host::ASCab) {});
+    int status = -1;
+    testsupport::RunCommand("XDG_DOCUMENTS_DIR=" + ShellQuote(documents) + " " +
+                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                ShellQuote(m_dir.File("appdata")) +
+                                " --batch TLVN_Morvantis_ExtractPackageCommand --params " + ShellQuote(params) + " " +
+                                ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                            &status);
+    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+    EXPECT_EQ(status, 0) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "The files are extracted into the documents folder " + documents + "/")) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(documents + "/a.txt"), "alpha");
+}
+
+// Every attachment of a message is written or named: an empty one as an
+// empty file, a nameless one as "Unknown", one without data named as not
+// written (the run ends with 1).
+TEST_F(ExtractFaultsTest, EveryAttachmentOfAMessageIsWrittenOrNamed)
+{
+    using namespace msgtest;
+    WriteMessage(m_dir.File("mail.msg"),
+                 {FixedProperties(32, {}), Unicode(0x0037, "Subject"), Unicode(0x1000, "body"),
+                  FileAttachment(0, "a.txt", "alpha"), Attachment(1, {Unicode(0x3707, "zero.txt"), Binary(0x3701, "")}),
+                  Attachment(2, {Unicode(0x3707, "nodata.txt")}), Attachment(3, {Binary(0x3701, "no name")})});
+    const std::string input = Document("in.pdf", {"mail.msg"});
+    EXPECT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_TRUE(Contains(BatchLine(), "nodata.txt: the message holds no data for the attachment.")) << m_transcript;
+    const std::string folder = Out() + "mail.msg.folder/";
+    EXPECT_EQ(testsupport::ReadFile(folder + "a.txt"), "alpha");
+    EXPECT_TRUE(testsupport::FileExists(folder + "zero.txt"));
+    EXPECT_EQ(testsupport::ReadFile(folder + "zero.txt"), "");
+    EXPECT_EQ(testsupport::ReadFile(folder + "Unknown"), "no name");
+    EXPECT_FALSE(testsupport::FileExists(folder + "nodata.txt"));
+    EXPECT_TRUE(Contains(Report(), "nodata.txt: the message holds no data for the attachment.")) << Report();
 }
 
 // A message whose compound-file directory is one chain of 36,000 storages

@@ -161,6 +161,37 @@ TEST_F(PortfolioMenuTest, ExportContentMetadataFormsSizesAndFailures)
     EXPECT_TRUE(Contains(m_transcript, "broken.pdf: the document cannot be opened")) << m_transcript;
 }
 
+// A workbook chosen over one of the documents it lists (the replace
+// question answered Yes) is refused naming it, and that document stays as
+// it was; the closing note counts only the documents read.
+TEST_F(PortfolioMenuTest, ExportContentMetadataNeverWritesOverAnInputAndCountsWhatItRead)
+{
+    const std::string first = Document("first.pdf", Attachment("a.txt", "A", "plain"));
+    const std::string second = Document("second.pdf", Attachment("b.txt", "B", "plain"));
+    const std::string before = testsupport::Md5Sum(second);
+    EXPECT_EQ(RunMenu("TLVN:AutoExportMetadataPackage",
+                      "[{\"kind\": \"open\", \"paths\": " + Paths(first, second) +
+                          "}, {\"kind\": \"save\", \"path\": \"" + second +
+                          "\"}, {\"kind\": \"messagebox\", \"button\": \"Yes\"}]"),
+              1)
+        << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(second), before);
+    EXPECT_TRUE(Contains(m_transcript, "the metadata file " + second +
+                                           " is one of the documents it lists; it is not written over"))
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "Operation did not complete successfully.")) << m_transcript;
+
+    testsupport::WriteFile(m_dir.File("broken.pdf"), "not a PDF");
+    const std::string table = m_dir.File("meta.csv");
+    EXPECT_EQ(RunMenu("TLVN:AutoExportMetadataPackage", "[{\"kind\": \"open\", \"paths\": " +
+                                                            Paths(first, m_dir.File("broken.pdf")) +
+                                                            "}, {\"kind\": \"save\", \"path\": \"" + table + "\"}]"),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "1 of 2 PDF file(s) have been processed; ")) << m_transcript;
+    EXPECT_TRUE(Contains(testsupport::ReadFile(table), first + ",a.txt,")) << testsupport::ReadFile(table);
+}
+
 TEST_F(PortfolioMenuTest, ExportContentMetadataShowsEachFilesOwnSize)
 {
     MORVANTIS_REQUIRE_FIXTURE(input, "attachments/tika__testPDF_deeplyEmbeddedAttachments.pdf");

@@ -164,6 +164,28 @@ TEST_F(ExtractionOutcomeTest, AFailedCombineAlertsAndIsNamed)
     EXPECT_FALSE(job.GetReportPath().IsEmpty());
 }
 
+// A text export that fails (a file has the name of its folder) alerts with
+// messages shown, and the run names it as not done.
+TEST_F(ExtractionOutcomeTest, AFailedTextExportAlertsAndIsNamed)
+{
+    const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Out()) + " && touch " + ShellQuote(Out() + "TEXT"));
+    win32::Transcript::Instance().Clear();
+    CPortfolioExtractionSettings job;
+    Prepare(job, input);
+    job.m_bCombineIntoOneDocument = true;
+    job.m_bShowMessages = true;
+    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_TRUE(Contains(win32::Transcript::Instance().Text(), "Conversion to text format did not complete successefully."))
+        << win32::Transcript::Instance().Text();
+    EXPECT_TRUE(Contains(job.DescribeOutcome().GetString(),
+                         "Converted To PDF.pdf: the text export is not written: " + Out() +
+                             "TEXT: something that is not a folder has the folder's name"))
+        << job.DescribeOutcome().GetString();
+    EXPECT_EQ(testsupport::PdfPageTexts(Out() + "Converted To PDF.pdf").size(), 3u);
+    EXPECT_EQ(testsupport::ReadFile(Out() + "TEXT"), "");
+}
+
 // Archives inside an archive share the run's budget: the second inner
 // archive, which would pass it, is not expanded and is a warning, not a
 // failure.

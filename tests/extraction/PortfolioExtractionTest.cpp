@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ExtractionReports.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
+#include "ProgramLog.h"
+#include "RefusedSaves.h"
 #include "TestSupport.h"
 #include "TextEscapes.h"
+
+#include "win32/Transcript.h"
 
 namespace {
 
@@ -44,6 +50,9 @@ protected:
                                 &status);
         return status == 0;
     }
+
+    // The text as the report writes it.
+    static std::string EscapedHtml(const std::string& text) { return EscapeHTMLText(text.c_str()).GetString(); }
 
     testsupport::TempDir m_dir;
 };
@@ -106,6 +115,162 @@ TEST_F(PortfolioExtractionTest, DeletedOutputsLeaveRowsWithoutLinks)
     EXPECT_TRUE(Contains(report, "All temporary files have been successfully deleted after processing.")) << report;
     EXPECT_FALSE(Contains(report, "<A href")) << report;
     EXPECT_TRUE(Contains(report, "<td class=\"a\">a.txt</td>")) << report;
+}
+
+// Outputs that cannot be deleted at the end (a folder with files took an
+// extracted file's name while the run went on) are listed in the report,
+// counted in the log and, with messages shown, told in an alert.
+TEST_F(PortfolioExtractionTest, OutputsThatCannotBeDeletedAreListedLoggedAndAlerted)
+{
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(DocumentWithAttachment().c_str());
+    job.m_strOutputFolder = Out().c_str();
+    job.m_bCreateCoverPage = false;
+    job.m_bCombineIntoOneDocument = true;
+    job.m_bShowMessages = true;
+    const std::string log = m_dir.File("run.log");
+    ASSERT_TRUE(OpenLog(log.c_str(), false));
+    win32::Transcript::Instance().Clear();
+    {
+        extractiontest::CActionBeforeSaves blocked("Converted To PDF.pdf", [this] {
+            testsupport::RunCommand("rm -f " + ShellQuote(Out() + "a.txt") + " && mkdir -p " +
+                                    ShellQuote(Out() + "a.txt") + " && touch " + ShellQuote(Out() + "a.txt/inside"));
+        });
+        EXPECT_TRUE(job.ExtractPortfolios());
+    }
+    CloseLog(nullptr);
+    const std::string report = testsupport::ReadFile(job.GetReportPath().GetString());
+    EXPECT_TRUE(Contains(report, "The following files could not be deleted after processing:</strong>\r\n<ol>\r\n<li>" +
+                                     EscapedHtml(Out() + "a.txt") + "</li>\r\n</ol>"))
+        << report;
+    EXPECT_FALSE(testsupport::FileExists(Out() + "a.pdf"));
+    EXPECT_TRUE(Contains(testsupport::ReadFile(log), "Cannot delete files after processing was completed. Number of "
+                                                     "files : 1"))
+        << testsupport::ReadFile(log);
+    EXPECT_TRUE(Contains(win32::Transcript::Instance().Text(),
+                         "Could not delete 1 file(s) after processing was completed."))
+        << win32::Transcript::Instance().Text();
+}
+
+// Every option starts at its constructor value; a copy (and an assignment)
+// takes every option and the inputs, never the metadata file nor a run's
+// results.
+TEST_F(PortfolioExtractionTest, ConstructorValuesAndCopiesWithoutTheMetadataFileOrResults)
+{
+    const CPortfolioExtractionSettings fresh;
+    const std::vector<std::pair<const char*, bool>> flags = {
+        {"CopyUnconvertedAttachments", fresh.m_bCopyUnconvertedAttachments == false},
+        {"CombineIntoOneDocument", fresh.m_bCombineIntoOneDocument == false},
+        {"OpenCombinedDocument", fresh.m_bOpenCombinedDocument == false},
+        {"ShowMessages", fresh.m_bShowMessages == false},
+        {"SaveCombinedDocument", fresh.m_bSaveCombinedDocument == false},
+        {"ExtractAttachments", fresh.m_bExtractAttachments == true},
+        {"DeleteExtractedFiles", fresh.m_bDeleteExtractedFiles == true},
+        {"ConvertAttachments", fresh.m_bConvertAttachments == true},
+        {"MergeAttachmentsIntoParent", fresh.m_bMergeAttachmentsIntoParent == false},
+        {"CreateCoverPage", fresh.m_bCreateCoverPage == true},
+        {"CombineAttachments", fresh.m_bCombineAttachments == true},
+        {"ExportTIFF", fresh.m_bExportTIFF == false},
+        {"CreateLoadFile", fresh.m_bCreateLoadFile == true},
+        {"TIFFLoadFile", fresh.m_bTIFFLoadFile == true},
+        {"FlattenFormsBeforeCombining", fresh.m_bFlattenFormsBeforeCombining == true},
+        {"ExportText", fresh.m_bExportText == true},
+        {"RemoveLinksFromOutputFiles", fresh.m_bRemoveLinksFromOutputFiles == false},
+        {"ExportForLitigation", fresh.m_bExportForLitigation == false},
+        {"ExpandContainerItems", fresh.m_bExpandContainerItems == true},
+        {"ReportPerInput", fresh.m_bReportPerInput == false},
+        {"InsertCoverPages", fresh.m_bInsertCoverPages == false},
+        {"SequenceNaming.Enabled", fresh.m_SequenceNaming.m_bEnabled == false},
+    };
+    for (const auto& flag : flags)
+        EXPECT_TRUE(flag.second) << flag.first;
+    EXPECT_EQ(fresh.GetSize(), 0);
+    EXPECT_TRUE(fresh.m_strOutputFolder.IsEmpty());
+    EXPECT_TRUE(fresh.m_strUnconvertedCopyFolder.IsEmpty());
+    EXPECT_TRUE(fresh.m_strMetadataFile.IsEmpty());
+    EXPECT_TRUE(fresh.m_strMetadataScript.IsEmpty());
+    EXPECT_EQ(fresh.m_arrExcludedExtensions.GetSize(), 0);
+    EXPECT_EQ(fresh.m_nCoverPageTextMode, 1);
+    EXPECT_EQ(fresh.m_BatesNumbering.m_nWidth, 6);
+    EXPECT_EQ(fresh.m_BatesNumbering.m_nStart, 1);
+    EXPECT_EQ(std::string(fresh.m_BatesNumbering.m_strPrefix), "A");
+    EXPECT_TRUE(fresh.m_BatesNumbering.m_strSuffix.IsEmpty());
+    EXPECT_EQ(std::string(fresh.m_SequenceNaming.m_strSeparator), "_");
+    EXPECT_EQ(std::string(fresh.m_strCombinedDocumentName), "Converted To PDF.pdf");
+    EXPECT_EQ(std::string(fresh.m_strReportFileName), "PDF Portfolio Extraction Report.htm");
+    EXPECT_EQ(std::string(fresh.m_strTIFFDocumentName), "TIFF Export.pdf");
+    EXPECT_EQ(std::string(fresh.m_strCaseMapFileName), "CaseMapLoadFile.txt");
+
+    // A job after a run: options changed, a metadata file, results.
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(DocumentWithAttachment().c_str());
+    job.m_strOutputFolder = Out().c_str();
+    job.m_bCreateCoverPage = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    job.m_nCoverPageTextMode = 2;
+    job.m_BatesNumbering.m_strPrefix = "CASE";
+    job.m_arrExcludedExtensions.Add("xyz");
+    ASSERT_TRUE(job.ExtractPortfolios());
+    job.m_strMetadataFile = m_dir.File("meta.xml").c_str();
+    ASSERT_GT(job.m_arrOutputFiles.GetSize(), 0);
+    ASSERT_EQ(job.m_nNumExtractedAttachments, 1);
+
+    CPortfolioExtractionSettings copied(job);
+    CPortfolioExtractionSettings assigned;
+    assigned.m_strMetadataFile = "kept.xml";
+    assigned = job;
+    for (const CPortfolioExtractionSettings* copy : {&copied, &assigned}) {
+        ASSERT_EQ(copy->GetSize(), 1);
+        EXPECT_EQ(std::string(copy->GetAt(0).m_strInputPath), m_dir.File("in.pdf"));
+        EXPECT_EQ(std::string(copy->m_strOutputFolder), Out());
+        EXPECT_FALSE(copy->m_bCreateCoverPage);
+        EXPECT_FALSE(copy->m_bDeleteExtractedFiles);
+        EXPECT_FALSE(copy->m_bConvertAttachments);
+        EXPECT_FALSE(copy->m_bCombineAttachments);
+        EXPECT_EQ(copy->m_nCoverPageTextMode, 2);
+        EXPECT_EQ(std::string(copy->m_BatesNumbering.m_strPrefix), "CASE");
+        ASSERT_EQ(copy->m_arrExcludedExtensions.GetSize(), 1);
+        EXPECT_EQ(copy->m_arrOutputFiles.GetSize(), 0);
+        EXPECT_EQ(copy->m_nNumExtractedFiles, 0);
+        EXPECT_EQ(copy->m_nNumExtractedAttachments, 0);
+        EXPECT_TRUE(copy->GetReportPath().IsEmpty());
+    }
+    EXPECT_TRUE(copied.m_strMetadataFile.IsEmpty());
+    EXPECT_EQ(std::string(assigned.m_strMetadataFile), "kept.xml");
+}
+
+// A PDF attachment the combined document cannot use (its security refuses
+// it) is copied aside whole, and the report says where.
+TEST_F(PortfolioExtractionTest, AnUnusablePdfAttachmentIsCopiedAside)
+{
+    testsupport::PdfFactory(1).Write(m_dir.File("open.pdf"));
+    int status = -1;
+    testsupport::RunCommand("qpdf --encrypt '' owner 256 --modify=none --extract=n -- " +
+                                ShellQuote(m_dir.File("open.pdf")) + " " + ShellQuote(m_dir.File("locked.pdf")) +
+                                " 2>&1",
+                            &status);
+    ASSERT_EQ(status, 0);
+    testsupport::PdfFactory(2).Write(m_dir.File("src.pdf"));
+    ASSERT_TRUE(AttachTo("src.pdf", "locked.pdf", "in.pdf"));
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("keep")));
+
+    CPortfolioExtractionSettings job;
+    job.AddInputDocument(m_dir.File("in.pdf").c_str());
+    job.m_strOutputFolder = Out().c_str();
+    job.m_bCreateCoverPage = false;
+    job.m_bDeleteExtractedFiles = false;
+    job.m_bCombineIntoOneDocument = true;
+    job.m_bCopyUnconvertedAttachments = true;
+    job.m_strUnconvertedCopyFolder = m_dir.File("keep").c_str();
+    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("keep/locked.pdf")), testsupport::Md5Sum(m_dir.File("locked.pdf")));
+    const std::string report = testsupport::ReadFile(job.GetReportPath().GetString());
+    EXPECT_TRUE(Contains(report, "has been copied to " + EscapedHtml(m_dir.File("keep/locked.pdf")))) << report;
+    EXPECT_TRUE(Contains(job.DescribeOutcome().GetString(),
+                         "locked.pdf: not in the combined document: security settings or format do not permit using it"))
+        << job.DescribeOutcome().GetString();
 }
 
 // An attachment's own attachment gets its row under the first-level file,

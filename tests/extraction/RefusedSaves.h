@@ -1,8 +1,10 @@
 // Saves the host refuses as on a full disk: while one lives, every document
 // save whose path holds the text raises; the others are made as the host
-// makes them.
+// makes them. CActionBeforeSaves runs an action before each save whose path
+// holds the text instead (to change the disk while a run goes on).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "HostTableOverride.h"
@@ -42,6 +44,50 @@ private:
         host::AcroSupport::MemFree(shown);
         if (refused)
             host::Core::RaiseError(host::kErrDiskFull);
+        Original()(doc, flags, path, fileSys, monitor, client);
+    }
+
+    foundationtest::HostTableOverride m_model;
+};
+
+class CActionBeforeSaves {
+public:
+    CActionBeforeSaves(const std::string& text, std::function<void()> action) : m_model(host::TableId::PDModel)
+    {
+        Text() = text;
+        Action() = std::move(action);
+        Original() = reinterpret_cast<SaveProc>(
+            host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSave)::kSelector]);
+        m_model.Set(host::PDModel::DocSave, &Save);
+    }
+    ~CActionBeforeSaves() { Action() = nullptr; }
+
+private:
+    using SaveProc = decltype(host::PDModel::DocSave)::Proc;
+
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
+    static std::function<void()>& Action()
+    {
+        static std::function<void()> action;
+        return action;
+    }
+    static SaveProc& Original()
+    {
+        static SaveProc original = nullptr;
+        return original;
+    }
+    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
+                     host::HostProgressMonitor* monitor, void* client)
+    {
+        char* shown = host::AcroSupport::PathDisplayText(fileSys, path);
+        const bool watched = shown != nullptr && std::string(shown).find(Text()) != std::string::npos;
+        host::AcroSupport::MemFree(shown);
+        if (watched && Action())
+            Action()();
         Original()(doc, flags, path, fileSys, monitor, client);
     }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "AcrobatDoc.h"
 #include "Cabinet.h"
 #include "ConversionRequest.h"
@@ -15,6 +17,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "MessagePumps.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "ProgramLog.h"
 #include "SameFile.h"
@@ -103,6 +106,31 @@ bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, vo
     return !stop;
 }
 
+bool IsSymbolicLink(LPCSTR path)
+{
+    struct stat status {};
+    return ::lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Numbers the path " (1)", " (2)", ... before its extension until nothing
+// is at it: a file, a folder, or a link, dangling or not.
+void NumberPastEntries(CString& path)
+{
+    if (!PathEntryExists(path))
+        return;
+    CString folder;
+    CString title;
+    CString extension;
+    SplitPath(path, nullptr, &folder, &title, &extension);
+    CString candidate;
+    for (int n = 1;; ++n) {
+        candidate.Format("%s%s (%d)%s", folder.GetString(), title.GetString(), n, extension.GetString());
+        if (!PathEntryExists(candidate))
+            break;
+    }
+    path = candidate;
+}
+
 }  // namespace
 
 bool FinalActionRemovesInput(int nAction)
@@ -134,10 +162,15 @@ void CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOver
     bool input = IsSameFile(outputPath, documentPath);
     for (INT_PTR i = 0; !input && i < m_arrRunInputs.GetSize(); ++i)
         input = IsSameFile(outputPath, m_arrRunInputs[i]);
+    // A save at a link's name would write into the file it points to,
+    // wherever that is.
+    const bool link = IsSymbolicLink(outputPath);
     if (input && !bDontOverwrite)
         WriteLogValue("Output path names an input of the run; the output is numbered instead", outputPath, 2);
-    if (bDontOverwrite || input)
-        MakeNameUniqueOnDiskParenthesized(outputPath);
+    else if (link && !bDontOverwrite)
+        WriteLogValue("Output path is a link; the output is numbered instead", outputPath, 2);
+    if (bDontOverwrite || input || link)
+        NumberPastEntries(outputPath);
 }
 
 bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& document, const CCabinet& output,

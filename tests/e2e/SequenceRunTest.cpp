@@ -668,6 +668,40 @@ TEST_F(SequenceRunTest, SaveCommandIsRedirectedOnVersionElevenAndReadAsTextOrStr
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("solo/a.pdf")), m_inputSums[0]);
 }
 
+// A link at an output's name, to a file elsewhere or to nothing, is never
+// written through nor replaced, whatever "DontOverwrite" says: the output
+// is numbered beside it.
+TEST_F(SequenceRunTest, AnOutputNameTakenByALinkIsNumberedAndItsTargetUntouched)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("elsewhere")));
+    testsupport::WriteFile(m_dir.File("elsewhere/kept.pdf"), "not to be replaced");
+    for (const char* dontOverwrite : {"true", "false"}) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(Out("")) + " && mkdir " +
+                                ShellQuote(Out("")) + " && ln -s " + ShellQuote(m_dir.File("elsewhere/kept.pdf")) +
+                                " " + ShellQuote(Out("a.pdf")) + " && ln -s " +
+                                ShellQuote(m_dir.File("elsewhere/none.pdf")) + " " + ShellQuote(Out("b.pdf")));
+        const std::string sequence = Cabinet(
+            "{\"Commands\": {},"
+            " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {"
+            "   \"0\": {\"DI\": {\"$string\": \"" + In("a.pdf") + "\"}}, \"1\": {\"DI\": {\"$string\": \"" +
+            In("sub") + "\"}}}},"
+            " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") +
+            "\"}}, \"OptimizePDF\": false, \"DontOverwrite\": " + dontOverwrite + "}}");
+        ASSERT_EQ(Run(sequence), 0) << dontOverwrite << m_transcript;
+        EXPECT_EQ(testsupport::FilesIn(Out("")),
+                  (std::vector<std::string>{"a (1).pdf", "a.pdf", "b (1).pdf", "b.pdf"}))
+            << dontOverwrite;
+        EXPECT_EQ(testsupport::PdfPageCount(Out("a (1).pdf")), 4) << dontOverwrite;
+        EXPECT_EQ(testsupport::PdfPageCount(Out("b (1).pdf")), 3) << dontOverwrite;
+        EXPECT_EQ(testsupport::ReadFile(m_dir.File("elsewhere/kept.pdf")), "not to be replaced") << dontOverwrite;
+        EXPECT_EQ(testsupport::FilesIn(m_dir.File("elsewhere")), std::vector<std::string>{"kept.pdf"})
+            << dontOverwrite;
+    }
+    EXPECT_TRUE(Contains(Log(), "\t\tOutput path is a link; the output is numbered instead : " + Out("b.pdf")))
+        << Log();
+    ExpectInputsUntouched();
+}
+
 // Each command is given the document where the commands before it left it:
 // a save moves it to the file it wrote, and the next save names its output
 // after that file.

@@ -357,6 +357,40 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
     EXPECT_NE(Problems(others).find("chart: an embedded OLE object is not written."), std::string::npos);
     EXPECT_NE(Problems(others).find("plan.doc: the attachment refers to the file \\\\server\\plan.doc"),
               std::string::npos);
+
+    // A data stream whose directory entry declares 2^32-1 bytes (more than
+    // it holds) is named as not written, never dropped; one declaring 2^48
+    // is an empty file, as the high half of a size is not read in files of
+    // 512-byte sectors (it declares 0 bytes there).
+    for (const unsigned long long declared : {0xFFFFFFFFull, 1ull << 48}) {
+        const std::string path = m_dir.File("huge.msg");
+        WriteMessage(path, {Unicode(0x0037, "Huge"), Attachment(0, {Unicode(0x3707, "huge.bin"),
+                                                                    Binary(0x3701, std::string(100, 'h'))})});
+        std::string bytes = ReadFile(path);
+        // The directory entry's name is UTF-16; its size sits at offset 120.
+        std::string name;
+        for (char ch : std::string("__substg1.0_37010102"))
+            name += std::string(1, ch) + '\0';
+        const size_t entry = bytes.find(name);
+        ASSERT_NE(entry, std::string::npos);
+        for (int i = 0; i < 8; ++i)
+            bytes[entry + 120 + i] = static_cast<char>((declared >> (8 * i)) & 0xFF);
+        testsupport::WriteFile(path, bytes);
+        std::filesystem::remove(Folder() + "huge.bin");
+        CMSGFile huge;
+        CString openError;
+        ASSERT_TRUE(huge.Open(path.c_str(), openError)) << openError.GetString();
+        CArray<CStringW> written;
+        huge.Extract(Folder().c_str(), written);
+        if (declared >> 32 == 0) {
+            EXPECT_FALSE(std::filesystem::exists(Folder() + "huge.bin"));
+            EXPECT_EQ(huge.GetWriteFailures().GetSize(), 1) << Problems(huge);
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(Folder() + "huge.bin"));
+            EXPECT_EQ(ReadFile(Folder() + "huge.bin"), "");
+            EXPECT_EQ(huge.GetWriteFailures().GetSize(), 0) << Problems(huge);
+        }
+    }
 }
 
 TEST_F(MSGFileTest, EmbeddedMessagesAreReadToAFixedDepth)

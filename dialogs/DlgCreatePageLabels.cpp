@@ -75,6 +75,7 @@ BOOL CDlgCreatePageLabels::OnInitDialog()
     m_linkLearnMore.SetClickHandler([] { ShowHelpTopic("CreatePageLabels.htm"); });
     m_linkLearnMore.SetToolTipText("Click to open a help topic that explains how to create page labels by text search");
     m_linkLearnMore.SetUnderline(true);
+    m_linkLearnMore.SetLinkCursor(LoadCursorA(nullptr, IDC_HAND));
     m_linkLearnMore.SetColours(RGB(0, 0, 128), RGB(0, 0, 128), RGB(62, 62, 62));
 
     m_listAreas.SubclassDlgItem(IDC_AREAS, this);

@@ -280,8 +280,18 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         return false;
     }
     const int count = static_cast<int>(m_arrInstructions.GetSize());
+    // The monitor counts the documents updated, each one file however it
+    // is named: those handled before each instruction, all at the end.
     if (monitor != nullptr) {
-        monitor->SetTotal(count + 1);
+        CStringArray destinations;
+        for (int i = 0; i < count; ++i) {
+            bool listed = false;
+            for (INT_PTR k = 0; k < destinations.GetSize() && !listed; ++k)
+                listed = IsSameFile(destinations[k], m_arrInstructions[i].m_strDestDocPath);
+            if (!listed)
+                destinations.Add(m_arrInstructions[i].m_strDestDocPath);
+        }
+        monitor->SetTotal(static_cast<int>(destinations.GetSize()));
         monitor->SetCaptionText("Updating documents...");
         monitor->Show();
     }
@@ -294,7 +304,7 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     for (int i = 0; i < count; ++i) {
         const CDocumentUpdateInstruction& instruction = m_arrInstructions[i];
         if (monitor != nullptr) {
-            monitor->SetProgress(i + 1);
+            monitor->SetProgress(static_cast<int>(handled.GetSize()));
             monitor->SetStatusText(CString("Processing ") + instruction.m_strDestDocID);
             if (monitor->IsCancelled()) {
                 errors.Add("Processing has been canceled by the user.");
@@ -314,8 +324,10 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         handled.Add(instruction.m_strDestDocPath);
         UpdateDocument(i, report, errors);
     }
-    if (monitor != nullptr)
+    if (monitor != nullptr) {
+        monitor->SetProgress(static_cast<int>(handled.GetSize()));
         monitor->Hide();
+    }
     report.Close();
     return true;
 }

@@ -210,8 +210,9 @@ public:
         m_bOverwrite = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
     }
 
-    // The common start: cover page, report, progress.
-    void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive)
+    // The common start: cover page, report, progress (counting the
+    // outputs the run makes).
+    void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive, int outputCount)
     {
         CString coverPath = m_outputFolder + "CoverPage.htm";
         CreateParentFolder(coverPath);
@@ -226,7 +227,7 @@ public:
             m_settings.m_strReportFilePath = reportPath;
             OpenReport(reportPath);
         }
-        m_progress.SetDuration(static_cast<int32_t>(m_settings.m_arrInputFolders.GetSize()));
+        m_progress.SetDuration(static_cast<int32_t>(outputCount));
         m_progress.SetValue(0);
         // The progress text is a matter of display only.
         (void)host::RunInFrame([&] { m_progress.SetText("Merging documents..."); });
@@ -454,10 +455,11 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
     for (INT_PTR i = 0; i < existing.GetSize(); ++i)
         lists.push_back(ListInput(existing[i]));
     CRun run(*this, errors);
-    run.Start("Merge Documents From Multiple Folders Cover Page", "ReportFile.txt", interactive);
+    const CStringArray& firstFiles = lists[0].files;
+    run.Start("Merge Documents From Multiple Folders Cover Page", "ReportFile.txt", interactive,
+              static_cast<int>(firstFiles.GetSize()));
     for (INT_PTR i = 0; i < missing.GetSize(); ++i)
         run.AddProblem(missing[i]);
-    const CStringArray& firstFiles = lists[0].files;
     if (firstFiles.IsEmpty()) {
         CString text;
         text.Format("The first input folder %s holds no PDF file: nothing is merged.", firstInput.GetString());
@@ -515,21 +517,15 @@ bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool inte
     for (INT_PTR i = 0; i < existing.GetSize(); ++i)
         pool.Append(ListInput(existing[i]).files);
     SortStringArray(pool, 0);
-    CRun run(*this, errors);
-    run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive);
-    for (INT_PTR i = 0; i < missing.GetSize(); ++i)
-        run.AddProblem(missing[i]);
-    if (pool.IsEmpty())
-        run.AddProblem("The input folders hold no PDF file: nothing is merged.");
+    // The groups are made first, so the progress counts them.
+    std::vector<CStringArray> groups;
     std::vector<bool> taken(static_cast<size_t>(pool.GetSize()), false);
-    int group = 0;
     for (INT_PTR f = 0; f < pool.GetSize(); ++f) {
         if (taken[static_cast<size_t>(f)])
             continue;
         const CString first = LowerTitle(pool[f]);
-        if (!run.Step(++group, first))
-            return true;
-        CStringArray files;
+        groups.emplace_back();
+        CStringArray& files = groups.back();
         files.Add(pool[f]);
         for (INT_PTR k = f + 1; k < pool.GetSize(); ++k) {
             if (!taken[static_cast<size_t>(k)] && HasEqualPrefix(first, LowerTitle(pool[k]), m_nMinMaxLength)) {
@@ -537,7 +533,19 @@ bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool inte
                 taken[static_cast<size_t>(k)] = true;
             }
         }
-        run.RunJob(group, GetFileNameWithoutExtension(GetFileName(pool[f])), files);
+    }
+    CRun run(*this, errors);
+    run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive, static_cast<int>(groups.size()));
+    for (INT_PTR i = 0; i < missing.GetSize(); ++i)
+        run.AddProblem(missing[i]);
+    if (pool.IsEmpty())
+        run.AddProblem("The input folders hold no PDF file: nothing is merged.");
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const CString& first = groups[g][0];
+        const int number = static_cast<int>(g) + 1;
+        if (!run.Step(number, LowerTitle(first)))
+            return true;
+        run.RunJob(number, GetFileNameWithoutExtension(GetFileName(first)), groups[g]);
     }
     return true;
 }

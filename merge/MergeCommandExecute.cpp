@@ -422,10 +422,12 @@ bool MergeCommand::Execute(bool showMessages)
     m_arrErrors.Append(document.GetErrors());
 
     if (!merged || pageCount < 1) {
+        // A cancelled merge says so (among its errors), whatever it holds.
+        const bool cancelled = !merged && cancel.IsCancelled();
         if (merged)
             messages.Show("An error occurred during document merging. Some input parameters may be invalid. "
                           "Please verify input page numbers.");
-        else if (pageCount < 1)
+        else if (pageCount < 1 && !cancelled)
             messages.Show("Output document does not contain any pages.");
         else
             messages.ShowMergeErrors(document.GetErrors());

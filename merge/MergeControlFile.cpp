@@ -293,14 +293,15 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         report.WriteError(m_arrLoadProblems[i]);
 
     const INT_PTR count = m_arrCommands.GetSize();
+    // The monitor counts the jobs done: i before job i, all of them at the end.
     if (monitor != nullptr) {
-        monitor->SetTotal(static_cast<int>(count) + 1);
+        monitor->SetTotal(static_cast<int>(count));
         monitor->SetCaptionText("Merging documents...");
         monitor->Show();
     }
     for (INT_PTR i = 0; i < count; ++i) {
         if (monitor != nullptr) {
-            monitor->SetProgress(static_cast<int>(i) + 1);
+            monitor->SetProgress(static_cast<int>(i));
             monitor->SetStatusText("Merging to " + GetFileName(m_arrCommands[i].m_strOutputFilePath));
             if (monitor->IsCancelled()) {
                 report.WriteParagraph("Processing has been canceled by the user");
@@ -326,8 +327,10 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     report.WriteMessage(summary);
     report.WriteRule();
     report.Close();
-    if (monitor != nullptr)
+    if (monitor != nullptr) {
+        monitor->SetProgress(m_nNumMerged + m_nNumFailed);
         monitor->Hide();
+    }
     return true;
 }
 

@@ -226,7 +226,7 @@ void OnAutoRenameFiles(void*)
         }
     }
     if (dialog.DoModal() != IDOK) {
-        ReportCommandCancelled("the renaming rules dialog was cancelled");
+        ReportCommandCancelled("the auto-rename dialog was cancelled");
         return;
     }
     if (!host::IsNull(dialog.m_SettingsCabinet))

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "CabinetKeys.h"
 #include "DocumentProgress.h"
 #include "HostText.h"
 
@@ -101,6 +102,7 @@ uint16_t CBatchCommand::SetParams(host::AVCommand command, host::ASCab cab)
         host::CabHolder copy(host::ASExtra::CabDuplicate(cab));
         if (!ValidateParams(copy.Get()))
             return;
+        ReportUnreadParams(command, copy.Get());
         CopyDefaultParams(copy.Get());
         host::AcroView::CommandPutCab(command, "Params", copy.Detach());
         host::AcroView::CommandPutCab(command, "ParamsDesc", host::ASCab());
@@ -310,6 +312,30 @@ bool CBatchCommand::FailParams(const CString& reason)
 bool CBatchCommand::ValidateParams(host::ASCab)
 {
     return true;
+}
+
+bool CBatchCommand::ListReadParams(CCabinetKeys&) const
+{
+    return false;
+}
+
+void CBatchCommand::ReportUnreadParams(host::AVCommand command, host::ASCab params) const
+{
+    CCabinetKeys keys;
+    if (!ListReadParams(keys))
+        return;
+    CStringArray unread;
+    // Keys that cannot be listed are not named; the parameters stay taken.
+    const host::FrameResult listed = host::RunInFrame([&] { keys.FindUnread(params, unread, m_defaultParams); });
+    if (listed.Failed())
+        return;
+    for (INT_PTR i = 0; i < unread.GetSize(); ++i) {
+        CString text;
+        text.Format("The parameter \"%s\" is not one that %s reads: it is ignored.", unread[i].GetString(),
+                    m_props.m_strTitle.GetString());
+        // A report that cannot be made leaves the parameters taken as they are.
+        (void)host::RunInFrame([&] { ReportWarning(command, text); });
+    }
 }
 
 void CBatchCommand::ResetHandler()

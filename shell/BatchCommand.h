@@ -25,6 +25,8 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CCabinetKeys;
+
 struct CBatchCommandProps {
     bool m_bCanDescribeParams = true;
     bool m_bCanBatch = true;
@@ -74,7 +76,10 @@ public:
     virtual void GetParams(host::AVCommand command, host::ASCab cab);
     // A copy of the cabinet, completed with the defaults, becomes the
     // command's "Params" and its cached description goes; 4 when
-    // ValidateParams refuses it (the parameters stay as they were).
+    // ValidateParams refuses it (the parameters stay as they were). Each key
+    // of the cabinet that the command does not read (ListReadParams) and
+    // that its defaults do not hold is named in a warning of the command's
+    // report; the parameters are taken all the same.
     virtual uint16_t SetParams(host::AVCommand command, host::ASCab cab);
     // Fills every key of an empty properties cabinet, or only the keys it
     // holds: "GroupTitle", "CanBatch", "CanDescribeParams", "CanShowDialog",
@@ -101,6 +106,10 @@ public:
     // The default parameters of the kind, into m_defaultParams.
     virtual void InitializeDefaultParams() = 0;
     virtual bool ValidateParams(host::ASCab params);
+    // The keys Execute reads from the parameters, into `keys`; false (the
+    // default) when the command does not list them, so none is named as
+    // unread.
+    virtual bool ListReadParams(CCabinetKeys& keys) const;
     // Description lines as texts "1", "2", ... in the description cabinet.
     virtual void DescribeParams(host::ASCab params, host::ASCab description) = 0;
     // kParamsDialogAccepted with the new parameters in *params, else
@@ -137,6 +146,9 @@ protected:
     // Each text of the list as a warning, then false with the summary as
     // the host's current error when failed, else true.
     static bool ReportOutcome(host::AVCommand command, const CStringArray& problems, bool failed, LPCSTR summary);
+    // Warns of each key of the parameters that ListReadParams does not list
+    // and the defaults do not hold.
+    void ReportUnreadParams(host::AVCommand command, host::ASCab params) const;
 
     CBatchCommandProps m_props;
     host::ASAtom m_handlerName;

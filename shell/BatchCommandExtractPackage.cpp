@@ -4,6 +4,7 @@
 
 #include "AcrobatDoc.h"
 #include "BatchCommandProcs.h"
+#include "CabinetKeys.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
 #include "HostText.h"
@@ -32,6 +33,13 @@ bool RegisterExtractPackageCommand()
 {
     return g_extractCommand.RegisterHandler("TLVN_Morvantis_ExtractPackageCommand", "Extract Embedded Files",
                                             CBatchCommandProcs<&TheExtractPackageCommand>::Set());
+}
+
+bool CBatchCommandExtractPackage::ListReadParams(CCabinetKeys& keys) const
+{
+    // The extraction's other options have no parameter: they keep their defaults.
+    keys.Add("OutputFolder");
+    return true;
 }
 
 void CBatchCommandExtractPackage::InitializeDefaultParams()

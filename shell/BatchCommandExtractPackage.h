@@ -9,6 +9,7 @@ class CBatchCommandExtractPackage : public CBatchCommand {
 public:
     // "OutputFolder" = the user's documents folder followed by "/".
     void InitializeDefaultParams() override;
+    bool ListReadParams(CCabinetKeys& keys) const override;
     // "1": "Extract File to Folder: " and the folder, or "Not specified".
     void DescribeParams(host::ASCab params, host::ASCab description) override;
     // The folder picker ("Output Folder") starting at "OutputFolder"; an

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "BatchCommandProcs.h"
+#include "BatchParamKeys.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
 #include "DlgCombineDocuments.h"
@@ -32,6 +33,12 @@ bool RegisterMergeDocumentsCommand()
 {
     return g_command.RegisterHandler("TLVN_Dravenholm_MergeCommand", "Merge Documents",
                                      CBatchCommandProcs<&TheMergeDocumentsCommand>::Set());
+}
+
+bool CBatchCommandMerge::ListReadParams(CCabinetKeys& keys) const
+{
+    keys = batchkeys::MergeJob();
+    return true;
 }
 
 void CBatchCommandMerge::InitializeDefaultParams()

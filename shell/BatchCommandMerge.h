@@ -12,6 +12,7 @@ class CBatchCommandMerge : public CBatchCommand {
 public:
     // A new MergeCommand written into the defaults.
     void InitializeDefaultParams() override;
+    bool ListReadParams(CCabinetKeys& keys) const override;
     // No description lines.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
     // The merge documents dialog edits the parameters through the last

@@ -4,10 +4,17 @@
 
 #include "AcrobatDialog.h"
 #include "BatchCommands.h"
+#include "BatchParamKeys.h"
 #include "HostText.h"
 #include "MergeByNameSettings.h"
 
 #include "host/ExceptionFrame.h"
+
+bool CBatchCommandMergeByName::ListReadParams(CCabinetKeys& keys) const
+{
+    keys = batchkeys::MergeByName();
+    return true;
+}
 
 void CBatchCommandMergeByName::InitializeDefaultParams()
 {

@@ -16,6 +16,7 @@ class CBatchCommandMergeByName : public CBatchCommand {
 public:
     // A new CMergeByNameSettings written into the defaults.
     void InitializeDefaultParams() override;
+    bool ListReadParams(CCabinetKeys& keys) const override;
     // No description lines.
     void DescribeParams(host::ASCab params, host::ASCab description) override;
     // The command's dialog over the settings read from the parameters (as

@@ -2,6 +2,7 @@
 
 #include "AcrobatDialog.h"
 #include "BatchCommandProcs.h"
+#include "CabinetKeys.h"
 #include "BatchCommands.h"
 #include "CommandGate.h"
 #include "DlgMergeFromControlFile.h"
@@ -26,6 +27,12 @@ CBatchCommand& TheMergeControlFileCommand()
 bool RegisterMergeControlFileCommand()
 {
     return g_command.RegisterHandler("TLVN_Morvantis_MergeFromControlFile", "Merge With Control File", CBatchCommandProcs<&TheMergeControlFileCommand>::Set());
+}
+
+bool CBatchCommandMergeControlFile::ListReadParams(CCabinetKeys& keys) const
+{
+    keys.Add("Path");
+    return true;
 }
 
 void CBatchCommandMergeControlFile::InitializeDefaultParams()

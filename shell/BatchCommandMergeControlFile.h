@@ -15,6 +15,7 @@ class CBatchCommandMergeControlFile : public CBatchCommand {
 public:
     // "Path" = the empty text.
     void InitializeDefaultParams() override;
+    bool ListReadParams(CCabinetKeys& keys) const override;
     // True only when "Path" is not empty.
     bool ValidateParams(host::ASCab params) override;
     // No description lines.

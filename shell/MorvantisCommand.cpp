@@ -1,6 +1,7 @@
 #include "MorvantisCommand.h"
 
 #include "BatchCommandProcs.h"
+#include "BatchParamKeys.h"
 #include "AcrobatDoc.h"
 #include "BatchCommands.h"
 #include "DlgSplitSettings.h"
@@ -87,6 +88,12 @@ bool RegisterSplitCommand()
 void UnregisterSplitCommand()
 {
     g_splitCommand.Release();
+}
+
+bool CMorvantisCommand::ListReadParams(CCabinetKeys& keys) const
+{
+    keys = batchkeys::SplitCommand();
+    return true;
 }
 
 void CMorvantisCommand::InitializeDefaultParams()

@@ -11,6 +11,7 @@ class CMorvantisCommand : public CBatchCommand {
 public:
     // A default CSplitCommand (split mode 2) written into the defaults.
     void InitializeDefaultParams() override;
+    bool ListReadParams(CCabinetKeys& keys) const override;
     // Line "1" by split mode (and separator kind), line "2" the output
     // folder, line "3" only when outputs are password protected.
     void DescribeParams(host::ASCab params, host::ASCab description) override;

@@ -40,6 +40,20 @@ bool IsPushLike(DWORD type)
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
 }
 
+// A button's text as a person reads it: without the '&' that marks its
+// mnemonic ("&&" shows one), in lower case.
+std::string ReadableLabel(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // "&x" shows x (underlined), "&&" shows one '&'.
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    }
+    return out;
+}
+
 // Multi-line edits hold CR LF line ends; a single-line edit takes the text
 // up to its first line break, as pasting does.
 std::string FitLines(const std::string& text, bool multiline)
@@ -369,6 +383,7 @@ std::vector<UiControl> DialogUi::UiControls() const
         } else if (r->className == WC_LISTVIEW) {
             control.kind = "listview";
             control.value = ListViewValue(c);
+            control.lines = ListViewLines(c);
         } else if (r->className == WC_TREEVIEW) {
             control.kind = "tree";
             control.value = TreeViewValue(c);
@@ -399,6 +414,23 @@ std::vector<UiControl> DialogUi::UiControls() const
         controls.push_back(std::move(control));
     }
     return controls;
+}
+
+int DialogUi::UiButtonWithLabel(const std::string& label) const
+{
+    std::string wanted;
+    for (char ch : label)
+        wanted += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (wanted.empty() || FindWindowRecord(m_hWnd) == nullptr)
+        return 0;
+    for (HWND c : DialogControls(m_hWnd)) {
+        WindowRecord* r = FindWindowRecord(c);
+        if (r == nullptr || r->className != WC_BUTTON || !IsPushLike(ButtonType(r)))
+            continue;
+        if (ReadableLabel(r->text) == wanted || ReadableLabel(r->label) == wanted)
+            return r->id;
+    }
+    return 0;
 }
 
 HWND DialogUi::Reachable(int controlId, std::string& error) const

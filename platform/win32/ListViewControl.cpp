@@ -708,6 +708,35 @@ std::string ListViewValue(HWND list)
     return out + "]";
 }
 
+std::vector<std::string> ListViewLines(HWND list)
+{
+    std::vector<std::string> lines;
+    ListViewState* s = State(list);
+    if (s == nullptr)
+        return lines;
+    auto texts = [](const std::vector<std::string>& cells) {
+        std::string out = "[";
+        for (size_t i = 0; i < cells.size(); ++i)
+            out += (i == 0 ? "" : ", ") + JsonQuote(cells[i]);
+        return out + "]";
+    };
+    if (!s->columns.empty()) {
+        std::vector<std::string> headings;
+        for (const Column& c : s->columns)
+            headings.push_back(c.text);
+        lines.push_back("columns " + texts(headings));
+    }
+    for (size_t i = 0; i < s->rows.size(); ++i) {
+        const Row& row = s->rows[i];
+        const size_t count = std::max<size_t>({s->columns.size(), row.texts.size(), 1});
+        std::vector<std::string> cells;
+        for (size_t c = 0; c < count; ++c)
+            cells.push_back(TextAt(row, static_cast<int>(c)));
+        lines.push_back(std::to_string(i) + ": " + texts(cells));
+    }
+    return lines;
+}
+
 namespace {
 
 // Header, rows and selection, in the window's surface.

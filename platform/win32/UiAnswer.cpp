@@ -336,7 +336,7 @@ UiAnswer& UiAnswer::SelectRows(int controlId, std::vector<int> rows)
 std::string UiAnswer::Describe() const
 {
     std::string out = UiKindName(kind);
-    if (templateId != 0)
+    if (templateId != kAnyTemplate)
         out += " template=" + std::to_string(templateId);
     if (!caption.empty())
         out += " caption=" + JsonQuote(caption);

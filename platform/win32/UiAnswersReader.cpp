@@ -343,11 +343,13 @@ bool ReadAnswer(const JsonValue& entry, UiAnswer& a, std::string& error)
             ok = v.IsString();
             (key == "caption" ? a.caption : a.text) = v.AsString();
         } else if (key == "template" && dialog) {
-            ok = v.IsInt() && v.AsInt() > 0;
+            ok = v.IsInt() && v.AsInt() >= 0;
             a.templateId = v.AsInt();
         } else if (key == "button") {
             if (v.IsNull() && dialog)
                 a.NoButton();
+            else if (dialog && v.IsString() && !v.AsString().empty() && !ReadId(v, a.button))
+                a.Button(v.AsString());  // a button's label, found when the dialog is there
             else
                 ok = ReadId(v, a.button) && (dialog || UiButtonName(a.button) != std::to_string(a.button));
         } else if (key == "value" && a.kind == UiKind::Password) {

@@ -186,7 +186,7 @@ bool UiDriver::Matches(const UiAnswer& answer, UiKind kind, const std::string& c
 {
     if (answer.kind != kind)
         return false;
-    if (answer.templateId != 0 && answer.templateId != templateId)
+    if (answer.templateId != UiAnswer::kAnyTemplate && answer.templateId != templateId)
         return false;
     if (!answer.caption.empty() && caption.find(answer.caption) == std::string::npos)
         return false;
@@ -309,13 +309,21 @@ bool UiDriver::ApplyDialogAnswer(UiDialog& dialog, const UiAnswer& answer, int u
     }
     if (answer.hasButton) {
         int button = answer.button != 0 ? answer.button : static_cast<int>(UiOk);
+        const std::string name = answer.buttonLabel.empty() ? UiButtonName(button) : JsonQuote(answer.buttonLabel);
         if (!dialog.UiIsOpen()) {
-            error = "the dialog closed before its button " + UiButtonName(button);
+            error = "the dialog closed before its button " + name;
             return false;
+        }
+        if (!answer.buttonLabel.empty()) {
+            button = dialog.UiButtonWithLabel(answer.buttonLabel);
+            if (button == 0) {
+                error = "the dialog has no button " + name;
+                return false;
+            }
         }
         std::string reason;
         if (!dialog.UiClick(button, reason)) {
-            error = "button " + UiButtonName(button) + ": " + reason;
+            error = "button " + name + ": " + reason;
             return false;
         }
         dialog.UiPump();

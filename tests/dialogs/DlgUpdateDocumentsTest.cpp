@@ -1,6 +1,7 @@
 // The update dialog as it looks: its picture shows the icons of its
-// buttons, its bold group captions, the grid's headings and its grey help
-// links, and the links explain themselves in tool-tips.
+// buttons, the whole texts of the others, its bold group captions, the
+// grid's headings and its grey help links, and the links explain
+// themselves in tool-tips.
 #include "DlgUpdateDocuments.h"
 
 #include <string>
@@ -19,13 +20,15 @@ class DlgUpdateDocumentsTest : public SplitDialogTestFixture {};
 
 }  // namespace
 
-TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsBoldCaptionsAndGreyLinks)
+TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsWholeButtonTextsBoldCaptionsAndGreyLinks)
 {
     const std::string dest = WritePdf(2, "dest.pdf");
     D dialog;
     dialog.AddDocument(dest.c_str());
     const std::string png = PictureFolder(m_dir.Path()) + "/update.png";
     RECT removeOne{}, removeAll{}, addFiles{}, add{}, link{}, group{}, grid{};
+    const int kTextButtons[] = {D::IDC_SAVE_SETTINGS, D::IDC_LOAD_SETTINGS, IDOK, IDCANCEL};
+    RECT textButtons[4]{};
     COLORREF linkColour = 0;
     LOGFONTA groupFont{};
     Driver().Push(UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
@@ -37,6 +40,8 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsBoldCaptionsAndGreyLinks)
         link = ClientRectOf(live->m_hWnd, D::IDC_HELP_UPDATE);
         group = ClientRectOf(live->m_hWnd, D::IDC_FILES_GROUP);
         grid = ClientRectOf(live->m_hWnd, D::IDC_INSTRUCTION_GRID);
+        for (int i = 0; i < 4; ++i)
+            textButtons[i] = ClientRectOf(live->m_hWnd, kTextButtons[i]);
         const HFONT font = reinterpret_cast<HFONT>(live->GetDlgItem(D::IDC_FILES_GROUP)->SendMessage(WM_GETFONT));
         GetObjectA(font, sizeof groupFont, &groupFont);
         if (auto* hyperlink = dynamic_cast<CHyperLink*>(live->GetDlgItem(D::IDC_HELP_UPDATE)))
@@ -73,4 +78,15 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsBoldCaptionsAndGreyLinks)
     EXPECT_GT(count(link, isLinkGrey), 30);
     EXPECT_GT(count(RECT{group.left, group.top, group.left + 120, group.top + 12}, isDark), 40);
     EXPECT_GT(count(RECT{grid.left, grid.top, grid.right, grid.top + 20}, isHeadingGrey), 200);
+    // Each text button shows its whole text: some of it in the middle, none
+    // of it in the few pixels inside either edge, where a text too wide for
+    // its button runs.
+    auto isText = [](COLORREF c) { return c == RGB(0, 0, 0); };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kTextButtons[i]);
+        const RECT& b = textButtons[i];
+        EXPECT_GT(count(RECT{b.left + 6, b.top + 3, b.right - 6, b.bottom - 3}, isText), 20);
+        EXPECT_EQ(count(RECT{b.left + 2, b.top + 2, b.left + 6, b.bottom - 2}, isText), 0);
+        EXPECT_EQ(count(RECT{b.right - 6, b.top + 2, b.right - 2, b.bottom - 2}, isText), 0);
+    }
 }

@@ -47,8 +47,8 @@ protected:
                 std::to_string(right) + ", \"PageRectTop\": 0.0, \"PageRectBottom\": " + std::to_string(bottom) +
                 "}, \"OutputFolder\": \"" + outputFolder + "\"}");
     }
-    // Picks the files, confirms the review after the steps (JSON), opens the
-    // report.
+    // Picks the files, applies the review after the steps (JSON) with its
+    // button named as the dialog shows it ("Apply"), opens the report.
     int Run(const std::vector<std::string>& names, const std::string& reviewSteps = "[]")
     {
         std::string paths;
@@ -58,7 +58,7 @@ protected:
             "[{\"kind\": \"dialog\", \"template\": 207, \"button\": \"OK\"},"
             " {\"kind\": \"dialog\", \"template\": 210, \"steps\": [{\"click\": 1251}], \"button\": \"OK\"},"
             " {\"kind\": \"open\", \"paths\": [" + paths + "]},"
-            " {\"kind\": \"dialog\", \"template\": 211, \"steps\": " + reviewSteps + ", \"button\": \"OK\"},"
+            " {\"kind\": \"dialog\", \"template\": 211, \"steps\": " + reviewSteps + ", \"button\": \"Apply\"},"
             " {\"kind\": \"question\", \"text\": \"processing log\", \"button\": \"Yes\"},"
             " {\"kind\": \"dialog\", \"template\": 212, \"button\": \"OK\"}]";
         return RunPdfhostMenu(m_dir, answers, "TLVN:MorvantisAutoRename", "", "", m_transcript);
@@ -87,6 +87,8 @@ TEST_F(AutoRenameMenuTest, NamesFromPageTextAfterReviewWithClashesEditsAndUnchan
                   "[{\"edit\": 1332, \"cell\": [4, 1], \"value\": \"   \"},"
                   " {\"edit\": 1332, \"cell\": [5, 1], \"value\": \"Order: 5.txt\"}]"),
               0)
+        << m_transcript;
+    EXPECT_TRUE(Shows("ANSWER dialog 211 \"Review and Confirm New Filenames - 5 record(s)\" -> OK\n  1332 \"Results\" grid "))
         << m_transcript;
     EXPECT_TRUE(Shows("1: [\"" + Inputs() + "/scan1.pdf\", \"Invoice 4711.pdf\"]")) << m_transcript;
     EXPECT_TRUE(Shows("3: [\"" + Inputs() + "/Memo.pdf\", \"Memo.pdf\"]")) << m_transcript;

@@ -62,7 +62,7 @@ TEST_F(MenuStatusTest, ACommandThatDoesNoWorkSaysSoInItsStatusAndLastLine)
          " {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"No\"}]",
          1, "cancelled: the update was not started"},
         {"TLVN:KelvarineCreateLabels", book, "[]", 1, "cancelled: the page label dialog was cancelled"},
-        {"TLVN:MorvantisAutoRename", "", "[]", 1, "cancelled: the renaming rules dialog was cancelled"},
+        {"TLVN:MorvantisAutoRename", "", "[]", 1, "cancelled: the auto-rename dialog was cancelled"},
         {"TLVN:AutoExtractPackage", "", "[]", 1, "cancelled: no documents were chosen to extract from"},
         // Refused: the front document cannot be split.
         {"TLVN:Morvantis", single, "[]", 2,

@@ -279,15 +279,22 @@ TEST_F(MergeMenuTest, TheOutputOfAConvertedInputStaysAndInputsLeftOutAreCounted)
 }
 
 // A cancel while the only input's pages are copied leaves a document
-// without pages: nothing is written, and the alert and status say so.
+// without pages: nothing is written, and the alert and status say it was
+// cancelled. The progress display is answered as the transcript shows it:
+// dialog 0.
 TEST_F(MergeMenuTest, ACancelBeforeAnyPageIsMergedWritesNothing)
 {
     const std::string settings = WriteSettings("job.qzm", Job({Pdf("L", 300)}));
-    EXPECT_EQ(RunMenu(LoadAndMerge(settings, "{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": "
+    EXPECT_EQ(RunMenu(LoadAndMerge(settings, "{\"kind\": \"dialog\", \"template\": 0, \"button\": "
                                              "\"Cancel\", \"after\": 30}")),
               1)
         << m_transcript;
-    EXPECT_TRUE(Shows("Output document does not contain any pages.")) << m_transcript;
+    EXPECT_TRUE(Shows("OPEN dialog 0 \"Progress\" modeless\n")) << m_transcript;
+    EXPECT_TRUE(Shows("ANSWER dialog 0 \"Progress\" updates=30\n")) << m_transcript;
+    EXPECT_TRUE(Shows("note \"pdfhost\" \"The following errors occured while merging documents:\\n"
+                      "Processing has been canceled by user.")) << m_transcript;
+    EXPECT_FALSE(Shows("Output document does not contain any pages.")) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN:Kelvarine\": cancelled") << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
 

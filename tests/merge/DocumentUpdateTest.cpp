@@ -19,7 +19,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A monitor that asks to stop once it has reached the progress.
+// A monitor that asks to stop once it has reached the progress (never,
+// with -1), and keeps the counts it was given: "total T", "done N".
 class StoppingMonitor : public CProgressMonitorWrapper {
 public:
     explicit StoppingMonitor(int stopAt) : m_stopAt(stopAt) {}
@@ -27,9 +28,15 @@ public:
     void Hide() override {}
     void SetStatusText(LPCSTR) override {}
     void SetCaptionText(LPCSTR) override {}
-    void SetTotal(int) override {}
-    void SetProgress(int done) override { m_done = done; }
-    bool IsCancelled() override { return m_done >= m_stopAt; }
+    void SetTotal(int total) override { m_counts += "total " + std::to_string(total) + ";"; }
+    void SetProgress(int done) override
+    {
+        m_done = done;
+        m_counts += "done " + std::to_string(done) + ";";
+    }
+    bool IsCancelled() override { return m_stopAt >= 0 && m_done >= m_stopAt; }
+
+    std::string m_counts;
 
 private:
     int m_stopAt;
@@ -334,16 +341,36 @@ TEST_F(DocumentUpdateTest, CancelEndsTheRunAfterTheDocumentsDoneSoFar)
     CDocumentUpdateJob job;
     job.m_arrInstructions.Add(Instruction(2, first, "1", 0, source, "1", 1));
     job.m_arrInstructions.Add(Instruction(2, second, "1", 0, source, "1", 1));
-    StoppingMonitor monitor(2);
+    StoppingMonitor monitor(1);
     const Texts errors = Run(job, &monitor);
     EXPECT_TRUE(m_ran);
     EXPECT_EQ(errors, Texts{"Processing has been canceled by the user."});
+    // One of the two documents was done when the run stopped.
+    EXPECT_EQ(monitor.m_counts, "total 2;done 0;done 1;done 1;");
     EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
     EXPECT_EQ(testsupport::PdfPageTexts(first), (Texts{"S1", "F1", "F2"}));
     EXPECT_EQ(testsupport::ReadFile(second), before);
     const std::string report = ReportText();
     EXPECT_NE(report.find("Processing has been canceled by the user"), std::string::npos);
     EXPECT_NE(report.find("</html>"), std::string::npos);
+}
+
+TEST_F(DocumentUpdateTest, TheMonitorCountsTheDocumentsUpdated)
+{
+    // Three instructions on two documents, one of them named two ways: the
+    // count runs to 2 of 2.
+    const std::string first = Named("first.pdf", "F", 2);
+    const std::string second = Named("second.pdf", "G", 2);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string firstAgain = m_dir.File("./first.pdf");
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, first, "1", 0, source, "1", 1));
+    job.m_arrInstructions.Add(Instruction(2, second, "1", 0, source, "1", 1));
+    job.m_arrInstructions.Add(Instruction(2, firstAgain, "2", 0, source, "1", 1));
+    StoppingMonitor monitor(-1);
+    EXPECT_EQ(Run(job, &monitor), Texts{});
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 2);
+    EXPECT_EQ(monitor.m_counts, "total 2;done 0;done 1;done 2;done 2;");
 }
 
 TEST_F(DocumentUpdateTest, ADocumentUpdatedEarlierServesLaterInstructionsAsUpdated)

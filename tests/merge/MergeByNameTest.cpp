@@ -11,8 +11,12 @@
 #include "TestSupport.h"
 
 #include "host/ASExtra.h"
+#include "win32/Transcript.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,7 +117,11 @@ public:
     void SetStatusText(LPCSTR text) override { m_log += std::string(text) + ";"; }
     void SetCaptionText(LPCSTR text) override { m_log += std::string(text) + ";"; }
     void SetTotal(int total) override { m_log += "total " + std::to_string(total) + ";"; }
-    void SetProgress(int done) override { m_done = done; }
+    void SetProgress(int done) override
+    {
+        m_done = done;
+        m_log += "done " + std::to_string(done) + ";";
+    }
     bool IsCancelled() override { return m_done >= m_cancelAt; }
 
     std::string m_log;
@@ -133,9 +141,11 @@ TEST_F(MergeControlFileRunTest, ACancelStopsBeforeTheNextJobAndTheReportCountsWh
                            "outputfolder=" + dir.File("out") + "\na,>First.pdf\na,>Second.pdf\n");
     CMergeControlFile file;
     ASSERT_TRUE(file.Load(dir.File("control.csv").c_str()));
-    CCancellingMonitor monitor(2);
+    CCancellingMonitor monitor(1);
     EXPECT_TRUE(file.Run(&monitor));
-    EXPECT_EQ(monitor.m_log, "total 3;Merging documents...;show;Merging to First.pdf;Merging to Second.pdf;hide;");
+    // The count says how many of the jobs were done: one of two.
+    EXPECT_EQ(monitor.m_log, "total 2;Merging documents...;show;done 0;Merging to First.pdf;done 1;Merging to "
+                             "Second.pdf;done 1;hide;");
     EXPECT_TRUE(testsupport::FileExists(dir.File("out/First.pdf")));
     EXPECT_FALSE(testsupport::FileExists(dir.File("out/Second.pdf")));
     EXPECT_EQ(file.m_strReportFilePath, dir.File("out/ReportFile.htm").c_str());
@@ -250,3 +260,59 @@ TEST_F(MergeByNameSettingsTest, CabinetRoundTripAndTheTwoRequiredSubCabinets)
 }
 
 }  // namespace
+
+class MergeByNameRunTest : public testsupport::PlugInHostTest {
+protected:
+    // The totals and the highest value of the host's progress display, as
+    // its transcript lines "PROGRESS V of T" give them.
+    static void ProgressCounts(std::vector<int>& totals, int& highest)
+    {
+        highest = 0;
+        for (const std::string& line : win32::Transcript::Instance().Lines()) {
+            int value = 0;
+            int total = 0;
+            char rest = 0;
+            if (std::sscanf(line.c_str(), "PROGRESS %d of %d%c", &value, &total, &rest) == 2) {
+                totals.push_back(total);
+                highest = std::max(highest, value);
+            }
+        }
+    }
+
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(MergeByNameRunTest, TheProgressCountsTheOutputsTheRunMakes)
+{
+    // Three files in the first of two folders: three outputs.
+    for (const char* name : {"A/a1.pdf", "A/a2.pdf", "A/a3.pdf", "B/a1x.pdf", "C/ab1.pdf", "C/ab2.pdf", "C/cd1.pdf"}) {
+        testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File(std::string(name).substr(0, 1))));
+        testsupport::PdfFactory(1).Write(m_dir.File(name));
+    }
+    CMergeByNameSettings folders;
+    folders.m_arrInputFolders.Add(m_dir.File("A").c_str());
+    folders.m_arrInputFolders.Add(m_dir.File("B").c_str());
+    folders.m_FilenameSettings.m_strOutPutFolder = m_dir.File("out1/").c_str();
+    win32::Transcript::Instance().Clear();
+    CStringArray errors;
+    EXPECT_TRUE(folders.MergeFromFolders(errors, false));
+    EXPECT_EQ(folders.m_nNumMergedOutputs, 3);
+    std::vector<int> totals;
+    int highest = 0;
+    ProgressCounts(totals, highest);
+    EXPECT_EQ(totals, std::vector<int>({3, 3, 3}));
+    EXPECT_EQ(highest, 3);
+
+    // Three files whose first two characters make two groups: two outputs.
+    CMergeByNameSettings similar;
+    similar.m_arrInputFolders.Add(m_dir.File("C").c_str());
+    similar.m_nMinMaxLength = 2;
+    similar.m_FilenameSettings.m_strOutPutFolder = m_dir.File("out2/").c_str();
+    win32::Transcript::Instance().Clear();
+    EXPECT_TRUE(similar.MergeSimilarFilenames(errors, false));
+    EXPECT_EQ(similar.m_nNumMergedOutputs, 2);
+    totals.clear();
+    ProgressCounts(totals, highest);
+    EXPECT_EQ(totals, std::vector<int>({2, 2}));
+    EXPECT_EQ(highest, 2);
+}

@@ -5,7 +5,10 @@
 #include "BatchCommand.h"
 #include "BatchCommandProcs.h"
 #include "BatchCommands.h"
+#include "BatchParamKeys.h"
 #include "HostText.h"
+#include "MergeByNameSettings.h"
+#include "MergeCommand.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 
@@ -13,6 +16,11 @@
 #include "host/AcroView.h"
 #include "host/Core.h"
 #include "host/PDModel.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using host::AVCommand;
 using win32::UiAnswer;
@@ -75,6 +83,55 @@ protected:
         return status;
     }
 };
+
+// The warnings the log holds that name a parameter as unread, in order:
+// the paths named.
+std::vector<std::string> UnreadNamed(const std::string& log)
+{
+    std::vector<std::string> named;
+    const std::string head = "The parameter \\\"";
+    for (size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+        const size_t start = at + head.size();
+        named.push_back(log.substr(start, log.find("\\\"", start) - start));
+    }
+    return named;
+}
+
+// Records filled in every part their cabinets can hold.
+CSplitCommand FullSplitCommand()
+{
+    CSplitCommand split;
+    split.m_nSplitMode = kSplitPageRanges;
+    CFilenameSettings& naming = split.m_Settings.m_FilenameSettings;
+    CFileNamePart part;
+    part.m_strCustomText = "x";
+    naming.m_arrFileNameParts.Add(part);
+    CFileRenameRule rule;
+    rule.m_strSearch = "a";
+    naming.m_arrRenameRules.Add(rule);
+    split.m_Settings.m_SecuritySettings.m_mapFileMapping.SetAt("a.pdf", "secret");
+    CGroupOfPageRanges group;
+    group.m_strTitle = "Part";
+    group.AddRange(0, 2, 0);
+    AddTextItemRange(group, "Chapter", false, true, false);
+    group.m_mapProperties.SetAt("Title", "T");
+    split.m_arrGroups.Add(group);
+    return split;
+}
+
+MergeCommand FullMergeJob()
+{
+    MergeCommand job;
+    CCombineEntry entry;
+    entry.m_strInputDocument = "/in/a.pdf";
+    entry.m_bAddBarcode = true;
+    entry.m_bInsertCoverPage = true;
+    entry.m_strCoverPageText = "cover";
+    job.AddInputDocument(entry);
+    job.m_Properties.m_strTitle = "Title";
+    job.m_Security.m_mapFileMapping.SetAt("a.pdf", "secret");
+    return job;
+}
 
 // A kind of its own, to watch the framework release what it owns.
 class CCountingCommand : public CBatchCommand {
@@ -257,4 +314,138 @@ TEST_F(BatchCommandTest, ReleasingAtUnloadTerminateAndDestructionFreesOnce)
     StopHost();
     UnregisterSplitCommand();
     g_counting.Release();
+}
+
+TEST_F(BatchCommandTest, KeysACommandDoesNotReadAreNamedInWarningsAndTheParametersAreTaken)
+{
+    struct Case {
+        const char* handler;
+        std::function<void(host::ASCab)> fill;
+        std::vector<std::string> named;
+    };
+    namespace AX = host::ASExtra;
+    const Case cases[] = {
+        {"TLVN_Morvantis_ExtractPackageCommand",
+         [](host::ASCab cab) {
+             PutCabText("OutputFolder", cab, "/out/");
+             AX::CabPutBool(cab, "ExportTIFF", true);
+             AX::CabPutBool(cab, "ExportForLitigation", true);
+             AX::CabPutBool(cab, "MergeAttachmentsIntoParent", true);
+         },
+         {"ExportForLitigation", "ExportTIFF", "MergeAttachmentsIntoParent"}},
+        {"TLVN_MorvantisCommand",
+         [](host::ASCab cab) {
+             FullSplitCommand().SaveToCab(cab);
+             AX::CabPutInt(cab, "SplitMod", 1);
+             host::ASCab output = AX::CabGetCab(AX::CabGetCab(cab, "Settings"), "OutputSettings");
+             AX::CabPutBool(output, "Linearise", true);
+         },
+         {"Settings/OutputSettings/Linearise", "SplitMod"}},
+        {"TLVN_Dravenholm_MergeCommand",
+         [](host::ASCab cab) {
+             FullMergeJob().SaveToCab(cab);
+             PutCabText("InputDocumnet", AX::CabGetCab(cab, "Doc0"), "/in/b.pdf");
+         },
+         {"Doc0/InputDocumnet"}},
+        {"TLVN_Morvantis_MergeFromControlFile",
+         [](host::ASCab cab) {
+             PutCabText("Path", cab, "/data/jobs.txt");
+             PutCabText("OutputFolder", cab, "/out/");
+         },
+         {"OutputFolder"}},
+        {"TLVN_Morvantis_MergeFromFolders",
+         [](host::ASCab cab) {
+             CMergeByNameSettings().SaveToCab(cab);
+             AX::CabPutInt(cab, "MinMaxLenght", 3);
+         },
+         {"MinMaxLenght"}},
+        {"TLVN_Morvantis_MergeFilesWithSimilarNames",
+         [](host::ASCab cab) {
+             CMergeByNameSettings().SaveToCab(cab);
+             PutCabText("OutputFolder", AX::CabGetCab(cab, "FilenameSettings"), "/out/");
+         },
+         {"FilenameSettings/OutputFolder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        win32::Transcript::Instance().Clear();
+        AVCommand command = NewCommand(c.handler);
+        host::ASCab params = AX::CabNew();
+        c.fill(params);
+        EXPECT_EQ(host::AcroView::CommandSetParams(command, params), host::kCommandReady);
+        std::vector<std::string> named = UnreadNamed(Log());
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, c.named) << Log();
+        // The warning names the command by its title; the parameters stay as given.
+        EXPECT_TRUE(Contains(Log(), "REPORT warning \"" + std::string(c.handler) + "\" 0x00000000 \"The parameter \\\"" +
+                                        c.named.front() + "\\\" is not one that "))
+            << Log();
+        AX::CabMakeEmpty(params);
+        host::AcroView::CommandGetParams(command, params);
+        EXPECT_NE(AX::CabKeyCount(params), 0);
+        AX::CabDestroy(params);
+        host::AcroView::CommandRelease(command);
+    }
+    EXPECT_TRUE(Contains(Log(), "\"The parameter \\\"FilenameSettings/OutputFolder\\\" is not one that Merge Files With "
+                                "Similar Names reads: it is ignored.\""))
+        << Log();
+}
+
+TEST_F(BatchCommandTest, NoKeyTheCommandsThemselvesWriteIsNamedAsUnread)
+{
+    // What the records write, filled in every part, what the defaults add,
+    // and parameters read back from a command and given again.
+    namespace AX = host::ASExtra;
+    const struct {
+        const char* handler;
+        std::function<void(host::ASCab)> fill;
+    } cases[] = {
+        {"TLVN_MorvantisCommand", [](host::ASCab cab) { FullSplitCommand().SaveToCab(cab); }},
+        {"TLVN_Dravenholm_MergeCommand", [](host::ASCab cab) { FullMergeJob().SaveToCab(cab); }},
+        {"TLVN_Morvantis_MergeFromFolders",
+         [](host::ASCab cab) {
+             CMergeByNameSettings settings;
+             settings.m_arrInputFolders.Add("/in/A");
+             settings.m_FilenameSettings = FullSplitCommand().m_Settings.m_FilenameSettings;
+             settings.m_SecuritySettings.m_mapFileMapping.SetAt("a.pdf", "secret");
+             settings.SaveToCab(cab);
+         }},
+        {"TLVN_Morvantis_MergeFilesWithSimilarNames", [](host::ASCab) {}},
+        {"TLVN_Morvantis_ExtractPackageCommand", [](host::ASCab) {}},
+        {"TLVN_Morvantis_MergeFromControlFile", [](host::ASCab cab) { PutCabText("Path", cab, "/data/jobs.txt"); }},
+    };
+    win32::Transcript::Instance().Clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        AVCommand command = NewCommand(c.handler);
+        host::ASCab params = AX::CabNew();
+        c.fill(params);
+        EXPECT_EQ(host::AcroView::CommandSetParams(command, params), host::kCommandReady);
+        AX::CabMakeEmpty(params);
+        host::AcroView::CommandGetParams(command, params);
+        EXPECT_EQ(host::AcroView::CommandSetParams(command, params), host::kCommandReady);
+        AX::CabDestroy(params);
+        host::AcroView::CommandRelease(command);
+    }
+    EXPECT_EQ(UnreadNamed(Log()), std::vector<std::string>{}) << Log();
+
+    // The lists alone hold every key the records write, the defaults aside.
+    const struct {
+        const char* name;
+        CCabinetKeys keys;
+        std::function<void(host::ASCab)> fill;
+    } lists[] = {
+        {"split", batchkeys::SplitCommand(), cases[0].fill},
+        {"merge", batchkeys::MergeJob(), cases[1].fill},
+        {"merge by name", batchkeys::MergeByName(), cases[2].fill},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        host::ASCab cab = AX::CabNew();
+        l.fill(cab);
+        CStringArray unread;
+        l.keys.FindUnread(cab, unread);
+        EXPECT_EQ(unread.GetSize(), 0) << (unread.GetSize() > 0 ? unread[0].GetString() : "");
+        AX::CabDestroy(cab);
+    }
 }

@@ -25,6 +25,9 @@ bool ListViewRightClick(HWND list, const std::string& name, const UiValue* item,
 bool ListViewKey(HWND list, const std::string& name, int virtualKey, std::string& error);
 // "N rows [selected first-column texts]".
 std::string ListViewValue(HWND list);
+// The lines under it: "columns [headings]" when it has columns, then one
+// "N: [cell texts]" per row, N counting rows from 0 as {"index": N} does.
+std::vector<std::string> ListViewLines(HWND list);
 
 // Tree views.
 bool TreeViewSelect(HWND tree, const std::string& name, const UiValue& item, std::string& error);

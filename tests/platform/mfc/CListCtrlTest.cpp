@@ -138,7 +138,15 @@ TEST_F(CListCtrlTest, SelectSortAndActivateAsAUserWould)
     // Activation selected the row: one selection remains, at its place after sorting.
     EXPECT_EQ(dlg.m_selected, std::vector<int>{1});
     EXPECT_EQ(dlg.m_selectionChanges, 3);  // a selected; a cleared, c selected
-    EXPECT_NE(Log().find("  1141 \"\" listview 3 rows [\"c.pdf\"]\n"), std::string::npos) << Log();
+    // The transcript shows the selection, then the headings and every row
+    // as sorted, each numbered as {"index": N} takes it.
+    EXPECT_NE(Log().find("  1141 \"\" listview 3 rows [\"c.pdf\"]\n"
+                         "    columns [\" Files / Folders\", \" Pages\"]\n"
+                         "    0: [\"b.pdf\", \"12\"]\n"
+                         "    1: [\"c.pdf\", \"7\"]\n"
+                         "    2: [\"a.pdf\", \"3\"]\n"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(CListCtrlTest, MultipleSelectionWalksTheSelectedRowsInOrder)

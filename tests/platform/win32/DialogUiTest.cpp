@@ -20,6 +20,26 @@ const char kEditsTemplate[] = R"({
     {"kind": "push", "id": 1, "text": "OK"}
   ]})";
 
+// Buttons named by their labels, one with a mnemonic, one whose label is
+// not a standard button's.
+const char kLabelsTemplate[] = R"({
+  "id": 941, "caption": "Review",
+  "controls": [
+    {"kind": "defpush", "id": 1, "text": "&Apply"},
+    {"kind": "push", "id": 2, "text": "Cancel"},
+    {"kind": "push", "id": 1005, "text": "Open &Folder && Close"}
+  ]})";
+
+// Ends the dialog with the id of the button pressed.
+INT_PTR LabelsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 // A dialog procedure of the plain kind: OK ends the dialog, every EN_CHANGE
 // is counted.
 int g_changes = 0;
@@ -44,6 +64,7 @@ protected:
         Transcript::Instance().Clear();
         std::string error;
         ASSERT_TRUE(DialogTemplateStore::RegisterText(kEditsTemplate, error)) << error;
+        ASSERT_TRUE(DialogTemplateStore::RegisterText(kLabelsTemplate, error)) << error;
         g_changes = 0;
     }
     void TearDown() override { Transcript::Instance().UseStderr(); }
@@ -87,6 +108,40 @@ TEST_F(DialogUiTest, EditsTakeTextAsTypingWould)
     EXPECT_NE(Transcript::Instance().Text().find("  105 \"label\" static \"label\"\n  106 \"label\" progress 0 of 0..100\n"),
               std::string::npos)
         << Transcript::Instance().Text();
+}
+
+TEST_F(DialogUiTest, AnswersNameAButtonByItsLabel)
+{
+    const struct {
+        const char* button;
+        INT_PTR result;
+    } cases[] = {
+        {"\"Apply\"", IDOK},
+        {"\"apply\"", IDOK},
+        {"\"Open Folder & Close\"", 1005},
+        {"\"OK\"", IDOK},
+        {"1005", 1005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::string error;
+        ASSERT_TRUE(UiDriver::Instance().LoadAnswersText(
+            std::string(R"([{"kind": "dialog", "template": 941, "button": )") + c.button + "}]", error))
+            << error;
+        EXPECT_EQ(DialogBoxParamA(nullptr, 941, nullptr, &LabelsProc, 0), c.result);
+        EXPECT_EQ(UiDriver::Instance().FirstRefusal(), "");
+    }
+
+    // A label the dialog does not have is an answer that cannot be applied.
+    std::string error;
+    ASSERT_TRUE(UiDriver::Instance().LoadAnswersText(R"([{"kind": "dialog", "template": 941, "button": "Rename"}])",
+                                                     error))
+        << error;
+    EXPECT_EQ(DialogBoxParamA(nullptr, 941, nullptr, &LabelsProc, 0), IDCANCEL);
+    EXPECT_EQ(UiDriver::Instance().FirstRefusal(),
+              "answer 6 does not apply to dialog 941 \"Review\": the dialog has no button \"Rename\"");
+    // Other prompts take only the buttons they have by name.
+    EXPECT_FALSE(UiDriver::Instance().LoadAnswersText(R"([{"kind": "question", "button": "Apply"}])", error));
 }
 
 TEST_F(DialogUiTest, PlainDialogWithoutAnswerIsClosedAsItsCloseBoxWould)

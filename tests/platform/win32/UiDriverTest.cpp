@@ -49,9 +49,11 @@ UiPrompt Prompt(UiKind kind, std::string text, unsigned buttons = UiSetOk)
 // 1002, a disabled button 1003, and button 1004 that runs a nested action.
 class FakeDialog : public UiDialog {
 public:
-    explicit FakeDialog(bool modeless = false) : m_modeless(modeless) {}
+    explicit FakeDialog(bool modeless = false, int templateId = 300) : m_modeless(modeless), m_templateId(templateId)
+    {
+    }
 
-    int UiTemplateId() const override { return 300; }
+    int UiTemplateId() const override { return m_templateId; }
     std::string UiCaption() const override { return "Fake Settings"; }
     bool UiIsModeless() const override { return m_modeless; }
     bool UiIsOpen() const override { return m_open; }
@@ -119,6 +121,7 @@ public:
 
 private:
     bool m_modeless;
+    int m_templateId;
     bool m_open = true;
     int m_result = 0;
     std::string m_text;
@@ -373,6 +376,39 @@ TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
     Driver().ModelessClosing(quiet);
 }
 
+TEST_F(UiDriverTest, TemplateZeroAnswersADialogShownAsDialogZero)
+{
+    // The transcript shows a dialog without a template (the host's
+    // progress display) as "dialog 0"; an answer for template 0 takes it
+    // and no other dialog, and one without a template takes any.
+    std::string error;
+    ASSERT_TRUE(Driver().LoadAnswersText(R"([{"kind": "dialog", "template": 0, "after": 1, "button": "Cancel"},
+                                             {"kind": "dialog", "button": "Cancel"}])",
+                                         error))
+        << error;
+    auto other = std::make_shared<FakeDialog>(true, 300);
+    Driver().ModelessOpened(other);
+    auto progress = std::make_shared<FakeDialog>(true, 0);
+    Driver().ModelessOpened(progress);
+    Driver().Pump();
+    EXPECT_TRUE(other->UiIsOpen());
+    EXPECT_FALSE(progress->UiIsOpen());
+    Driver().ModelessClosing(*progress);
+    Driver().ModelessClosing(*other);
+    FakeDialog any;
+    Driver().RunModal(any);
+    EXPECT_EQ(any.UiResult(), UiCancel);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
+    EXPECT_NE(Log().find("OPEN dialog 0 \"Fake Settings\" modeless\nANSWER dialog 0 \"Fake Settings\" updates=1\n"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("ANSWER dialog 300 \"Fake Settings\" -> Cancel\n"), std::string::npos) << Log();
+    // An unused answer says which template it waits for.
+    Driver().Push(UiAnswer::Dialog(0));
+    Driver().ReportUnused();
+    EXPECT_NE(Log().find("UNUSED dialog template=0\n"), std::string::npos) << Log();
+}
+
 TEST_F(UiDriverTest, ModelessCallbackRunsUntilItIsDone)
 {
     auto shared = std::make_shared<FakeDialog>(true);
@@ -538,6 +574,7 @@ TEST_F(UiDriverTest, AnswersFileErrorsNameTheAnswerAndLoadNothing)
         {"[{\"kind\": \"dialog\", \"values\": {\"1\": null}}]", "control 1: a control value is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"poke\": 1}]}]", "step 1: a step is"},
         {"[{\"kind\": \"dialog\", \"template\": -4}]", "\"template\" has a value"},
+        {"[{\"kind\": \"dialog\", \"button\": \"\"}]", "\"button\" has a value"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1}]}]", "step 1: a step is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"select\": 1, \"item\": true}]}]", "step 1: an item is"},
         {"[{\"kind\": \"dialog\", \"steps\": [{\"header\": 1, \"column\": \"a\"}]}]", "step 1: a step is"},

@@ -75,6 +75,7 @@ public:
     bool UiClick(int controlId, std::string& error) override;
     bool UiDoubleClick(int controlId, std::string& error) override;
     bool UiAct(const UiStep& step, std::string& shown, std::string& error) override;
+    int UiButtonWithLabel(const std::string& label) const override;
     void UiClose() override;
     void UiPump() override;
 

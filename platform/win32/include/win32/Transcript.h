@@ -27,7 +27,8 @@ namespace win32 {
 //   ANSWER folder "Caption" "Prompt" folder="/start" flags=0x8470 -> ["/out"]
 //   ERROR open "Caption": answer 3: /in/x.pdf does not exist
 //                                            (the answer's place among those given)
-//   OPEN dialog 104 "Caption" modal
+//   OPEN dialog 104 "Caption" modal          (dialog 0: one without a template,
+//                                            such as the host's progress display)
 //   ERROR dialog 104 "Caption": answer 1: step 2: control 1005 is disabled
 //   ANSWER dialog 104 "Caption" -> OK        (or DEFAULT ... -> Cancel)
 //     1001 "Name:" edit "12"                 (id, label, kind, final value)
@@ -39,7 +40,11 @@ namespace win32 {
 //     1006 "Parts:" list ["a", "b"]          (a multiple-selection list)
 //       choices ["a", "b", "c"]
 //     4016 "Progress" progress 3 of 0..100
-//     1141 "" listview 3 rows ["2 : b.pdf"]  (row count, selected rows' first column)
+//     1141 "" listview 3 rows ["2 : b.pdf"]  (row count, selected rows' first column;
+//       columns ["Name", "Pages"]             then the headings and every row's
+//       0: ["1 : a.pdf", "3"]                 cell texts, rows counted from 0)
+//       1: ["2 : b.pdf", "5"]
+//       2: ["3 : c.pdf", "1"]
 //     1200 "" tree 5 items "Document 1/Pages 1-3"   (the selected item's path, or null)
 //     1002 "" spin 7 of 1..12
 //     1003 "" slider 40 of 0..100

@@ -81,16 +81,22 @@ using UiDialogCallback = std::function<bool(UiDialog& dialog, int updates)>;
 //   UiAnswer::Dialog(104).Set(1001, "12").Check(1002, true).Button(UiOk)
 struct UiAnswer {
     UiKind kind = UiKind::Note;
-    // Matching: empty texts and template 0 match anything; caption and text
-    // match when they occur in the prompt's caption and text.
+    // Matching: empty texts and kAnyTemplate match anything; caption and
+    // text match when they occur in the prompt's caption and text. Template
+    // 0 matches the dialogs that have no template (the host's progress
+    // display, a property sheet), as the transcript shows them: "dialog 0".
+    static constexpr int kAnyTemplate = -1;
     std::string caption;
     std::string text;
-    int templateId = 0;
+    int templateId = kAnyTemplate;
     // Reply. The button defaults to the affirmative one: OK (Yes for a
     // question, the first button of a message box's set). A dialog answer
-    // with hasButton false presses no button after its steps.
+    // with hasButton false presses no button after its steps. A dialog's
+    // button may be named by its label ("Apply"): buttonLabel is then
+    // looked up among the dialog's push buttons when the answer acts.
     int button = 0;
     bool hasButton = true;
+    std::string buttonLabel;
     std::string value;               // password prompts
     std::vector<std::string> paths;  // pickers
     std::vector<UiStep> steps;       // dialogs, in order, before the button
@@ -117,7 +123,8 @@ struct UiAnswer {
 
     UiAnswer& Caption(std::string value) { caption = std::move(value); return *this; }
     UiAnswer& Text(std::string value) { text = std::move(value); return *this; }
-    UiAnswer& Button(int id) { button = id; hasButton = true; return *this; }
+    UiAnswer& Button(int id) { button = id; hasButton = true; buttonLabel.clear(); return *this; }
+    UiAnswer& Button(std::string label) { button = 0; hasButton = true; buttonLabel = std::move(label); return *this; }
     UiAnswer& NoButton() { hasButton = false; return *this; }
     UiAnswer& Value(std::string entry) { value = std::move(entry); return *this; }
     UiAnswer& Set(int controlId, UiValue v);

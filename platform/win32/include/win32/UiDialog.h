@@ -144,6 +144,14 @@ public:
         error = std::string("this dialog cannot take a ") + UiStepName(step.kind) + " step";
         return false;
     }
+    // The id of the push button whose label reads `label` (its text without
+    // the '&' of its mnemonic, in any letter case); 0 when there is none.
+    // The default knows no labels.
+    virtual int UiButtonWithLabel(const std::string& label) const
+    {
+        (void)label;
+        return 0;
+    }
     // Closes the dialog as its close box does (Cancel); a modal dialog that
     // refuses is ended with Cancel all the same.
     virtual void UiClose() = 0;

@@ -59,8 +59,10 @@ public:
     //              "open" | "save" | "folder" | "dialog" | "menu"   (required)
     //   "caption", "text"   texts the prompt's caption / text must contain
     //              (a menu's text is its item texts joined by " | ")
-    //   "template" the dialog template id to match
-    //   "button"   "OK", "Cancel", "Yes", "No", ... or a control id; null
+    //   "template" the dialog template id to match (0: a dialog without a
+    //              template, shown as "dialog 0": the host's progress display)
+    //   "button"   "OK", "Cancel", "Yes", "No", ... or a control id; for a
+    //              dialog also a push button's label ("Apply"); null
     //              for a dialog round that presses no button; "Cancel"
     //              dismisses a menu
     //   "value"    a password prompt's entry

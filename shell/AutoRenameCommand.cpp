@@ -13,6 +13,7 @@
 #include "PathDialog.h"
 #include "PathText.h"
 #include "SettingsCabinet.h"
+#include "SettingsFile.h"
 #include "UniqueNames.h"
 #include "ZembrolinApp.h"
 
@@ -220,6 +221,7 @@ void OnAutoRenameFiles(void*)
     CreateFolderPath(GetFolderWithoutBackslash(path), false);
     {
         host::CabHolder cab(LoadCabFromFile(path));
+        NoteSettingsFile(path, !cab.IsNull());
         if (!cab.IsNull()) {
             // A settings file the dialog cannot read leaves it at its defaults.
             host::RunInFrame([&] { dialog.LoadSettings(cab.Get()); });

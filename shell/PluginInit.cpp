@@ -5,6 +5,7 @@
 #include "BatchCommands.h"
 #include "CommandProcs.h"
 #include "HostCallback.h"
+#include "HostFileSystem.h"
 #include "LanguageTable.h"
 #include "MergeByNameGlobals.h"
 #include "PluginToolbar.h"
@@ -153,13 +154,17 @@ void WriteSettingsBack(const CString& path)
 }
 
 // The merge-by-name settings as the settings file holds them; a file that
-// does not load leaves their defaults.
+// does not load leaves their defaults. The transcript names the settings
+// file and the registry profile the run starts from.
 void LoadGlobalSettings()
 {
     CZembrolinApp* app = GetZembrolinApp();
     if (app == nullptr)
         return;
     host::ASCab settings = LoadCabFromFile(app->GetSettingsFilePath());
+    NoteSettingsFile(app->GetSettingsFilePath(), !host::IsNull(settings));
+    const CString profile = app->GetProfileFilePath();
+    NoteSettingsFile(profile, PathExists(profile) && FileExists(profile));
     if (host::IsNull(settings))
         return;
     host::CabHolder held(settings);

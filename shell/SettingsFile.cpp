@@ -7,6 +7,8 @@
 
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
 
 namespace {
 
@@ -52,4 +54,12 @@ bool SaveSettings(LPCSTR path, host::ASCab cab)
 CString GetLastSettingsBackupPath()
 {
     return g_lastBackupPath;
+}
+
+void NoteSettingsFile(LPCSTR path, bool read)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const char* outcome = read ? "read" : (PathExists(path) ? "unreadable: defaults" : "absent: defaults");
+    win32::Transcript::Instance().Write("SETTINGS " + win32::JsonQuote(path) + " " + outcome);
 }

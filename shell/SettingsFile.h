@@ -28,3 +28,9 @@ bool SaveSettings(LPCSTR path, host::ASCab cab);
 // The path an unreadable settings file was moved to by the last
 // OpenSettingsForUpdate (empty when none was).
 CString GetLastSettingsBackupPath();
+
+// Names in the transcript a file of stored settings the run starts from
+// and what it took from it: `SETTINGS "PATH" read` when `read`, else
+// `SETTINGS "PATH" absent: defaults` or, for a file that is there,
+// `SETTINGS "PATH" unreadable: defaults`. Nothing for an empty path.
+void NoteSettingsFile(LPCSTR path, bool read);

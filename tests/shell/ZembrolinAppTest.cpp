@@ -191,3 +191,31 @@ TEST_F(ZembrolinAppTest, UnattendedStartLogsTheSequenceAndQuitsEvenWhenItDoesNot
     log = testsupport::ReadFile(m_dir.File("quiet/Tolvane/Morvantis/Morvantis.log"));
     EXPECT_FALSE(Contains(log, "MORVANTIS")) << log;
 }
+
+// Each run names the files of stored settings it starts from: the settings
+// file, which the first run's unload writes and the next run reads, and the
+// registry profile; a settings file that does not read starts from the
+// defaults and is kept aside.
+TEST_F(ZembrolinAppTest, TheTranscriptNamesTheSettingsFilesARunStartsFrom)
+{
+    const std::string appData = m_dir.File("data");
+    const std::string settings = "SETTINGS \"" + appData + "/Tolvane/Morvantis/Morvantis.cfs\" ";
+    const std::string profile = "SETTINGS \"" + appData + "/Tolvane/Morvantis.ini\" ";
+    int status = -1;
+    std::string output = RunPdfhost("", appData, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(Contains(output, settings + "absent: defaults\n")) << output;
+    EXPECT_TRUE(Contains(output, profile + "absent: defaults\n")) << output;
+
+    testsupport::WriteFile(appData + "/Tolvane/Morvantis.ini", "[MergeSettings]\nSaveToFile=1\n");
+    output = RunPdfhost("", appData, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(Contains(output, settings + "read\n")) << output;
+    EXPECT_TRUE(Contains(output, profile + "read\n")) << output;
+
+    testsupport::WriteFile(appData + "/Tolvane/Morvantis/Morvantis.cfs", "not a cabinet");
+    output = RunPdfhost("", appData, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_TRUE(Contains(output, settings + "unreadable: defaults\n")) << output;
+    EXPECT_EQ(testsupport::ReadFile(appData + "/Tolvane/Morvantis/Morvantis.cfs.bak"), "not a cabinet");
+}

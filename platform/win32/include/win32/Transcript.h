@@ -16,7 +16,8 @@ namespace win32 {
 // (the safe default, no answer matched), ERROR (an answer that could not be
 // applied, or a choice a picker refused), OPEN and CLOSE (a dialog appears,
 // a modeless one goes), TIP (a tool-tip a hover step showed), UNUSED (an
-// answer left at the end). The controls of a property sheet's pages that
+// answer left at the end), SETTINGS (a file of stored settings the
+// plug-in starts from). The controls of a property sheet's pages that
 // were shown follow the sheet's own. Texts are JSON
 // string literals (see JsonQuote); a password never appears, only ***.
 //   ANSWER note "Caption" "Text" -> OK
@@ -61,6 +62,11 @@ namespace win32 {
 //   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
 //   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)
 //   UNUSED dialog template=104 caption="Split"
+//   SETTINGS "/cfg/Tolvane/Morvantis/Morvantis.cfs" read
+//   SETTINGS "/cfg/Tolvane/Morvantis.ini" absent: defaults
+//                                            (a file of stored settings a
+//                                            run starts from; or
+//                                            "unreadable: defaults")
 // A line never holds a line break: texts are escaped. Nor does it hold the
 // characters that reorder how text shows (U+202E RIGHT-TO-LEFT OVERRIDE and
 // the other bidirectional controls: U+061C, U+200E, U+200F, U+202A to

@@ -88,6 +88,22 @@ TEST_F(DlgCreatePageLabelsTest, OkRefusesABadPatternEvenWhenUnusedAndAnEmptyArea
     EXPECT_TRUE(Contains(Log(), kNoAreaMessage)) << Log();
 }
 
+// The "Learn more about this operation" link shows the hand cursor under the
+// mouse, as the other dialogs' help links do.
+TEST_F(DlgCreatePageLabelsTest, TheLearnMoreLinkShowsTheHandCursor)
+{
+    L dialog;
+    HCURSOR shown = nullptr;
+    Driver().Push(InspectLabels([&](HWND hwnd) {
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        HWND link = GetDlgItem(hwnd, L::IDC_LEARN_MORE);
+        SendMessageA(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        shown = GetCursor();
+    }));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, LoadCursorA(nullptr, IDC_HAND));
+}
+
 TEST_F(DlgCreatePageLabelsTest, AreasAreNumberedInListOrderAfterARemoval)
 {
     L dialog;

@@ -481,9 +481,6 @@ TEST_F(DlgSplitSettingsTest, FileNamePartList)
     }
     CDlgSplitSettings dialog(nullptr);
     ASSERT_TRUE(Load(dialog, command));
-    const std::string label = CFileNamePart(command.m_Settings.m_FilenameSettings.m_arrFileNameParts[0])
-                                  .GetShortDescription()
-                                  .GetString();
     Driver().Push(UiAnswer::Dialog(D::kTemplateId)
                       .Click(D::IDC_PART_DELETE)
                       .NoButton());
@@ -506,7 +503,39 @@ TEST_F(DlgSplitSettingsTest, FileNamePartList)
     ASSERT_EQ(parts.GetSize(), 2);
     EXPECT_EQ(parts[0].m_nFileConstructionMode, kPartInputName);
     EXPECT_EQ(parts[1].m_nFileConstructionMode, kPartPageLabel);
-    (void)label;
+}
+
+// "Browse..." puts the chosen folder in the output folder field with a
+// separator after it, so output names can be joined to it.
+TEST_F(DlgSplitSettingsTest, BrowseAppendsASeparatorToTheChosenFolder)
+{
+    const std::string out = m_dir.File("out");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(out));
+    const struct {
+        std::string chosen;
+        std::string shown;
+    } cases[] = {{out, out + "/"}, {out + "/", out + "//"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        CSplitCommand command;
+        command.m_Settings.m_FilenameSettings.m_strOutPutFolder = "/tmp/";
+        CDlgSplitSettings dialog(nullptr);
+        ASSERT_TRUE(Load(dialog, command));
+        win32::Transcript::Instance().Clear();
+        std::string shown;
+        Driver().Push(UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
+            CDialog* live = CDialog::FromUi(ui);
+            live->SendMessage(WM_COMMAND, MAKEWPARAM(D::IDC_BROWSE, BN_CLICKED));
+            char text[4096] = {};
+            GetDlgItemTextA(live->m_hWnd, D::IDC_OUTPUT_FOLDER, text, sizeof text);
+            shown = text;
+            live->EndDialog(IDCANCEL);
+            return true;
+        }));
+        Driver().Push(UiAnswer::Folder(c.chosen));
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(DlgSplitSettingsTest, ClearSettingsAsksThenStartsFromTheDefaults)

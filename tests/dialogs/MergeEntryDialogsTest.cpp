@@ -1,7 +1,8 @@
 // The small dialogs of the merge documents dialog, run in-process and
 // answered as an answers file does: the input document editor (page range,
 // its checks, bookmark title, subset, reverse, pages per interleave round),
-// the input folder editor, the output properties and the error report.
+// the input folder editor, the output properties and the error report; and
+// the list buttons of the merge documents dialog.
 #include <string>
 #include <vector>
 
@@ -338,6 +339,74 @@ TEST_F(MergeEntryDialogsTest, MergeListImportReportsProblemsByLine)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_EQ(job.m_arrInputFiles.GetSize(), 3);
+}
+
+// The list buttons of the merge documents dialog: "Duplicate Entry" puts a
+// copy of the selected entry in its place and moves it down, "Move Up..."
+// and "Move Down..." move the selected entry one place and are disabled at
+// the ends; an empty list disables OK and "Export To Text...", and
+// "Save..." then asks for a document and offers no file to write.
+TEST_F(MergeEntryDialogsTest, MergeListDuplicatesAndMovesEntriesAndAnEmptyListSavesNothing)
+{
+    using C = CDlgCombineDocuments;
+    MergeCommand job;
+    for (const char* name : {"a", "b", "c"}) {
+        CCombineEntry entry = Entry(0, -1);
+        entry.m_strInputDocument = m_dir.File(std::string(name) + ".pdf").c_str();
+        entry.m_strBookmarkTitle = name;
+        job.AddInputDocument(entry);
+    }
+    auto order = [&job] {
+        std::string titles;
+        for (INT_PTR i = 0; i < job.m_arrInputFiles.GetSize(); ++i)
+            titles += job.m_arrInputFiles[i].m_strBookmarkTitle.GetString();
+        return titles;
+    };
+    std::vector<std::string> seen;
+    Driver().Push(win32::UiAnswer::Dialog(C::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
+        CDialog* dialog = CDialog::FromUi(ui);
+        CListCtrl* list = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(C::IDC_INPUTS));
+        auto click = [dialog](int id) { dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); };
+        auto enabled = [dialog](int id) { return dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+        // The order, the selected row, and which of Move Up, Move Down,
+        // Duplicate, OK and Export are enabled.
+        auto state = [&] {
+            std::string text = order() + " " + std::to_string(list->GetNextItem(-1, LVNI_SELECTED)) + " ";
+            const int buttons[] = {C::IDC_MOVE_UP, C::IDC_MOVE_DOWN, C::IDC_DUPLICATE_ENTRY, IDOK, C::IDC_EXPORT};
+            for (int id : buttons)
+                text += enabled(id) ? "1" : "0";
+            seen.push_back(text);
+        };
+        list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        click(C::IDC_DUPLICATE_ENTRY);
+        state();
+        EXPECT_EQ(std::string(list->GetItemText(1, 0)), "2 : a.pdf");
+        list->SetItemState(-1, 0, LVIS_SELECTED);
+        list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        click(C::IDC_MOVE_DOWN);
+        state();
+        click(C::IDC_MOVE_DOWN);
+        state();
+        click(C::IDC_MOVE_UP);
+        state();
+        for (int i = 0; i < 4; ++i)
+            click(C::IDC_REMOVE);
+        state();
+        click(C::IDC_SAVE_SETTINGS);
+        click(IDCANCEL);
+        return true;
+    }));
+    Answer("{\"kind\": \"messagebox\", \"text\": \"You need to select at least one document for merging.\","
+           " \"button\": \"OK\"}");
+    {
+        C dialog(job);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"aabc 0 01111", "abac 2 11111", "abca 3 10111", "abac 2 11111",
+                                              " -1 00000"}));
+    EXPECT_EQ(Driver().PendingCount(), 0u);
+    EXPECT_FALSE(Contains(Log(), "MergeSettings")) << Log();
+    EXPECT_EQ(job.m_arrInputFiles.GetSize(), 0);
 }
 
 }  // namespace

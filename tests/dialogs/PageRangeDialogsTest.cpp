@@ -10,6 +10,7 @@
 #include "DialogEnterPageRanges.h"
 #include "DlgPageRange.h"
 #include "OutputDocumentInfo.h"
+#include "OutputDocumentProperties.h"
 #include "PageElementKinds.h"
 
 using D = CDlgSplitSettings;
@@ -227,6 +228,44 @@ TEST_F(PageRangeDialogsTest, AddPageRangeToTheSelectedDocument)
     EXPECT_TRUE(Contains(Log(), "button OK: control 1 is disabled")) << Log();
 }
 
+// A new range starts with the watermark text last accepted, for the life of
+// the plug-in: a cancelled dialog or a range without pages leaves it as it
+// was.
+TEST_F(PageRangeDialogsTest, ANewRangeStartsWithTheLastAcceptedWatermarkText)
+{
+    struct Step {
+        const char* what;
+        const char* answers;
+        INT_PTR result;
+        const char* remembered;
+    };
+    const Step steps[] = {
+        {"accepted", R"J([{"kind": "dialog", "template": 313, "values": {"1771": true, "1772": "DRAFT"},
+                          "button": "OK"}])J",
+         IDOK, "DRAFT"},
+        {"cancelled", R"J([{"kind": "dialog", "template": 313, "values": {"1771": true, "1772": "Lost"},
+                           "button": "Cancel"}])J",
+         IDCANCEL, "DRAFT"},
+        {"no pages", R"J([{"kind": "dialog", "template": 313, "values": {"1771": true, "1772": "None", "1768": false},
+                           "button": "OK"},
+                          {"kind": "note", "text": "There are no pages in this range."},
+                          {"kind": "dialog", "template": 313, "button": "Cancel"}])J",
+         IDCANCEL, "DRAFT"},
+    };
+    std::string opened;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        CDlgPageRange dialog;
+        EXPECT_EQ(std::string(dialog.m_strWatermark), opened);
+        std::string error;
+        ASSERT_TRUE(Driver().LoadAnswersText(step.answers, error)) << error;
+        EXPECT_EQ(dialog.DoModal(), step.result);
+        EXPECT_EQ(Driver().PendingCount(), 0u) << Log();
+        EXPECT_EQ(std::string(CDlgPageRange::LastWatermarkText()), step.remembered);
+        opened = step.remembered;
+    }
+}
+
 TEST_F(PageRangeDialogsTest, EditingARangeOpensTheDialogOfItsRule)
 {
     CRangeOfPages plain = Pages(0, 2, 3);
@@ -418,6 +457,33 @@ TEST_F(PageRangeDialogsTest, TheDocumentMenuAddsPageRanges)
             R"J({"kind": "menu", "choice": "Add Page Ranges..."},
                {"kind": "dialog", "template": 312, "values": {"1742": true}, "button": "Cancel"})J");
     EXPECT_TRUE(Contains(Log(), "control 1742 is disabled")) << Log();
+}
+
+// A new output document's properties open with an automatic name, e-mail
+// off and the e-mail confirmation box checked, and OK keeps them so.
+TEST_F(PageRangeDialogsTest, ANewDocumentsPropertiesOpenWithTheDefaults)
+{
+    std::string error;
+    ASSERT_TRUE(Driver().LoadAnswersText(R"J([{"kind": "dialog", "caption": "Document Properties",
+                                               "steps": [{"select": 12320, "item": "Email Options"}],
+                                               "button": "OK"}])J",
+                                         error))
+        << error;
+    COutputDocumentInfo info;
+    win32::Transcript::Instance().Clear();
+    EXPECT_TRUE(EditOutputDocumentProperties(info, nullptr));
+    const std::string log = Log();
+    for (const char* line : {"1581 \"Assign output filename automatically\" radio 1\n",
+                             "1585 \"Overwrite document description using the following information:\" check 0\n",
+                             "1601 \"Send this document via email (requires a MAPI-enabled email client such as MS "
+                             "Outlook)\" check 0\n",
+                             "1607 \"Show email confirmation dialog before sending each email (for security check)\" "
+                             "check 1\n"})
+        EXPECT_TRUE(Contains(log, line)) << line << "\n" << log;
+    EXPECT_FALSE(info.m_bFileNameGiven);
+    EXPECT_FALSE(info.m_Email.m_bEnable);
+    EXPECT_TRUE(info.m_Email.m_bShowMailDialog);
+    EXPECT_FALSE(info.m_DocProperties.m_bOverwrite);
 }
 
 TEST_F(PageRangeDialogsTest, DocumentProperties)

@@ -125,7 +125,8 @@ TEST(LoadTest, PdfhostListsTheBuiltPlugIn)
     int status = 0;
     std::string bin = testsupport::OutputDir();
     std::string out = testsupport::RunCommand(
-        bin + "/pdfhost --plugin " + testsupport::ShellQuote(bin + "/Morvantis.api") + " --list 2>&1", &status);
+        bin + "/pdfhost --plugin " + testsupport::ShellQuote(bin + "/Morvantis.api") + " --list 2>/dev/null", &status);
+    // The listing is the standard output; the transcript goes to standard error.
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.substr(0, out.find('\n') + 1), "extension: TLVN:Morvantis\n");
     EXPECT_NE(out.find("\nbatch JavaScript \"JavaScript\" (host)\n"), std::string::npos) << out;

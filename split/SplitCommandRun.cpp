@@ -270,11 +270,22 @@ private:
             name = group.GetPageRangeText();
         ChangeCaseOfName(name);
 
+        // A name in a Windows absolute form (a drive letter, a network
+        // path) names a place of another system: the output goes into the
+        // output folder as for a relative name.
         CFilename file(groupFile);
-        const bool bAbsolute = file.IsAbsolute();
+        const bool bAbsolute = file.IsAbsolute() && !IsWindowsNetworkPath(groupFile);
         CString path;
         if (bAbsolute) {
-            path = MakeNameUniqueInMap(m_usedNames, groupFile);
+            // The number goes before the extension: "y1.pdf", not "y.pdf1".
+            CString base = WithForwardSlashes(groupFile);
+            base.Trim();
+            CString ending;
+            if (!extension.IsEmpty() && base.Right(extension.GetLength()) == extension) {
+                ending = extension;
+                base = base.Left(base.GetLength() - extension.GetLength());
+            }
+            path = MakeNameUniqueInMap(m_usedNames, base) + ending;
         } else {
             name = MakeNameUniqueInMap(m_usedNames, name);
             MakeValidPathText(name);

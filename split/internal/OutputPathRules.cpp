@@ -64,6 +64,14 @@ CString SafeRelativePath(const CString& path)
     return result;
 }
 
+bool IsWindowsNetworkPath(const CString& path)
+{
+    CString trimmed = path;
+    trimmed.TrimLeft();
+    return trimmed.GetLength() >= 2 && (trimmed[0] == '/' || trimmed[0] == '\\') &&
+           (trimmed[1] == '/' || trimmed[1] == '\\');
+}
+
 CString WithForwardSlashes(const CString& path)
 {
     CString result = path;

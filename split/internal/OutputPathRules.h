@@ -20,6 +20,9 @@ CString WithoutSeparators(const CString& text);
 CString SafeRelativePath(const CString& path);
 // '\' replaced by '/' (paths from settings written on Windows).
 CString WithForwardSlashes(const CString& path);
+// A path in the Windows network form: two separators ('\' or '/') first
+// ("\\server\share\z.pdf").
+bool IsWindowsNetworkPath(const CString& path);
 // IsSameFile (SameFile.h) against the input for the many output paths of one run. The
 // names of the first output folder asked about are read once when the run
 // has many outputs and the folder holds not many more files than that: a

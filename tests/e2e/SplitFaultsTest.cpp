@@ -284,3 +284,37 @@ TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
     EXPECT_TRUE(Shows("note \"pdfhost\" \"The split produced no output file.")) << m_transcript;
     EXPECT_TRUE(Outputs().empty());
 }
+
+TEST_F(SplitFaultsTest, GroupFileNamesClashingOrInWindowsFormsStayApartAndWhereTheyBelong)
+{
+    const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 5);
+    // Page-range groups with their own file names, one page each.
+    auto groups = [&](const std::vector<std::string>& names) {
+        std::string json = ", \"NumOutputFiles\": " + std::to_string(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            json += ", \"Doc" + std::to_string(i) + "\": {\"Filename\": \"" + names[i] +
+                    "\", \"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(i) +
+                    ", \"NumPages\": 1, \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
+        return json;
+    };
+    const std::vector<std::string> names = {OutFolder() + "/y.pdf", OutFolder() + "/y.pdf", m_dir.File("in/SELF.pdf"),
+                                            "\\\\\\\\server\\\\share\\\\z.pdf", "C:\\\\x\\\\w.pdf"};
+    struct {
+        const char* naming;
+        std::vector<std::string> out;
+    } cases[] = {{"", {"w.pdf", "y.pdf", "y1.pdf", "z.pdf"}},
+                 {", \"CreateFolders\": true", {"C_", "server", "y.pdf", "y1.pdf"}}};
+    for (const auto& c : cases) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("in/SELF1.pdf")));
+        ASSERT_EQ(RunBatch(Params(2, "", c.naming, groups(names)), {input}), 0) << m_transcript;
+        EXPECT_EQ(Names(OutFolder()), c.out) << c.naming;
+        // The clash numbers before the extension; the name that is the
+        // input's in other letters too.
+        EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/y1.pdf"), std::vector<std::string>{"P2"});
+        EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("in/SELF1.pdf")), std::vector<std::string>{"P3"});
+        EXPECT_EQ(Names(m_dir.File("in")), (std::vector<std::string>{"SELF1.pdf", "self.pdf"}));
+        EXPECT_FALSE(testsupport::FileExists("/server/share/z.pdf"));
+    }
+    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/server/share/z.pdf"), std::vector<std::string>{"P4"});
+    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/C_/x/w.pdf"), std::vector<std::string>{"P5"});
+}

@@ -114,6 +114,15 @@ bool HasEqualPrefix(LPCSTR a, LPCSTR b, int n)
     return second.size() >= bytes && second.compare(0, bytes, first, 0, bytes) == 0;
 }
 
+CString FirstCharacters(const CString& text, int n)
+{
+    const std::size_t length = static_cast<std::size_t>(text.GetLength());
+    std::size_t bytes = 0;
+    for (int count = 0; count < n && bytes < length; ++count)
+        bytes += Utf8CharLength(text.GetString(), length, bytes);
+    return text.Left(static_cast<int>(bytes));
+}
+
 bool KeepAlphanumericOnly(CString& text)
 {
     CString kept;

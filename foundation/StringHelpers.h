@@ -22,5 +22,7 @@ void SortStringArray(CStringArray& list, int mode);
 // The first min(n, length of a) characters of a equal those of b (which must
 // be at least that long); true for n <= 0.
 bool HasEqualPrefix(LPCSTR a, LPCSTR b, int n);
+// The first n characters of the text (never half of one); empty for n <= 0.
+CString FirstCharacters(const CString& text, int n);
 // Removes every character that is not an ASCII letter or digit; true.
 bool KeepAlphanumericOnly(CString& text);

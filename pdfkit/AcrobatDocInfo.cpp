@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "StringHelpers.h"
+
 #include "host/Host.h"
 
 namespace {
@@ -14,7 +16,10 @@ const char* const kCatalogKeys[] = {"URI",      "Lang",       "AA",         "Out
                                     "OpenAction", "PageMode", "PageLayout", "MarkInfo",
                                     "SpiderInfo", "ViewerPreferences", "Metadata"};
 
-const int kInfoBufferSize = 256;
+// An entry is read up to 255 characters; a character takes at most four
+// bytes.
+const int kInfoCharacters = 255;
+const int kInfoBufferSize = 4 * kInfoCharacters + 4;
 
 }  // namespace
 
@@ -28,7 +33,7 @@ bool CAcrobatDoc::GetInfo(LPCSTR key, CString& value)
         host::PDModel::DocGetInfo(m_pdDoc, key, buffer, kInfoBufferSize);
         buffer[kInfoBufferSize - 1] = '\0';
         if (buffer[0] != '\0') {
-            value = buffer;
+            value = FirstCharacters(buffer, kInfoCharacters);
             ok = true;
         }
     });

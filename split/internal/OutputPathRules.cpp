@@ -22,20 +22,6 @@ CString NameOf(const CString& normal)
 
 }  // namespace
 
-CString FirstCharacters(const CString& text, int n)
-{
-    if (n <= 0)
-        return CString();
-    const int length = text.GetLength();
-    int bytes = 0;
-    for (int count = 0; bytes < length && count < n; ++count) {
-        ++bytes;
-        while (bytes < length && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
-            ++bytes;
-    }
-    return text.Left(bytes);
-}
-
 CString WithoutSeparators(const CString& text)
 {
     CString result = text;

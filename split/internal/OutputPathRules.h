@@ -10,9 +10,6 @@
 
 namespace splitengine {
 
-// The first n characters of the UTF-8 text (never half a character); empty
-// for n <= 0.
-CString FirstCharacters(const CString& text, int n);
 // '/' and '\' replaced by '_', so the text is one name.
 CString WithoutSeparators(const CString& text);
 // Splits at '/' and '\', drops empty, "." and ".." components and joins the

@@ -318,3 +318,23 @@ TEST_F(SplitFaultsTest, GroupFileNamesClashingOrInWindowsFormsStayApartAndWhereT
     EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/server/share/z.pdf"), std::vector<std::string>{"P4"});
     EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/C_/x/w.pdf"), std::vector<std::string>{"P5"});
 }
+
+TEST_F(SplitFaultsTest, OutputsKeepEveryCharacterOfANonAsciiTitle)
+{
+    // 200 characters of two bytes each in UTF-8: every output's title keeps
+    // all of them.
+    const std::string input = m_dir.File("in/titled.pdf");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
+    testsupport::PdfFactory(4).SetInfo("Title", std::string(200, '\xE9')).Write(input);
+    std::string title;
+    for (int i = 0; i < 200; ++i)
+        title += "\xC3\xA9";
+    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 2", ", \"BaseFilename\": \"part\""), {input}), 0)
+        << m_transcript;
+    const std::vector<SplitOutput> outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 2u) << m_transcript;
+    for (const SplitOutput& output : outputs)
+        EXPECT_EQ(testsupport::RunCommand("pdfinfo " + ShellQuote(output.path) + " | sed -n 's/^Title: *//p'"),
+                  title + "\n")
+            << output.path;
+}

@@ -17,6 +17,23 @@ TEST_F(AcrobatDocInfoTest, InformationEntriesReadAndWrite)
     EXPECT_STREQ(value, "Quarterly report");
     EXPECT_TRUE(doc.GetInfo("Keywords", value));
     EXPECT_EQ(value.GetLength(), 255);
+    // 255 characters, however many bytes they take: "\xE9" in PDF text is
+    // two bytes of UTF-8, a character beyond the basic plane four.
+    CAcrobatDoc accented;
+    testsupport::PdfFactory accentedFactory(1);
+    accentedFactory.SetInfo("Title", std::string(300, '\xE9'));
+    ASSERT_TRUE(accented.Open(MakePdf("accented.pdf", accentedFactory).c_str()));
+    EXPECT_TRUE(accented.GetInfo("Title", value));
+    std::string accents;
+    for (int i = 0; i < 255; ++i)
+        accents += "\xC3\xA9";
+    EXPECT_STREQ(value, accents.c_str());
+    std::string clefs;
+    for (int i = 0; i < 300; ++i)
+        clefs += "\xF0\x9D\x84\x9E";
+    EXPECT_TRUE(accented.SetInfo("Subject", clefs.c_str()));
+    EXPECT_TRUE(accented.GetInfo("Subject", value));
+    EXPECT_STREQ(value, clefs.substr(0, 4 * 255).c_str());
     EXPECT_FALSE(doc.GetInfo("Author", value));
     EXPECT_TRUE(value.IsEmpty());
 

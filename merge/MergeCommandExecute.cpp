@@ -137,31 +137,6 @@ struct CTriedInput {
     CString reason;
 };
 
-// The version a file's PDF header gives when it is neither 1.x nor 2.x
-// ("3.0" for "%PDF-3.0"): such files claim to be PDF, but of a version no
-// document opens in. Empty for any other file.
-CString OtherPdfVersion(LPCSTR path)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return CString();
-    char header[9] = {};
-    UINT read = 0;
-    try {
-        read = file.Read(header, 8);
-    } catch (CException* error) {
-        // A file that cannot be read has no header to tell.
-        error->Delete();
-        read = 0;
-    }
-    file.Close();
-    if (read < 6 || std::memcmp(header, "%PDF-", 5) != 0 || IsPdfFile(path))
-        return CString();
-    CString version(header + 5, static_cast<int>(read) - 5);
-    version.Trim();
-    return version;
-}
-
 }  // namespace
 
 bool MergeCommand::IsOwnOutput(LPCSTR path) const
@@ -320,7 +295,7 @@ bool MergeCommand::Execute(bool showMessages)
                 if (!IsUsableInput(file, extensions, nullptr, &document, &reason)) {
                     // A folder's inputs are its PDF files and the files the
                     // host converts; other files are not merged.
-                    const CString version = OtherPdfVersion(file);
+                    const CString version = GetOtherPdfVersion(file);
                     if (IsPdfFile(file))
                         leaveOutUnusable(file, reason);
                     else if (!version.IsEmpty())
@@ -364,7 +339,7 @@ bool MergeCommand::Execute(bool showMessages)
             keepOpened(document, path);
             take(path, copy);
         } else {
-            const CString version = OtherPdfVersion(path);
+            const CString version = GetOtherPdfVersion(path);
             if (!version.IsEmpty()) {
                 leaveOutOtherVersion(path, version);
                 continue;

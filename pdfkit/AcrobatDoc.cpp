@@ -3,6 +3,7 @@
 #include "AcrobatPage.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "HostFileSystem.h"
@@ -274,22 +275,45 @@ int16_t CAcrobatDoc::RequestFormPermission(int nOperation)
     return host::PDModel::DocPermRequest(m_pdDoc, host::kPermObjForm, nOperation, nullptr);
 }
 
-bool IsPdfFile(LPCSTR path)
+namespace {
+
+// The first bytes of the file, at most count; empty when it cannot be read.
+std::string ReadFileHead(LPCSTR path, UINT count)
 {
     if (path == nullptr || *path == '\0')
-        return false;
+        return std::string();
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return false;
-    char buffer[kPdfSignatureLength + 1] = {};
+        return std::string();
+    std::string head(count, '\0');
     UINT read = 0;
     try {
-        read = file.Read(buffer, kPdfSignatureLength);
+        read = file.Read(&head[0], count);
     } catch (...) {
         read = 0;
     }
     file.Close();
-    return read == kPdfSignatureLength && IsPdfSignature(buffer);
+    head.resize(read);
+    return head;
+}
+
+}  // namespace
+
+bool IsPdfFile(LPCSTR path)
+{
+    const std::string head = ReadFileHead(path, kPdfSignatureLength);
+    return head.size() == static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data());
+}
+
+CString GetOtherPdfVersion(LPCSTR path)
+{
+    const std::string head = ReadFileHead(path, kPdfSignatureLength + 1);
+    if (head.size() < 6 || head.compare(0, 5, kPdfSignature) != 0 ||
+        (head.size() >= static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data())))
+        return CString();
+    CString version(head.data() + 5, static_cast<int>(head.size()) - 5);
+    version.Trim();
+    return version;
 }
 
 host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key)

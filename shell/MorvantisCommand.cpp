@@ -173,10 +173,14 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     // The menu's split refuses such a document too; a document opened with
     // its owner password is permitted everything.
     bool permitted = false;
+    CString notPdf;
     {
         CAcrobatDoc document(doc, DocOwnership::Wrap);
+        notPdf = SplitInputFileProblem(document);
         permitted = IsSplitPermitted(document);
     }
+    if (!notPdf.IsEmpty())
+        return SetErrorText(notPdf);
     if (!permitted)
         return SetErrorText(SplitRefusedBySecurityText());
     // The menu's split settings refuse a split by bookmarks of a document

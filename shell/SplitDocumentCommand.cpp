@@ -10,6 +10,7 @@
 #include "DlgSplitResults.h"
 #include "DlgSplitSettings.h"
 #include "HostText.h"
+#include "HostUi.h"
 #include "LanguageTable.h"
 #include "MessagePumps.h"
 #include "SettingsCabinet.h"
@@ -129,7 +130,10 @@ void OnSplitDocument(void*)
     CString refusal;
     // A host error while asking counts as a refusal.
     const host::FrameResult asked = host::RunInFrame([&] {
-        if (document.GetNumPages() < 2) {
+        refusal = SplitInputFileProblem(document);
+        if (!refusal.IsEmpty()) {
+            AlertHostNote(refusal);
+        } else if (document.GetNumPages() < 2) {
             refusal = GetLanguageText("IDS_LESS_THAN_2_PAGES", "The document has fewer than 2 pages and cannot be "
                                                                "split.");
             AlertLanguageText("IDS_LESS_THAN_2_PAGES", "");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "AcrobatDoc.h"
+#include "HostFileSystem.h"
 #include "LanguageTable.h"
 #include "SplitCommand.h"
 
@@ -21,6 +22,18 @@ bool IsSplitPermitted(CAcrobatDoc& document)
 {
     return document.RequestDocPermission(host::kPermOpModify) == 0 &&
            document.RequestDocPermission(host::kPermOpCopy) == 0;
+}
+
+CString SplitInputFileProblem(CAcrobatDoc& document)
+{
+    const CString path = document.GetFilePath();
+    if (path.IsEmpty() || !FileExists(path) || IsPdfFile(path))
+        return CString();
+    const CString version = GetOtherPdfVersion(path);
+    if (!version.IsEmpty())
+        return "The file is a PDF of version " + version + "; only PDF 1.x and 2.x documents can be split.";
+    return "The file is not a PDF file (it does not begin with \"%PDF-1.\" or \"%PDF-2.\"); only PDF 1.x and 2.x "
+           "documents can be split.";
 }
 
 CString SplitRefusedBySecurityText()

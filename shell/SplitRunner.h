@@ -21,6 +21,11 @@ bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCo
 // opened with its owner password. A host error reaches the caller's frame.
 bool IsSplitPermitted(CAcrobatDoc& document);
 
+// Why the document's file is not one the split takes: not a PDF file of
+// version 1.x or 2.x (IsPdfFile), what every command takes. Empty when it
+// is, and for a document without a file.
+CString SplitInputFileProblem(CAcrobatDoc& document);
+
 // Why a document IsSplitPermitted refuses is not split: the language
 // table's "IDS_SECURITY_NOT_PERMITING" and that it was opened without its
 // owner password.

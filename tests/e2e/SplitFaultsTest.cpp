@@ -338,3 +338,35 @@ TEST_F(SplitFaultsTest, OutputsKeepEveryCharacterOfANonAsciiTitle)
                   title + "\n")
             << output.path;
 }
+
+TEST_F(SplitFaultsTest, OnlyPdfOneAndTwoFilesAreSplit)
+{
+    // What merge and extraction refuse the split refuses too, in every mode:
+    // a header of another version, a header after other bytes.
+    const std::string good = WriteNumberedPdf(m_dir.File("in/good.pdf"), "P", 4);
+    const std::string bytes = testsupport::ReadFile(good);
+    std::string third = bytes;
+    third.replace(0, 8, "%PDF-3.0");
+    testsupport::WriteFile(m_dir.File("in/third.pdf"), third);
+    testsupport::WriteFile(m_dir.File("in/late.pdf"), "preamble\n" + bytes);
+    const std::string params = Params(0, "\"EqualPagesNumber\": 2");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"third.pdf", "The file is a PDF of version 3.0; only PDF 1.x and 2.x documents can be split."},
+                 {"late.pdf", "The file is not a PDF file (it does not begin with \"%PDF-1.\" or \"%PDF-2.\"); only PDF "
+                              "1.x and 2.x documents can be split."}};
+    for (const auto& c : cases) {
+        const std::string input = m_dir.File(std::string("in/") + c.name);
+        EXPECT_EQ(RunBatch(params, {input}), 1) << m_transcript;
+        EXPECT_EQ(LastLine(), "pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " +
+                                  input + ": " + c.reason);
+        EXPECT_EQ(RunPdfhostMenu(m_dir, "[]", "TLVN:Morvantis", ShellQuote(input), "", m_transcript), 2)
+            << m_transcript;
+        EXPECT_EQ(LastLine(), std::string("pdfhost: \"TLVN:Morvantis\": bad input: ") + c.reason);
+        EXPECT_FALSE(Shows("dialog 104")) << m_transcript;
+        EXPECT_TRUE(Outputs().empty());
+    }
+    EXPECT_EQ(RunBatch(params, {good}), 0) << m_transcript;
+    EXPECT_EQ(Outputs().size(), 2u);
+}

@@ -140,8 +140,14 @@ void MakeInputBookmarks(CAcrobatDoc& document, CAcrobatDoc& source, const CCombi
         PD::BookmarkSetOpen(current, false);
     }
     if (input.m_bTransferBookmarks && source.HasBookmarks()) {
+        const INT_PTR known = source.GetErrors().GetSize();
         document.CopyBookmarksFrom(source, current, nPageOffset, input);
         PD::BookmarkSetOpen(current, false);
+        // What the copy left out of the input's bookmarks (an outline too
+        // deep, a loop) is a problem of the merge.
+        const CStringArray& errors = source.GetErrors();
+        for (INT_PTR i = known; i < errors.GetSize(); ++i)
+            document.AddError("Input document " + input.m_strInputDocument + ": " + errors[i]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuRun.h"
+#include "MergeCommand.h"
 #include "PdfFactory.h"
 #include "SplitCabinets.h"
 #include "SplitOutputs.h"
@@ -369,4 +370,49 @@ TEST_F(SplitFaultsTest, OnlyPdfOneAndTwoFilesAreSplit)
     }
     EXPECT_EQ(RunBatch(params, {good}), 0) << m_transcript;
     EXPECT_EQ(Outputs().size(), 2u);
+}
+
+TEST_F(SplitFaultsTest, AnOutlineDeeperThanTheWalkGoesIsCutAndSaidSoBySplitAndMerge)
+{
+    // One chain of bookmarks 4,100 levels deep; the walk goes 4,096 deep.
+    const std::string input = m_dir.File("in/deep.pdf");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
+    testsupport::PdfFactory pdf(2);
+    for (int level = 0; level < 4100; ++level)
+        pdf.AddBookmark("L" + std::to_string(level + 1), level % 2, level);
+    pdf.Write(input);
+    const std::string cut = "The bookmarks nest deeper than 4096 levels; the bookmarks below that level are left out.";
+
+    // The split's outputs keep the levels it reads, and the run says what
+    // it left out.
+    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 2, \"TransferBookmarks\": true", ", \"BaseFilename\": \"part\""),
+                       {input}),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Contains(LastLine(), "1 output document(s) created, 1 error(s) listed in " + OutFolder() +
+                                         "/deep_split_errors.txt; the first: " + cut))
+        << m_transcript;
+    EXPECT_TRUE(Contains(testsupport::ReadFile(OutFolder() + "/deep_split_errors.txt"), "Error 1: " + cut));
+    ASSERT_EQ(Outputs().size(), 1u);
+    const std::string outline = testsupport::RunCommand("mutool show " + ShellQuote(Outputs()[0].path) + " outline");
+    EXPECT_EQ(std::count(outline.begin(), outline.end(), '\n'), 4096) << outline.substr(0, 200);
+
+    // The merge's transcript says it too, naming the input.
+    MergeCommand job;
+    job.m_bSaveToFile = true;
+    job.m_strOutputFilePath = m_dir.File("merged.pdf").c_str();
+    CCombineEntry entry;
+    entry.m_strInputDocument = input.c_str();
+    entry.m_nLastPage = -1;
+    entry.m_bTransferBookmarks = true;
+    job.AddInputDocument(entry);
+    const std::string params =
+        WriteCabinetFile(m_dir.File("merge.cab"), [&](host::ASCab cab) { job.SaveToCab(cab); });
+    EXPECT_EQ(testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", params, "", m_dir.Path(), "", m_transcript),
+              0)
+        << m_transcript;
+    EXPECT_TRUE(Shows("REPORT warning \"TLVN_Dravenholm_MergeCommand\" 0x00000000 \"Input document " + input + ": " +
+                      cut + "\""))
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageCount(m_dir.File("merged.pdf")), 2);
 }

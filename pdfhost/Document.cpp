@@ -456,6 +456,8 @@ bool Document::MendPageTree()
     };
     firstVisit(root);
     bool mended = false;
+    int pagesBefore = 0;
+    m_unreadablePages.clear();
     std::vector<Frame> stack{Frame{root, 0, 0}};
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -464,6 +466,11 @@ bool Document::MendPageTree()
             int at = frame.nextKid;
             pdf_obj* kid = pdf_array_get(ctx, kids, at);
             if (!pdf_is_dict(ctx, kid) || !firstVisit(kid)) {
+                // A reference to an object that should be a page or a node
+                // and that the engine could not read.
+                if (pdf_is_indirect(ctx, kid) && !pdf_is_dict(ctx, kid) && pdf_to_num(ctx, kid) > 0 &&
+                    pdf_to_num(ctx, kid) < pdf_xref_len(ctx, m_pdf))
+                    m_unreadablePages.emplace_back(pagesBefore + 1, pdf_to_num(ctx, kid));
                 Mu(ctx, "mending the page tree", [&] { pdf_array_delete(ctx, kids, at); });
                 mended = true;
                 continue;
@@ -472,8 +479,10 @@ bool Document::MendPageTree()
             if (pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids))) ||
                 pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Pages)))
                 stack.push_back(Frame{kid, 0, 0});
-            else
+            else {
                 frame.count++;
+                ++pagesBefore;
+            }
             continue;
         }
         if (frame.nextKid < pdf_array_len(ctx, kids)) {

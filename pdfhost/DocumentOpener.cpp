@@ -8,6 +8,8 @@
 #include "internal/PasswordMemory.h"
 #include "internal/PasswordPrompt.h"
 
+#include "win32/Transcript.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -329,6 +331,12 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     doc->Security().SetOpenPassword(password);
 
     const bool mended = doc->MendPageTree();
+    // A page the engine cannot read opens as no page: say which.
+    for (const auto& [place, number] : doc->UnreadablePages())
+        win32::Transcript::Instance().Write(
+            "pdfhost: warning: " + path + ": page " + std::to_string(place) + " (object " + std::to_string(number) +
+            ") cannot be read, so the document opens without it: the page is damaged, or it nests objects more "
+            "deeply than the PDF engine reads (about 240 levels)");
     int pages = doc->PageCount();
     bool repaired = false;
     bool linearized = false;

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace pdfhost {
 
 namespace {
 
-constexpr int kMaxDepth = 100;
+// Far deeper than the engine reads an object of a file (about 240 levels,
+// bounded by its error frames), so whatever a page of a file holds is
+// copied; only objects built deeper in memory meet the bound.
+constexpr int kMaxDepth = 1000;
 
 // What a target remembers of the copies made into it, by source document.
 struct GraftMemory : AreaState {
@@ -235,7 +239,9 @@ void ObjectGrafter::CollectTargets(pdf_obj* obj, int depth, bool shallow, std::v
     if (!dict && !pdf_is_array(ctx, obj))
         return;
     if (depth > kMaxDepth)
-        Raise(host::kErrPDFBadObject, "copying an object nested too deeply");
+        Raise(host::kErrPDFEngine, (m_what.empty() ? std::string("an object") : m_what) +
+                                       " holds an object nested more than " + std::to_string(kMaxDepth) +
+                                       " levels deep, deeper than a copy goes");
     const int length = dict ? pdf_dict_len(ctx, obj) : pdf_array_len(ctx, obj);
     for (int i = 0; i < length; ++i)
         CollectTargets(dict ? pdf_dict_get_val(ctx, obj, i) : pdf_array_get(ctx, obj, i), depth + 1, shallow,

@@ -8,6 +8,7 @@
 #include "internal/PageLabelRanges.h"
 #include "internal/PdfTextString.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -82,6 +83,7 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
     for (size_t i = 0; i < sources.size(); ++i) {
         if (cancel != nullptr && cancel(cancelClient))
             Raise(host::kErrGeneral, "inserting pages was cancelled");
+        m_grafter.SetWhat("page " + std::to_string(start + static_cast<int>(i) + 1));
         MuObj page = CopyPageDict(sources[i]);
         mu::UpdateObject(m_target.Pdf(), copies[i], page.Get());
         pdf_obj* copy = m_target.IndirectRef(copies[i]);
@@ -90,6 +92,7 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
             mu::DictPut(copy, PDF_NAME(Annots), annots.Get());
         progress.Step(static_cast<int32_t>(i + 1));
     }
+    m_grafter.SetWhat(std::string());
 
     const int oldCount = m_target.PageCount();
     for (size_t i = 0; i < copies.size(); ++i)

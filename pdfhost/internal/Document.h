@@ -102,6 +102,9 @@ public:
     // kids that are not dictionaries or were met before (loops, shared
     // nodes) taken out. True when something was mended.
     bool MendPageTree();
+    // The pages the mend left out because the engine could not read them
+    // (each its 1-based place among the pages and its object number).
+    const std::vector<std::pair<int, int>>& UnreadablePages() const { return m_unreadablePages; }
 
     // --- Flags (PDModel DocFlags / DocSetFlags) ---
     uint32_t Flags() const { return m_flags; }
@@ -172,6 +175,7 @@ private:
     // Object number of every page in order, built on the first lookup of a
     // well-formed tree (see BuildPageMap) and dropped by any edit that may
     // reach the tree; empty when unknown.
+    std::vector<std::pair<int, int>> m_unreadablePages;
     std::vector<int> m_pageMap;
     int m_pageMapRepairs = 0;
     bool m_pageMapRefused = false;  // the tree was not mappable; not tried again until an edit

@@ -22,7 +22,9 @@
 #include "internal/MuObjects.h"
 #include "internal/ResourceUse.h"
 
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pdfhost {
@@ -56,6 +58,9 @@ public:
     // Forms, tiling patterns and Type 3 fonts copied from now on take only
     // the resources their content uses.
     void TrimResources(bool trim) { m_trimResources = trim; }
+
+    // What is being copied, for the errors ("page 3"); an object by default.
+    void SetWhat(std::string what) { m_what = std::move(what); }
 
     // Whether a page reference became null since the last ResetDropped.
     bool DroppedPage() const { return m_droppedPage; }
@@ -92,6 +97,7 @@ private:
     std::vector<std::pair<int, int>> m_pending;
     bool m_droppedPage = false;
     bool m_trimResources = false;
+    std::string m_what;
 };
 
 }  // namespace pdfhost

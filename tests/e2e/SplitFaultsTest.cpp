@@ -416,3 +416,29 @@ TEST_F(SplitFaultsTest, AnOutlineDeeperThanTheWalkGoesIsCutAndSaidSoBySplitAndMe
         << m_transcript;
     EXPECT_EQ(testsupport::PdfPageCount(m_dir.File("merged.pdf")), 2);
 }
+
+TEST_F(SplitFaultsTest, PagesNestingObjectsDeeplyAreCopiedAsFarAsTheEngineReads)
+{
+    // Page 1 nests an array 150 levels deep, page 3 300 levels: the engine
+    // reads the first (qpdf copies it too), not the second, and the host
+    // says which page it leaves out and why.
+    auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    const std::string input = m_dir.File("in/deep.pdf");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
+    testsupport::PdfFactory(3)
+        .AddPageEntries(0, "/PieceInfo << /X << /Private " + nested(150) + " >> >>")
+        .AddPageEntries(2, "/PieceInfo << /X << /Private " + nested(300) + " >> >>")
+        .Write(input);
+    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 1", ", \"BaseFilename\": \"part\""), {input}), 0)
+        << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "pdfhost: warning: " + input + ": page 3 (object ")) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, ") cannot be read, so the document opens without it: the page is damaged, or it "
+                                       "nests objects more deeply than the PDF engine reads"))
+        << m_transcript;
+    const std::vector<SplitOutput> outputs = Outputs();
+    ASSERT_EQ(outputs.size(), 2u) << m_transcript;
+    EXPECT_EQ(AllPages(outputs), (std::vector<int>{1, 2}));
+    const std::string first = testsupport::RunCommand("qpdf --qdf --object-streams=disable " +
+                                                      ShellQuote(outputs[0].path) + " - 2>/dev/null | tr -d ' \\n'");
+    EXPECT_TRUE(Contains(first, nested(150))) << first.substr(0, 400);
+}

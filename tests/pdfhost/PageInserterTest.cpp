@@ -137,6 +137,47 @@ TEST_F(PageInserterTest, CopiesOfAStreamFollowItsChangesInTheSource)
     PD::DocClose(source);
 }
 
+// Objects are copied as deep as the engine reads those of a file; one built
+// deeper in memory stops the copy, which names the page.
+TEST_F(PageInserterTest, AnObjectTooDeepToCopyNamesItsPage)
+{
+    SmallPdf pdf;
+    pdf.AddPage("", "<< >>", "/PieceInfo << /X << /Private " + std::string(200, '[') + std::string(200, ']') + " >> >>");
+    pdf.AddPage("");
+    const std::string path = m_dir.File("deep.pdf");
+    pdf.Write(path);
+    host::PDDoc source = Open(path);
+    const std::string copied = Extract(source, 0, 1, "copied.pdf");
+    EXPECT_NE(testsupport::RunCommand("qpdf --qdf " + testsupport::ShellQuote(copied) + " - | tr -d ' \\n'")
+                  .find(std::string(200, '[')),
+              std::string::npos);
+
+    host::PDPage page = PD::DocAcquirePage(source, 1);
+    const host::CosObj dict = PD::PageCosObj(page);
+    PD::PageRelease(page);
+    const host::CosDoc cosDoc = PD::DocCosDoc(source);
+    host::CosObj inner = host::Cos::NewArray(cosDoc, false, 0);
+    for (int i = 0; i < 1100; ++i) {
+        host::CosObj outer = host::Cos::NewArray(cosDoc, false, 0);
+        host::Cos::ArrayPut(outer, 0, inner);
+        inner = outer;
+    }
+    host::Cos::DictPut(dict, Atom("Deep"), inner);
+    host::PDDoc target = PD::DocCreate();
+    try {
+        PD::DocInsertPages(target, -2, source, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "the copy went through";
+    } catch (const host::HostError& error) {  // the answer of the probe
+        EXPECT_NE(std::string(error.what()).find("page 2 holds an object nested more than 1000 levels deep, deeper "
+                                                 "than a copy goes"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(PD::DocPageCount(target), 0);
+    PD::DocClose(target);
+    PD::DocClose(source);
+}
+
 // A new document made of pages of large files (read as needed, not whole)
 // writes their content as it was when they were copied, whatever became of
 // the sources before the save: a stream changed in the source afterwards,

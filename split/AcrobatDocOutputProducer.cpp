@@ -72,8 +72,10 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     // page at its place), so the page index below stays true for the whole
     // production: links and bookmarks of every output look their pages up
     // in it.
-    for (CGroupOfPageRanges& group : groups)
+    for (CGroupOfPageRanges& group : groups) {
+        group.ComputeActualPages();
         group.MergeAdjacentRanges();
+    }
     splitengine::CGroupPageIndexScope pageIndex(groups, GetNumPages());
     const int previousMarks = m_nOutputMarks;
     const int previousRootOpen = m_nOutputRootOpen;

@@ -118,6 +118,12 @@ void CGroupOfPageRanges::MergeAdjacentRanges()
     }
 }
 
+void CGroupOfPageRanges::ComputeActualPages()
+{
+    for (CRangeOfPages& range : m_arrRanges)
+        range.ComputeActualPages();
+}
+
 void CGroupOfPageRanges::SortRangesAndRemoveDuplicates()
 {
     std::vector<CRangeOfPages> ranges(m_arrRanges.begin(), m_arrRanges.end());

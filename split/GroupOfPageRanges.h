@@ -67,6 +67,10 @@ public:
     // join only when the later one holds the pages just before the earlier
     // one, so the output's page order and padding stay as planned.
     void MergeAdjacentRanges();
+    // Recomputes every range's computed fields from its start, count and
+    // options (CRangeOfPages::ComputeActualPages): the pages an output copies,
+    // whatever a cabinet stored.
+    void ComputeActualPages();
     // Sorts by first page, then last page; of ranges with equal first pages
     // only the one with the largest last page stays.
     void SortRangesAndRemoveDuplicates();

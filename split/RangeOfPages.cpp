@@ -77,19 +77,19 @@ void CRangeOfPages::ComputeActualPages()
 
 int CRangeOfPages::GetPositionOfPage(int nPageIndex) const
 {
-    long long d = static_cast<long long>(nPageIndex) - m_nFirstPage;
-    if (d < 0 || nPageIndex > m_nLastPage || m_nStep == 0)
+    // The inverse of GetPageAt, whatever the computed fields hold.
+    if (m_nStep <= 0)
         return -1;
-    if (m_nOptions & kRangeReverseOrder)
-        d = static_cast<long long>(m_nLastPage) - nPageIndex;
-    if (d % m_nStep != 0)
+    const long long d = (m_nOptions & kRangeReverseOrder) ? static_cast<long long>(m_nLastPage) - nPageIndex
+                                                          : static_cast<long long>(nPageIndex) - m_nFirstPage;
+    if (d < 0 || d % m_nStep != 0 || d / m_nStep >= m_nNumActualPages)
         return -1;
     return ToPage(d / m_nStep);
 }
 
 int CRangeOfPages::GetPageAt(int nPosition) const
 {
-    if (m_nStep == 0 || nPosition < 0 || nPosition >= m_nNumActualPages)
+    if (m_nStep <= 0 || nPosition < 0 || nPosition >= m_nNumActualPages)
         return -1;
     long long offset = static_cast<long long>(nPosition) * m_nStep;
     if (m_nOptions & kRangeReverseOrder)

@@ -116,10 +116,14 @@ public:
     // lies beyond the last.
     void ComputeActualPages();
 
-    // The 0-based position at which the range takes the source page, or -1.
-    int GetPositionOfPage(int nPageIndex) const;
-    // The source page at the 0-based position, or -1.
+    // The source page at the 0-based position, or -1: positions 0 to the
+    // actual count - 1 take the first page onwards (the last page backwards
+    // when reversed) by the step. This is the one account of a range's
+    // pages that the walks and the split's page index follow.
     int GetPageAt(int nPosition) const;
+    // The 0-based position at which the range takes the source page (the
+    // inverse of GetPageAt), or -1.
+    int GetPositionOfPage(int nPageIndex) const;
     // An enabled rule's description alone; otherwise the subtitle followed by
     // the pages with their order and watermark (language-table texts).
     CString GetDescription(PageElementKindNameProc kindName = nullptr) const;

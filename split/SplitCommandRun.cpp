@@ -576,6 +576,9 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     }
     if (!BuildGroups(command, document))
         return false;
+    // Names and page look-ups follow the pages the outputs copy.
+    for (CGroupOfPageRanges& group : command.m_arrGroups)
+        group.ComputeActualPages();
     if (output.m_bExtractNPagesPerDocument)
         LimitPagesPerOutput(command.m_arrGroups, output.m_nMaxPagesPerDocument);
     EnsureTrailingBackslash(naming.m_strOutPutFolder);

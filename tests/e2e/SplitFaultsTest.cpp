@@ -11,6 +11,7 @@
 #include "MenuRun.h"
 #include "MergeCommand.h"
 #include "PdfFactory.h"
+#include "PdfStructure.h"
 #include "SplitCabinets.h"
 #include "SplitOutputs.h"
 #include "TestSupport.h"
@@ -441,4 +442,32 @@ TEST_F(SplitFaultsTest, PagesNestingObjectsDeeplyAreCopiedAsFarAsTheEngineReads)
     const std::string first = testsupport::RunCommand("qpdf --qdf --object-streams=disable " +
                                                       ShellQuote(outputs[0].path) + " - 2>/dev/null | tr -d ' \\n'");
     EXPECT_TRUE(Contains(first, nested(150))) << first.substr(0, 400);
+}
+
+TEST_F(SplitFaultsTest, StaleComputedPagesOfStoredGroupsNeitherMisnameNorMisleadLinks)
+{
+    // Two groups of three pages whose cabinet says each takes one page (its
+    // computed fields out of step); a link on page 1 to page 5 and one on
+    // page 6 to page 2. The outputs, their names by page range and their
+    // links follow the pages they copy.
+    const std::string input = m_dir.File("in/links.pdf");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
+    testsupport::PdfFactory(6).AddLink(0, 4).AddLink(5, 1).Write(input);
+    auto group = [](int start) {
+        return "{\"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(start) +
+               ", \"NumPages\": 3, \"Options\": 3, \"FirstPage\": " + std::to_string(start) +
+               ", \"LastPage\": " + std::to_string(start) + ", \"NumActualPages\": 1, \"Step\": 1, "
+               "\"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
+    };
+    const std::string groups = ", \"NumOutputFiles\": 2, \"Doc0\": " + group(0) + ", \"Doc1\": " + group(3);
+    ASSERT_EQ(RunBatch(Params(2, "\"UpdateLinks\": true",
+                              ", \"NumFileSuffixes\": 1, \"FileSuffix0\": {\"FileConstructionMode\": 2}", groups),
+                       {input}),
+              0)
+        << m_transcript;
+    EXPECT_EQ(Names(OutFolder()), (std::vector<std::string>{"From_1_To_3.pdf", "From_4_To_6.pdf"}));
+    EXPECT_EQ(testsupport::LinkLines(OutFolder() + "/From_1_To_3.pdf"),
+              std::vector<std::string>{"p1: file From_4_To_6.pdf page 2"});
+    EXPECT_EQ(testsupport::LinkLines(OutFolder() + "/From_4_To_6.pdf"),
+              std::vector<std::string>{"p3: file From_1_To_3.pdf page 2"});
 }

@@ -27,6 +27,16 @@ TEST(GroupPageIndexTest, AnswersAsTheGroupWalk)
     groups.Add(Group({{0, 10, kRangeOddPages}}));
     groups.Add(Group({{1, 8, kRangeEvenPages | kRangeReverseOrder}, {9, 5, 0}}));
     groups.Add(Group({{3, 1, 0}}));
+    // Computed fields as a cabinet may store them, out of step with start
+    // and count: fewer actual pages than first to last holds, more, and a
+    // reversed range of both.
+    for (const auto& stale : {std::array<int, 4>{0, 9, 2, 0}, std::array<int, 4>{4, 5, 6, 0},
+                              std::array<int, 4>{2, 10, 3, kRangeReverseOrder},
+                              std::array<int, 4>{6, 7, 5, kRangeReverseOrder}}) {
+        CGroupOfPageRanges group = Group({{stale[0], stale[1] - stale[0] + 1, stale[3]}});
+        group.m_arrRanges[0].m_nNumActualPages = stale[2];
+        groups.Add(group);
+    }
     const int pageCount = 12;
     std::vector<std::string> plain;
     std::vector<std::string> indexed;
@@ -36,7 +46,7 @@ TEST(GroupPageIndexTest, AnswersAsTheGroupWalk)
             scope = std::make_unique<splitengine::CGroupPageIndexScope>(groups, pageCount);
         std::vector<std::string>& answers = pass == 0 ? plain : indexed;
         for (int page = -1; page <= pageCount + 1; ++page)
-            for (int current = -1; current < 5; ++current) {
+            for (int current = -1; current < 9; ++current) {
                 int position = -7;
                 int group = current;
                 const bool found = FindGroupContainingPage(groups, page, position, group);

@@ -1,4 +1,4 @@
-// CDlgPlainReport: "Processing Report" (template 212): a plain text report
+// CDlgPlainReport: "Processing Report" (template 215): a plain text report
 // in a large read-only field with scroll bars, and "Close". The caller
 // reads nothing back.
 #pragma once
@@ -9,7 +9,7 @@
 
 class CDlgPlainReport : public CAcrobatDialog {
 public:
-    static const UINT kTemplateId = 212;
+    static const UINT kTemplateId = 215;
     enum : int { IDC_REPORT = 1340 };
 
     explicit CDlgPlainReport(CWnd* pParent = nullptr);

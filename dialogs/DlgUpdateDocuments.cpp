@@ -5,6 +5,7 @@
 #include "FilePickers.h"
 #include "HelpFile.h"
 #include "HostUi.h"
+#include "IntegerFormat.h"
 #include "LanguageTable.h"
 
 #include "mfc/DataExchange.h"
@@ -12,8 +13,6 @@
 #include "mfc/MessageBox.h"
 #include "mfc/WaitCursor.h"
 #include "mfc/WinApp.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -48,11 +47,6 @@ CString Number(int value)
     CString text;
     text.Format("%d", value);
     return text;
-}
-
-int ToCount(const CString& text)
-{
-    return static_cast<int>(std::strtol(text, nullptr, 10));
 }
 
 }  // namespace
@@ -294,8 +288,8 @@ void CDlgUpdateDocuments::AddInstructionRow(LPCSTR operation, LPCSTR destDocumen
     for (int col : {MyCug::kColOperation, MyCug::kColDestDocument, MyCug::kColSourceDocument})
         m_grid.QuickSetCellType(col, row, UGCT_DROPLIST);
     m_grid.QuickSetLabelText(MyCug::kColOperation, row, operations);
-    for (int col : {MyCug::kColDestPageCount, MyCug::kColSourcePageCount})
-        m_grid.QuickSetMask(col, row, "09999");
+    GetDestPageCountFormat().Apply(m_grid, MyCug::kColDestPageCount, row);
+    GetSourcePageCountFormat().Apply(m_grid, MyCug::kColSourcePageCount, row);
     const LPCSTR texts[] = {operation, destDocument, destStartPage, destPageCount,
                             sourceDocument, sourceStartPage, sourcePageCount};
     for (int col = 0; col < MyCug::kNumCols; ++col)
@@ -313,8 +307,9 @@ void CDlgUpdateDocuments::AddInstructionToGrid(const CDocumentUpdateInstruction&
     else if (instruction.m_nOperation == kUpdateOperationReplace)
         operation = kReplacePages;
     AddInstructionRow(operation, instruction.m_strDestDocID, instruction.m_strDestStartPage,
-                      Number(instruction.m_nDestPageCount), instruction.m_strSourceDocID,
-                      instruction.m_strSourceStartPage, Number(instruction.m_nSourcePageCount));
+                      GetDestPageCountFormat().Format(instruction.m_nDestPageCount), instruction.m_strSourceDocID,
+                      instruction.m_strSourceStartPage,
+                      GetSourcePageCountFormat().Format(instruction.m_nSourcePageCount));
 }
 
 void CDlgUpdateDocuments::FillInstructionGrid()
@@ -340,12 +335,13 @@ bool CDlgUpdateDocuments::GetInstructionFromRow(long row, CDocumentUpdateInstruc
     if (!m_FileMap.Lookup(instruction.m_strDestDocID, instruction.m_strDestDocPath))
         instruction.m_strDestDocPath.Empty();
     instruction.m_strDestStartPage = m_grid.QuickGetText(MyCug::kColDestStartPage, row);
-    instruction.m_nDestPageCount = ToCount(m_grid.QuickGetText(MyCug::kColDestPageCount, row));
+    instruction.m_nDestPageCount = GetDestPageCountFormat().Read(m_grid.QuickGetText(MyCug::kColDestPageCount, row));
     instruction.m_strSourceDocID = m_grid.QuickGetText(MyCug::kColSourceDocument, row);
     if (!m_FileMap.Lookup(instruction.m_strSourceDocID, instruction.m_strSourceDocPath))
         instruction.m_strSourceDocPath.Empty();
     instruction.m_strSourceStartPage = m_grid.QuickGetText(MyCug::kColSourceStartPage, row);
-    instruction.m_nSourcePageCount = ToCount(m_grid.QuickGetText(MyCug::kColSourcePageCount, row));
+    instruction.m_nSourcePageCount =
+        GetSourcePageCountFormat().Read(m_grid.QuickGetText(MyCug::kColSourcePageCount, row));
     return true;
 }
 

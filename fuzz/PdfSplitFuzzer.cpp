@@ -1,6 +1,7 @@
 // Opening a small PDF file and splitting it. The last byte picks the split
-// (one page per output, two, by bookmarks, at blank pages), so a mutation
-// that keeps the file readable also reaches each way of building outputs.
+// (one page per output, two, by bookmarks, at blank pages; with bit 16 by
+// file size, which reads what the pages' content names), so a mutation that
+// keeps the file readable also reaches each way of building outputs.
 #include "FuzzCheck.h"
 #include "FuzzSupport.h"
 
@@ -46,6 +47,10 @@ void Configure(CSplitCommand& split, unsigned choice, const std::string& outFold
         split.m_nSplitMode = kSplitSeparators;
         output.m_nSeparatorType = 0;
         break;
+    }
+    if ((choice & 16) != 0) {
+        split.m_nSplitMode = kSplitFileSize;
+        output.m_nMaxAllowedFileSize = 6000;
     }
 }
 

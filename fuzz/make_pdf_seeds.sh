@@ -25,6 +25,12 @@ printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pa
 # the page inherits).
 printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1/Parent 4 0 R>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R>>endobj\n4 0 obj<</Type/Pages/Kids[2 0 R]/Count 1/Parent 2 0 R>>endobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$work/parent-loop.pdf"
 
+# Pages sharing one resource dictionary: images, a form without resources
+# of its own, content with an inline image, resources inherited from the
+# page tree (the split by file size reads what the content names).
+python3 "$sample" "$work/shared.pdf" --pages 3 --shared-images 3 >/dev/null
+printf '%%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2/Resources<</XObject<</Fx 5 0 R/Im 6 0 R>>/Font<</F1 7 0 R>>>>>>endobj\n3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 8 0 R>>endobj\n4 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 9 0 R>>endobj\n5 0 obj<</Type/XObject/Subtype/Form/BBox[0 0 10 10]/Length 7>>stream\n/Im Do\nendstream\nendobj\n6 0 obj<</Type/XObject/Subtype/Image/Width 1/Height 1/ColorSpace/DeviceGray/BitsPerComponent 8/Length 1>>stream\nA\nendstream\nendobj\n7 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n8 0 obj<</Length 32>>stream\n/Fx Do BT /F1 9 Tf (a#20b) Tj ET\nendstream\nendobj\n9 0 obj<</Length 40>>stream\nBI /W 1 /H 1 /CS /G /BPC 8 ID x EI /F1 Tf\nendstream\nendobj\ntrailer<</Root 1 0 R>>\n%%%%EOF\n' > "$work/inherited.pdf"
+
 mkdir -p "$out"
 emit() { cat "$work/$1" > "$out/$2"; printf "\\x$3" >> "$out/$2"; }
 emit outline.pdf outline-pages.pdf 00
@@ -35,6 +41,8 @@ emit encrypted.pdf encrypted.pdf 0e
 emit damaged.pdf damaged.pdf 00
 emit minimal.pdf minimal.pdf 01
 emit parent-loop.pdf parent-loop-separators.pdf 03
+emit shared.pdf shared-size.pdf 10
+emit inherited.pdf inherited-size.pdf 10
 
 # Embedded files: in the name tree (one of them a PDF file with its own
 # attachment, one named to climb out of the folder), in a file attachment

@@ -60,7 +60,7 @@ protected:
             " {\"kind\": \"open\", \"paths\": [" + paths + "]},"
             " {\"kind\": \"dialog\", \"template\": 211, \"steps\": " + reviewSteps + ", \"button\": \"Apply\"},"
             " {\"kind\": \"question\", \"text\": \"processing log\", \"button\": \"Yes\"},"
-            " {\"kind\": \"dialog\", \"template\": 212, \"button\": \"OK\"}]";
+            " {\"kind\": \"dialog\", \"template\": 215, \"button\": \"OK\"}]";
         return RunPdfhostMenu(m_dir, answers, "TLVN:MorvantisAutoRename", "", "", m_transcript);
     }
     bool Shows(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }

@@ -5,8 +5,13 @@
 #include "LanguageTable.h"
 #include "ProgramLog.h"
 #include "ShellHelpers.h"
+#include "PluginProcs.h"
 #include "PluginToolbar.h"
 
+#include "HostTableOverride.h"
+#include "ScopedEnv.h"
+
+#include "host/AcroView.h"
 #include "win32/CommandOutcome.h"
 #include "win32/Gdi.h"
 #include "win32/JsonValue.h"
@@ -218,4 +223,38 @@ TEST_F(ZembrolinAppTest, TheTranscriptNamesTheSettingsFilesARunStartsFrom)
     EXPECT_EQ(status, 0) << output;
     EXPECT_TRUE(Contains(output, settings + "unreadable: defaults\n")) << output;
     EXPECT_EQ(testsupport::ReadFile(appData + "/Tolvane/Morvantis/Morvantis.cfs.bak"), "not a cabinet");
+}
+
+namespace {
+
+host::AVIdleProc g_idleProc = nullptr;
+void* g_idleClient = nullptr;
+
+void KeepIdleProc(host::AVIdleProc proc, void* client, uint32_t)
+{
+    g_idleProc = proc;
+    g_idleClient = client;
+}
+
+}  // namespace
+
+TEST_F(ZembrolinAppTest, TheUnattendedRunStartsOnceWhateverTheIdleCallsThatFollow)
+{
+    StartHost();
+    const std::string sequence = m_dir.File("missing.seq");
+    ScopedEnv variable("MORVANTIS", sequence);
+    foundationtest::HostTableOverride viewer(host::TableId::AcroView);
+    viewer.Set(host::AcroView::RegisterIdleProc, &KeepIdleProc);
+    StartupNotificationProc(nullptr);
+    ASSERT_NE(g_idleProc, nullptr);
+    // The host calls its idle procedures again and again until it closes.
+    for (int call = 0; call < 3; ++call)
+        g_idleProc(g_idleClient);
+    FlushLog();
+    const std::string log = testsupport::ReadFile(m_app->GetWorkFolder().GetString() + std::string("Morvantis.log"));
+    size_t runs = 0;
+    for (size_t at = log.find("Sequence file failed to load"); at != std::string::npos;
+         at = log.find("Sequence file failed to load", at + 1))
+        ++runs;
+    EXPECT_EQ(runs, 1u) << log;
 }

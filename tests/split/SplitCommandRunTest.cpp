@@ -2,11 +2,18 @@
 // go, failures and what a run reports.
 #include "SplitEngineTestSupport.h"
 
+#include "HostTableOverride.h"
 #include "HostText.h"
+#include "LanguageTable.h"
+#include "ScopedEnv.h"
+
+#include "host/Host.h"
+#include "mfc/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +230,93 @@ TEST_F(SplitCommandRunTest, PrefixesLimitsAndLetterCase)
     // The letter case applies to the name, not to the folder.
     EXPECT_EQ(Outputs(limited), std::vector<std::string>{OutDir() + "Limited/part.pdf"});
     EXPECT_EQ(PageNumbersText(OutDir() + "Limited/part.pdf"), "1 2 3 5 6");
+}
+
+TEST_F(SplitCommandRunTest, PrefixesOfDatesAuthorUserAndComputer)
+{
+    PdfFactory factory(4);
+    factory.SetInfo("Author", "Ana Ruiz");
+    const std::string input = MakePdf("in.pdf", factory);
+    ScopedEnv user("MORVANTIS_USER_NAME", std::string("tester"));
+    ScopedEnv computer("MORVANTIS_COMPUTER_NAME", std::string("bench-7"));
+    // The date the run takes is read before and after it; both days count
+    // (a run across midnight).
+    std::vector<CTime> days;
+    auto dateNames = [](const CTime& now) {
+        const std::string month = GetMonthName(now.GetMonth()).GetString();
+        const std::string day = std::to_string(now.GetDay());
+        const std::string year = std::to_string(now.GetYear());
+        return std::vector<std::string>{month + "-" + day + "-" + year, day + "-" + month + "-" + year,
+                                        month + "-" + year, year};
+    };
+    struct Case {
+        int prefix;
+        int date;  // index into dateNames, or -1
+        std::string name;
+    } cases[] = {{2, 0, ""}, {6, 1, ""}, {7, 2, ""}, {8, 3, ""}, {4, -1, "Ana Ruizpart"},
+                 {9, -1, "testerpart"}, {10, -1, "bench-7part"}};
+    for (const Case& c : cases) {
+        const std::string folder = OutDir() + std::to_string(c.prefix) + "/";
+        CSplitCommand command = EqualPages(4, folder);
+        command.m_Settings.m_FilenameSettings.m_nFileAutoPrefix = c.prefix;
+        const CTime before = CTime::GetCurrentTime();
+        ASSERT_TRUE(RunOn(command, input)) << m_errorText;
+        const CTime after = CTime::GetCurrentTime();
+        ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 1) << c.prefix;
+        const std::string name = FileNames(folder).at(0);
+        if (c.date < 0) {
+            EXPECT_EQ(name, c.name + ".pdf") << c.prefix;
+        } else {
+            const std::string first = dateNames(before)[static_cast<size_t>(c.date)] + "part.pdf";
+            const std::string second = dateNames(after)[static_cast<size_t>(c.date)] + "part.pdf";
+            EXPECT_TRUE(name == first || name == second) << c.prefix << ": " << name << " against " << first;
+        }
+    }
+    // No author: the prefix says so.
+    const std::string anonymous = MakePdf("anonymous.pdf", PdfFactory(2));
+    CSplitCommand command = EqualPages(4, OutDir() + "none/");
+    command.m_Settings.m_FilenameSettings.m_nFileAutoPrefix = 4;
+    ASSERT_TRUE(RunOn(command, anonymous)) << m_errorText;
+    EXPECT_EQ(FileNames(OutDir() + "none/"), std::vector<std::string>{"No Authorpart.pdf"});
+
+    // Date and time: day, month, year, then hours, minutes and seconds each
+    // two wide, padded with a blank.
+    CSplitCommand stamped = EqualPages(4, OutDir() + "11/");
+    stamped.m_Settings.m_FilenameSettings.m_nFileAutoPrefix = 11;
+    const CTime now = CTime::GetCurrentTime();
+    ASSERT_TRUE(RunOn(stamped, input)) << m_errorText;
+    const std::string name = FileNames(OutDir() + "11/").at(0);
+    const std::regex form(std::to_string(now.GetDay()) + "-" + GetMonthName(now.GetMonth()).GetString() + "-" +
+                          std::to_string(now.GetYear()) + "-[ 12]\\dh-[ 1-5]\\dm-[ 1-5]\\dspart\\.pdf");
+    EXPECT_TRUE(std::regex_match(name, form)) << name;
+}
+
+namespace {
+
+std::vector<std::string> g_viewed;
+
+host::AVDoc RecordView(host::ASPath path, host::ASFileSys fileSys, host::ASText)
+{
+    g_viewed.push_back(TakeHostMemoryText(host::AcroSupport::PathDisplayText(fileSys, path)).GetString());
+    return host::AVDoc{};
+}
+
+}  // namespace
+
+TEST_F(SplitCommandRunTest, AtMostTwentyFiveOutputsOpenInTheViewer)
+{
+    const std::string input = MakePdf("in.pdf", PdfFactory(40));
+    CSplitCommand command = EqualPages(1, OutDir());
+    command.m_Settings.m_OutputSettings.m_bOpenOutputDocumentsInViewer = true;
+    foundationtest::HostTableOverride viewer(host::TableId::AcroView);
+    viewer.Set(host::AcroView::OpenPathInViewer, &RecordView);
+    g_viewed.clear();
+    ASSERT_TRUE(RunOn(command, input)) << m_errorText;
+    ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 40);
+    std::vector<std::string> first;
+    for (int i = 0; i < 25; ++i)
+        first.push_back(command.m_arrOutputFiles[i].GetString());
+    EXPECT_EQ(g_viewed, first);
 }
 
 TEST_F(SplitCommandRunTest, OutputsWithMailEnabledAreSentWithTheirFile)

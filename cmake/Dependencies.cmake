@@ -4,27 +4,22 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(GTest REQUIRED)
 
-# MuPDF is linked statically, and only into the stand-in host. Its pkg-config
-# file leaves harfbuzz out, so the whole chain is spelled out here.
+# MuPDF is linked statically, and only into the stand-in host. The
+# libraries it draws, decodes and scripts with (harfbuzz, freetype, openjpeg,
+# jbig2dec, libjpeg, gumbo, MuJS) are not linked: the host loads each the
+# first time one of its functions is called (pdfhost/EngineLibraries.cpp),
+# so their packages are needed at run time, their headers only for MuJS.
 find_library(MUPDF_LIB NAMES libmupdf.a mupdf PATHS /usr/lib REQUIRED)
 find_library(MUPDF_THIRD_LIB NAMES libmupdf-third.a mupdf-third PATHS /usr/lib REQUIRED)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
-find_library(MUJS_LIB mujs REQUIRED)
-find_library(GUMBO_LIB gumbo REQUIRED)
-find_library(OPENJP2_LIB openjp2 REQUIRED)
-find_library(JBIG2DEC_LIB jbig2dec REQUIRED)
-find_library(JPEG_LIB jpeg REQUIRED)
 find_library(Z_LIB z REQUIRED)
 add_library(deps_mupdf INTERFACE)
 target_include_directories(deps_mupdf SYSTEM INTERFACE /usr/include)
-target_link_libraries(deps_mupdf INTERFACE
-  ${MUPDF_LIB} ${MUPDF_THIRD_LIB} ${MUJS_LIB} ${GUMBO_LIB} ${OPENJP2_LIB}
-  ${JBIG2DEC_LIB} ${JPEG_LIB} PkgConfig::HARFBUZZ PkgConfig::FREETYPE ${Z_LIB} m)
+target_link_libraries(deps_mupdf INTERFACE ${MUPDF_LIB} ${MUPDF_THIRD_LIB} ${Z_LIB} m)
 add_library(deps::mupdf ALIAS deps_mupdf)
 
+find_path(MUJS_INCLUDE_DIR mujs.h REQUIRED)
 add_library(deps_mujs INTERFACE)
-target_link_libraries(deps_mujs INTERFACE ${MUJS_LIB} m)
+target_include_directories(deps_mujs SYSTEM INTERFACE ${MUJS_INCLUDE_DIR})
 add_library(deps::mujs ALIAS deps_mujs)
 
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)

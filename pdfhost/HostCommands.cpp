@@ -13,7 +13,8 @@
 //   "AddToBaseName"         with "InsertBeforeBaseName" and
 //                           "InsertAfterBaseName" around the base name
 //   "DontOverwrite"         true (default): a name taken on disk gets " (1)",
-//                           " (2)", ... before ".pdf"
+//                           " (2)", ... before ".pdf"; false replaces a file
+//                           at the name, but a link there is numbered past
 //   "OptimizePDF"           true: the file is written linearised
 // The base name is the inputs' "BaseFileName", else the title of the
 // document's file.
@@ -84,10 +85,17 @@ bool EntryBool(host::ASCab cab, const std::string& key, bool defaultValue)
     return defaultValue;
 }
 
+// Whether a name is taken: by a file, a folder or a link, dangling or not.
 bool Exists(const std::string& path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool IsFolder(const std::string& path)
@@ -153,7 +161,9 @@ uint16_t SaveFilesWork(host::AVCommand command)
         return SaveFail(command, host::kErrBadParameter, "no usable file name (\"" + base + "\")");
     const std::string stem = (folder == "/" ? std::string() : folder) + "/" + base;
     std::string target = stem + ".pdf";
-    if (EntryBool(params, "DontOverwrite", true))
+    // A link at the name is never written through nor replaced, whatever
+    // "DontOverwrite" says: the file is numbered beside it.
+    if (EntryBool(params, "DontOverwrite", true) || IsLink(target))
         for (int n = 1; Exists(target); ++n)
             target = stem + " (" + std::to_string(n) + ").pdf";
 

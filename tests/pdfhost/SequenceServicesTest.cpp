@@ -342,6 +342,22 @@ TEST_F(SequenceServicesTest, SaveCommandWritesTheDocumentWhereItsParametersSay)
         EXPECT_EQ(RunSaveCommand(doc, "report", c.second), host::kCommandInError) << c.first;
     EXPECT_EQ(LinesStartingWith("REPORT error \"WorkflowPlaybackSaveFiles\"").size(), failing.size());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 3);
+
+    // A link at the name, to a file elsewhere or to nothing, is neither
+    // written through nor replaced, even when overwriting is asked for.
+    const std::string elsewhere = m_dir.File("elsewhere.pdf");
+    testsupport::WriteFile(elsewhere, "not to be replaced");
+    std::filesystem::create_symlink(elsewhere, out + "/linked.pdf");
+    std::filesystem::create_symlink(m_dir.File("none.pdf"), out + "/dangling.pdf");
+    for (const char* base : {"linked", "dangling"}) {
+        EXPECT_EQ(RunSaveCommand(doc, base, [](host::ASCab params) {
+            host::ASExtra::CabPutBool(params, "DontOverwrite", false);
+        }), host::kCommandDone) << base;
+        EXPECT_EQ(DocPath(doc), out + "/" + base + " (1).pdf");
+        EXPECT_TRUE(std::filesystem::is_symlink(out + "/" + base + ".pdf")) << base;
+    }
+    EXPECT_EQ(testsupport::ReadFile(elsewhere), "not to be replaced");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("none.pdf")));
     host::PDModel::DocClose(doc);
 
     // Commands the host cannot carry out are not there to be made.

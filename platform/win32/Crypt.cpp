@@ -1,12 +1,14 @@
-// Message digests over OpenSSL, loaded on first use from their companion
-// module.
+// Message digests: MD5 computed in process, the others over OpenSSL, loaded
+// on first use from their companion module.
 #include "win32/Crypt.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
 #include "internal/DigestLibrary.h"
+#include "internal/Md5.h"
 #include "win32/CompanionModule.h"
 #include "win32/WinError.h"
 
@@ -19,7 +21,8 @@ struct Provider {
 struct Hash {
     Provider* provider = nullptr;
     ALG_ID algorithm = 0;
-    EVP_MD_CTX* context = nullptr;
+    EVP_MD_CTX* context = nullptr;             // every algorithm but MD5
+    std::unique_ptr<win32_internal::Md5> md5;  // MD5
     bool finished = false;
     unsigned char value[EVP_MAX_MD_SIZE] = {};
     unsigned int length = 0;
@@ -64,7 +67,6 @@ BOOL Fail(DWORD error)
 const EVP_MD* Digest(ALG_ID algorithm)
 {
     switch (algorithm) {
-    case CALG_MD5: return Evp().md5();
     case CALG_SHA1: return Evp().sha1();
     case CALG_SHA_256: return Evp().sha256();
     default: return nullptr;
@@ -86,6 +88,26 @@ BOOL CopyOut(const void* data, DWORD size, BYTE* pbData, DWORD* pdwDataLen)
     if (room < size)
         return Fail(ERROR_MORE_DATA);
     std::memcpy(pbData, data, size);
+    return TRUE;
+}
+
+// The digest's length in bytes.
+DWORD HashSize(const Hash& hash)
+{
+    if (hash.md5 != nullptr)
+        return static_cast<DWORD>(win32_internal::Md5::kDigestLength);
+    return static_cast<DWORD>(Evp().size(Digest(hash.algorithm)));
+}
+
+BOOL FinishHash(Hash& hash)
+{
+    if (hash.md5 != nullptr) {
+        hash.md5->Final(hash.value);
+        hash.length = static_cast<unsigned int>(win32_internal::Md5::kDigestLength);
+    } else if (Evp().final(hash.context, hash.value, &hash.length) != 1) {
+        return FALSE;
+    }
+    hash.finished = true;
     return TRUE;
 }
 
@@ -130,24 +152,27 @@ BOOL CryptCreateHash(HCRYPTPROV hProv, ALG_ID Algid, HCRYPTKEY hKey, DWORD dwFla
         return Fail(NTE_BAD_UID);
     if (hKey != 0 || dwFlags != 0)
         return Fail(NTE_BAD_FLAGS);
-    // Without the digests' module no hash can be made (as when memory runs
-    // out on Windows).
-    if (Library() == nullptr)
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    const EVP_MD* digest = Digest(Algid);
-    if (digest == nullptr)
-        return Fail(NTE_BAD_ALGID);
-    EVP_MD_CTX* context = Evp().ctx_new();
-    if (context == nullptr || Evp().init(context, digest, nullptr) != 1) {
-        Evp().ctx_free(context);
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    auto* hash = new Hash();
+    auto hash = std::make_unique<Hash>();
     hash->provider = provider;
     hash->algorithm = Algid;
-    hash->context = context;
-    TheRegistry().hashes.insert(hash);
-    *phHash = reinterpret_cast<HCRYPTHASH>(hash);
+    if (Algid == CALG_MD5) {
+        hash->md5 = std::make_unique<win32_internal::Md5>();
+    } else {
+        if (Algid != CALG_SHA1 && Algid != CALG_SHA_256)
+            return Fail(NTE_BAD_ALGID);
+        // Without the digests' module no such hash can be made (as when
+        // memory runs out on Windows).
+        if (Library() == nullptr)
+            return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        EVP_MD_CTX* context = Evp().ctx_new();
+        if (context == nullptr || Evp().init(context, Digest(Algid), nullptr) != 1) {
+            Evp().ctx_free(context);
+            return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        hash->context = context;
+    }
+    TheRegistry().hashes.insert(hash.get());
+    *phHash = reinterpret_cast<HCRYPTHASH>(hash.release());
     return TRUE;
 }
 
@@ -163,7 +188,9 @@ BOOL CryptHashData(HCRYPTHASH hHash, const BYTE* pbData, DWORD dwDataLen, DWORD 
         return Fail(NTE_BAD_HASH_STATE);
     if (dwDataLen > 0 && pbData == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (dwDataLen > 0 && Evp().update(hash->context, pbData, dwDataLen) != 1)
+    if (dwDataLen > 0 && hash->md5 != nullptr)
+        hash->md5->Update(pbData, dwDataLen);
+    else if (dwDataLen > 0 && Evp().update(hash->context, pbData, dwDataLen) != 1)
         return Fail(NTE_BAD_HASH);
     return TRUE;
 }
@@ -182,22 +209,21 @@ BOOL CryptGetHashParam(HCRYPTHASH hHash, DWORD dwParam, BYTE* pbData, DWORD* pdw
         return CopyOut(&algorithm, sizeof algorithm, pbData, pdwDataLen);
     }
     case HP_HASHSIZE: {
-        DWORD size = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
+        DWORD size = HashSize(*hash);
         return CopyOut(&size, sizeof size, pbData, pdwDataLen);
     }
     case HP_HASHVAL:
         if (pbData != nullptr && !hash->finished) {
-            DWORD size = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
+            DWORD size = HashSize(*hash);
             if (*pdwDataLen < size) {
                 *pdwDataLen = size;
                 return Fail(ERROR_MORE_DATA);
             }
-            if (Evp().final(hash->context, hash->value, &hash->length) != 1)
+            if (!FinishHash(*hash))
                 return Fail(NTE_BAD_HASH);
-            hash->finished = true;
         }
         if (!hash->finished) {
-            *pdwDataLen = static_cast<DWORD>(Evp().size(Digest(hash->algorithm)));
+            *pdwDataLen = HashSize(*hash);
             return TRUE;
         }
         return CopyOut(hash->value, hash->length, pbData, pdwDataLen);
@@ -213,7 +239,8 @@ BOOL CryptDestroyHash(HCRYPTHASH hHash)
     if (hash == nullptr)
         return Fail(NTE_BAD_HASH);
     TheRegistry().hashes.erase(hash);
-    Evp().ctx_free(hash->context);
+    if (hash->context != nullptr)
+        Evp().ctx_free(hash->context);
     delete hash;
     return TRUE;
 }

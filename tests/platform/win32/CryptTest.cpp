@@ -52,7 +52,8 @@ TEST(CryptTest, Md5EqualsMd5sum)
     struct Case {
         std::string name;
         std::size_t size;
-    } cases[] = {{"empty", 0}, {"exact", 4098}, {"longer", 10000}, {"short", 5}};
+    } cases[] = {{"empty", 0},      {"exact", 4098},   {"longer", 10000},     {"short", 5},
+                 {"pad-fits", 55}, {"pad-spills", 56}, {"one-block", 64}, {"two-blocks", 128}};
     for (const Case& c : cases) {
         std::string path = dir.File(c.name);
         testsupport::WriteFile(path, bytes.substr(0, c.size));
@@ -91,6 +92,20 @@ TEST(CryptTest, HashStateAndErrors)
 
     EXPECT_TRUE(CryptDestroyHash(hash));
     EXPECT_FALSE(CryptDestroyHash(hash));
+
+    // SHA-1 beside it: a9993e364706816aba3e25717850c26c9cd0d89d.
+    ASSERT_TRUE(CryptCreateHash(provider, CALG_SHA1, 0, 0, &hash));
+    length = sizeof size;
+    ASSERT_TRUE(CryptGetHashParam(hash, HP_HASHSIZE, reinterpret_cast<BYTE*>(&size), &length, 0));
+    EXPECT_EQ(size, 20u);
+    BYTE sha1[20];
+    length = sizeof sha1;
+    ASSERT_TRUE(CryptHashData(hash, reinterpret_cast<const BYTE*>("abc"), 3, 0));
+    ASSERT_TRUE(CryptGetHashParam(hash, HP_HASHVAL, sha1, &length, 0));
+    EXPECT_EQ(length, 20u);
+    EXPECT_EQ(sha1[0], 0xa9);
+    EXPECT_EQ(sha1[19], 0x9d);
+    EXPECT_TRUE(CryptDestroyHash(hash));
     EXPECT_TRUE(CryptReleaseContext(provider, 0));
     EXPECT_FALSE(CryptAcquireContextA(&provider, nullptr, nullptr, 999, 0));
 }

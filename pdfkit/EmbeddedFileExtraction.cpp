@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AcrobatDoc.h"
@@ -180,11 +181,12 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
     bool ok = true;
     CKivrelMD5 md5;
     bool hashing = md5.BeginHash();
-    std::vector<char> block(kCopyBlock);
+    // Left uninitialised: every read fills what is used of it.
+    std::unique_ptr<char[]> block(new char[kCopyBlock]);
     for (;;) {
         int32_t count = 0;
         const host::FrameResult read = host::RunInFrame(
-            [&] { count = host::AcroSupport::StreamRead(content, block.data(), static_cast<int32_t>(block.size())); });
+            [&] { count = host::AcroSupport::StreamRead(content, block.get(), kCopyBlock); });
         if (read.Failed()) {
             // The user's cancel ends the whole extraction, after the partial
             // file is gone.
@@ -200,13 +202,13 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
         }
         if (count <= 0)
             break;
-        if (!WriteBlock(fd, block.data(), static_cast<size_t>(count))) {
+        if (!WriteBlock(fd, block.get(), static_cast<size_t>(count))) {
             error = path + ": " + std::strerror(errno);
             ok = false;
             break;
         }
         if (hashing)
-            hashing = md5.HashData(block.data(), static_cast<size_t>(count));
+            hashing = md5.HashData(block.get(), static_cast<size_t>(count));
         copy.written += count;
     }
     if (::close(fd) != 0 && ok) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "RegularExpression.h"
 
 namespace {
 
@@ -47,8 +46,19 @@ bool IsYearInRange(int year)
 
 bool IsPDFDateText(LPCSTR text)
 {
-    CRegularExpression pattern;
-    return pattern.CompileNoCase("D:\\d{14}") && pattern.IsMatch(text, 0);
+    // "D:" in either case and 14 digits, anywhere in the text.
+    if (text == nullptr)
+        return false;
+    for (LPCSTR at = text; *at != '\0'; ++at) {
+        if ((at[0] != 'D' && at[0] != 'd') || at[1] != ':')
+            continue;
+        int digits = 0;
+        while (digits < 14 && at[2 + digits] >= '0' && at[2 + digits] <= '9')
+            ++digits;
+        if (digits == 14)
+            return true;
+    }
+    return false;
 }
 
 CTime ParsePDFDate(LPCSTR text, CTime fallback)

@@ -115,15 +115,37 @@ void QuoteDelimitedField(CString& text, char separator)
 
 void EscapeXMLText(CString& text)
 {
-    text.Replace("&", "&amp;");
-    text.Replace("<", "&lt;");
-    text.Replace(">", "&gt;");
-    text.Replace("\"", "&quot;");
-    text.Replace(kLeftDoubleQuote, "&quot;");
-    text.Replace(kRightDoubleQuote, "&quot;");
-    text.Replace(kRightSingleQuote, "&apos;");
-    text.Replace("'", "&apos;");
-    text.Replace(kEmDash, "-");
+    const std::string& source = text.GetStdString();
+    std::size_t first = source.find_first_of("&<>\"'\xE2");
+    if (first == std::string::npos)
+        return;
+    std::string escaped(source, 0, first);
+    escaped.reserve(source.size() + 16);
+    for (std::size_t i = first; i < source.size(); ++i) {
+        const char ch = source[i];
+        switch (ch) {
+        case '&': escaped += "&amp;"; continue;
+        case '<': escaped += "&lt;"; continue;
+        case '>': escaped += "&gt;"; continue;
+        case '"': escaped += "&quot;"; continue;
+        case '\'': escaped += "&apos;"; continue;
+        default: break;
+        }
+        const char* rest = source.c_str() + i;
+        if (std::strncmp(rest, kLeftDoubleQuote, 3) == 0 || std::strncmp(rest, kRightDoubleQuote, 3) == 0) {
+            escaped += "&quot;";
+            i += 2;
+        } else if (std::strncmp(rest, kRightSingleQuote, 3) == 0) {
+            escaped += "&apos;";
+            i += 2;
+        } else if (std::strncmp(rest, kEmDash, 3) == 0) {
+            escaped += '-';
+            i += 2;
+        } else {
+            escaped += ch;
+        }
+    }
+    text = CString(escaped);
 }
 
 namespace {
@@ -137,11 +159,25 @@ bool IsXMLCharacter(unsigned codePoint)
     return codePoint != 0xFFFE && codePoint != 0xFFFF;
 }
 
+// True when every byte is ASCII that XML takes as it is (no control
+// character but tab, line feed and carriage return).
+bool IsPlainXMLText(const std::string& text)
+{
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || (byte < 0x20 && byte != 0x09 && byte != 0x0A && byte != 0x0D))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RemoveNonXMLCharacters(CString& text)
 {
     const std::string& source = text.GetStdString();
+    if (IsPlainXMLText(source))
+        return;
     std::string kept;
     kept.reserve(source.size());
     for (std::size_t i = 0; i < source.size();) {
@@ -158,6 +194,8 @@ void RemoveNonXMLCharacters(CString& text)
 void MakeValidUTF8(CString& text)
 {
     const std::string& source = text.GetStdString();
+    if (IsPlainXMLText(source))
+        return;
     std::string valid;
     valid.reserve(source.size());
     for (std::size_t i = 0; i < source.size();) {

@@ -12,6 +12,9 @@ TEST(PDFDatesTest, RecognisesPDFDates)
     EXPECT_FALSE(IsPDFDateText("D:2014060514300"));
     EXPECT_FALSE(IsPDFDateText("20140605143000"));
     EXPECT_FALSE(IsPDFDateText(""));
+    EXPECT_FALSE(IsPDFDateText(nullptr));
+    EXPECT_TRUE(IsPDFDateText("D:1D:20140605143000"));
+    EXPECT_FALSE(IsPDFDateText("D:2014060514300D:"));
 }
 
 TEST(PDFDatesTest, ParsePDFDate)

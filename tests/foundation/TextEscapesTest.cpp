@@ -80,6 +80,9 @@ TEST(TextEscapesTest, EscapeXMLText)
         {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x99 a\xE2\x80\x94" "b", "&quot;q&quot; &apos; a-b"},
         // Other characters that share those bytes stay whole (U+0113 is C4 93).
         {"\xC4\x93\xC4\x94", "\xC4\x93\xC4\x94"},
+        {"plain text 42", "plain text 42"},
+        {"\xE2\x82\xAC 5 \xE2\x80\x94", "\xE2\x82\xAC 5 -"},
+        {"\xE2\x80", "\xE2\x80"},
     };
     for (const auto& c : cases) {
         CString text = c.in;
@@ -96,6 +99,7 @@ TEST(TextEscapesTest, XMLCharactersAndValidUTF8)
         const char* valid;
     } cases[] = {
         {"a\x01\tb\r\n\x1F", "a\tb\r\n", "a\x01\tb\r\n\x1F"},
+        {"plain\t~\x7F", "plain\t~\x7F", "plain\t~\x7F"},
         {"x\xEF\xBF\xBEy\xEF\xBF\xBF", "xy", "x\xEF\xBF\xBEy\xEF\xBF\xBF"},
         // A surrogate half in its three-byte form is no character.
         {"\xED\xA0\xBDz", "z", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <cstdio>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -262,6 +264,71 @@ TEST_F(ConversionsTest, HtmlIsLaidOutOnLetterPages)
         EXPECT_EQ(InfoField(Oracle("pdfinfo", saved), "Page size"), "612 x 792 pts (letter)");
     }
     host::PDModel::DocClose(doc);
+}
+
+// Each word pdftotext -bbox finds, with its left and right edges.
+std::vector<std::tuple<std::string, double, double>> WordEdges(const std::string& bbox)
+{
+    std::vector<std::tuple<std::string, double, double>> words;
+    std::istringstream in(bbox);
+    std::string line;
+    while (std::getline(in, line)) {
+        double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+        size_t at = line.find("<word ");
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+                        &xMax, &yMax) != 4)
+            continue;
+        size_t start = line.find('>', at) + 1;
+        words.emplace_back(line.substr(start, line.find("</word>") - start), xMin, xMax);
+    }
+    return words;
+}
+
+TEST_F(ConversionsTest, HtmlTextInStandardFontsIsWrittenWithThemUnembedded)
+{
+    // The same text alone, and with a rule (drawn as a path) after it: the
+    // first is written with the standard fonts, the second by the engine's
+    // writer with its fonts embedded, the words in both at the same places.
+    const std::string text =
+        "<h1>Cover &amp; Summary</h1><h4>Processing: caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D</h4>"
+        "<p>plain <i>italic</i> <a href=\"file:///tmp/x\">/tmp/x</a> <span style=\"font-family: courier\">mono</span> <b>bold</b> "
+        "<span style=\"font-family: times\">serif</span></p>";
+    const struct {
+        const char* name;
+        const char* extra;
+        bool embedded;
+    } cases[] = {{"text", "", false}, {"rule", "<hr/>", true}};
+    std::vector<std::vector<std::tuple<std::string, double, double>>> edges;
+    for (const auto& c : cases) {
+        std::string file = m_dir.File(std::string(c.name) + ".htm");
+        testsupport::WriteFile(file, "<html><body style=\"font-family: arial\">" + text + c.extra + "</body></html>");
+        host::PDDoc doc{};
+        ASSERT_EQ(ToPdf(file, doc), host::kConversionSuccess) << c.name;
+        std::string saved = m_dir.File(std::string(c.name) + ".pdf");
+        ASSERT_TRUE(Save(doc, saved));
+        host::PDModel::DocClose(doc);
+        const std::string fonts = Oracle("pdffonts", saved);
+        EXPECT_EQ(fonts.find(" yes ") != std::string::npos, c.embedded) << c.name << "\n" << fonts;
+        if (!c.embedded) {
+            for (const char* font : {"Helvetica-Bold ", "Helvetica ", "Helvetica-Oblique ", "Courier ", "Times-Roman "})
+                EXPECT_NE(fonts.find(font), std::string::npos) << font << "\n" << fonts;
+        }
+        EXPECT_EQ(Words(Oracle("pdftotext", saved, " -")),
+                  (std::vector<std::string>{"Cover", "&", "Summary", "Processing:", "caf\xC3\xA9",
+                                            "\xE2\x80\x9Cquoted\xE2\x80\x9D", "plain", "italic", "/tmp/x", "mono",
+                                            "bold", "serif"}))
+            << c.name;
+        EXPECT_NE(Oracle("qpdf --check", saved).find("No syntax or stream encoding errors"), std::string::npos);
+        edges.push_back(WordEdges(Oracle("pdftotext -bbox", saved, " -")));
+    }
+    ASSERT_EQ(edges[0].size(), 12u);
+    ASSERT_EQ(edges[0].size(), edges[1].size());
+    for (size_t i = 0; i < edges[0].size(); ++i) {
+        EXPECT_EQ(std::get<0>(edges[0][i]), std::get<0>(edges[1][i]));
+        EXPECT_NEAR(std::get<1>(edges[0][i]), std::get<1>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
+        EXPECT_NEAR(std::get<2>(edges[0][i]), std::get<2>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
+    }
 }
 
 TEST_F(ConversionsTest, TextExportMatchesPdftotextInWords)

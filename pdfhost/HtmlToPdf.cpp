@@ -122,25 +122,41 @@ void RecordText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix 
             page.other = true;
             return;
         }
-        for (int i = 0; i < span->len; ++i) {
+        for (int i = 0; i < span->len;) {
             const fz_text_item& item = span->items[i];
-            const int code = item.ucs >= 0x20 ? fz_windows_1252_from_unicode(item.ucs) : -1;
-            if (item.gid <= 0 || code < 0x20 || code > 0xFF ||
-                fz_encode_character(ctx, span->font, item.ucs) != item.gid) {
+            // The glyph's characters: its own and those of the items after it
+            // that have no glyph of their own (a ligature's). A ligature is
+            // written as its characters, each with its own glyph.
+            int end = i + 1;
+            while (end < span->len && span->items[end].gid < 0)
+                ++end;
+            if (item.gid <= 0) {
                 page.other = true;
                 return;
             }
-            const fz_point origin = fz_transform_point(fz_transform_point_xy(item.x, item.y, ctm), recorder->flip);
-            const float advance = fz_advance_glyph(ctx, span->font, item.gid, 0) * shape.a;
-            StandardGlyph glyph{standard, size, shape.a / size, shape.b / size, shape.c / size, shape.d / size,
-                                origin.x, origin.y, advance, static_cast<unsigned char>(code),
-                                rgb[0], rgb[1], rgb[2]};
-            try {
-                page.glyphs.push_back(glyph);
-            } catch (...) {
-                page.other = true;
-                return;
+            fz_point origin = fz_transform_point(fz_transform_point_xy(item.x, item.y, ctm), recorder->flip);
+            for (int k = i; k < end; ++k) {
+                const int ucs = span->items[k].ucs;
+                const int code = ucs >= 0x20 ? fz_windows_1252_from_unicode(ucs) : -1;
+                const int gid = code >= 0x20 && code <= 0xFF ? fz_encode_character(ctx, span->font, ucs) : 0;
+                if (gid <= 0 || (end == i + 1 && gid != item.gid)) {
+                    page.other = true;
+                    return;
+                }
+                const float advance = fz_advance_glyph(ctx, span->font, gid, 0);
+                StandardGlyph glyph{standard, size, shape.a / size, shape.b / size, shape.c / size, shape.d / size,
+                                    origin.x, origin.y, advance * shape.a, static_cast<unsigned char>(code),
+                                    rgb[0], rgb[1], rgb[2]};
+                try {
+                    page.glyphs.push_back(glyph);
+                } catch (...) {
+                    page.other = true;
+                    return;
+                }
+                origin.x += advance * shape.a;
+                origin.y += advance * shape.b;
             }
+            i = end;
         }
     }
 }

@@ -293,7 +293,7 @@ TEST_F(ConversionsTest, HtmlTextInStandardFontsIsWrittenWithThemUnembedded)
     const std::string text =
         "<h1>Cover &amp; Summary</h1><h4>Processing: caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D</h4>"
         "<p>plain <i>italic</i> <a href=\"file:///tmp/x\">/tmp/x</a> <span style=\"font-family: courier\">mono</span> <b>bold</b> "
-        "<span style=\"font-family: times\">serif</span></p>";
+        "<span style=\"font-family: times\">serif</span> fixtures</p>";
     const struct {
         const char* name;
         const char* extra;
@@ -314,18 +314,23 @@ TEST_F(ConversionsTest, HtmlTextInStandardFontsIsWrittenWithThemUnembedded)
             for (const char* font : {"Helvetica-Bold ", "Helvetica ", "Helvetica-Oblique ", "Courier ", "Times-Roman "})
                 EXPECT_NE(fonts.find(font), std::string::npos) << font << "\n" << fonts;
         }
-        EXPECT_EQ(Words(Oracle("pdftotext", saved, " -")),
-                  (std::vector<std::string>{"Cover", "&", "Summary", "Processing:", "caf\xC3\xA9",
-                                            "\xE2\x80\x9Cquoted\xE2\x80\x9D", "plain", "italic", "/tmp/x", "mono",
-                                            "bold", "serif"}))
-            << c.name;
+        // The layout joins "fi" into one glyph; the standard fonts write its
+        // characters.
+        std::vector<std::string> words{"Cover",  "&",      "Summary", "Processing:", "caf\xC3\xA9",
+                                       "\xE2\x80\x9Cquoted\xE2\x80\x9D", "plain", "italic",  "/tmp/x",
+                                       "mono",   "bold",   "serif",   "fixtures"};
+        if (c.embedded)
+            words.back() = "\xEF\xAC\x81xtures";
+        EXPECT_EQ(Words(Oracle("pdftotext", saved, " -")), words) << c.name;
         EXPECT_NE(Oracle("qpdf --check", saved).find("No syntax or stream encoding errors"), std::string::npos);
         edges.push_back(WordEdges(Oracle("pdftotext -bbox", saved, " -")));
     }
-    ASSERT_EQ(edges[0].size(), 12u);
+    ASSERT_EQ(edges[0].size(), 13u);
     ASSERT_EQ(edges[0].size(), edges[1].size());
     for (size_t i = 0; i < edges[0].size(); ++i) {
-        EXPECT_EQ(std::get<0>(edges[0][i]), std::get<0>(edges[1][i]));
+        if (i + 1 < edges[0].size()) {
+            EXPECT_EQ(std::get<0>(edges[0][i]), std::get<0>(edges[1][i]));
+        }
         EXPECT_NEAR(std::get<1>(edges[0][i]), std::get<1>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
         EXPECT_NEAR(std::get<2>(edges[0][i]), std::get<2>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
     }

@@ -1,5 +1,7 @@
 #include "ExtractionReports.h"
 
+#include <cstdlib>
+
 #include "ExcelXLSWriter.h"
 #include "PDFDates.h"
 #include "PathText.h"
@@ -50,7 +52,28 @@ CString SizeText(const CEmbeddedFileInfo& record)
 
 CString FormatRecordDate(LPCSTR pdfDate)
 {
-    return ParsePDFDate(pdfDate, CTime::GetCurrentTime()).Format("%c");
+    // A record's dates are shown in the report and in each table: the last
+    // few shown are kept. Only a PDF date whose year is in range is kept, as
+    // its text alone gives what is shown.
+    struct Shown {
+        CString date;
+        CString text;
+    };
+    static Shown s_shown[4];
+    static int s_next = 0;
+    const CString date = pdfDate != nullptr ? pdfDate : "";
+    for (const Shown& shown : s_shown) {
+        if (!shown.date.IsEmpty() && shown.date == date)
+            return shown.text;
+    }
+    const CTime now = CTime::GetCurrentTime();
+    const CString text = ParsePDFDate(date, now).Format("%c");
+    const int year = date.GetLength() >= 6 ? std::atoi(date.Mid(2, 4)) : 0;
+    if (IsPDFDateText(date) && year >= 1970 && year <= now.GetYear()) {
+        s_shown[s_next] = Shown{date, text};
+        s_next = (s_next + 1) % 4;
+    }
+    return text;
 }
 
 CString FileUrl(LPCSTR path)
@@ -94,18 +117,19 @@ bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR p
                              const CEmbeddedFileInfo& record, const CStringArray& customKeys)
 {
     CExcelXLSFieldArray cells;
-    cells.Add(Cell(inputPath));
-    cells.Add(Cell(record.m_strName));
-    cells.Add(Cell(record.m_strFileName));
-    cells.Add(Cell(record.m_strDescription));
-    cells.Add(Cell(FormatRecordDate(record.m_strCreationDate)));
-    cells.Add(Cell(FormatRecordDate(record.m_strModDate)));
-    cells.Add(Cell(SizeText(record)));
-    cells.Add(Cell(record.m_strMD5));
-    cells.Add(Cell(static_cast<int>(record.m_arrChildren.GetSize())));
-    cells.Add(Cell(parentPath));
+    cells.SetSize(10 + customKeys.GetSize());
+    cells[0] = Cell(inputPath);
+    cells[1] = Cell(record.m_strName);
+    cells[2] = Cell(record.m_strFileName);
+    cells[3] = Cell(record.m_strDescription);
+    cells[4] = Cell(FormatRecordDate(record.m_strCreationDate));
+    cells[5] = Cell(FormatRecordDate(record.m_strModDate));
+    cells[6] = Cell(SizeText(record));
+    cells[7] = Cell(record.m_strMD5);
+    cells[8] = Cell(static_cast<int>(record.m_arrChildren.GetSize()));
+    cells[9] = Cell(parentPath);
     for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
-        cells.Add(Cell(record.GetProperty(customKeys[i])));
+        cells[10 + i] = Cell(record.GetProperty(customKeys[i]));
     return writer.WriteRow(cells);
 }
 

@@ -108,12 +108,16 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
         return CString();
     CString trimmed(cell.m_strText);
     trimmed.Trim(" ");
-    if (m_pathExpression.IsMatch(trimmed, 0)) {
+    // Both patterns are anchored: a path starts with a slash or a
+    // backslash, a web address with h, w or f.
+    const char first = trimmed.IsEmpty() ? '\0' : trimmed[0];
+    if ((first == '/' || first == '\\') && m_pathExpression.IsMatch(trimmed, 0)) {
         if (!m_bRelativeLinks)
             return cell.m_strText;
         return MakeRelativePath(trimmed, GetFolderWithBackslash(m_strPath));
     }
-    if (m_webExpression.IsMatch(cell.m_strText, 0))
+    const char lead = cell.m_strText.IsEmpty() ? '\0' : static_cast<char>(cell.m_strText[0] | 0x20);
+    if ((lead == 'h' || lead == 'w' || lead == 'f') && m_webExpression.IsMatch(cell.m_strText, 0))
         return cell.m_strText;
     return CString();
 }

@@ -77,9 +77,14 @@ bool CKivrelMD5::FinishHash(BYTE digest[kMD5DigestLength])
 
 void FormatDigestHex(const BYTE digest[kMD5DigestLength], CString& text, bool upperCase)
 {
-    text.Empty();
-    for (int i = 0; i < kMD5DigestLength; ++i)
-        text.AppendFormat(upperCase ? "%02X" : "%02x", static_cast<unsigned>(digest[i]));
+    const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    char hex[kMD5DigestLength * 2 + 1];
+    for (int i = 0; i < kMD5DigestLength; ++i) {
+        hex[i * 2] = digits[digest[i] >> 4];
+        hex[i * 2 + 1] = digits[digest[i] & 0x0F];
+    }
+    hex[kMD5DigestLength * 2] = '\0';
+    text = hex;
 }
 
 CString GetMD5SideFilePath(LPCSTR path)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ExtractionReports.h"
+#include "PDFDates.h"
 #include "PdfFactory.h"
 #include "PlugInHostTest.h"
 #include "ProgramLog.h"
@@ -358,6 +359,26 @@ TEST_F(PortfolioExtractionTest, CustomKeysAndRows)
     EXPECT_TRUE(Contains(row.GetString(), "<td class=\"a\">5000000000</td>")) << row;
     EXPECT_TRUE(Contains(csv.GetString(), "/in/a.pdf,x&y.txt,x&y.txt,\"one, \"\"two\"\" three <b>\",")) << csv;
     EXPECT_TRUE(Contains(csv.GetString(), ",5000000000,,0,/out/a.pdf\n")) << csv;
+}
+
+// A record's date reads the same each time it is shown, in turn with others;
+// a year out of range shows the current year, no date the current time.
+TEST_F(PortfolioExtractionTest, RecordDatesShowTheSameEachTime)
+{
+    const char* dates[] = {"D:20140605143000+02'00'", "D:20200101000000", "D:29990101120000",
+                           "D:20140605143001",        "",                 "not a date"};
+    const std::string year = std::to_string(CTime::GetCurrentTime().GetYear());
+    for (int round = 0; round < 3; ++round) {
+        for (const char* date : dates) {
+            const CString shown = FormatRecordDate(date);
+            if (IsPDFDateText(date))
+                EXPECT_EQ(shown, ParsePDFDate(date, CTime(0)).Format("%c")) << date;
+            else
+                EXPECT_TRUE(Contains(shown.GetString(), year)) << date << ": " << shown;
+        }
+    }
+    EXPECT_TRUE(Contains(FormatRecordDate("D:29990101120000").GetString(), year));
+    EXPECT_NE(FormatRecordDate("D:20140605143000"), FormatRecordDate("D:20140605143001"));
 }
 
 }  // namespace

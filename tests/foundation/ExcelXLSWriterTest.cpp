@@ -81,6 +81,9 @@ TEST_F(ExcelXLSWriterTest, AutomaticLinks)
         {"www.example.org", "www.example.org", "www.example.org"},
         {"HTTPS://example.org/x", "HTTPS://example.org/x", "HTTPS://example.org/x"},
         {"http//example.org", "", ""},
+        {"Ftp:host/x", "Ftp:host/x", "Ftp:host/x"},
+        {" www.example.org", "", ""},
+        {"report /Docs/a.pdf", "", ""},
         {folder + "/files/a.pdf", folder + "/files/a.pdf", "files/a.pdf"},
         {other, other, "../OUT/a.pdf"},
     };

@@ -2,8 +2,8 @@
 
 #include "host/Host.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -32,74 +32,127 @@ bool SegmentMatches(const char* listed, size_t listedLength, const char* key, si
     return k == keyLength;
 }
 
-// How a path stands to a listed path: it is that path (Whole), it leads to
-// it (Below: the listed path goes on), or neither.
-enum class Match { None, Whole, Below };
+}  // namespace
 
-Match MatchPath(const CString& listed, const CString& path)
+// One place in the tree of listed keys: the keys listed below it (each with
+// the place it leads to), the lists shared there as a whole, and whether a
+// listed path ends here.
+struct CCabinetKeys::Node {
+    struct Key {
+        std::string listed;
+        std::shared_ptr<Node> below;
+    };
+    std::vector<Key> keys;
+    std::vector<std::shared_ptr<const Node>> shared;
+    bool ends = false;
+
+    // A copy owning copies of this node's own keys; shared lists stay shared.
+    std::shared_ptr<Node> Copy() const
+    {
+        auto copy = std::make_shared<Node>();
+        copy->shared = shared;
+        copy->ends = ends;
+        for (const Key& key : keys)
+            copy->keys.push_back(Key{key.listed, key.below->Copy()});
+        return copy;
+    }
+};
+
+CCabinetKeys::CCabinetKeys() : m_root(std::make_shared<Node>()) {}
+
+CCabinetKeys::Node& CCabinetKeys::Own(const char* path)
 {
-    const char* l = listed.GetString();
-    const char* p = path.GetString();
+    if (m_root.use_count() > 1)
+        m_root = m_root->Copy();
+    Node* node = m_root.get();
+    const char* segment = path;
     for (;;) {
-        const char* lEnd = std::strchr(l, '/');
-        const char* pEnd = std::strchr(p, '/');
-        const size_t lLength = lEnd != nullptr ? static_cast<size_t>(lEnd - l) : std::strlen(l);
-        const size_t pLength = pEnd != nullptr ? static_cast<size_t>(pEnd - p) : std::strlen(p);
-        if (!SegmentMatches(l, lLength, p, pLength))
-            return Match::None;
-        if (pEnd == nullptr)
-            return lEnd == nullptr ? Match::Whole : Match::Below;
-        if (lEnd == nullptr)
-            return Match::None;
-        l = lEnd + 1;
-        p = pEnd + 1;
+        const char* end = std::strchr(segment, '/');
+        const size_t length = end != nullptr ? static_cast<size_t>(end - segment) : std::strlen(segment);
+        auto found = std::find_if(node->keys.begin(), node->keys.end(), [&](const Node::Key& key) {
+            return key.listed.size() == length && key.listed.compare(0, length, segment, length) == 0;
+        });
+        if (found == node->keys.end()) {
+            node->keys.push_back(Node::Key{std::string(segment, length), std::make_shared<Node>()});
+            found = node->keys.end() - 1;
+        }
+        node = found->below.get();
+        if (end == nullptr)
+            return *node;
+        segment = end + 1;
     }
 }
 
-}  // namespace
-
 CCabinetKeys& CCabinetKeys::Add(const char* path)
 {
-    m_paths.push_back(CString(path));
+    Own(path).ends = true;
     return *this;
 }
 
 CCabinetKeys& CCabinetKeys::Add(const char* path, const CCabinetKeys& inner)
 {
-    const CString prefix = path != nullptr && *path != '\0' ? CString(path) + "/" : CString();
-    if (!prefix.IsEmpty())
-        Add(path);
-    for (const CString& key : inner.m_paths)
-        m_paths.push_back(prefix + key);
+    if (path != nullptr && *path != '\0') {
+        Node& node = Own(path);
+        node.ends = true;
+        node.shared.push_back(inner.m_root);
+    } else {
+        if (m_root.use_count() > 1)
+            m_root = m_root->Copy();
+        m_root->shared.push_back(inner.m_root);
+    }
     return *this;
+}
+
+void CCabinetKeys::Widen(Places& places)
+{
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (const auto& shared : places[i]->shared)
+            places.push_back(shared.get());
+    }
+}
+
+CCabinetKeys::Places CCabinetKeys::Step(const Places& from, const char* key, size_t keyLength)
+{
+    Places next;
+    for (const Node* node : from) {
+        for (const Node::Key& listed : node->keys) {
+            if (SegmentMatches(listed.listed.data(), listed.listed.size(), key, keyLength))
+                next.push_back(listed.below.get());
+        }
+    }
+    Widen(next);
+    return next;
 }
 
 bool CCabinetKeys::IsListed(const CString& path) const
 {
-    for (const CString& listed : m_paths) {
-        if (MatchPath(listed, path) == Match::Whole)
-            return true;
+    Places places{m_root.get()};
+    Widen(places);
+    const char* segment = path.GetString();
+    for (;;) {
+        const char* end = std::strchr(segment, '/');
+        const size_t length = end != nullptr ? static_cast<size_t>(end - segment) : std::strlen(segment);
+        places = Step(places, segment, length);
+        if (places.empty())
+            return false;
+        if (end == nullptr)
+            break;
+        segment = end + 1;
     }
-    return false;
-}
-
-bool CCabinetKeys::HasListedBelow(const CString& path) const
-{
-    for (const CString& listed : m_paths) {
-        if (MatchPath(listed, path) == Match::Below)
-            return true;
-    }
-    return false;
+    return std::any_of(places.begin(), places.end(), [](const Node* node) { return node->ends; });
 }
 
 void CCabinetKeys::FindUnread(host::ASCab cab, CStringArray& unread, host::ASCab alsoKnown) const
 {
-    if (!host::IsNull(cab))
-        FindUnreadBelow(cab, CString(), alsoKnown, unread);
+    if (host::IsNull(cab))
+        return;
+    Places places{m_root.get()};
+    Widen(places);
+    FindUnreadBelow(cab, CString(), places, alsoKnown, unread);
 }
 
-void CCabinetKeys::FindUnreadBelow(host::ASCab cab, const CString& prefix, host::ASCab alsoKnown,
-                                   CStringArray& unread) const
+void CCabinetKeys::FindUnreadBelow(host::ASCab cab, const CString& prefix, const Places& places,
+                                   host::ASCab alsoKnown, CStringArray& unread) const
 {
     std::vector<std::string> keys;
     AX::CabEnum(
@@ -110,16 +163,16 @@ void CCabinetKeys::FindUnreadBelow(host::ASCab cab, const CString& prefix, host:
         },
         &keys);
     for (const std::string& key : keys) {
-        const CString path = prefix + key.c_str();
         // A key holding the separator is never one a reader takes.
         if (key.find('/') != std::string::npos) {
-            unread.Add(path);
+            unread.Add(prefix + key.c_str());
             continue;
         }
+        const Places next = Step(places, key.data(), key.size());
         const bool known = !host::IsNull(alsoKnown) && AX::CabKnown(alsoKnown, key.c_str());
-        const bool listed = IsListed(path);
+        const bool listed = std::any_of(next.begin(), next.end(), [](const Node* node) { return node->ends; });
         if (!listed && !known) {
-            unread.Add(path);
+            unread.Add(prefix + key.c_str());
             continue;
         }
         if (AX::CabValueType(cab, key.c_str()) != host::kCabCabinet)
@@ -128,7 +181,9 @@ void CCabinetKeys::FindUnreadBelow(host::ASCab cab, const CString& prefix, host:
                                    ? AX::CabGetCab(alsoKnown, key.c_str())
                                    : host::ASCab();
         // A sub-cabinet taken whole is not looked into.
-        if ((listed && HasListedBelow(path)) || (!listed && !host::IsNull(knownSub)))
-            FindUnreadBelow(AX::CabGetCab(cab, key.c_str()), path + "/", knownSub, unread);
+        const bool listedBelow =
+            std::any_of(next.begin(), next.end(), [](const Node* node) { return !node->keys.empty(); });
+        if ((listed && listedBelow) || (!listed && !host::IsNull(knownSub)))
+            FindUnreadBelow(AX::CabGetCab(cab, key.c_str()), prefix + key.c_str() + "/", next, knownSub, unread);
     }
 }

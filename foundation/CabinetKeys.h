@@ -7,15 +7,22 @@
 // "0". A listed key whose own keys are listed too ("Doc#" with
 // "Doc#/InputDocument") is a sub-cabinet whose keys are checked; one
 // without is taken whole, whatever it holds.
+//
+// The list is a tree of keys; a record's list added under a key is shared,
+// not copied, so a command's whole list is made in a few microseconds.
 #pragma once
 
 #include "host/Types.h"
 #include "mfc/Mfc.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class CCabinetKeys {
 public:
+    CCabinetKeys();
+
     // Lists the key (a path).
     CCabinetKeys& Add(const char* path);
     // Lists every key of `inner` under the path: the keys of a record kept
@@ -33,10 +40,17 @@ public:
     void FindUnread(host::ASCab cab, CStringArray& unread, host::ASCab alsoKnown = host::ASCab()) const;
 
 private:
-    // Whether a listed key lies below the path (its keys are listed).
-    bool HasListedBelow(const CString& path) const;
-    void FindUnreadBelow(host::ASCab cab, const CString& prefix, host::ASCab alsoKnown,
+    struct Node;
+    using Places = std::vector<const Node*>;
+
+    // The node the path leads to among this list's own keys, made as needed.
+    Node& Own(const char* path);
+    // The places reached from `from` by one key, with the lists shared there.
+    static Places Step(const Places& from, const char* key, size_t keyLength);
+    static void Widen(Places& places);
+    void FindUnreadBelow(host::ASCab cab, const CString& prefix, const Places& places, host::ASCab alsoKnown,
                          CStringArray& unread) const;
 
-    std::vector<CString> m_paths;
+    // Shared by copies until one of them is changed.
+    std::shared_ptr<Node> m_root;
 };

@@ -321,6 +321,11 @@ bool CBatchCommand::ListReadParams(CCabinetKeys&) const
 
 void CBatchCommand::ReportUnreadParams(host::AVCommand command, host::ASCab params) const
 {
+    // Empty parameters (a command's own, as it goes) hold nothing to name.
+    bool empty = true;
+    (void)host::RunInFrame([&] { empty = host::ASExtra::CabKeyCount(params) == 0; });
+    if (empty)
+        return;
     CCabinetKeys keys;
     if (!ListReadParams(keys))
         return;

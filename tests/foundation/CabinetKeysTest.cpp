@@ -98,3 +98,31 @@ TEST_F(CabinetKeysTest, NamesEveryKeyNotListedAtItsPath)
     keys.FindUnread(host::ASCab(), none);
     EXPECT_EQ(none.GetSize(), 0);
 }
+
+TEST_F(CabinetKeysTest, AListAddedElsewhereKeepsWhatItHeldThen)
+{
+    CCabinetKeys record;
+    record.Add("Type");
+    CCabinetKeys keys;
+    keys.Add("Barcode", record).Add("", record);
+    CCabinetKeys copy = keys;
+    record.Add("Text");
+    keys.Add("Mode");
+
+    EXPECT_TRUE(keys.IsListed("Barcode/Type"));
+    EXPECT_TRUE(keys.IsListed("Type"));
+    EXPECT_FALSE(keys.IsListed("Barcode/Text"));
+    EXPECT_FALSE(keys.IsListed("Text"));
+    EXPECT_TRUE(record.IsListed("Text"));
+    EXPECT_TRUE(keys.IsListed("Mode"));
+    EXPECT_FALSE(copy.IsListed("Mode"));
+    EXPECT_TRUE(copy.IsListed("Barcode/Type"));
+    // A path listed in parts is checked below its first key, which is itself
+    // not listed.
+    CCabinetKeys parts;
+    parts.Add("Settings/Output/Linearize");
+    EXPECT_TRUE(parts.IsListed("Settings/Output/Linearize"));
+    EXPECT_FALSE(parts.IsListed("Settings"));
+    AX::CabPutInt(Sub(Sub(m_cab, "Settings"), "Output"), "Linearize", 1);
+    EXPECT_EQ(Unread(parts), std::vector<std::string>{"Settings"});
+}

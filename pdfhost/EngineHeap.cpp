@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <type_traits>
+#include <unordered_map>
 
 namespace pdfhost {
 
@@ -231,6 +232,68 @@ size_t EngineHeap::SpansTaken()
     return Stretch::Get().SpansTaken();
 }
 
+namespace {
+
+// The blocks of zeros mapped on their own, with their mapped sizes.
+class ZeroMappings {
+public:
+    // Never destroyed: the engine frees blocks while the process ends.
+    static ZeroMappings& Get()
+    {
+        static ZeroMappings* mappings = new ZeroMappings;
+        return *mappings;
+    }
+
+    void* Map(size_t size)
+    {
+        const size_t mapped = (size + kPage - 1) / kPage * kPage;
+        void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return nullptr;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_sizes.emplace(block, mapped);
+        m_count.store(m_sizes.size(), std::memory_order_relaxed);
+        return block;
+    }
+
+    // The mapped size of a block mapped here, or 0.
+    size_t SizeOf(const void* block)
+    {
+        if (m_count.load(std::memory_order_relaxed) == 0)
+            return 0;
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto found = m_sizes.find(const_cast<void*>(block));
+        return found != m_sizes.end() ? found->second : 0;
+    }
+
+    void Unmap(void* block, size_t mapped)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_sizes.erase(block);
+            m_count.store(m_sizes.size(), std::memory_order_relaxed);
+        }
+        ::munmap(block, mapped);
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    std::mutex m_lock;
+    std::unordered_map<void*, size_t> m_sizes;
+    std::atomic<size_t> m_count{0};
+};
+
+}  // namespace
+
+void* EngineHeap::AllocateZeroed(size_t size)
+{
+    if (size >= kLargestZeroMapped && Stretch::Get().Reserved()) {
+        if (void* block = ZeroMappings::Get().Map(size))
+            return block;
+    }
+    return std::calloc(size == 0 ? 1 : size, 1);
+}
+
 void* EngineHeap::Allocate(size_t size)
 {
     if (size <= kLargestSmall) {
@@ -251,7 +314,10 @@ void EngineHeap::Free(void* block)
         return;
     Stretch& stretch = Stretch::Get();
     if (!stretch.Holds(block)) {
-        std::free(block);
+        if (const size_t mapped = ZeroMappings::Get().SizeOf(block))
+            ZeroMappings::Get().Unmap(block, mapped);
+        else
+            std::free(block);
         return;
     }
     const size_t cls = stretch.ClassOf(block);
@@ -287,6 +353,16 @@ void* EngineHeap::Reallocate(void* block, size_t size)
             return nullptr;
         std::memcpy(moved, block, std::min(size, bytes));
         Free(block);
+        return moved;
+    }
+    if (const size_t mapped = ZeroMappings::Get().SizeOf(block)) {
+        if (size <= mapped && size >= mapped / 2)
+            return block;
+        void* moved = Allocate(size);
+        if (moved == nullptr)
+            return nullptr;
+        std::memcpy(moved, block, std::min(size, mapped));
+        ZeroMappings::Get().Unmap(block, mapped);
         return moved;
     }
     const size_t usable = malloc_usable_size(block);

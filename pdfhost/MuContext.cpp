@@ -56,6 +56,11 @@ fz_context* NewMuContext()
     return ctx;
 }
 
+bool AllocatesFromEngineHeap(const fz_context* ctx)
+{
+    return ctx != nullptr && ctx->alloc.free == &EngineFree;
+}
+
 fz_context* MuCtx()
 {
     static fz_context* ctx = MakeContext();

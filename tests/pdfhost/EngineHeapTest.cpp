@@ -54,6 +54,39 @@ TEST(EngineHeapTest, BlocksKeepTheirBytesThroughEveryResize)
     EngineHeap::Free(nullptr);
 }
 
+TEST(EngineHeapTest, ZeroedBlocksHoldZerosAndKeepTheirBytesThroughEveryResize)
+{
+    // Under, at and over the size mapped on its own; then grown, shrunk a
+    // little (kept), shrunk a lot (moved) and freed.
+    for (const size_t size : {size_t{100}, EngineHeap::kLargestZeroMapped - 1, EngineHeap::kLargestZeroMapped,
+                              size_t{65536 + 24}, size_t{3} << 20}) {
+        SCOPED_TRACE(size);
+        void* block = EngineHeap::AllocateZeroed(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        EXPECT_TRUE(Holds(block, size, 0));
+        Fill(block, size, 7);
+        size_t now = size;
+        for (const size_t next : {size * 2, size * 2 - 10, size / 3 + 1}) {
+            block = EngineHeap::Reallocate(block, next);
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(Holds(block, std::min(now, next), 7));
+            Fill(block, next, 7);
+            now = next;
+        }
+        EngineHeap::Free(block);
+    }
+    // Freed blocks of zeros leave the others as they are.
+    void* kept = EngineHeap::AllocateZeroed(EngineHeap::kLargestZeroMapped * 2);
+    void* freed = EngineHeap::AllocateZeroed(EngineHeap::kLargestZeroMapped * 2);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(freed, nullptr);
+    Fill(kept, EngineHeap::kLargestZeroMapped * 2, 3);
+    EngineHeap::Free(freed);
+    EXPECT_TRUE(Holds(kept, EngineHeap::kLargestZeroMapped * 2, 3));
+    EngineHeap::Free(kept);
+}
+
 struct Live {
     void* block;
     size_t size;

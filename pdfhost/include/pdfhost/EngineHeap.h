@@ -35,6 +35,13 @@ public:
     static void* Allocate(size_t size);
     static void* Reallocate(void* block, size_t size);
     static void Free(void* block);
+    // A block of zeros. One of kLargestZeroMapped bytes or more is mapped
+    // from the system on its own (in the pooled builds), so its pages are
+    // committed only where it is written: a document's large lexing buffer
+    // a small document never fills costs nothing. Freed and resized as the
+    // others. Null when the system has no memory for it.
+    static constexpr size_t kLargestZeroMapped = 32 * 1024;
+    static void* AllocateZeroed(size_t size);
 
     // Whether small blocks come from the reserved stretch (false in the
     // sanitizer builds and when the reservation failed).

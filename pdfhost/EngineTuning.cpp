@@ -29,6 +29,36 @@ namespace {
 
 constexpr int kLargestFirstHashSize = 64;
 
+// zlib's compress with the window and hash sizes given.
+int CompressWith(int windowBits, int memLevel, Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen)
+{
+    z_stream stream{};
+    int status = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY);
+    if (status != Z_OK)
+        return status;
+    // zlib counts in uInt: longer buffers are handed over a part at a time.
+    uLong left = *destLen;
+    uLong toRead = sourceLen;
+    stream.next_out = dest;
+    stream.avail_out = 0;
+    stream.next_in = const_cast<Bytef*>(source);
+    stream.avail_in = 0;
+    do {
+        if (stream.avail_out == 0) {
+            stream.avail_out = static_cast<uInt>(std::min<uLong>(left, UINT_MAX));
+            left -= stream.avail_out;
+        }
+        if (stream.avail_in == 0) {
+            stream.avail_in = static_cast<uInt>(std::min<uLong>(toRead, UINT_MAX));
+            toRead -= stream.avail_in;
+        }
+        status = deflate(&stream, toRead != 0 ? Z_NO_FLUSH : Z_FINISH);
+    } while (status == Z_OK);
+    *destLen = stream.total_out;
+    deflateEnd(&stream);
+    return status == Z_STREAM_END ? Z_OK : status;
+}
+
 }  // namespace
 
 extern "C" {
@@ -66,33 +96,15 @@ __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* d
     while (windowBits < 15 && (uLong{1} << windowBits) < sourceLen)
         ++windowBits;
     const int memLevel = std::clamp(windowBits - 7, 1, 8);
-
-    z_stream stream{};
-    int status = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memLevel, Z_DEFAULT_STRATEGY);
-    if (status != Z_OK)
+    const uLongf room = *destLen;
+    const int status = CompressWith(windowBits, memLevel, dest, destLen, source, sourceLen);
+    if (status != Z_BUF_ERROR || windowBits == 15)
         return status;
-    // zlib counts in uInt: longer buffers are handed over a part at a time.
-    const uLong room = *destLen;
-    uLong left = room;
-    uLong toRead = sourceLen;
-    stream.next_out = dest;
-    stream.avail_out = 0;
-    stream.next_in = const_cast<Bytef*>(source);
-    stream.avail_in = 0;
-    do {
-        if (stream.avail_out == 0) {
-            stream.avail_out = static_cast<uInt>(std::min<uLong>(left, UINT_MAX));
-            left -= stream.avail_out;
-        }
-        if (stream.avail_in == 0) {
-            stream.avail_in = static_cast<uInt>(std::min<uLong>(toRead, UINT_MAX));
-            toRead -= stream.avail_in;
-        }
-        status = deflate(&stream, toRead != 0 ? Z_NO_FLUSH : Z_FINISH);
-    } while (status == Z_OK);
-    *destLen = stream.total_out;
-    deflateEnd(&stream);
-    return status == Z_STREAM_END ? Z_OK : status;
+    // Data that does not compress can take a little more room in the
+    // smaller blocks than the caller gave (zlib's bound for the default
+    // sizes): such a stream is compressed with those.
+    *destLen = room;
+    return CompressWith(15, 8, dest, destLen, source, sourceLen);
 }
 
 }  // extern "C"

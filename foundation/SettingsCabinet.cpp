@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -219,6 +220,65 @@ bool PutCabString(host::ASCab cab, const char* key, const char* string)
         std::memcpy(memory, string, length);
     AX::CabPutString(cab, key, memory);
     return true;
+}
+
+bool CabinetsEqual(host::ASCab a, host::ASCab b)
+{
+    if (host::IsNull(a) || host::IsNull(b))
+        return host::IsNull(a) && host::IsNull(b);
+    if (AX::CabKeyCount(a) != AX::CabKeyCount(b))
+        return false;
+    struct Walk {
+        host::ASCab other;
+        bool equal = true;
+    } walk{b};
+    AX::CabEnum(
+        a,
+        [](host::ASCab cab, const char* key, void* client) {
+            auto& w = *static_cast<Walk*>(client);
+            const int32_t type = AX::CabValueType(cab, key);
+            if (AX::CabValueType(w.other, key) != type) {
+                w.equal = false;
+                return false;
+            }
+            switch (type) {
+            case host::kCabBool:
+                w.equal = AX::CabGetBool(cab, key, false) == AX::CabGetBool(w.other, key, false);
+                break;
+            case host::kCabInteger:
+                w.equal = AX::CabGetInt(cab, key, 0) == AX::CabGetInt(w.other, key, 0);
+                break;
+            case host::kCabDouble:
+                w.equal = AX::CabGetDouble(cab, key, 0) == AX::CabGetDouble(w.other, key, 0);
+                break;
+            case host::kCabAtom:
+                w.equal = AX::CabGetAtom(cab, key, host::ASAtom()) == AX::CabGetAtom(w.other, key, host::ASAtom());
+                break;
+            case host::kCabText: {
+                const char16_t* mine = AX::TextUnicode(AX::CabGetText(cab, key));
+                const char16_t* theirs = AX::TextUnicode(AX::CabGetText(w.other, key));
+                w.equal = mine != nullptr && theirs != nullptr && std::u16string_view(mine) == std::u16string_view(theirs);
+                break;
+            }
+            case host::kCabString: {
+                const char* mine = AX::CabGetString(cab, key);
+                const char* theirs = AX::CabGetString(w.other, key);
+                w.equal = mine != nullptr && theirs != nullptr && std::strcmp(mine, theirs) == 0;
+                break;
+            }
+            case host::kCabCabinet:
+                w.equal = CabinetsEqual(AX::CabGetCab(cab, key), AX::CabGetCab(w.other, key));
+                break;
+            case host::kCabNull:
+                break;
+            default:
+                w.equal = false;
+                break;
+            }
+            return w.equal;
+        },
+        &walk);
+    return walk.equal;
 }
 
 host::ASCab LoadCabFromFile(const char* path)

@@ -57,6 +57,12 @@ CString NumberedKey(const char* prefix, int index);
 // stored count that a damaged or crafted file may set to billions.
 int HighestNumberedKey(host::ASCab cab, const char* prefix, int32_t valueType);
 
+// Whether the two cabinets hold the same keys with the same values, their
+// sub-cabinets compared the same way: texts by their Unicode characters,
+// strings by their bytes up to the first zero, atoms by identity; a
+// pointer entry is never taken as equal. Two null cabinets are equal.
+bool CabinetsEqual(host::ASCab a, host::ASCab b);
+
 // Reads a whole cabinet from the file; null when the file is missing,
 // unreadable or holds no cabinet. The caller destroys the result
 // (ASExtra CabDestroy).

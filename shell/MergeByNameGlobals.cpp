@@ -2,6 +2,8 @@
 
 #include "MergeByNameSettings.h"
 
+#include "SettingsCabinet.h"
+
 #include "host/Host.h"
 
 namespace AX = host::ASExtra;
@@ -33,6 +35,13 @@ void SaveOne(host::ASCab settings, const char* key, const CMergeByNameSettings& 
     AX::CabPutCab(settings, key, cab.Detach());
 }
 
+bool SavedAsIn(host::ASCab settings, const char* key, const CMergeByNameSettings& source)
+{
+    host::CabHolder cab(AX::CabNew());
+    source.SaveToCab(cab.Get());
+    return CabinetsEqual(cab.Get(), AX::CabGetCab(settings, key));
+}
+
 }  // namespace
 
 CMergeByNameSettings& TheMergeFromFoldersSettings()
@@ -55,4 +64,9 @@ void SaveMergeByNameSettings(host::ASCab settings)
 {
     SaveOne(settings, kFromFoldersKey, g_fromFolders);
     SaveOne(settings, kSimilarKey, g_similar);
+}
+
+bool MergeByNameSettingsAsIn(host::ASCab settings)
+{
+    return SavedAsIn(settings, kFromFoldersKey, g_fromFolders) && SavedAsIn(settings, kSimilarKey, g_similar);
 }

@@ -16,3 +16,6 @@ CMergeByNameSettings& TheMergeSimilarSettings();
 void LoadMergeByNameSettings(host::ASCab settings);
 // Replaces both sub-cabinets of the settings cabinet with the globals.
 void SaveMergeByNameSettings(host::ASCab settings);
+// Whether SaveMergeByNameSettings would leave the settings cabinet as it is:
+// both sub-cabinets hold what the globals would write.
+bool MergeByNameSettingsAsIn(host::ASCab settings);

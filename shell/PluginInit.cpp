@@ -17,6 +17,7 @@
 #include "host/HostHolders.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
+#include "win32/FileApi.h"
 
 namespace {
 
@@ -140,11 +141,50 @@ void RegisterBatchCommands()
     RegisterMergeSimilarCommand();
 }
 
+// The settings file as the run read it at start, and when it was last
+// written then: a run whose merge-by-name settings are still what the file
+// holds leaves the file untouched.
+struct SettingsAtStart {
+    host::ASCab settings{};
+    WIN32_FILE_ATTRIBUTE_DATA stamp{};
+};
+SettingsAtStart g_atStart;
+
+bool StampOf(const CString& path, WIN32_FILE_ATTRIBUTE_DATA& stamp)
+{
+    return GetFileAttributesExA(path, GetFileExInfoStandard, &stamp) != FALSE;
+}
+
+bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b)
+{
+    return a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
+}
+
+// Whether the file is still the one read at start and already holds the
+// merge-by-name settings as they are now. Forgets what was read at start.
+bool SettingsFileUpToDate(const CString& path)
+{
+    host::CabHolder atStart(g_atStart.settings);
+    g_atStart.settings = host::ASCab();
+    WIN32_FILE_ATTRIBUTE_DATA now{};
+    if (atStart.IsNull() || !StampOf(path, now) || !SameStamp(now, g_atStart.stamp))
+        return false;
+    bool upToDate = false;
+    const host::FrameResult compared =
+        host::RunInFrame([&] { upToDate = MergeByNameSettingsAsIn(atStart.Get()); });
+    return compared.Succeeded() && upToDate;
+}
+
 // Reads the settings file, adds the merge-by-name settings to what it
 // holds and writes it back; a file that cannot be read or written, or
-// settings that cannot be added, leave it as it is.
+// settings that cannot be added, leave it as it is, and so does a file that
+// holds them already.
 void WriteSettingsBack(const CString& path)
 {
+    if (SettingsFileUpToDate(path))
+        return;
     host::CabHolder settings(OpenSettingsForUpdate(path));
     if (settings.IsNull())
         return;
@@ -161,15 +201,23 @@ void LoadGlobalSettings()
     CZembrolinApp* app = GetZembrolinApp();
     if (app == nullptr)
         return;
+    WIN32_FILE_ATTRIBUTE_DATA stamp{};
+    const bool stamped = StampOf(app->GetSettingsFilePath(), stamp);
     host::ASCab settings = LoadCabFromFile(app->GetSettingsFilePath());
     NoteSettingsFile(app->GetSettingsFilePath(), !host::IsNull(settings));
     const CString profile = app->GetProfileFilePath();
     NoteSettingsFile(profile, PathExists(profile) && FileExists(profile));
     if (host::IsNull(settings))
         return;
-    host::CabHolder held(settings);
     // Settings that do not read leave the defaults; start goes on.
-    (void)host::RunInFrame([&] { LoadMergeByNameSettings(held.Get()); });
+    (void)host::RunInFrame([&] { LoadMergeByNameSettings(settings); });
+    // Kept until unload, when the file may need no writing.
+    if (stamped && host::IsNull(g_atStart.settings)) {
+        g_atStart.settings = settings;
+        g_atStart.stamp = stamp;
+    } else {
+        host::CabHolder held(settings);
+    }
 }
 
 }  // namespace

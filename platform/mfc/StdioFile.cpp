@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "win32/FileApi.h"
 #include "win32/WinError.h"
@@ -141,23 +144,30 @@ BOOL CStdioFile::ReadString(CString& rString)
     if (m_pStream == nullptr)
         AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     rString.Empty();
-    bool any = false;
-    // A NUL byte ends the text of its line, as in a C string; the rest of the
-    // line is read and dropped, so the next call starts on the next line.
-    bool ended = false;
-    for (;;) {
-        int ch = GetChar();
-        if (ch == EOF)
-            break;
-        any = true;
-        if (ch == '\n')
-            break;
-        if (ch == '\0')
-            ended = true;
-        if (!ended)
-            rString += static_cast<char>(ch);
+    char* read = nullptr;
+    size_t room = 0;
+    errno = 0;
+    const ssize_t got = getline(&read, &room, m_pStream);
+    const int error = errno;
+    std::unique_ptr<char, decltype(&std::free)> held(read, &std::free);
+    if (got < 0) {
+        if (std::ferror(m_pStream))
+            ThrowErrno(error);
+        return FALSE;
     }
-    return any ? TRUE : FALSE;
+    size_t length = static_cast<size_t>(got);
+    // LF ends the line, and so does CR LF in text mode; a CR alone is text.
+    if (length > 0 && read[length - 1] == '\n') {
+        --length;
+        if (m_bTextMode && length > 0 && read[length - 1] == '\r')
+            --length;
+    }
+    // A NUL byte ends the text of its line, as in a C string; the rest of the
+    // line is dropped, so the next call starts on the next line.
+    if (const void* nul = std::memchr(read, '\0', length))
+        length = static_cast<size_t>(static_cast<const char*>(nul) - read);
+    rString = CString(std::string(read, length));
+    return TRUE;
 }
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)

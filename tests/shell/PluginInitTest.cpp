@@ -8,6 +8,10 @@
 
 #include "host/AcroView.h"
 
+#include <sys/stat.h>
+
+#include <tuple>
+
 namespace {
 
 const char kExtensionsMenus[] =
@@ -175,6 +179,47 @@ TEST_F(PluginInitTest, MergeByNameSettingsComeFromTheSettingsFileAndGoBackAtUnlo
     EXPECT_EQ(TheMergeSimilarSettings().m_nMinMaxLength, 6);
     StopHost();
     EXPECT_TRUE(Contains(ReadCabinet(path), "\"SplitMode\": 3")) << ReadCabinet(path);
+    TheMergeFromFoldersSettings() = CMergeByNameSettings();
+    TheMergeSimilarSettings() = CMergeByNameSettings();
+}
+
+TEST_F(PluginInitTest, ASettingsFileThatHoldsTheSettingsAlreadyIsLeftUntouched)
+{
+    TheMergeFromFoldersSettings() = CMergeByNameSettings();
+    TheMergeSimilarSettings() = CMergeByNameSettings();
+    std::string path = SettingsPath();
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(path.substr(0, path.rfind('/'))));
+    WriteCabinet(path, "{\"MergeFromFolders\": {\"MinMaxLength\": 9}, \"Other\": {\"Text\": \"kept\"}}");
+    auto stamp = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return std::make_tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+    };
+    // The first run writes every setting out in full.
+    StartHost();
+    StopHost();
+    const auto written = stamp();
+    EXPECT_TRUE(Contains(ReadCabinet(path), "\"MergeSimilar\"")) << ReadCabinet(path);
+
+    // A run that changes nothing leaves the file as it is.
+    StartHost();
+    StopHost();
+    EXPECT_EQ(stamp(), written);
+
+    // A changed setting is written back.
+    StartHost();
+    TheMergeSimilarSettings().m_nMinMaxLength = 7;
+    StopHost();
+    EXPECT_NE(stamp(), written);
+    EXPECT_TRUE(Contains(ReadCabinet(path), "\"MinMaxLength\": 7")) << ReadCabinet(path);
+
+    // A file another run wrote meanwhile is read again: what it wrote stays.
+    StartHost();
+    WriteCabinet(path, "{\"MergeSimilar\": {\"MinMaxLength\": 7}, \"Other\": {\"Text\": \"newer\"}}");
+    StopHost();
+    const std::string json = ReadCabinet(path);
+    EXPECT_TRUE(Contains(json, "\"newer\"")) << json;
+    EXPECT_TRUE(Contains(json, "\"MergeFromFolders\"")) << json;
     TheMergeFromFoldersSettings() = CMergeByNameSettings();
     TheMergeSimilarSettings() = CMergeByNameSettings();
 }

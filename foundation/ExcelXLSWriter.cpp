@@ -1,13 +1,54 @@
 #include "ExcelXLSWriter.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 #include "PathText.h"
 #include "TextEscapes.h"
 
 namespace {
 
-// An absolute path (either separator) whose last name has an extension.
-const char kPathExpression[] = "^(?:[/\\\\][^<>:\"/\\\\|?*]+)+\\.\\w{1,8}";
-const char kWebExpression[] = "^(http\\:|www\\.|https\\:|ftp\\:)";
+bool IsSeparator(char ch)
+{
+    return ch == '/' || ch == '\\';
+}
+
+bool IsWordCharacter(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+// True when the text starts with an absolute path (either separator) of
+// names without <>:"|?* and a name has an extension: one or more times a
+// separator and a name, then a dot and a letter, digit or underscore.
+bool StartsWithFilePath(const char* text)
+{
+    if (!IsSeparator(text[0]))
+        return false;
+    for (std::size_t i = 1; text[i] != '\0'; ++i) {
+        const char ch = text[i];
+        if (std::strchr("<>:\"|?*", ch) != nullptr)
+            return false;
+        const bool afterSeparator = IsSeparator(text[i - 1]);
+        if (IsSeparator(ch) && afterSeparator)
+            return false;
+        if (ch == '.' && !afterSeparator && IsWordCharacter(text[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+// True when the text starts with a web address: "http:", "https:", "ftp:"
+// or "www.", in either case.
+bool StartsWithWebAddress(const char* text)
+{
+    for (const char* prefix : {"http:", "https:", "ftp:", "www."}) {
+        if (strncasecmp(text, prefix, std::strlen(prefix)) == 0)
+            return true;
+    }
+    return false;
+}
 
 // A text as workbook content: valid UTF-8, XML characters only, escaped.
 CString WorkbookText(const CString& text)
@@ -37,9 +78,6 @@ CExcelXLSWriter::~CExcelXLSWriter()
 
 bool CExcelXLSWriter::OpenAs(LPCSTR path, const CExcelXLSFieldArray& columns, int type)
 {
-    if (!m_pathExpression.Compile(kPathExpression, kRegexCaseless) ||
-        !m_webExpression.Compile(kWebExpression, kRegexCaseless))
-        return false;
     if (path == nullptr)
         return false;
     CloseTable();
@@ -108,16 +146,12 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
         return CString();
     CString trimmed(cell.m_strText);
     trimmed.Trim(" ");
-    // Both patterns are anchored: a path starts with a slash or a
-    // backslash, a web address with h, w or f.
-    const char first = trimmed.IsEmpty() ? '\0' : trimmed[0];
-    if ((first == '/' || first == '\\') && m_pathExpression.IsMatch(trimmed, 0)) {
+    if (StartsWithFilePath(trimmed)) {
         if (!m_bRelativeLinks)
             return cell.m_strText;
         return MakeRelativePath(trimmed, GetFolderWithBackslash(m_strPath));
     }
-    const char lead = cell.m_strText.IsEmpty() ? '\0' : static_cast<char>(cell.m_strText[0] | 0x20);
-    if ((lead == 'h' || lead == 'w' || lead == 'f') && m_webExpression.IsMatch(cell.m_strText, 0))
+    if (StartsWithWebAddress(cell.m_strText))
         return cell.m_strText;
     return CString();
 }

@@ -18,8 +18,6 @@
 
 #include "mfc/Mfc.h"
 
-#include "RegularExpression.h"
-
 // One column definition (title and width) or one cell (type, text, link).
 class CExcelXLSField {
 public:
@@ -73,8 +71,6 @@ public:
 private:
     int m_nOutputType;
     char m_chSeparator;
-    CRegularExpression m_pathExpression;
-    CRegularExpression m_webExpression;
     CString m_strPath;
 
     CString LinkOf(const CExcelXLSField& cell) const;

@@ -84,6 +84,12 @@ TEST_F(ExcelXLSWriterTest, AutomaticLinks)
         {"Ftp:host/x", "Ftp:host/x", "Ftp:host/x"},
         {" www.example.org", "", ""},
         {"report /Docs/a.pdf", "", ""},
+        {"/Docs/a..b", "/Docs/a..b", up + "Docs/a..b"},
+        {"/Docs/.pdf", "", ""},
+        {"//Docs/a.pdf", "", ""},
+        {"/Do:cs/a.pdf", "", ""},
+        {"/Docs/a.pdf:more", "/Docs/a.pdf:more", up + "Docs/a.pdf:more"},
+        {"/Docs/a.-x", "", ""},
         {folder + "/files/a.pdf", folder + "/files/a.pdf", "files/a.pdf"},
         {other, other, "../OUT/a.pdf"},
     };

@@ -10,6 +10,7 @@
 
 #include "win32/Transcript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -125,49 +126,68 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Raises unless the path is a readable regular file with a PDF header in
-// its first 1024 bytes; its size.
-off_t CheckPdfFile(const std::string& path)
+// The file as opened for reading: its size and, for a file no larger than
+// kReadWholeLimit that kept that size while it was read, its bytes.
+struct OpenedFile {
+    off_t size = 0;
+    fz_buffer* whole = nullptr;  // the caller's to drop
+};
+
+// Opens the file once: raises unless the path is a readable regular file
+// with a PDF header in its first 1024 bytes; reads a small file whole.
+OpenedFile ReadPdfFile(fz_context* ctx, const std::string& path)
 {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        Raise(FileErrorFromErrno(errno), path);
+    struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::fstat(fd, &st) != 0)
         Raise(FileErrorFromErrno(errno), path);
     if (S_ISDIR(st.st_mode))
         Raise(host::kErrFileIsFolder, path);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Raise(FileErrorFromErrno(errno), path);
-    char head[1024];
-    ssize_t got = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (got < 0)
-        Raise(host::kErrFileIO, path);
-    static const char kHeader[] = "%PDF-";
-    const size_t headerLength = sizeof kHeader - 1;
-    for (ssize_t i = 0; i + static_cast<ssize_t>(headerLength) <= got; ++i)
-        if (std::memcmp(head + i, kHeader, headerLength) == 0)
-            return st.st_size;
-    Raise(host::kErrPDFBadFile, path + ": no PDF header");
-}
-
-// The whole file, when it still has the size it had; false otherwise.
-bool ReadWholeFile(const std::string& path, off_t size, std::string& bytes)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
+    OpenedFile opened;
+    opened.size = st.st_size;
+    // The whole file when it is small, else its first 1024 bytes; one byte
+    // more shows a file that grew since.
+    const size_t wanted = st.st_size <= kReadWholeLimit ? static_cast<size_t>(st.st_size) + 1 : 1024;
+    fz_buffer* buffer = nullptr;
+    Mu(ctx, host::kErrNoMemory, path.c_str(), [&] { buffer = fz_new_buffer(ctx, std::max<size_t>(wanted, 1)); });
     size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+    bool failed = false;
+    while (got < wanted) {
+        const ssize_t n = ::read(fd, buffer->data + got, wanted - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
         if (n <= 0)
             break;
         got += static_cast<size_t>(n);
     }
-    char extra;
-    const bool whole = got == bytes.size() && ::read(fd, &extra, 1) == 0;
-    ::close(fd);
-    return whole;
+    buffer->len = got;
+    static const char kHeader[] = "%PDF-";
+    const size_t headerLength = sizeof kHeader - 1;
+    const size_t searched = std::min<size_t>(got, 1024);
+    bool header = false;
+    for (size_t i = 0; !header && i + headerLength <= searched; ++i)
+        header = std::memcmp(buffer->data + i, kHeader, headerLength) == 0;
+    if (!header) {
+        fz_drop_buffer(ctx, buffer);
+        if (failed)
+            Raise(host::kErrFileIO, path);
+        Raise(host::kErrPDFBadFile, path + ": no PDF header");
+    }
+    // A file that did not read whole, or changed its size meanwhile, is read
+    // through a window instead.
+    if (!failed && st.st_size <= kReadWholeLimit && got == static_cast<size_t>(st.st_size))
+        opened.whole = buffer;
+    else
+        fz_drop_buffer(ctx, buffer);
+    return opened;
 }
 
 int TryPassword(fz_context* ctx, pdf_document* pdf, const std::string& path, const std::string& password)
@@ -282,23 +302,20 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
 {
     FileIdentity before;
     const bool identified = ReadFileIdentity(path, before);
-    const off_t size = CheckPdfFile(path);
     fz_context* ctx = MuCtx();
+    const OpenedFile opened = ReadPdfFile(ctx, path);
     pdf_document* pdf = nullptr;
-    std::string bytes;
-    if (size <= kReadWholeLimit && ReadWholeFile(path, size, bytes)) {
+    if (opened.whole != nullptr) {
         Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] {
-            // The stream keeps its own copy for as long as the document lives.
-            fz_buffer* buffer =
-                fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-            fz_stream* stream = nullptr;
+            // The stream holds the bytes for as long as the document lives.
+            fz_stream* volatile stream = nullptr;
             fz_try(ctx)
             {
-                stream = fz_open_buffer(ctx, buffer);
+                stream = fz_open_buffer(ctx, opened.whole);
             }
             fz_always(ctx)
             {
-                fz_drop_buffer(ctx, buffer);
+                fz_drop_buffer(ctx, opened.whole);
             }
             fz_catch(ctx)
             {

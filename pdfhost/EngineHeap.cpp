@@ -10,6 +10,8 @@
 #include <sys/mman.h>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace pdfhost {
 
@@ -234,7 +236,10 @@ size_t EngineHeap::SpansTaken()
 
 namespace {
 
-// The blocks of zeros mapped on their own, with their mapped sizes.
+// The blocks of zeros mapped on their own, with their mapped sizes. A few
+// freed ones stay mapped for the next blocks of their size (documents
+// opened one after another each take one): cleared again, they cost no
+// system call and no new page.
 class ZeroMappings {
 public:
     // Never destroyed: the engine frees blocks while the process ends.
@@ -247,7 +252,23 @@ public:
     void* Map(size_t size)
     {
         const size_t mapped = (size + kPage - 1) / kPage * kPage;
-        void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* block = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                     [&](const std::pair<void*, size_t>& k) { return k.second == mapped; });
+            if (kept != m_kept.end()) {
+                block = kept->first;
+                m_kept.erase(kept);
+                m_sizes.emplace(block, mapped);
+                m_count.store(m_sizes.size(), std::memory_order_relaxed);
+            }
+        }
+        if (block != nullptr) {
+            std::memset(block, 0, mapped);
+            return block;
+        }
+        block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
             return nullptr;
         std::lock_guard<std::mutex> hold(m_lock);
@@ -256,7 +277,7 @@ public:
         return block;
     }
 
-    // The mapped size of a block mapped here, or 0.
+    // The mapped size of a block in use that was mapped here, or 0.
     size_t SizeOf(const void* block)
     {
         if (m_count.load(std::memory_order_relaxed) == 0)
@@ -268,18 +289,31 @@ public:
 
     void Unmap(void* block, size_t mapped)
     {
+        std::pair<void*, size_t> unmapped{nullptr, 0};
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_sizes.erase(block);
             m_count.store(m_sizes.size(), std::memory_order_relaxed);
+            if (mapped <= kLargestKept) {
+                m_kept.emplace_back(block, mapped);
+                if (m_kept.size() <= kKept)
+                    return;
+                unmapped = m_kept.front();
+                m_kept.erase(m_kept.begin());
+            } else {
+                unmapped = {block, mapped};
+            }
         }
-        ::munmap(block, mapped);
+        ::munmap(unmapped.first, unmapped.second);
     }
 
 private:
     static constexpr size_t kPage = 4096;
+    static constexpr size_t kKept = 4;
+    static constexpr size_t kLargestKept = 256 * 1024;
     std::mutex m_lock;
     std::unordered_map<void*, size_t> m_sizes;
+    std::vector<std::pair<void*, size_t>> m_kept;
     std::atomic<size_t> m_count{0};
 };
 

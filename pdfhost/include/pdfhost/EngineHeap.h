@@ -38,8 +38,9 @@ public:
     // A block of zeros. One of kLargestZeroMapped bytes or more is mapped
     // from the system on its own (in the pooled builds), so its pages are
     // committed only where it is written: a document's large lexing buffer
-    // a small document never fills costs nothing. Freed and resized as the
-    // others. Null when the system has no memory for it.
+    // a small document never fills costs nothing. A few freed ones are kept
+    // for the next blocks of their size and cleared again. Freed and resized
+    // as the others. Null when the system has no memory for it.
     static constexpr size_t kLargestZeroMapped = 32 * 1024;
     static void* AllocateZeroed(size_t size);
 

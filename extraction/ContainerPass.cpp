@@ -54,14 +54,13 @@ bool CPortfolioExtractionSettings::RunContainerPass(CArray<CEmbeddedFileInfo>& i
             }
         } else {
             // The log writes each line through at once; its flush (which
-            // waits for the disk) comes once, at the end of the pass.
+            // waits for the disk) comes once, at the end of the run.
             WriteLogValue("Processing item MD5", items[i].m_strMD5, 0);
             if (items[i].m_arrChildren.GetSize() > 0)
                 RunContainerPass(items[i].m_arrChildren);
         }
         ++i;
     }
-    FlushLog();
     return true;
 }
 

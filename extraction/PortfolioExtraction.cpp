@@ -397,6 +397,8 @@ bool CPortfolioExtractionSettings::CRun::Execute()
     if (!m_job.m_arrLeftOut.IsEmpty())
         m_bResult = false;
     WriteLogTimestamp("Processing completed");
+    // Each line reached the file as it was written (a crash of the program
+    // loses none); the one wait for the disk comes here, at the end.
     FlushLog();
     return m_bResult;
 }
@@ -527,7 +529,6 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
     WriteLogSeparator();
     WriteLogTimestamp("Start processing at");
     WriteLogValue("Processing portfolio", inputPath, 0);
-    FlushLog();
     m_report.Write(ExtractionReportInputLine(inputPath));
     m_nConverted = 0;
     m_nNotConverted = 0;
@@ -609,7 +610,6 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             ReportNewOutcome(leftOutBefore, warningsBefore);
             WriteLogNumber("Number of extracted files", files, 0);
             WriteLogNumber("Number of extracted attachments", attachments, 0);
-            FlushLog();
             for (INT_PTR i = 0; i < records.GetSize(); ++i)
                 ProcessFirstLevelFile(records[i], inputPath);
         }

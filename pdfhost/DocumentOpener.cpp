@@ -2,7 +2,6 @@
 
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
-#include "internal/Linearizer.h"
 
 #include "internal/HostImpl.h"
 #include "internal/PasswordMemory.h"
@@ -328,9 +327,6 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
         Mu(ctx, host::kErrPDFBadFile, path.c_str(), [&] { pdf = OpenPdfStream(ctx, stream); });
     }
     auto doc = std::make_unique<Document>(pdf, path);
-    // A linearised document is saved linearised again, as a rule.
-    if (pdf_doc_was_linearized(ctx, pdf) != 0)
-        PreloadWriterModule();
 
     bool encrypted = pdf->crypt != nullptr;
     bool needsPassword = false;

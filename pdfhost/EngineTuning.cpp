@@ -1,4 +1,5 @@
-// Three of the engine's allocations, sized for the work at hand.
+// Three of the engine's allocations, sized for the work at hand, and its
+// measuring of glyphs.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -15,15 +16,24 @@
 // - A stream compressed on saving gets a window and hash no larger than the
 //   stream needs (the same zlib format; a stream longer than the largest
 //   window is compressed exactly as before).
+// - While a GlyphAdvanceCache lives, a glyph's advance is measured alone,
+//   the first time it is asked for, the way the engine measures it.
 #include <mupdf/fitz.h>
 #include <zlib.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include "internal/EngineTuning.h"
 #include "internal/MuContext.h"
 #include "pdfhost/EngineHeap.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,7 +71,90 @@ int CompressWith(int windowBits, int memLevel, Bytef* dest, uLongf* destLen, con
 
 }  // namespace
 
+struct pdfhost::GlyphAdvanceCache::Entries {
+    // A font's advances by glyph, in blocks of 256 made as asked for; a
+    // glyph not measured yet holds a negative number.
+    struct Font {
+        fz_font* font;
+        std::vector<std::unique_ptr<float[]>> blocks;
+    };
+    std::vector<Font> fonts;
+    size_t last = 0;
+
+    float* Slot(fz_context* ctx, fz_font* font, int glyph)
+    {
+        if (last >= fonts.size() || fonts[last].font != font) {
+            last = 0;
+            while (last < fonts.size() && fonts[last].font != font)
+                ++last;
+            if (last == fonts.size())
+                // Kept while measured, so no font measured here goes and
+                // another takes its place in memory.
+                fonts.push_back(Font{fz_keep_font(ctx, font), {}});
+        }
+        auto& blocks = fonts[last].blocks;
+        const size_t block = static_cast<size_t>(glyph) >> 8;
+        if (block >= blocks.size())
+            blocks.resize(block + 1);
+        if (!blocks[block]) {
+            blocks[block].reset(new float[256]);
+            std::fill(blocks[block].get(), blocks[block].get() + 256, -1.0f);
+        }
+        return &blocks[block][glyph & 255];
+    }
+};
+
+namespace {
+
+thread_local pdfhost::GlyphAdvanceCache::Entries* t_advances = nullptr;
+
+}  // namespace
+
+pdfhost::GlyphAdvanceCache::GlyphAdvanceCache(fz_context* ctx)
+    : m_ctx(ctx), m_entries(new Entries), m_outer(t_advances)
+{
+    t_advances = m_entries;
+}
+
+pdfhost::GlyphAdvanceCache::~GlyphAdvanceCache()
+{
+    t_advances = m_outer;
+    for (const Entries::Font& font : m_entries->fonts)
+        fz_drop_font(m_ctx, font.font);
+    delete m_entries;
+}
+
 extern "C" {
+
+float __real_fz_advance_glyph(fz_context* ctx, fz_font* font, int glyph, int wmode);
+
+__attribute__((visibility("hidden"))) float __wrap_fz_advance_glyph(fz_context* ctx, fz_font* font, int glyph,
+                                                                     int wmode)
+{
+    pdfhost::GlyphAdvanceCache::Entries* entries = t_advances;
+    if (entries == nullptr || wmode != 0 || glyph < 0 || font == nullptr)
+        return __real_fz_advance_glyph(ctx, font, glyph, wmode);
+    float* slot = entries->Slot(ctx, font, glyph);
+    if (*slot >= 0)
+        return *slot;
+    // Fonts stretched to a document's own widths, as the engine does them.
+    auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+    if (face == nullptr || face->units_per_EM == 0 || fz_font_flags(font)->ft_stretch)
+        return __real_fz_advance_glyph(ctx, font, glyph, wmode);
+    FT_Fixed advance = 0;
+    fz_lock(ctx, FZ_LOCK_FREETYPE);
+    const FT_Error error = FT_Get_Advance(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM,
+                                          &advance);
+    fz_unlock(ctx, FZ_LOCK_FREETYPE);
+    // A glyph the font cannot measure: the engine's own answer and warning.
+    if (error != 0)
+        return __real_fz_advance_glyph(ctx, font, glyph, wmode);
+    const float value = static_cast<float>(advance) / face->units_per_EM;
+    // A negative advance is measured again each time it is asked for.
+    *slot = value;
+    return value;
+}
+
 
 void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
 

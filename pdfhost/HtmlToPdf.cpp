@@ -10,6 +10,7 @@
 #include "internal/Converters.h"
 
 #include "internal/DocumentOpener.h"
+#include "internal/EngineTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -449,6 +450,9 @@ void AddLaidOutPage(fz_context* ctx, pdf_document* pdf, fz_page* page, StandardT
 std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error)
 {
     fz_context* ctx = MuCtx();
+    // Its fonts stay the same throughout: glyphs are measured as the layout
+    // asks for them.
+    GlyphAdvanceCache advances(ctx);
     std::unique_ptr<Document> doc = CreateNewDocument();
     fz_document* html = nullptr;
     int count = 0;

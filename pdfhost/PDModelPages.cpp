@@ -5,6 +5,7 @@
 #include "internal/DocumentStore.h"
 #include "internal/Errors.h"
 #include "internal/FixedGeometry.h"
+#include "internal/Linearizer.h"
 #include "internal/MuObjects.h"
 #include "internal/MuPageHolder.h"
 #include "internal/ObjectGrafter.h"
@@ -185,6 +186,12 @@ void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHan
                                                 std::to_string(sourceCount) + " pages");
     count = std::min(count, sourceCount - start);
     CheckSourceFile(source);
+    // Pages of a linearised document go, as a rule, into documents saved
+    // linearised too: the linearizer's module starts loading in the
+    // background while they are assembled. A document only read (its
+    // attachments extracted, its text searched) never loads it.
+    if ((source.Flags() & host::kDocLinearized) != 0)
+        PreloadWriterModule();
     ProgressReport progress(monitor, monitorClient, count);
     PageInserter(target, source).Insert(at, start, count, insertFlags, progress, cancel, cancelClient);
     CheckSourceFile(source);

@@ -21,18 +21,20 @@ void StoreLine(const std::string& chunk)
 {
     if (chunk.size() < 2)
         return;
-    CString line(chunk);
-    line.TrimLeft();
-    if (line.IsEmpty() || line[0] == '#')
+    // "key = value": the key without the white space around it, the value
+    // without the white space after it; a line starting with '#' is a comment.
+    static const char kSpace[] = " \t\r\n\v\f";
+    const std::size_t start = chunk.find_first_not_of(kSpace);
+    if (start == std::string::npos || chunk[start] == '#')
         return;
-    int equals = line.Find('=');
-    if (equals <= 0)
+    const std::size_t equals = chunk.find('=', start);
+    if (equals == std::string::npos || equals == start)
         return;
-    CString key = line.Left(equals);
-    key.TrimRight();
-    CString value = line.Mid(equals + 1);
-    value.TrimRight();
-    SetLanguageText(key, value);
+    const std::size_t keyEnd = chunk.find_last_not_of(kSpace, equals - 1) + 1;
+    const std::size_t valueEnd = chunk.find_last_not_of(kSpace) + 1;
+    const std::string key = chunk.substr(start, keyEnd - start);
+    const std::string value = valueEnd > equals + 1 ? chunk.substr(equals + 1, valueEnd - equals - 1) : std::string();
+    SetLanguageText(key.c_str(), value.c_str());
 }
 
 }  // namespace

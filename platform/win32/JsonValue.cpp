@@ -16,6 +16,8 @@ namespace {
 const std::string kEmptyString;
 const std::vector<JsonValue> kEmptyItems;
 const std::vector<JsonValue::Member> kEmptyMembers;
+// Objects with fewer members look for a duplicate key among them one by one.
+constexpr size_t kMembersSearched = 16;
 const int kMaxDepth = 256;
 
 // Recursive-descent parser over the whole text; the first error wins.
@@ -298,8 +300,21 @@ private:
         ++m_pos;
         std::vector<JsonValue::Member> members;
         // Keys seen so far, so a duplicate is found in constant time even in
-        // an object of hundreds of thousands of members.
+        // an object of hundreds of thousands of members; an object of a few
+        // members, the most common, is searched as it stands.
         std::unordered_set<std::string> keys;
+        const auto seen = [&](const std::string& key) {
+            if (keys.empty() && members.size() < kMembersSearched) {
+                for (const JsonValue::Member& member : members)
+                    if (member.first == key)
+                        return true;
+                return false;
+            }
+            if (keys.empty())
+                for (const JsonValue::Member& member : members)
+                    keys.insert(member.first);
+            return !keys.insert(key).second;
+        };
         SkipSpace();
         if (Peek() == '}') {
             ++m_pos;
@@ -314,7 +329,7 @@ private:
             std::string key;
             if (!ParseString(key))
                 return false;
-            if (!keys.insert(key).second) {
+            if (seen(key)) {
                 m_pos = keyPos;
                 return Fail("duplicate key \"" + key + "\"");
             }

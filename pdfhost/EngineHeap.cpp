@@ -368,6 +368,23 @@ void EngineHeap::Free(void* block)
         t_end.armed = true;
 }
 
+namespace {
+
+// The block moved to a new one of the size, its first bytes (of the
+// `bytes` it holds) copied; the old one freed. Null, the old one kept, when
+// there is no memory.
+void* MoveBlock(void* block, size_t bytes, size_t size)
+{
+    void* moved = EngineHeap::Allocate(size);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, block, std::min(size, bytes));
+    EngineHeap::Free(block);
+    return moved;
+}
+
+}  // namespace
+
 void* EngineHeap::Reallocate(void* block, size_t size)
 {
     if (block == nullptr)
@@ -382,22 +399,12 @@ void* EngineHeap::Reallocate(void* block, size_t size)
         const size_t bytes = BlockBytes(cls);
         if (size <= bytes && (size >= bytes / 2 || cls == 0))
             return block;
-        void* moved = Allocate(size);
-        if (moved == nullptr)
-            return nullptr;
-        std::memcpy(moved, block, std::min(size, bytes));
-        Free(block);
-        return moved;
+        return MoveBlock(block, bytes, size);
     }
     if (const size_t mapped = ZeroMappings::Get().SizeOf(block)) {
         if (size <= mapped && size >= mapped / 2)
             return block;
-        void* moved = Allocate(size);
-        if (moved == nullptr)
-            return nullptr;
-        std::memcpy(moved, block, std::min(size, mapped));
-        ZeroMappings::Get().Unmap(block, mapped);
-        return moved;
+        return MoveBlock(block, mapped, size);
     }
     const size_t usable = malloc_usable_size(block);
     if (size <= usable && size >= usable / 2)

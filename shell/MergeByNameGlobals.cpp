@@ -28,17 +28,22 @@ void LoadOne(host::ASCab settings, const char* key, CMergeByNameSettings& target
         target = read;
 }
 
-void SaveOne(host::ASCab settings, const char* key, const CMergeByNameSettings& source)
+// A new cabinet holding the settings; the caller's.
+host::ASCab SavedCab(const CMergeByNameSettings& source)
 {
     host::CabHolder cab(AX::CabNew());
     source.SaveToCab(cab.Get());
-    AX::CabPutCab(settings, key, cab.Detach());
+    return cab.Detach();
+}
+
+void SaveOne(host::ASCab settings, const char* key, const CMergeByNameSettings& source)
+{
+    AX::CabPutCab(settings, key, SavedCab(source));
 }
 
 bool SavedAsIn(host::ASCab settings, const char* key, const CMergeByNameSettings& source)
 {
-    host::CabHolder cab(AX::CabNew());
-    source.SaveToCab(cab.Get());
+    host::CabHolder cab(SavedCab(source));
     return CabinetsEqual(cab.Get(), AX::CabGetCab(settings, key));
 }
 

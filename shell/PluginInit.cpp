@@ -162,32 +162,36 @@ bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DA
            a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime;
 }
 
-// Whether the file is still the one read at start and already holds the
-// merge-by-name settings as they are now. Forgets what was read at start.
-bool SettingsFileUpToDate(const CString& path)
+// The settings read at start when the file is still the one read then
+// (same size and time of last writing), else null. Forgets them either way.
+host::ASCab TakeSettingsReadAtStart(const CString& path)
 {
     host::CabHolder atStart(g_atStart.settings);
     g_atStart.settings = host::ASCab();
     WIN32_FILE_ATTRIBUTE_DATA now{};
     if (atStart.IsNull() || !StampOf(path, now) || !SameStamp(now, g_atStart.stamp))
-        return false;
-    bool upToDate = false;
-    const host::FrameResult compared =
-        host::RunInFrame([&] { upToDate = MergeByNameSettingsAsIn(atStart.Get()); });
-    return compared.Succeeded() && upToDate;
+        return host::ASCab();
+    return atStart.Detach();
 }
 
-// Reads the settings file, adds the merge-by-name settings to what it
-// holds and writes it back; a file that cannot be read or written, or
-// settings that cannot be added, leave it as it is, and so does a file that
-// holds them already.
+// Adds the merge-by-name settings to what the settings file holds and writes
+// it back. A file nobody wrote since start is not read again, and not
+// written when it holds them already. A file that cannot be read or
+// written, or settings that cannot be added, leave it as it is.
 void WriteSettingsBack(const CString& path)
 {
-    if (SettingsFileUpToDate(path))
-        return;
-    host::CabHolder settings(OpenSettingsForUpdate(path));
-    if (settings.IsNull())
-        return;
+    host::CabHolder settings(TakeSettingsReadAtStart(path));
+    if (!settings.IsNull()) {
+        bool upToDate = false;
+        const host::FrameResult compared =
+            host::RunInFrame([&] { upToDate = MergeByNameSettingsAsIn(settings.Get()); });
+        if (compared.Succeeded() && upToDate)
+            return;
+    } else {
+        settings.Reset(OpenSettingsForUpdate(path));
+        if (settings.IsNull())
+            return;
+    }
     const host::FrameResult updated = host::RunInFrame([&] { SaveMergeByNameSettings(settings.Get()); });
     if (updated.Succeeded())
         SaveSettings(path, settings.Get());

@@ -1,20 +1,67 @@
 #include "RegularExpression.h"
 
+#include "win32/CompanionModule.h"
+
 #include <pcre.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 const int kVectorSize = 300;
 const int kMaxGroups = kVectorSize / 3;
 
+// PCRE's calls, from the library opened at the first pattern compiled: most
+// runs compile none.
+struct PcreCalls {
+    decltype(&pcre_compile) compile = nullptr;
+    decltype(&pcre_exec) exec = nullptr;
+    decltype(&pcre_free) free = nullptr;  // the library's variable holding its free
+    std::string error;                    // why the library or one of its calls is missing
+};
+
+const PcreCalls& Pcre()
+{
+    static const PcreCalls calls = [] {
+        PcreCalls found;
+        const char* const library = "libpcre.so.3";
+        std::string error;
+        auto entry = [&](const char* name) { return error.empty() ? win32::SystemLibraryEntry(library, name, error) : nullptr; };
+        found.compile = reinterpret_cast<decltype(found.compile)>(entry("pcre_compile"));
+        found.exec = reinterpret_cast<decltype(found.exec)>(entry("pcre_exec"));
+        found.free = reinterpret_cast<decltype(found.free)>(entry("pcre_free"));
+        if (!error.empty())
+            found = PcreCalls{nullptr, nullptr, nullptr, error};
+        return found;
+    }();
+    return calls;
+}
+
+void FreeCompiled(real_pcre* compiled)
+{
+    if (compiled != nullptr)
+        (*Pcre().free)(compiled);
+}
+
+// The compiled pattern, or null with the reason and its offset.
+real_pcre* CompileWith(const char* pattern, int options, const char*& reason, int& offset)
+{
+    const PcreCalls& pcre = Pcre();
+    if (pcre.compile == nullptr) {
+        reason = pcre.error.c_str();
+        offset = 0;
+        return nullptr;
+    }
+    return pcre.compile(pattern, options, &reason, &offset, nullptr);
+}
+
 real_pcre* CompileOne(const char* pattern, int options)
 {
     const char* error = nullptr;
     int errorOffset = 0;
-    return pcre_compile(pattern, options, &error, &errorOffset, nullptr);
+    return CompileWith(pattern, options, error, errorOffset);
 }
 
 CString GroupText(const char* text, const int* vector, int count, int group)
@@ -81,10 +128,8 @@ CRegularExpression::~CRegularExpression()
 
 void CRegularExpression::Free()
 {
-    if (m_pCompiled != nullptr)
-        pcre_free(m_pCompiled);
-    if (m_pByteCompiled != nullptr)
-        pcre_free(m_pByteCompiled);
+    FreeCompiled(m_pCompiled);
+    FreeCompiled(m_pByteCompiled);
     m_pCompiled = nullptr;
     m_pByteCompiled = nullptr;
     m_strPattern.Empty();
@@ -125,10 +170,12 @@ int CRegularExpression::Execute(const char* text, int length, int startOffset, i
 {
     if (m_pCompiled == nullptr || text == nullptr)
         return -1;
-    int result = pcre_exec(m_pCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
+    // Compiled, so the library is there.
+    const auto exec = Pcre().exec;
+    int result = exec(m_pCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
                            kVectorSize);
     if ((result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8) && m_pByteCompiled != nullptr)
-        result = pcre_exec(m_pByteCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
+        result = exec(m_pByteCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
                            kVectorSize);
     if (result == 0)
         result = kMaxGroups;
@@ -296,9 +343,9 @@ bool IsValidRegex(LPCSTR pattern, CString& error)
     const char* body = pattern[0] == '!' ? pattern + 1 : pattern;
     const char* reason = nullptr;
     int offset = 0;
-    real_pcre* compiled = pcre_compile(body, PCRE_MULTILINE, &reason, &offset, nullptr);
+    real_pcre* compiled = CompileWith(body, PCRE_MULTILINE, reason, offset);
     if (compiled != nullptr) {
-        pcre_free(compiled);
+        FreeCompiled(compiled);
         error = "the pattern cannot be compiled";
         return false;
     }

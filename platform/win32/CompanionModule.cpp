@@ -28,12 +28,37 @@ std::string Key(const char* fileName, const char* entry)
     return std::string(fileName) + '\n' + entry;
 }
 
+// Modules loaded, by the name they were opened with.
+std::map<std::string, void*>& Loaded()
+{
+    static std::map<std::string, void*>* loaded = new std::map<std::string, void*>();
+    return *loaded;
+}
+
+// The entry of the module opened under `name`, opening it first when it is
+// not yet; the caller holds the mutex.
+void* EntryOf(const std::string& name, const char* entry, std::string& error)
+{
+    void*& handle = Loaded()[name];
+    if (handle == nullptr) {
+        handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* reason = dlerror();
+            error = reason != nullptr ? reason : "cannot load " + name;
+            return nullptr;
+        }
+    }
+    void* symbol = dlsym(handle, entry);
+    if (symbol == nullptr)
+        error = name + ": no " + entry;
+    return symbol;
+}
+
 }  // namespace
 
 void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error)
 {
     std::mutex& mutex = Mutex();
-    static std::map<std::string, void*>* loaded = new std::map<std::string, void*>();
     std::map<std::string, void*>* found = &Found();
     const std::string key = Key(fileName, entry);
     {
@@ -52,21 +77,16 @@ void* CompanionEntry(const void* anchor, const char* fileName, const char* entry
     path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + fileName;
 
     std::lock_guard<std::mutex> lock(mutex);
-    void*& handle = (*loaded)[path];
-    if (handle == nullptr) {
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            error = reason != nullptr ? reason : "cannot load " + path;
-            return nullptr;
-        }
-    }
-    void* symbol = dlsym(handle, entry);
-    if (symbol == nullptr)
-        error = path + ": no " + entry;
-    else
+    void* symbol = EntryOf(path, entry, error);
+    if (symbol != nullptr)
         (*found)[key] = symbol;
     return symbol;
+}
+
+void* SystemLibraryEntry(const char* fileName, const char* entry, std::string& error)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return EntryOf(fileName, entry, error);
 }
 
 void* FoundCompanionEntry(const char* fileName, const char* entry)

@@ -1,10 +1,44 @@
 #include "win32/PngFile.h"
 
+#include "win32/CompanionModule.h"
+
 #include <png.h>
 
 #include <cstring>
 
 namespace win32 {
+
+namespace {
+
+// libpng's simplified calls, from the library opened at the first image
+// read or written (window pictures only: most runs write none).
+struct PngCalls {
+    decltype(&png_image_begin_read_from_file) beginRead = nullptr;
+    decltype(&png_image_finish_read) finishRead = nullptr;
+    decltype(&png_image_write_to_file) writeToFile = nullptr;
+    decltype(&png_image_free) free = nullptr;
+    std::string error;  // why the library or one of its calls is missing
+};
+
+const PngCalls& Png()
+{
+    static const PngCalls calls = [] {
+        PngCalls found;
+        const char* const library = "libpng16.so.16";
+        std::string error;
+        auto entry = [&](const char* name) { return error.empty() ? SystemLibraryEntry(library, name, error) : nullptr; };
+        found.beginRead = reinterpret_cast<decltype(found.beginRead)>(entry("png_image_begin_read_from_file"));
+        found.finishRead = reinterpret_cast<decltype(found.finishRead)>(entry("png_image_finish_read"));
+        found.writeToFile = reinterpret_cast<decltype(found.writeToFile)>(entry("png_image_write_to_file"));
+        found.free = reinterpret_cast<decltype(found.free)>(entry("png_image_free"));
+        if (!error.empty())
+            found = PngCalls{nullptr, nullptr, nullptr, nullptr, error};
+        return found;
+    }();
+    return calls;
+}
+
+}  // namespace
 
 COLORREF PngImage::Pixel(int x, int y) const
 {
@@ -37,15 +71,20 @@ bool WriteDcPng(HDC dc, const std::string& path, std::string& error)
         }
     }
     RestoreDC(dc, -1);
+    const PngCalls& png = Png();
+    if (!png.error.empty()) {
+        error = path + ": " + png.error;
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    if (png.writeToFile(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
         error = path + ": " + image.message;
-        png_image_free(&image);
+        png.free(&image);
         return false;
     }
     return true;
@@ -67,19 +106,24 @@ bool WriteWindowPng(HWND hWnd, const std::string& path, std::string& error)
 
 bool ReadPng(const std::string& path, PngImage& result, std::string& error)
 {
+    const PngCalls& png = Png();
+    if (!png.error.empty()) {
+        error = path + ": " + png.error;
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    if (png.beginRead(&image, path.c_str()) == 0) {
         error = path + ": " + image.message;
-        png_image_free(&image);
+        png.free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
+    if (png.finishRead(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
         error = path + ": " + image.message;
-        png_image_free(&image);
+        png.free(&image);
         return false;
     }
     result.width = static_cast<int>(image.width);

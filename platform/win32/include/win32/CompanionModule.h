@@ -15,6 +15,13 @@ namespace win32 {
 // on failure, with the reason in `error`.
 void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error);
 
+// The address of the symbol `entry` of the system library `fileName` (its
+// versioned name, "libpcre.so.3", looked for as the loader looks for any
+// library), for a library of a few plain C calls that most runs never make.
+// It is loaded at the first call and stays loaded. Null on failure, with the
+// reason in `error`.
+void* SystemLibraryEntry(const char* fileName, const char* entry, std::string& error);
+
 // The entry's address when CompanionEntry has found it before; null
 // otherwise (nothing is loaded).
 void* FoundCompanionEntry(const char* fileName, const char* entry);

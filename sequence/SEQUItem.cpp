@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <tinyxml.h>
-
 #include "SettingsCabinet.h"
+#include "XmlLibrary.h"
 
 #include "host/ASExtra.h"
 #include "host/Core.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-CString Attribute(const TiXmlElement& element, const char* name)
+CString Attribute(const XmlElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
     return CString(value != nullptr ? value : "");
@@ -72,20 +71,19 @@ void CSEQUItem::Clear()
     m_children.clear();
 }
 
-bool CSEQUItem::ReadItems(const TiXmlElement& element, int depth)
+bool CSEQUItem::ReadItems(const XmlElement& element, int depth)
 {
     if (depth > kMaxSEQUItemDepth)
         return false;
     m_strName = Attribute(element, "name");
     m_nKind = kSEQUItemList;
-    for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (const XmlElement& child : element.children) {
         auto item = std::make_unique<CSEQUItem>();
-        if (std::strcmp(child->Value(), "Items") == 0) {
-            if (!item->ReadItems(*child, depth + 1))
+        if (child.name == "Items") {
+            if (!item->ReadItems(child, depth + 1))
                 return false;
-        } else if (std::strcmp(child->Value(), "Item") == 0) {
-            item->ReadItem(*child);
+        } else if (child.name == "Item") {
+            item->ReadItem(child);
         } else {
             continue;
         }
@@ -95,7 +93,7 @@ bool CSEQUItem::ReadItems(const TiXmlElement& element, int depth)
     return true;
 }
 
-void CSEQUItem::ReadItem(const TiXmlElement& element)
+void CSEQUItem::ReadItem(const XmlElement& element)
 {
     m_strName = Attribute(element, "name");
     m_strValue = Attribute(element, "value");

@@ -10,7 +10,7 @@
 #include "host/Types.h"
 #include "mfc/String.h"
 
-class TiXmlElement;
+struct XmlElement;
 
 // Kinds of an item; the "type" attribute names all but none and list.
 enum SEQUItemKind {
@@ -39,10 +39,10 @@ public:
     // "Item" child (a later child of the same name replaces an earlier one).
     // False when the lists nest deeper than kMaxSEQUItemDepth counted from
     // this one (depth is this item's own level).
-    bool ReadItems(const TiXmlElement& element, int depth = 1);
+    bool ReadItems(const XmlElement& element, int depth = 1);
     // Reads an "Item" element: name, value and kind from "type" (exact
     // spelling; anything else is kind none).
-    void ReadItem(const TiXmlElement& element);
+    void ReadItem(const XmlElement& element);
 
     // Writes the children into the cabinet under their names by kind (see
     // the source); a child with children of its own is a sub-cabinet.

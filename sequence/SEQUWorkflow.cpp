@@ -5,10 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <tinyxml.h>
-
 #include "Cabinet.h"
 #include "SettingsCabinet.h"
+#include "XmlLibrary.h"
 #include "XmlNesting.h"
 
 #include "host/ASExtra.h"
@@ -17,15 +16,15 @@
 
 namespace {
 
-CString Attribute(const TiXmlElement& element, const char* name)
+CString Attribute(const XmlElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
     return CString(value != nullptr ? value : "");
 }
 
-bool Named(const TiXmlElement& element, const char* name)
+bool Named(const XmlElement& element, const char* name)
 {
-    return std::strcmp(element.Value(), name) == 0;
+    return element.name == name;
 }
 
 bool StartsWith(const std::string& text, size_t at, const char* prefix, bool bIgnoreCase)
@@ -122,36 +121,43 @@ bool CSEQUWorkflow::LoadXmlText(const std::string& text)
         m_strLoadProblem = "it has a document type declaration (<!DOCTYPE ...>): document type declarations are refused";
         return false;
     }
+    std::string loadError;
+    const SequenceXmlCalls* xml = LoadSequenceXml(loadError);
+    if (xml == nullptr) {
+        m_strLoadProblem.Format("the XML reader cannot be loaded (%s)", loadError.c_str());
+        return false;
+    }
     const std::string padded = PaddedXmlText(text);
     // The parser reads nested elements by recursion: a text nested deeper
     // than the limit is never handed to it.
-    if (MeasurePaddedXmlDepth(padded.c_str(), kMaxSequenceXmlDepth) > kMaxSequenceXmlDepth) {
+    if (xml->nestingDepth(padded.c_str(), kMaxSequenceXmlDepth) > kMaxSequenceXmlDepth) {
         m_strLoadProblem.Format("its elements nest deeper than %d levels", kMaxSequenceXmlDepth);
         return false;
     }
-    TiXmlDocument document;
-    document.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error()) {
-        if (document.ErrorRow() > 0)
-            m_strLoadProblem.Format("it is not well-formed XML (%s at line %d, column %d)", document.ErrorDesc(),
-                                    document.ErrorRow(), document.ErrorCol());
+    std::vector<XmlElement> elements;
+    std::string parseError;
+    int row = 0;
+    int column = 0;
+    if (!xml->parse(padded.c_str(), elements, parseError, row, column)) {
+        if (row > 0)
+            m_strLoadProblem.Format("it is not well-formed XML (%s at line %d, column %d)", parseError.c_str(), row,
+                                    column);
         else
-            m_strLoadProblem.Format("it is not well-formed XML (%s)", document.ErrorDesc());
+            m_strLoadProblem.Format("it is not well-formed XML (%s)", parseError.c_str());
         return false;
     }
-    const TiXmlElement* root = document.FirstChildElement();
+    const XmlElement* root = elements.empty() ? nullptr : &elements.front();
     if (root == nullptr || !Named(*root, "Workflow")) {
         m_strLoadProblem = "its first element is not \"Workflow\"";
         return false;
     }
     m_strTitle = Attribute(*root, "title");
     m_strDescription = Attribute(*root, "description");
-    for (const TiXmlElement* child = root->FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
-        if (Named(*child, "Sources")) {
-            ReadSources(*child);
-        } else if (Named(*child, "Group")) {
-            if (!ReadGroup(*child)) {
+    for (const XmlElement& child : root->children) {
+        if (Named(child, "Sources")) {
+            ReadSources(child);
+        } else if (Named(child, "Group")) {
+            if (!ReadGroup(child)) {
                 Clear();
                 m_strLoadProblem.Format("its \"Items\" lists nest deeper than %d levels", kMaxSEQUItemDepth);
                 return false;
@@ -165,30 +171,28 @@ bool CSEQUWorkflow::LoadXmlText(const std::string& text)
     return true;
 }
 
-void CSEQUWorkflow::ReadSources(const TiXmlElement& element)
+void CSEQUWorkflow::ReadSources(const XmlElement& element)
 {
-    for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
+    for (const XmlElement& child : element.children) {
         CSEQUInput input;
-        input.m_strPath = Attribute(*child, "path");
-        input.m_bFolder = Named(*child, "Folder");
+        input.m_strPath = Attribute(child, "path");
+        input.m_bFolder = Named(child, "Folder");
         // An empty path is kept: the run names it as an input entry that
         // gives no path, as it does in the cabinet form.
         m_inputs.push_back(input);
     }
 }
 
-bool CSEQUWorkflow::ReadGroup(const TiXmlElement& element)
+bool CSEQUWorkflow::ReadGroup(const XmlElement& element)
 {
     auto group = std::make_unique<CSEQUGroup>();
     group->m_strLabel = Attribute(element, "label");
-    for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement()) {
-        if (!Named(*child, "Command"))
+    for (const XmlElement& child : element.children) {
+        if (!Named(child, "Command"))
             continue;
         auto command = std::make_unique<CSEQUCommand>();
         command->m_strGroupLabel = group->m_strLabel;
-        if (!ReadCommand(*child, *command))
+        if (!ReadCommand(child, *command))
             return false;
         group->m_commands.push_back(std::move(command));
     }
@@ -197,13 +201,12 @@ bool CSEQUWorkflow::ReadGroup(const TiXmlElement& element)
     return true;
 }
 
-bool CSEQUWorkflow::ReadCommand(const TiXmlElement& element, CSEQUCommand& command)
+bool CSEQUWorkflow::ReadCommand(const XmlElement& element, CSEQUCommand& command)
 {
     command.m_strName = Attribute(element, "name");
     command.m_strName.Trim();
-    for (const TiXmlElement* child = element.FirstChildElement("Items"); child != nullptr;
-         child = child->NextSiblingElement("Items")) {
-        if (!command.m_item.ReadItems(*child))
+    for (const XmlElement& child : element.children) {
+        if (Named(child, "Items") && !command.m_item.ReadItems(child))
             return false;
     }
     return true;

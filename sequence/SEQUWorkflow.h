@@ -11,7 +11,7 @@
 #include "mfc/String.h"
 
 class CCabinet;
-class TiXmlElement;
+struct XmlElement;
 
 // The largest sequence file LoadXml reads; a larger one fails to load.
 const long long kMaxSequenceFileSize = 16LL * 1024 * 1024;
@@ -80,7 +80,7 @@ public:
 private:
     CString m_strLoadProblem;
 
-    void ReadSources(const TiXmlElement& element);
-    bool ReadGroup(const TiXmlElement& element);
-    bool ReadCommand(const TiXmlElement& element, CSEQUCommand& command);
+    void ReadSources(const XmlElement& element);
+    bool ReadGroup(const XmlElement& element);
+    bool ReadCommand(const XmlElement& element, CSEQUCommand& command);
 };

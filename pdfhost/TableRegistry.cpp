@@ -8,6 +8,7 @@
 #include "host/Host.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace pdfhost {
 
@@ -22,7 +23,7 @@ std::vector<std::pair<const char*, AreaFunction>>& Areas()
 // Every declared operation with its not-implemented stub.
 void DeclareEveryOperation(TableRegistry& registry)
 {
-#define HOST_OP(selector, name, signature) registry.Declare(host::TABLE::name, #name);
+#define HOST_OP(selector, name, signature) registry.Declare(host::TABLE::name);
 #define TABLE Core
 #include "host/ops/Core.def"
 #undef TABLE
@@ -56,6 +57,139 @@ void DeclareEveryOperation(TableRegistry& registry)
 #define TABLE Forms
 #include "host/ops/Forms.def"
 #undef TABLE
+#undef HOST_OP
+}
+
+constexpr uint16_t Largest(std::initializer_list<uint16_t> selectors)
+{
+    uint16_t largest = 0;
+    for (uint16_t selector : selectors)
+        largest = selector > largest ? selector : largest;
+    return largest;
+}
+
+// The largest selector declared in each table (0 for a table without any),
+// so that every table is made at its full size once.
+#define HOST_OP(selector, name, signature) selector,
+struct LastSelectors {
+    uint16_t last[host::kTableCount] = {};
+    constexpr LastSelectors()
+    {
+        last[static_cast<int>(host::TableId::Core)] = Largest({
+#include "host/ops/Core.def"
+        });
+        last[static_cast<int>(host::TableId::AcroSupport)] = Largest({
+#include "host/ops/AcroSupport.def"
+        });
+        last[static_cast<int>(host::TableId::ASExtra)] = Largest({
+#include "host/ops/ASExtra.def"
+        });
+        last[static_cast<int>(host::TableId::Cos)] = Largest({
+#include "host/ops/Cos.def"
+        });
+        last[static_cast<int>(host::TableId::PDModel)] = Largest({
+#include "host/ops/PDModel.def"
+        });
+        last[static_cast<int>(host::TableId::PDFEditRead)] = Largest({
+#include "host/ops/PDFEditRead.def"
+        });
+        last[static_cast<int>(host::TableId::PDFEditWrite)] = Largest({
+#include "host/ops/PDFEditWrite.def"
+        });
+        last[static_cast<int>(host::TableId::PagePDEContent)] = Largest({
+#include "host/ops/PagePDEContent.def"
+        });
+        last[static_cast<int>(host::TableId::AcroView)] = Largest({
+#include "host/ops/AcroView.def"
+        });
+        last[static_cast<int>(host::TableId::Win)] = Largest({
+#include "host/ops/Win.def"
+        });
+        last[static_cast<int>(host::TableId::Forms)] = Largest({
+#include "host/ops/Forms.def"
+        });
+    }
+};
+#undef HOST_OP
+constexpr LastSelectors kLastSelectors;
+
+// The declared name of the operation, or null: looked up only when an
+// error names it.
+const char* DeclaredName(host::TableId id, uint16_t selector)
+{
+#define HOST_OP(number, name, signature) \
+    case number:                         \
+        return #name;
+    switch (id) {
+    case host::TableId::Core:
+        switch (selector) {
+#include "host/ops/Core.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::AcroSupport:
+        switch (selector) {
+#include "host/ops/AcroSupport.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::ASExtra:
+        switch (selector) {
+#include "host/ops/ASExtra.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::Cos:
+        switch (selector) {
+#include "host/ops/Cos.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::PDModel:
+        switch (selector) {
+#include "host/ops/PDModel.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::PDFEditRead:
+        switch (selector) {
+#include "host/ops/PDFEditRead.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::PDFEditWrite:
+        switch (selector) {
+#include "host/ops/PDFEditWrite.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::PagePDEContent:
+        switch (selector) {
+#include "host/ops/PagePDEContent.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::AcroView:
+        switch (selector) {
+#include "host/ops/AcroView.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::Win:
+        switch (selector) {
+#include "host/ops/Win.def"
+        default:
+            return nullptr;
+        }
+    case host::TableId::Forms:
+        switch (selector) {
+#include "host/ops/Forms.def"
+        default:
+            return nullptr;
+        }
+    default:
+        return nullptr;
+    }
 #undef HOST_OP
 }
 
@@ -93,6 +227,9 @@ bool TableIdFromName(const std::string& name, host::TableId& id)
 
 TableRegistry::TableRegistry(const HostConfig& config)
 {
+    for (int i = 0; i < host::kTableCount; ++i)
+        if (kLastSelectors.last[i] != 0)
+            Grow(m_tables[i], kLastSelectors.last[i]);
     DeclareEveryOperation(*this);
     for (const auto& area : Areas())
         area.second(*this);
@@ -127,8 +264,7 @@ bool TableRegistry::IdOf(host::HFT table, host::TableId& id) const
 
 const char* TableRegistry::OperationName(host::TableId id, uint16_t selector) const
 {
-    const TableData& data = m_tables[static_cast<int>(id)];
-    return selector < data.names.size() ? data.names[selector] : nullptr;
+    return static_cast<int>(id) < host::kTableCount ? DeclaredName(id, selector) : nullptr;
 }
 
 bool TableRegistry::IsImplemented(host::TableId id, uint16_t selector) const
@@ -144,7 +280,6 @@ void TableRegistry::Grow(TableData& data, uint16_t selector)
         return;
     data.procs.resize(selector + 1u, nullptr);
     data.stubs.resize(selector + 1u, nullptr);
-    data.names.resize(selector + 1u, nullptr);
     data.record.selectorCount = static_cast<uint32_t>(data.procs.size());
     data.record.procs = data.procs.data();
 }
@@ -158,11 +293,5 @@ void TableRegistry::SetProc(host::TableId id, uint16_t selector, host::HostProc 
         data.stubs[selector] = proc;
 }
 
-void TableRegistry::SetName(host::TableId id, uint16_t selector, const char* name)
-{
-    TableData& data = m_tables[static_cast<int>(id)];
-    Grow(data, selector);
-    data.names[selector] = name;
-}
 
 }  // namespace pdfhost

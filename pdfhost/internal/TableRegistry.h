@@ -56,9 +56,8 @@ public:
     }
 
     template <host::TableId Table, uint16_t Selector, class R, class... Args>
-    void Declare(host::Operation<Table, Selector, R(Args...)>, const char* name)
+    void Declare(host::Operation<Table, Selector, R(Args...)>)
     {
-        SetName(Table, Selector, name);
         SetProc(Table, Selector,
                 reinterpret_cast<host::HostProc>(&NotImplementedStub<Table, Selector, R, Args...>), true);
     }
@@ -76,12 +75,10 @@ private:
     struct TableData {
         std::vector<host::HostProc> procs;
         std::vector<host::HostProc> stubs;   // the not-implemented stub of each declared slot
-        std::vector<const char*> names;
         host::HostTable record;
     };
 
     void SetProc(host::TableId id, uint16_t selector, host::HostProc proc, bool stub);
-    void SetName(host::TableId id, uint16_t selector, const char* name);
     void Grow(TableData& data, uint16_t selector);
 
     TableData m_tables[host::kTableCount];

@@ -245,7 +245,7 @@ int32_t ConvertFromPDF(host::AVConversionHandler handler, host::ASCab settings, 
 
 }  // namespace
 
-bool ConvertFileToPdfFile(const std::string& source, const std::string& target, std::string& error)
+bool ConvertFileToPdfFile(const std::string& source, const std::string& target, std::string& error, HtmlLayout htmlLayout)
 {
     std::string extension = std::filesystem::path(source).extension().string();
     if (!extension.empty())
@@ -271,7 +271,7 @@ bool ConvertFileToPdfFile(const std::string& source, const std::string& target, 
         made = ConvertTextToPdf(source, CancelCheck(), error);
         break;
     case Converter::Html:
-        made = ConvertHtmlToPdf(source, CancelCheck(), error);
+        made = ConvertHtmlToPdf(source, CancelCheck(), error, htmlLayout);
         break;
     default:
         made = ConvertImageToPdf(source, CancelCheck(), error);

@@ -1,6 +1,9 @@
 // HTML to PDF: the engine's HTML layout on Letter pages (its own page and
 // body margins), each laid-out page drawn into a new PDF page.
 //
+// A plain page (PlainHtmlLayout.h) is laid out by the host itself and
+// written as the engine's layout of it would be, below.
+//
 // A page that is nothing but text in the engine's standard fonts, each
 // glyph the font's own for its character and every character in the
 // Windows code page, is written with the standard fonts themselves (named,
@@ -11,9 +14,12 @@
 
 #include "internal/DocumentOpener.h"
 #include "internal/EngineTuning.h"
+#include "internal/PlainHtmlLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -25,30 +31,10 @@ constexpr float kPageWidth = 612;
 constexpr float kPageHeight = 792;
 constexpr float kFontSize = 11;
 
-// The standard fonts that use the Windows code page (the symbol fonts use
-// their own encodings).
-constexpr const char* kStandardFonts[] = {
-    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
-    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
-    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
-};
-constexpr int kStandardFontCount = sizeof kStandardFonts / sizeof kStandardFonts[0];
-
-// One glyph as a standard font draws it, in page space (y up).
-struct StandardGlyph {
-    int font;                   // index in kStandardFonts
-    float size;                 // points
-    float a, b, c, d;           // the text matrix without its size
-    float x, y;                 // origin
-    float advance;              // page-space width along x
-    unsigned char code;         // Windows code page
-    float red, green, blue;
-};
-
 // What a page draws, when every mark is such a glyph.
 struct StandardTextPage {
     std::vector<StandardGlyph> glyphs;
-    fz_font* engineFonts[kStandardFontCount] = {};  // the engine's font of each standard font used
+    fz_font* engineFonts[kHtmlStandardFontCount] = {};  // the engine's font of each standard font used
     bool other = false;  // something else is drawn: the page is not such a page
 };
 
@@ -59,9 +45,9 @@ int StandardFontOf(fz_context* ctx, fz_font* font)
         return -1;
     unsigned char* data = nullptr;
     fz_buffer_storage(ctx, font->buffer, &data);
-    for (int i = 0; i < kStandardFontCount; ++i) {
+    for (int i = 0; i < kHtmlStandardFontCount; ++i) {
         int length = 0;
-        if (data != nullptr && fz_lookup_base14_font(ctx, kStandardFonts[i], &length) == data)
+        if (data != nullptr && fz_lookup_base14_font(ctx, kHtmlStandardFonts[i], &length) == data)
             return i;
     }
     return -1;
@@ -275,34 +261,41 @@ fz_device* NewRecordingDevice(fz_context* ctx, StandardTextPage& page, fz_rect b
     return &dev->super;
 }
 
+// What the engine's font says of itself in a font descriptor.
+StandardFontDescriptor DescriptorOf(fz_context* ctx, fz_font* font)
+{
+    StandardFontDescriptor descriptor{fz_font_bbox(ctx, font), 32};  // nonsymbolic
+    if (fz_font_is_monospaced(ctx, font))
+        descriptor.flags |= 1;
+    if (fz_font_is_serif(ctx, font))
+        descriptor.flags |= 2;
+    if (fz_font_is_italic(ctx, font))
+        descriptor.flags |= 64;
+    return descriptor;
+}
+
 // The document's font object for the standard font, made on first use
 // (fonts[] keeps the references the conversion made). Its descriptor gives
 // the engine font's box, ascent and descent, as the engine's writer gives
 // them for an embedded font, so that readers place and select the text as
 // they would there.
-pdf_obj* StandardFontObject(fz_context* ctx, pdf_document* pdf, pdf_obj* fonts[], int standard, fz_font* engineFont)
+pdf_obj* StandardFontObject(fz_context* ctx, pdf_document* pdf, pdf_obj* fonts[], int standard,
+                            const StandardFontDescriptor& values)
 {
     if (fonts[standard] == nullptr) {
         pdf_obj* font = pdf_add_new_dict(ctx, pdf, 5);
         fonts[standard] = font;
         pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type1));
-        pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), kStandardFonts[standard]);
+        pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), kHtmlStandardFonts[standard]);
         pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
-        const fz_rect bbox = fz_font_bbox(ctx, engineFont);
+        const fz_rect bbox = values.box;
         pdf_obj* descriptor = pdf_dict_put_dict(ctx, font, PDF_NAME(FontDescriptor), 8);
         pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
-        pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), kStandardFonts[standard]);
+        pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), kHtmlStandardFonts[standard]);
         pdf_dict_put_rect(ctx, descriptor, PDF_NAME(FontBBox),
                           fz_make_rect(bbox.x0 * 1000, bbox.y0 * 1000, bbox.x1 * 1000, bbox.y1 * 1000));
-        int flags = 32;  // nonsymbolic
-        if (fz_font_is_monospaced(ctx, engineFont))
-            flags |= 1;
-        if (fz_font_is_serif(ctx, engineFont))
-            flags |= 2;
-        if (fz_font_is_italic(ctx, engineFont))
-            flags |= 64;
-        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), flags);
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), values.flags);
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), 0);
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(Ascent), static_cast<int64_t>(bbox.y1 * 1000));
         pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), static_cast<int64_t>(bbox.y0 * 1000));
@@ -380,12 +373,19 @@ void AddStandardTextPage(fz_context* ctx, pdf_document* pdf, fz_rect box, const 
     {
         resources = pdf_new_dict(ctx, pdf, 1);
         pdf_obj* used = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 2);
-        for (int i = 0; i < kStandardFontCount; ++i) {
+        for (int i = 0; i < kHtmlStandardFontCount; ++i) {
             for (const StandardGlyph& glyph : page.glyphs) {
                 if (glyph.font == i) {
+                    // The engine's own font where the engine laid the page
+                    // out, its measures otherwise.
+                    StandardFontDescriptor descriptor{};
+                    if (page.engineFonts[i] != nullptr)
+                        descriptor = DescriptorOf(ctx, page.engineFonts[i]);
+                    else if (!LayoutFontDescriptor(i, descriptor))
+                        fz_throw(ctx, FZ_ERROR_GENERIC, "no measures of %s", kHtmlStandardFonts[i]);
                     char key[8];
                     fz_snprintf(key, sizeof key, "F%d", i);
-                    pdf_dict_puts(ctx, used, key, StandardFontObject(ctx, pdf, fonts, i, page.engineFonts[i]));
+                    pdf_dict_puts(ctx, used, key, StandardFontObject(ctx, pdf, fonts, i, descriptor));
                     break;
                 }
             }
@@ -445,10 +445,65 @@ void AddLaidOutPage(fz_context* ctx, pdf_document* pdf, fz_page* page, StandardT
     }
 }
 
+// The file's bytes, when it is an HTML file small enough to be a plain page.
+bool ReadPlainCandidate(const std::string& path, std::string& text)
+{
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.')
+        return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != "htm" && extension != "html")
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    constexpr std::size_t kLargest = 256 * 1024;
+    text.resize(kLargest + 1);
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) > kLargest)
+        return false;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+// The page the host laid out, as the engine's layout of it would be written.
+std::unique_ptr<Document> WritePlainPage(const std::string& path, std::vector<StandardGlyph>& glyphs,
+                                         const CancelCheck& cancelled, std::string& error)
+{
+    fz_context* ctx = MuCtx();
+    std::unique_ptr<Document> doc = CreateNewDocument();
+    pdf_document* pdf = doc->Pdf();
+    StandardTextPage page;
+    page.glyphs.swap(glyphs);
+    pdf_obj* fonts[kHtmlStandardFontCount] = {};
+    const bool ok = AddConvertedPages(path, 1, cancelled, "nothing to lay out", error, [&](int) {
+        AddStandardTextPage(ctx, pdf, fz_make_rect(0, 0, kPageWidth, kPageHeight), page, fonts);
+    });
+    for (pdf_obj* font : fonts)
+        pdf_drop_obj(ctx, font);
+    if (!ok)
+        return nullptr;
+    doc->PageTreeChanged();
+    return doc;
+}
+
 }  // namespace
 
-std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error)
+std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error,
+                                           HtmlLayout layout)
 {
+    if (layout != HtmlLayout::EngineOnly) {
+        std::string text;
+        std::vector<StandardGlyph> glyphs;
+        if (ReadPlainCandidate(path, text) && LayOutPlainHtml(text.data(), text.size(), glyphs))
+            return WritePlainPage(path, glyphs, cancelled, error);
+        if (layout == HtmlLayout::HostOnly) {
+            error = path + ": not a page the host lays out itself";
+            return nullptr;
+        }
+    }
     fz_context* ctx = MuCtx();
     // Its fonts stay the same throughout: glyphs are measured as the layout
     // asks for them.
@@ -466,7 +521,7 @@ std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const Cancel
         error = path + ": " + failure.message;
     pdf_document* pdf = doc->Pdf();
     StandardTextPage recorded;
-    pdf_obj* fonts[kStandardFontCount] = {};
+    pdf_obj* fonts[kHtmlStandardFontCount] = {};
     ok = ok && AddConvertedPages(path, count, cancelled, "nothing to lay out", error, [&](int i) {
         recorded.glyphs.clear();
         recorded.other = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "internal/Document.h"
+#include "pdfhost/FileConversion.h"
 
 #include <functional>
 #include <memory>
@@ -31,8 +32,12 @@ std::unique_ptr<Document> ConvertTextToPdf(const std::string& path, const Cancel
 
 // HTML (and XHTML) laid out by the engine on Letter pages with its own
 // margins, in 11-point text where the page sets no size; links and images
-// are resolved beside the file. Each laid-out page becomes a page.
-std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error);
+// are resolved beside the file. Each laid-out page becomes a page. A plain
+// page (PlainHtmlLayout.h) is laid out by the host itself, the same page
+// without loading the engine's HTML parser, fonts or shaper; the layout
+// argument can ask for either layout alone.
+std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const CancelCheck& cancelled, std::string& error,
+                                           HtmlLayout layout = HtmlLayout::HostWhereItCan);
 
 // The document's text, page by page, in UTF-8 with CR LF line ends and a
 // form feed after each page. Text drawn entirely off the page is left out.

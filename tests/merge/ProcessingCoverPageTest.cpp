@@ -52,6 +52,34 @@ TEST_F(ProcessingCoverPageTest, ThePageIsConvertedBesideItUnderAFreeName)
     EXPECT_FALSE(CreateProcessingCoverPage(m_dir.File("no/such/folder/CoverPage.htm").c_str(), "x", inputs, "", false));
 }
 
+// The page the plug-in writes, with this machine's date, user and computer
+// names and paths with spaces, '&', '<' and accented letters, is laid out by
+// the host itself: converting it loads none of the engine's HTML parser,
+// font rasteriser or shaper.
+TEST_F(ProcessingCoverPageTest, ThePageIsConvertedWithoutTheEnginesHtmlLibraries)
+{
+    CStringArray inputs;
+    inputs.Add("/data/in/two words & more <x>.pdf");
+    inputs.Add("/data/in/Caf\xC3\xA9 \xC3\x85lborg office.pdf");
+    const std::string html = m_dir.File("CoverPage.htm");
+    testsupport::WriteFile(html, MakeProcessingCoverPageHtml("Cover Page: Merge Documents", inputs, "/data/out/",
+                                                             "Input File(s)/Folder(s):")
+                                     .GetString());
+    int status = -1;
+    const std::string loaded = testsupport::RunCommand(
+        "LD_DEBUG=files " + testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --convert " +
+            testsupport::ShellQuote(html) + " " + testsupport::ShellQuote(m_dir.File("CoverPage.pdf")) + " 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << loaded;
+    ASSERT_NE(loaded.find("libpdfhost"), std::string::npos) << loaded;
+    for (const char* library : {"libfreetype", "libharfbuzz", "libgumbo"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+    const std::vector<std::string> pages = testsupport::PdfPageTexts(m_dir.File("CoverPage.pdf"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("Caf\xC3\xA9 \xC3\x85lborg office.pdf"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[0].find("two words & more <x>.pdf"), std::string::npos) << pages[0];
+}
+
 // The merge-by-name runners' call: the settings' inputs and output folder
 // (the documents folder when they name none); nothing without a path.
 TEST_F(ProcessingCoverPageTest, TheRunnersPageListsTheSettingsInputsAndOutputFolder)

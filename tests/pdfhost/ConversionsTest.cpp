@@ -1,6 +1,10 @@
 #include "ViewerTestBase.h"
 
+#include "pdfhost/FileConversion.h"
+
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <set>
 #include <cstdio>
 #include <sstream>
@@ -333,6 +337,282 @@ TEST_F(ConversionsTest, HtmlTextInStandardFontsIsWrittenWithThemUnembedded)
         }
         EXPECT_NEAR(std::get<1>(edges[0][i]), std::get<1>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
         EXPECT_NEAR(std::get<2>(edges[0][i]), std::get<2>(edges[1][i]), 0.01) << std::get<0>(edges[0][i]);
+    }
+}
+
+// A page as the engine reads it back: each glyph drawn, with its font,
+// size, colour and origin, and the kinds of everything else drawn.
+struct DrawnGlyph {
+    std::string font;
+    std::string text;
+    std::vector<double> size;   // the text matrix's scale
+    std::vector<double> colour;
+    double x = 0, y = 0;
+};
+struct DrawnPages {
+    int pages = 0;
+    std::vector<std::string> boxes;
+    std::vector<std::string> elements;  // the names of the trace's elements other than glyphs
+    std::vector<DrawnGlyph> glyphs;
+};
+
+std::string Attribute(const std::string& line, const std::string& name)
+{
+    const size_t at = line.find(" " + name + "=\"");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t start = at + name.size() + 3;
+    return line.substr(start, line.find('"', start) - start);
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> numbers;
+    double number = 0;
+    while (in >> number)
+        numbers.push_back(number);
+    return numbers;
+}
+
+DrawnPages ReadDrawnPages(const std::string& trace)
+{
+    DrawnPages drawn;
+    std::istringstream in(trace);
+    std::string line, font, colour, size;
+    while (std::getline(in, line)) {
+        const size_t open = line.find('<');
+        if (open == std::string::npos)
+            continue;
+        const std::string name = line.substr(open + 1, line.find_first_of(" >/", open + 1) - open - 1);
+        if (name == "g") {
+            DrawnGlyph glyph{font, Attribute(line, "unicode"), Numbers(size), Numbers(colour)};
+            glyph.x = std::stod(Attribute(line, "x"));
+            glyph.y = std::stod(Attribute(line, "y"));
+            drawn.glyphs.push_back(glyph);
+            continue;
+        }
+        drawn.elements.push_back(name);
+        if (name == "page") {
+            ++drawn.pages;
+            drawn.boxes.push_back(Attribute(line, "mediabox"));
+        } else if (name == "fill_text") {
+            colour = Attribute(line, "color");
+        } else if (name == "span") {
+            font = Attribute(line, "font");
+            size = Attribute(line, "trm");
+        }
+    }
+    return drawn;
+}
+
+// An object as mutool prints it, references and object numbers left out.
+std::string ObjectText(const std::string& pdf, const std::string& path)
+{
+    std::string text = testsupport::RunCommand("mutool show " + testsupport::ShellQuote(pdf) + " " + path + " 2>&1");
+    std::string kept;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find(" obj") != std::string::npos || line == "endobj")
+            continue;
+        for (size_t at = line.find(" 0 R"); at != std::string::npos; at = line.find(" 0 R")) {
+            size_t start = line.find_last_not_of("0123456789", at - 1) + 1;
+            line.replace(start, at + 4 - start, "R");
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+// The escapes the plug-in's HTML pages use for their texts.
+std::string EscapedText(const std::string& text)
+{
+    std::string escaped;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && (std::isalnum(c) || std::strchr("?,!+-[]. \"'():", c) != nullptr)) {
+            escaped += text[i++];
+            continue;
+        }
+        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned value = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k)
+            value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        escaped += "&#" + std::to_string(value) + ";";
+        i += length;
+    }
+    return escaped;
+}
+
+// A processing cover page as the plug-in writes it.
+std::string CoverPageHtml(const std::string& heading, const std::string& user, const std::string& buildDate,
+                          const char* inputsLabel, const std::vector<std::string>& inputs, const std::string& output)
+{
+    auto link = [](const std::string& path) {
+        return "<a href=\"file://" + path.substr(0, path.find_first_of("\"<>")) + "\">" + EscapedText(path) + "</a>";
+    };
+    std::string html = "<html><head><title>Processing Summary</title></head><style>body {font-family: arial;}</style>\n"
+                       "<body>\n<h1>" + EscapedText(heading) + "</h1>\n<p>\n"
+                       "<h4>Processing Date: " + EscapedText("Wed Dec 16 02:20:40 2026") + "</h4>"
+                       "<h4>User Name: " + EscapedText(user) + "</h4>"
+                       "<h4>Computer Name: " + EscapedText("build-host.example") + "</h4>"
+                       "<h4>Adobe Acrobat Version: 0.0</h4>"
+                       "<h4>Software Build Date: " + buildDate + "</h4></p>\n";
+    if (!inputs.empty()) {
+        html += std::string("<h4>") + inputsLabel + "</h4>\n";
+        for (const std::string& input : inputs)
+            html += link(input) + "<br />";
+    }
+    if (!output.empty())
+        html += "<h4>Output Folder: " + link(output) + "</h4>\n";
+    return html + "</body>\n</html>\n";
+}
+
+// Converts the page both ways and compares what the two PDF pages draw and
+// the fonts they name; false when the host does not lay the page out.
+void ExpectSamePages(const std::string& dir, const std::string& name, const std::string& html)
+{
+    SCOPED_TRACE(name);
+    const std::string source = dir + "/" + name + ".htm";
+    testsupport::WriteFile(source, html);
+    const std::string host = dir + "/" + name + ".host.pdf";
+    const std::string engine = dir + "/" + name + ".engine.pdf";
+    std::string error;
+    ASSERT_TRUE(pdfhost::ConvertFileToPdfFile(source, host, error, pdfhost::HtmlLayout::HostOnly)) << error;
+    ASSERT_TRUE(pdfhost::ConvertFileToPdfFile(source, engine, error, pdfhost::HtmlLayout::EngineOnly)) << error;
+    auto trace = [](const std::string& pdf) {
+        return ReadDrawnPages(testsupport::RunCommand("mutool trace " + testsupport::ShellQuote(pdf) + " 2>&1"));
+    };
+    const DrawnPages byHost = trace(host);
+    const DrawnPages byEngine = trace(engine);
+    ASSERT_EQ(byEngine.pages, 1);
+    EXPECT_EQ(byHost.pages, byEngine.pages);
+    EXPECT_EQ(byHost.boxes, byEngine.boxes);
+    EXPECT_EQ(byHost.elements, byEngine.elements);
+    ASSERT_EQ(byHost.glyphs.size(), byEngine.glyphs.size());
+    ASSERT_FALSE(byHost.glyphs.empty());
+    for (size_t i = 0; i < byHost.glyphs.size(); ++i) {
+        const DrawnGlyph& a = byHost.glyphs[i];
+        const DrawnGlyph& b = byEngine.glyphs[i];
+        EXPECT_EQ(a.font, b.font) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+        ASSERT_EQ(a.size.size(), b.size.size());
+        for (size_t k = 0; k < a.size.size(); ++k)
+            EXPECT_NEAR(a.size[k], b.size[k], 1e-4) << i << " " << a.text;
+        ASSERT_EQ(a.colour.size(), b.colour.size());
+        for (size_t k = 0; k < a.colour.size(); ++k)
+            EXPECT_NEAR(a.colour[k], b.colour[k], 1e-4) << i << " " << a.text;
+        EXPECT_NEAR(a.x, b.x, 0.01) << i << " " << a.text;
+        EXPECT_NEAR(a.y, b.y, 0.01) << i << " " << a.text;
+    }
+    const std::string page = "trailer/Root/Pages/Kids/1";
+    EXPECT_EQ(ObjectText(host, page), ObjectText(engine, page));
+    EXPECT_EQ(ObjectText(host, page + "/Resources"), ObjectText(engine, page + "/Resources"));
+    for (const char* font : {"F0", "F1"})
+        EXPECT_EQ(ObjectText(host, page + "/Resources/Font/" + font), ObjectText(engine, page + "/Resources/Font/" + font))
+            << font;
+}
+
+// The cover pages the plug-in writes, with the texts that vary in them,
+// are laid out by the host itself and give the page the engine gives.
+TEST_F(ConversionsTest, CoverPagesAreLaidOutByTheHostAsByTheEngine)
+{
+    const std::string dir = m_dir.Path();
+    const std::vector<std::string> awkward = {
+        "/data/in/name with spaces & ampersand <angle>.pdf",
+        "/data/in/Caf\xC3\xA9 \xC3\x85lborg \xC3\xB1 \xC3\xBC \xC3\x9F \xC3\xBF.pdf",
+        "/data/in/fi fl ffi office AVAW To Ty Wa \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5.pdf",
+        "/data/in/two  spaces_[x]{y}~#%^=;`|\\.pdf",
+    };
+    const struct {
+        const char* name;
+        std::string html;
+    } cases[] = {
+        {"portfolio", CoverPageHtml("PDF Portfolio Extraction Cover Page", "agent", "Dec 16 2026", "Input File(s):",
+                                    {"/data/in/Portfolio of two.pdf"}, "/data/out/")},
+        {"merge", CoverPageHtml("Cover Page: Merge Documents", "J\xC3\xBCrgen M\xC3\xBCller", "Dec  6 2026",
+                                "Input File(s)/Folder(s):", awkward, "/data/out folder/office & files AVAW To/")},
+        {"bare", CoverPageHtml("Run", "", "Dec 16 2026", "Input File(s):", {}, "")},
+        {"inputsOnly", CoverPageHtml("Merge <run> & more", "agent", "Dec 16 2026", "Input File(s):", awkward, "")},
+        {"outputOnly", CoverPageHtml("Merge", "agent", "Dec 16 2026", "Input File(s):", {}, "/o/")},
+    };
+    for (const auto& c : cases)
+        ExpectSamePages(dir, c.name, c.html);
+
+    // As many inputs as the host lays out on the page, and a path as long
+    // as fits its width, are laid out as the engine lays them out.
+    std::vector<std::string> inputs;
+    std::string error;
+    const std::string probe = dir + "/probe.htm";
+    for (;;) {
+        std::vector<std::string> more = inputs;
+        more.push_back("/data/in/input " + std::to_string(more.size() + 1) + ".pdf");
+        testsupport::WriteFile(probe, CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", more, "/o/"));
+        if (!pdfhost::ConvertFileToPdfFile(probe, dir + "/probe.pdf", error, pdfhost::HtmlLayout::HostOnly))
+            break;
+        inputs.swap(more);
+    }
+    EXPECT_GE(inputs.size(), 25u);
+    ExpectSamePages(dir, "fullPage", CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", inputs, "/o/"));
+    std::string longPath = "/data";
+    for (;;) {
+        const std::string longer = longPath + "/folder";
+        testsupport::WriteFile(probe, CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", {longer}, ""));
+        if (!pdfhost::ConvertFileToPdfFile(probe, dir + "/probe.pdf", error, pdfhost::HtmlLayout::HostOnly))
+            break;
+        longPath = longer;
+    }
+    EXPECT_GE(longPath.size(), 80u);
+    ExpectSamePages(dir, "widePath", CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", {longPath}, ""));
+}
+
+// Anything the host is not sure to lay out as the engine does is left to
+// the engine: other tags, styles, entities and characters, a page that
+// might not fit, another structure.
+TEST_F(ConversionsTest, PagesOutsideThePlainSubsetAreLeftToTheEngine)
+{
+    const std::string dir = m_dir.Path();
+    const std::string cover = CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", {"/in/a.pdf"}, "/o/");
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string html = cover;
+        const size_t at = html.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? html : html.replace(at, from.size(), to);
+    };
+    std::vector<std::string> many(80, "/data/in/a.pdf");
+    const struct {
+        const char* name;
+        std::string html;
+    } cases[] = {
+        {"boldTag", replaced("agent", "<b>agent</b>")},
+        {"rule", replaced("<h1>", "<hr /><h1>")},
+        {"otherStyle", replaced("font-family: arial;", "font-family: times;")},
+        {"noStyle", replaced("<style>body {font-family: arial;}</style>", "")},
+        {"namedEntity", replaced("agent", "a&nbsp;b")},
+        {"nonBreakingSpace", replaced("agent", "a&#160;b")},
+        {"softHyphen", replaced("agent", "a&#173;b")},
+        {"tab", replaced("agent", "a\tb")},
+        {"tabEntity", replaced("agent", "a&#9;b")},
+        {"outsideCodePage", replaced("agent", "&#945;")},
+        {"badUtf8", replaced("agent", "a\xC3(")},
+        {"attribute", replaced("<h1>", "<h1 style=\"color: red\">")},
+        {"paragraphText", replaced("<p>\n", "<p>text\n")},
+        {"h4First", replaced("<h1>Cover</h1>", "")},
+        {"lineWithoutBreak", replaced("</a><br />", "</a>")},
+        {"emptyLine", replaced("<br />", "<br /><br />")},
+        {"tooManyLines", CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", many, "/o/")},
+        {"tooWide", CoverPageHtml(std::string(60, 'W'), "agent", "Dec 16 2026", "Input File(s):", {}, "")},
+    };
+    for (const auto& c : cases) {
+        const std::string source = dir + "/" + c.name + ".htm";
+        testsupport::WriteFile(source, c.html);
+        std::string error;
+        EXPECT_FALSE(pdfhost::ConvertFileToPdfFile(source, dir + "/out.pdf", error, pdfhost::HtmlLayout::HostOnly))
+            << c.name;
+        EXPECT_NE(error.find("not a page the host lays out itself"), std::string::npos) << c.name << ": " << error;
+        // The engine still converts it.
+        EXPECT_TRUE(pdfhost::ConvertFileToPdfFile(source, dir + "/out.pdf", error)) << c.name << ": " << error;
     }
 }
 

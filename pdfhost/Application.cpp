@@ -17,17 +17,19 @@
 #include "internal/Views.h"
 
 #include "win32/CommandOutcome.h"
+#include "win32/FileApi.h"
 #include "win32/JsonValue.h"
 #include "win32/Transcript.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -70,10 +72,16 @@ std::string BaseName(const std::string& path)
 
 bool HasPdfHeader(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    char head[1024] = {};
-    in.read(head, sizeof head);
-    return std::string(head, static_cast<size_t>(in.gcount())).find("%PDF-") != std::string::npos;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char head[1024];
+    ssize_t got;
+    do
+        got = ::read(fd, head, sizeof head);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 && std::string(head, static_cast<size_t>(got)).find("%PDF-") != std::string::npos;
 }
 
 // Opens a PDF file, or converts an image or text file; a document the store
@@ -134,15 +142,13 @@ host::ASCab MakeInputs(host::PDDoc doc, const std::string& path)
 
 bool ReadCabinetFile(const std::string& path, host::ASCab& cab, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string reason;
+    if (!win32::ReadWholeFile(path, text, reason)) {
         error = path + ": cannot read the cabinet file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    cab = CabinetFromJson(text.str(), reason);
+    cab = CabinetFromJson(text, reason);
     if (host::IsNull(cab)) {
         error = path + ": not a cabinet: " + reason;
         return false;

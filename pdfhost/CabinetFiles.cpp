@@ -4,10 +4,10 @@
 #include "internal/HostFile.h"
 #include "internal/HostImpl.h"
 
+#include "win32/FileApi.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace pdfhost {
 
@@ -15,14 +15,11 @@ namespace {
 
 bool ReadWhole(const std::string& path, std::string& bytes, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": " + std::strerror(errno);
+    std::string reason;
+    if (!win32::ReadWholeFile(path, bytes, reason)) {
+        error = path + ": " + reason;
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    bytes = out.str();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Attributes, folders and deletion.
 #include "win32/FileApi.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,47 @@ DWORD AttributesOf(const std::string& path, unsigned mode)
     if (name.size() > 1 && name[0] == '.' && name != "..")
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    // A regular file is read at its size in one call; anything else (or a
+    // file that grows meanwhile) in blocks until its end.
+    size_t size = info.st_size > 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+    bytes.resize(size + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
+        const ssize_t got = ::read(fd, &bytes[filled], bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int reason = errno;
+            ::close(fd);
+            bytes.clear();
+            error = std::strerror(reason);
+            return false;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return true;
 }
 
 bool CreateFolderWithParents(const std::string& path)

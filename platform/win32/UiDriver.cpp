@@ -1,6 +1,7 @@
 #include "win32/UiDriver.h"
 
 #include "win32/CommandOutcome.h"
+#include "win32/FileApi.h"
 #include "win32/JsonValue.h"
 #include "win32/MessageBoxHook.h"
 #include "win32/Transcript.h"
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace win32 {
 
@@ -156,15 +155,13 @@ void UiDriver::Clear()
 
 bool UiDriver::LoadAnswersFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string reason;
+    if (!ReadWholeFile(path, text, reason)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    if (!LoadAnswersText(text.str(), reason)) {
+    if (!LoadAnswersText(text, reason)) {
         error = path + ": " + reason;
         return false;
     }

@@ -206,4 +206,38 @@ TEST(FileApiTest, PathNames)
     EXPECT_EQ(std::string(temp).find(dir.Path() + "/mor"), 0u);
 }
 
+TEST(FileApiTest, ReadWholeFileTakesEveryByteOrSaysWhyNot)
+{
+    TempDir dir;
+    std::string big(100000, 'x');
+    big[0] = '\0';
+    big[99999] = '\n';
+    WriteFile(dir.File("big.bin"), big);
+    WriteFile(dir.File("empty"), "");
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string error;
+    } cases[] = {
+        {dir.File("big.bin"), true, ""},
+        {dir.File("empty"), true, ""},
+        {dir.File("missing"), false, "No such file or directory"},
+        {dir.Path(), false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "stale";
+        std::string error;
+        EXPECT_EQ(win32::ReadWholeFile(c.path, bytes, error), c.ok) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        if (c.ok) {
+            EXPECT_EQ(bytes, ReadFile(c.path)) << c.path;
+        }
+    }
+    // A file whose size the system does not tell is read to its end.
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(win32::ReadWholeFile("/proc/self/maps", bytes, error)) << error;
+    EXPECT_NE(bytes.find("\n"), std::string::npos);
+}
+
 }  // namespace

@@ -176,4 +176,8 @@ int FileDescriptorOf(HANDLE file);
 // Attributes of a POSIX stat result for the named entry.
 DWORD AttributesOf(const std::string& path, unsigned mode);
 
+// The whole content of a file (a POSIX path), read with plain system calls;
+// false with the system's reason ("No such file or directory") in `error`.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
 }  // namespace win32

@@ -64,7 +64,9 @@ bool GetMyDocumentsFolder(CString& folder)
     return GetSpecialFolder(CSIDL_PERSONAL, folder);
 }
 
-CString GetPluginModulePath()
+namespace {
+
+CString FindPluginModulePath()
 {
     // POSIX paths have no fixed limit: the buffer grows until the path fits.
     std::vector<char> module(kModulePathStart);
@@ -88,6 +90,15 @@ CString GetPluginModulePath()
     if (length == 0 || length >= full.size())
         return CString();
     return CString(full.data(), static_cast<int>(length));
+}
+
+}  // namespace
+
+CString GetPluginModulePath()
+{
+    // The module stays where it was loaded from: found once.
+    static const CString path = FindPluginModulePath();
+    return path;
 }
 
 CString GetPluginFolder()

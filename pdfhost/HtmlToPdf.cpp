@@ -16,10 +16,13 @@
 #include "internal/EngineTuning.h"
 #include "internal/PlainHtmlLayout.h"
 
+#include "win32/FileApi.h"
+
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -456,16 +459,14 @@ bool ReadPlainCandidate(const std::string& path, std::string& text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension != "htm" && extension != "html")
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    // Only a page that fits the host's layout is read: a larger file goes to
+    // the engine unread.
     constexpr std::size_t kLargest = 256 * 1024;
-    text.resize(kLargest + 1);
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) > kLargest)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > kLargest)
         return false;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    std::string error;
+    return win32::ReadWholeFile(path, text, error) && text.size() <= kLargest;
 }
 
 // The page the host laid out, as the engine's layout of it would be written.

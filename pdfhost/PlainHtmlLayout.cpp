@@ -9,7 +9,8 @@
 // it, and a paragraph left empty (the parser closes an open paragraph at a
 // heading, and makes an empty one of an end tag with none open) keeps its
 // bottom margin. Runs of white space are one space, drawn in the style of
-// the text after it; a line drops the space at its start and end.
+// the text after it; a line drops the space at its start and end, and
+// breaks at the last space before the width's edge.
 #include "internal/PlainHtmlLayout.h"
 
 #include <cstring>
@@ -24,13 +25,14 @@ struct FontTable {
     float box[4];
     int flags;
     float advances[0x100 - 0x20];
-    float sequences[5];  // as kSequences
+    float sequences[5];  // as kSequences below
 };
 
 // The letter sequences the layout may draw as one glyph, longest first as
 // it takes them; a sequence's characters are drawn each with its own glyph,
 // and what follows where the sequence's glyph ends.
 const char* const kSequences[] = {"ffi", "ffl", "ff", "fi", "fl"};
+constexpr int kSequenceCount = sizeof kSequences / sizeof kSequences[0];
 
 const FontTable kFontTables[kHtmlStandardFontCount] = {
 #include "StandardFontMetrics.inc"
@@ -43,9 +45,11 @@ constexpr float kPageHeight = 792;
 constexpr float kLeft = 33;
 constexpr float kTop = 33;
 constexpr float kBottom = 759;
-// A line this much short of the width, and a page this much short of its
-// foot, leaves no doubt that the engine keeps them.
-constexpr float kWidthLimit = 546 - 6;
+// A line this much short of the width, a word this much past it, and a
+// page this much short of its foot, leave no doubt what the engine does.
+constexpr float kWidth = 546;
+constexpr float kWidthLimit = kWidth - 6;
+constexpr float kBreakLimit = kWidth + 0.5f;
 constexpr float kFootLimit = kBottom - 11 - 2;
 constexpr float kEm = 11;
 
@@ -391,6 +395,104 @@ bool KnownStructure(const std::vector<Block>& blocks)
     return true;
 }
 
+// Places the line's glyphs from the left edge on the baseline (top-down),
+// when glyphs is given, and gives its width; false at a character the font
+// lacks or a letter sequence split between a link and other text.
+bool PlaceLine(const Line& line, int font, float size, float baseline, std::vector<StandardGlyph>* glyphs,
+               float& width)
+{
+    const FontTable& table = kFontTables[font];
+    const float linkRed = 0x00 / 255.0f, linkGreen = 0x66 / 255.0f, linkBlue = 0xCC / 255.0f;
+    float x = kLeft;
+    float sequenceEnd = 0;         // where the sequence being drawn ends
+    std::size_t sequenceLeft = 0;  // its characters still to draw
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Mark& mark = line[i];
+        const float advance = table.advances[mark.code - 0x20];
+        if (advance < 0)
+            return false;
+        if (sequenceLeft == 0) {
+            for (int k = 0; k < kSequenceCount; ++k) {
+                const std::size_t length = std::strlen(kSequences[k]);
+                if (i + length > line.size())
+                    continue;
+                bool matches = true;
+                for (std::size_t j = 0; j < length; ++j)
+                    matches = matches && line[i + j].code == static_cast<unsigned char>(kSequences[k][j]);
+                if (!matches)
+                    continue;
+                for (std::size_t j = 1; j < length; ++j) {
+                    if (line[i + j].link != mark.link)
+                        return false;
+                }
+                if (table.sequences[k] < 0)
+                    return false;
+                sequenceLeft = length;
+                sequenceEnd = x + table.sequences[k] * size;
+                break;
+            }
+        }
+        if (glyphs != nullptr) {
+            StandardGlyph glyph{font, size, 1, 0, 0, 1, x, kPageHeight - baseline, advance * size, mark.code, 0, 0, 0};
+            if (mark.link) {
+                glyph.red = linkRed;
+                glyph.green = linkGreen;
+                glyph.blue = linkBlue;
+            }
+            glyphs->push_back(glyph);
+        }
+        x += advance * size;
+        if (sequenceLeft > 0 && --sequenceLeft == 0)
+            x = sequenceEnd;
+    }
+    width = x - kLeft;
+    return true;
+}
+
+// The line as the layout shows it: broken at spaces, each part as many of
+// its words as fit the width, the space at a break not drawn. False where
+// the width leaves a doubt: a part that ends close to the edge either way,
+// or a word wider than the width.
+bool WrapLine(const Line& line, int font, float size, std::vector<Line>& parts)
+{
+    parts.assign(1, Line());
+    const float space = kFontTables[font].advances[0] * size;
+    float width = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t end = at;
+        while (end < line.size() && line[end].code != ' ')
+            ++end;
+        Line word(line.begin() + static_cast<std::ptrdiff_t>(at), line.begin() + static_cast<std::ptrdiff_t>(end));
+        float wordWidth = 0;
+        if (!PlaceLine(word, font, size, 0, nullptr, wordWidth) || wordWidth > kWidthLimit)
+            return false;
+        Line& part = parts.back();
+        if (part.empty()) {
+            part = word;
+            width = wordWidth;
+        } else {
+            Line joined = part;
+            joined.push_back(line[at - 1]);  // the space before the word
+            joined.insert(joined.end(), word.begin(), word.end());
+            float joinedWidth = 0;
+            if (!PlaceLine(joined, font, size, 0, nullptr, joinedWidth))
+                return false;
+            if (joinedWidth <= kWidthLimit) {
+                part.swap(joined);
+                width = joinedWidth;
+            } else if (width + wordWidth > kBreakLimit && joinedWidth - space > kBreakLimit) {
+                parts.push_back(word);
+                width = wordWidth;
+            } else {
+                return false;
+            }
+        }
+        at = end < line.size() ? end + 1 : end;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LayoutFontDescriptor(int standard, StandardFontDescriptor& descriptor)
@@ -412,60 +514,21 @@ bool LayOutPlainHtml(const char* data, std::size_t size, std::vector<StandardGly
     std::vector<Block> blocks;
     if (!ReadPage(reader, blocks) || !KnownStructure(blocks))
         return false;
-    const float linkRed = 0x00 / 255.0f, linkGreen = 0x66 / 255.0f, linkBlue = 0xCC / 255.0f;
     float top = kTop;
     float previousMargin = 0;
+    std::vector<Line> shown;
     for (const Block& block : blocks) {
         const BlockStyle style = StyleOf(block.kind);
-        const int font = block.kind == BlockKind::Lines ? kRegular : style.font;
         top += style.marginTop > previousMargin ? style.marginTop - previousMargin : 0;
-        const FontTable& table = kFontTables[font];
         for (const Line& line : block.lines) {
-            const float baseline = top + 0.9f * style.size;
-            float x = kLeft;
-            float sequenceEnd = 0;   // where the sequence being drawn ends
-            std::size_t sequenceLeft = 0;  // its characters still to draw
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                const Mark& mark = line[i];
-                const float advance = table.advances[mark.code - 0x20];
-                if (advance < 0)
-                    return false;
-                if (sequenceLeft == 0) {
-                    for (int k = 0; k < 5; ++k) {
-                        const std::size_t length = std::strlen(kSequences[k]);
-                        if (i + length > line.size())
-                            continue;
-                        bool matches = true;
-                        for (std::size_t j = 0; j < length; ++j)
-                            matches = matches && line[i + j].code == static_cast<unsigned char>(kSequences[k][j]);
-                        if (!matches)
-                            continue;
-                        for (std::size_t j = 1; j < length; ++j) {
-                            if (line[i + j].link != mark.link)
-                                return false;  // split between two styles
-                        }
-                        if (table.sequences[k] < 0)
-                            return false;
-                        sequenceLeft = length;
-                        sequenceEnd = x + table.sequences[k] * style.size;
-                        break;
-                    }
-                }
-                StandardGlyph glyph{font, style.size, 1, 0, 0, 1, x, kPageHeight - baseline, advance * style.size,
-                                    mark.code, 0, 0, 0};
-                if (mark.link) {
-                    glyph.red = linkRed;
-                    glyph.green = linkGreen;
-                    glyph.blue = linkBlue;
-                }
-                glyphs.push_back(glyph);
-                x += advance * style.size;
-                if (sequenceLeft > 0 && --sequenceLeft == 0)
-                    x = sequenceEnd;
-            }
-            if (x - kLeft > kWidthLimit)
+            if (!WrapLine(line, style.font, style.size, shown))
                 return false;
-            top += 1.2f * style.size;
+            for (const Line& part : shown) {
+                float width = 0;
+                if (!PlaceLine(part, style.font, style.size, top + 0.9f * style.size, &glyphs, width))
+                    return false;
+                top += 1.2f * style.size;
+            }
         }
         top += style.marginBottom;
         previousMargin = style.marginBottom;

@@ -47,7 +47,8 @@ bool LayoutFontDescriptor(int standard, StandardFontDescriptor& descriptor);
 // structure of the processing cover pages (a title, the Arial style, an h1
 // heading, then h4 headings, empty paragraphs and lines of links each ended
 // by a line break), every character in the Windows code page, every line
-// well within the width and all of it well within the page. False for
+// well within the width or broken at a space well past it, and all of it
+// well within the page. False for
 // anything else, which is for the engine to lay out.
 bool LayOutPlainHtml(const char* data, std::size_t size, std::vector<StandardGlyph>& glyphs);
 

@@ -62,7 +62,8 @@ TEST_F(ProcessingCoverPageTest, ThePageIsConvertedWithoutTheEnginesHtmlLibraries
     inputs.Add("/data/in/two words & more <x>.pdf");
     inputs.Add("/data/in/Caf\xC3\xA9 \xC3\x85lborg office.pdf");
     const std::string html = m_dir.File("CoverPage.htm");
-    testsupport::WriteFile(html, MakeProcessingCoverPageHtml("Cover Page: Merge Documents", inputs, "/data/out/",
+    testsupport::WriteFile(html, MakeProcessingCoverPageHtml("Merge Documents From Multiple Folders Cover Page", inputs,
+                                                             "/data/out/",
                                                              "Input File(s)/Folder(s):")
                                      .GetString());
     int status = -1;

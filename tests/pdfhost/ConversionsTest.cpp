@@ -536,6 +536,14 @@ TEST_F(ConversionsTest, CoverPagesAreLaidOutByTheHostAsByTheEngine)
         {"bare", CoverPageHtml("Run", "", "Dec 16 2026", "Input File(s):", {}, "")},
         {"inputsOnly", CoverPageHtml("Merge <run> & more", "agent", "Dec 16 2026", "Input File(s):", awkward, "")},
         {"outputOnly", CoverPageHtml("Merge", "agent", "Dec 16 2026", "Input File(s):", {}, "/o/")},
+        // Lines broken at spaces: the heading of a merge from folders, long
+        // paths in a list and in a heading.
+        {"wrapped", CoverPageHtml("Merge Documents From Multiple Folders Cover Page", "agent", "Dec 16 2026",
+                                  "Input File(s)/Folder(s):",
+                                  {"/data/in/a folder with a long name/another folder with a long name/and one more "
+                                   "folder with a long name/the office file of the year.pdf",
+                                   "/data/in/short.pdf"},
+                                  "/data/out/a folder with a long name/another folder with a long name/and one more/")},
     };
     for (const auto& c : cases)
         ExpectSamePages(dir, c.name, c.html);

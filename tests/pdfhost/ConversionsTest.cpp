@@ -445,6 +445,42 @@ std::string EscapedText(const std::string& text)
     return escaped;
 }
 
+// Every character of the Windows code page the host lays out, in UTF-8, in
+// words of eight.
+std::vector<std::string> CodePageWords()
+{
+    // 0x80 - 0x9F, 0 where the code page has no character.
+    const unsigned upper[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::vector<std::string> words(1);
+    int inWord = 0;
+    for (unsigned code = 0x21; code <= 0xFF; ++code) {
+        const unsigned ucs = code >= 0x80 && code < 0xA0 ? upper[code - 0x80] : code;
+        if (ucs == 0 || code == 0x7F || code == 0xA0 || code == 0xAD)
+            continue;
+        std::string& word = words.back();
+        if (ucs < 0x80) {
+            word += static_cast<char>(ucs);
+        } else if (ucs < 0x800) {
+            word += static_cast<char>(0xC0 | (ucs >> 6));
+            word += static_cast<char>(0x80 | (ucs & 0x3F));
+        } else {
+            word += static_cast<char>(0xE0 | (ucs >> 12));
+            word += static_cast<char>(0x80 | ((ucs >> 6) & 0x3F));
+            word += static_cast<char>(0x80 | (ucs & 0x3F));
+        }
+        if (++inWord == 8) {
+            words.emplace_back();
+            inWord = 0;
+        }
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
+}
+
 // A processing cover page as the plug-in writes it.
 std::string CoverPageHtml(const std::string& heading, const std::string& user, const std::string& buildDate,
                           const char* inputsLabel, const std::vector<std::string>& inputs, const std::string& output)
@@ -547,6 +583,14 @@ TEST_F(ConversionsTest, CoverPagesAreLaidOutByTheHostAsByTheEngine)
     };
     for (const auto& c : cases)
         ExpectSamePages(dir, c.name, c.html);
+
+    // Every character of the code page, in the text and link styles of
+    // both fonts.
+    const std::vector<std::string> words = CodePageWords();
+    std::string all;
+    for (const std::string& word : words)
+        all += (all.empty() ? "" : " ") + word;
+    ExpectSamePages(dir, "codePage", CoverPageHtml("Cover", all, "Dec 16 2026", "Input File(s):", words, all));
 
     // As many inputs as the host lays out on the page, and a path as long
     // as fits its width, are laid out as the engine lays them out.

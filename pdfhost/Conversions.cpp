@@ -265,6 +265,11 @@ bool ConvertFileToPdfFile(const std::string& source, const std::string& target, 
         error = source + ": no such file";
         return false;
     }
+    std::error_code same;
+    if (std::filesystem::equivalent(source, target, same)) {
+        error = target + ": is the file being converted";
+        return false;
+    }
     std::unique_ptr<Document> made;
     switch (found->kind) {
     case Converter::Text:

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <tuple>
 
+#include <unistd.h>
+
 namespace {
 
 struct Handler {
@@ -665,6 +667,22 @@ TEST_F(ConversionsTest, PagesOutsideThePlainSubsetAreLeftToTheEngine)
         EXPECT_NE(error.find("not a page the host lays out itself"), std::string::npos) << c.name << ": " << error;
         // The engine still converts it.
         EXPECT_TRUE(pdfhost::ConvertFileToPdfFile(source, dir + "/out.pdf", error)) << c.name << ": " << error;
+    }
+}
+
+// A conversion never writes over the file it converts, under its own name
+// or through a link to it.
+TEST_F(ConversionsTest, AConversionRefusesToWriteOverItsSource)
+{
+    const std::string source = m_dir.File("page.htm");
+    const std::string html = CoverPageHtml("Cover", "agent", "Dec 16 2026", "Input File(s):", {"/in/a.pdf"}, "/o/");
+    testsupport::WriteFile(source, html);
+    ASSERT_EQ(symlink(source.c_str(), m_dir.File("link.pdf").c_str()), 0);
+    for (const std::string& target : {source, m_dir.File("link.pdf"), m_dir.Path() + "/./page.htm"}) {
+        std::string error;
+        EXPECT_FALSE(pdfhost::ConvertFileToPdfFile(source, target, error)) << target;
+        EXPECT_NE(error.find("is the file being converted"), std::string::npos) << error;
+        EXPECT_EQ(testsupport::ReadFile(source), html);
     }
 }
 

@@ -15,7 +15,8 @@ enum class HtmlLayout { HostWhereItCan, EngineOnly, HostOnly };
 // Converts the file by its extension (text, HTML, JPEG, PNG, TIFF) and
 // saves the result at the target, which is replaced only once the new file
 // is complete; false with the reason (an extension no converter takes, a
-// file that does not convert, a target that cannot be written).
+// file that does not convert, a target that cannot be written or that is the
+// source itself, under any name).
 bool ConvertFileToPdfFile(const std::string& source, const std::string& target, std::string& error,
                           HtmlLayout htmlLayout = HtmlLayout::HostWhereItCan);
 

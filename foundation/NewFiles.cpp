@@ -219,9 +219,12 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
             error.Replace(staged.c_str(), target);
     }
     // The private folder is the writer's alone: whatever it left there goes
-    // with it (links are removed, never followed).
-    std::error_code ignored;
-    std::filesystem::remove_all(privateFolder, ignored);
+    // with it (links are removed, never followed). Emptied by the move, it
+    // just goes.
+    if (::rmdir(privateFolder.c_str()) != 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateFolder, ignored);
+    }
     return ok;
 }
 

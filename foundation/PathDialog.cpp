@@ -48,6 +48,9 @@ int CreateFolderPath(LPCSTR path, bool testOnly)
     // The root alone plays the drive root.
     if (copy.find_first_not_of("/\\") == std::string::npos)
         return !testOnly && !IsFolder("/") ? kFolderPathNotCreated : kFolderPathReady;
+    // A folder that is there already is ready: every folder above it is.
+    if (!testOnly && !IsPathSeparator(copy.back()) && IsFolder(copy))
+        return kFolderPathReady;
     std::size_t position = copy.find_first_not_of("/\\");
     while (position < copy.size()) {
         std::size_t end = position;
@@ -55,10 +58,11 @@ int CreateFolderPath(LPCSTR path, bool testOnly)
             ++end;
         if (!testOnly) {
             std::string prefix = copy.substr(0, end);
-            if (!IsFolder(prefix))
+            if (!IsFolder(prefix)) {
                 CreateDirectoryA(prefix.c_str(), nullptr);
-            if (!IsFolder(prefix))
-                return kFolderPathNotCreated;
+                if (!IsFolder(prefix))
+                    return kFolderPathNotCreated;
+            }
         }
         if (end == copy.size())
             return kFolderPathReady;

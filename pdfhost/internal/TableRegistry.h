@@ -97,8 +97,12 @@ bool TableIdFromName(const std::string& name, host::TableId& id);
 
 }  // namespace pdfhost
 
+// An area's function runs once, as the host starts: it sits with the
+// library's other start-up code, so that starting does not touch a page of
+// every area's code.
 #define PDFHOST_AREA(name)                                                     \
-    static void RegisterArea_##name(::pdfhost::TableRegistry& registry);       \
+    __attribute__((section(".text.startup"))) static void RegisterArea_##name( \
+        ::pdfhost::TableRegistry& registry);                                   \
     static const ::pdfhost::AreaRegistration s_areaRegistration_##name(        \
         #name, &RegisterArea_##name);                                          \
     static void RegisterArea_##name(::pdfhost::TableRegistry& registry)

@@ -1,5 +1,6 @@
 #include "FilePickers.h"
 
+#include <memory>
 #include <vector>
 
 #include "host/Host.h"
@@ -49,8 +50,11 @@ bool ChooseFilesDialog(CStringArray& paths, LPCSTR defaultExtension, LPCSTR filt
         return false;
     CFileDialog dialog(TRUE, defaultExtension, nullptr,
                        OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_ENABLESIZING, filter);
-    std::vector<char> names(kFileNameBufferSize, '\0');
-    dialog.m_ofn.lpstrFile = names.data();
+    // The picker reads only the initial name (none) and writes its choice
+    // with its own terminators: the rest of the room is never read.
+    std::unique_ptr<char[]> names(new char[kFileNameBufferSize]);
+    names[0] = '\0';
+    dialog.m_ofn.lpstrFile = names.get();
     dialog.m_ofn.nMaxFile = kFileNameBufferSize;
     dialog.m_ofn.lpstrInitialDir = nullptr;
     if (dialog.DoModal() != IDOK)

@@ -2,6 +2,7 @@
 // Cos objects.
 #include "EmbeddedFileObjects.h"
 
+#include <memory>
 #include <vector>
 
 #include "AcrobatDoc.h"
@@ -212,11 +213,12 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text, int64_t* decodedLength
         host::StreamHolder content(Cos::StreamOpenRead(stream, 2));
         if (content.IsNull())
             return false;
-        std::vector<char> block(kStreamBlock);
+        // Room the reads fill; never read past what they filled.
+        std::unique_ptr<char[]> block(new char[kStreamBlock]);
         for (;;) {
             int32_t count = 0;
             // Content the host cannot decode to its end has no digest.
-            if (host::RunInFrame([&] { count = host::AcroSupport::StreamRead(content.Get(), block.data(), kStreamBlock); })
+            if (host::RunInFrame([&] { count = host::AcroSupport::StreamRead(content.Get(), block.get(), kStreamBlock); })
                     .Failed())
                 return false;
             if (count <= 0)
@@ -225,7 +227,7 @@ bool ComputeStreamMD5(host::CosObj stream, CString& text, int64_t* decodedLength
             if (!hashing)
                 hashing = md5.BeginHash();
             if (hashing)
-                md5.HashData(block.data(), static_cast<size_t>(count));
+                md5.HashData(block.get(), static_cast<size_t>(count));
         }
     }
     if (decodedLength != nullptr)

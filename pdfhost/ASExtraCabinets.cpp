@@ -16,7 +16,7 @@ CabinetStore& Cabinets()
     return CurrentHost().cabinets;
 }
 
-std::string Key(const char* operation, const char* key)
+std::string_view Key(const char* operation, const char* key)
 {
     if (key == nullptr)
         RaiseBadParameter(operation, "no key");

@@ -51,7 +51,7 @@ void CabinetStore::ReleaseEntry(CabEntry& entry)
     entry.pointer.reset();
 }
 
-void CabinetStore::Put(host::ASCab cab, const std::string& key, CabEntry entry)
+void CabinetStore::Put(host::ASCab cab, std::string_view key, CabEntry entry)
 {
     Cabinet& target = m_cabinets.Get(cab);
     auto existing = target.entries.find(key);
@@ -86,14 +86,14 @@ void CabinetStore::Put(host::ASCab cab, const std::string& key, CabEntry entry)
     }
 }
 
-const CabEntry* CabinetStore::Find(host::ASCab cab, const std::string& key)
+const CabEntry* CabinetStore::Find(host::ASCab cab, std::string_view key)
 {
     Cabinet& target = m_cabinets.Get(cab);
     auto found = target.entries.find(key);
     return found == target.entries.end() ? nullptr : &found->second;
 }
 
-std::string CabinetStore::EntryText(host::ASCab cab, const std::string& key)
+std::string CabinetStore::EntryText(host::ASCab cab, std::string_view key)
 {
     const CabEntry* entry = Find(cab, key);
     if (entry == nullptr)
@@ -105,7 +105,7 @@ std::string CabinetStore::EntryText(host::ASCab cab, const std::string& key)
     return std::string();
 }
 
-void CabinetStore::Remove(host::ASCab cab, const std::string& key)
+void CabinetStore::Remove(host::ASCab cab, std::string_view key)
 {
     Cabinet& target = m_cabinets.Get(cab);
     auto found = target.entries.find(key);
@@ -118,7 +118,7 @@ void CabinetStore::Remove(host::ASCab cab, const std::string& key)
 
 void CabinetStore::MakeEmpty(host::ASCab cab)
 {
-    std::map<std::string, CabEntry> old;
+    decltype(Cabinet::entries) old;
     old.swap(m_cabinets.Get(cab).entries);
     for (auto& entry : old)
         ReleaseEntry(entry.second);

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pdfhost {
 
@@ -47,7 +48,8 @@ struct CabEntry {
 };
 
 struct Cabinet {
-    std::map<std::string, CabEntry> entries;
+    // Looked up by any text, without making a string of it.
+    std::map<std::string, CabEntry, std::less<>> entries;
     host::ASCab parent{};                              // null: owned by its maker
 };
 
@@ -68,12 +70,12 @@ public:
     // Stores the entry under the key, replacing (and releasing) what was
     // there. Takes over the entry's text or sub-cabinet (raising when it is
     // held elsewhere, or when the sub-cabinet would hold its own ancestor).
-    void Put(host::ASCab cab, const std::string& key, CabEntry entry);
+    void Put(host::ASCab cab, std::string_view key, CabEntry entry);
     // The entry under the key, or null.
-    const CabEntry* Find(host::ASCab cab, const std::string& key);
+    const CabEntry* Find(host::ASCab cab, std::string_view key);
     // The text or string under the key in UTF-8; empty when there is none.
-    std::string EntryText(host::ASCab cab, const std::string& key);
-    void Remove(host::ASCab cab, const std::string& key);
+    std::string EntryText(host::ASCab cab, std::string_view key);
+    void Remove(host::ASCab cab, std::string_view key);
     void MakeEmpty(host::ASCab cab);
     // Removes null entries, empty texts and strings and empty sub-cabinets;
     // with recursive, sub-cabinets are cleaned first.

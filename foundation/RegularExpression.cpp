@@ -25,15 +25,11 @@ struct PcreCalls {
 const PcreCalls& Pcre()
 {
     static const PcreCalls calls = [] {
-        PcreCalls found;
         const char* const library = "libpcre.so.3";
-        std::string error;
-        auto entry = [&](const char* name) { return error.empty() ? win32::SystemLibraryEntry(library, name, error) : nullptr; };
-        found.compile = reinterpret_cast<decltype(found.compile)>(entry("pcre_compile"));
-        found.exec = reinterpret_cast<decltype(found.exec)>(entry("pcre_exec"));
-        found.free = reinterpret_cast<decltype(found.free)>(entry("pcre_free"));
-        if (!error.empty())
-            found = PcreCalls{nullptr, nullptr, nullptr, error};
+        PcreCalls found;
+        win32::BindSystemCall(library, "pcre_compile", found.compile, found.error);
+        win32::BindSystemCall(library, "pcre_exec", found.exec, found.error);
+        win32::BindSystemCall(library, "pcre_free", found.free, found.error);
         return found;
     }();
     return calls;
@@ -49,7 +45,7 @@ void FreeCompiled(real_pcre* compiled)
 real_pcre* CompileWith(const char* pattern, int options, const char*& reason, int& offset)
 {
     const PcreCalls& pcre = Pcre();
-    if (pcre.compile == nullptr) {
+    if (!pcre.error.empty()) {
         reason = pcre.error.c_str();
         offset = 0;
         return nullptr;

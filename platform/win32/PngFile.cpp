@@ -23,16 +23,12 @@ struct PngCalls {
 const PngCalls& Png()
 {
     static const PngCalls calls = [] {
-        PngCalls found;
         const char* const library = "libpng16.so.16";
-        std::string error;
-        auto entry = [&](const char* name) { return error.empty() ? SystemLibraryEntry(library, name, error) : nullptr; };
-        found.beginRead = reinterpret_cast<decltype(found.beginRead)>(entry("png_image_begin_read_from_file"));
-        found.finishRead = reinterpret_cast<decltype(found.finishRead)>(entry("png_image_finish_read"));
-        found.writeToFile = reinterpret_cast<decltype(found.writeToFile)>(entry("png_image_write_to_file"));
-        found.free = reinterpret_cast<decltype(found.free)>(entry("png_image_free"));
-        if (!error.empty())
-            found = PngCalls{nullptr, nullptr, nullptr, nullptr, error};
+        PngCalls found;
+        BindSystemCall(library, "png_image_begin_read_from_file", found.beginRead, found.error);
+        BindSystemCall(library, "png_image_finish_read", found.finishRead, found.error);
+        BindSystemCall(library, "png_image_write_to_file", found.writeToFile, found.error);
+        BindSystemCall(library, "png_image_free", found.free, found.error);
         return found;
     }();
     return calls;

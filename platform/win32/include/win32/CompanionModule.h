@@ -22,6 +22,15 @@ void* CompanionEntry(const void* anchor, const char* fileName, const char* entry
 // reason in `error`.
 void* SystemLibraryEntry(const char* fileName, const char* entry, std::string& error);
 
+// Sets `call` to the entry `name` of the system library, typed as the call
+// it is; once a call is missing (`error` says why), this and every later
+// call stay null, so a caller checks `error` alone.
+template <class Call>
+void BindSystemCall(const char* fileName, const char* name, Call& call, std::string& error)
+{
+    call = error.empty() ? reinterpret_cast<Call>(SystemLibraryEntry(fileName, name, error)) : nullptr;
+}
+
 // The entry's address when CompanionEntry has found it before; null
 // otherwise (nothing is loaded).
 void* FoundCompanionEntry(const char* fileName, const char* entry);

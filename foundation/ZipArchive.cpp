@@ -22,11 +22,8 @@ const int kCopyBlock = 64 * 1024;
 const ZipLibrary* LoadZipLibrary(std::string& error)
 {
     static std::string failure;
-    static const ZipLibrary* library = [] {
-        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&ExpandZipArchive), "libfoundation_zip.so",
-                                            "FoundationZipLibrary", failure);
-        return entry != nullptr ? reinterpret_cast<const ZipLibrary* (*)()>(entry)() : nullptr;
-    }();
+    static const ZipLibrary* library = win32::CompanionTable<ZipLibrary>(
+        reinterpret_cast<const void*>(&ExpandZipArchive), "libfoundation_zip.so", "FoundationZipLibrary", failure);
     error = failure;
     return library;
 }

@@ -14,11 +14,8 @@ const char* XmlElement::Attribute(const char* attribute) const
 const SequenceXmlCalls* LoadSequenceXml(std::string& error)
 {
     static std::string failure;
-    static const SequenceXmlCalls* calls = [] {
-        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&LoadSequenceXml), "libsequence_xml.so",
-                                            "SequenceXmlLibrary", failure);
-        return entry != nullptr ? reinterpret_cast<const SequenceXmlCalls* (*)()>(entry)() : nullptr;
-    }();
+    static const SequenceXmlCalls* calls = win32::CompanionTable<SequenceXmlCalls>(
+        reinterpret_cast<const void*>(&LoadSequenceXml), "libsequence_xml.so", "SequenceXmlLibrary", failure);
     error = failure;
     return calls;
 }

@@ -45,9 +45,8 @@ const win32_internal::DigestLibrary* Library()
 {
     static const win32_internal::DigestLibrary* library = [] {
         std::string error;
-        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&CryptCreateHash), "libwin32_digest.so",
-                                            "Win32DigestLibrary", error);
-        return entry != nullptr ? reinterpret_cast<const win32_internal::DigestLibrary* (*)()>(entry)() : nullptr;
+        return win32::CompanionTable<win32_internal::DigestLibrary>(
+            reinterpret_cast<const void*>(&CryptCreateHash), "libwin32_digest.so", "Win32DigestLibrary", error);
     }();
     return library;
 }

@@ -37,11 +37,10 @@ bool LoadLibraryOnce()
     static std::once_flag once;
     std::call_once(once, [] {
         std::string error;
-        void* entry = win32::CompanionEntry(reinterpret_cast<const void*>(&StgOpenStorage), "libwin32_storage.so",
-                                            "Win32CompoundFileLibrary", error);
-        if (entry == nullptr)
+        auto table = win32::CompanionTable<win32_internal::CompoundFileLibrary>(
+            reinterpret_cast<const void*>(&StgOpenStorage), "libwin32_storage.so", "Win32CompoundFileLibrary", error);
+        if (table == nullptr)
             return;
-        auto table = reinterpret_cast<const win32_internal::CompoundFileLibrary* (*)()>(entry)();
         table->init();
         g_library = table;
     });

@@ -15,6 +15,16 @@ namespace win32 {
 // on failure, with the reason in `error`.
 void* CompanionEntry(const void* anchor, const char* fileName, const char* entry, std::string& error);
 
+// The call table a module hands out through its entry `entry` (a function
+// that takes nothing and returns the table's address), found as
+// CompanionEntry finds an entry. Null on failure, with the reason in `error`.
+template <class Table>
+const Table* CompanionTable(const void* anchor, const char* fileName, const char* entry, std::string& error)
+{
+    void* found = CompanionEntry(anchor, fileName, entry, error);
+    return found != nullptr ? reinterpret_cast<const Table* (*)()>(found)() : nullptr;
+}
+
 // The address of the symbol `entry` of the system library `fileName` (its
 // versioned name, "libpcre.so.3", looked for as the loader looks for any
 // library), for a library of a few plain C calls that most runs never make.

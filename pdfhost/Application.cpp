@@ -218,6 +218,18 @@ RunResult UnattendedOutcome(const BatchTally& tally, std::string& error)
     return RunResult::Succeeded;
 }
 
+// A run that did its work on documents opened without pages of their files
+// did not do all of it: it fails, saying which page (see TakeLeftOutPages).
+// Whatever else made it fail or cancelled it stays its reason.
+RunResult FailIfPagesWereLeftOut(const std::string& name, RunResult result, std::string& error)
+{
+    const std::string leftOut = LeftOutPagesReason(TakeLeftOutPages());
+    if (result != RunResult::Succeeded || leftOut.empty())
+        return result;
+    error = "\"" + name + "\": failed: " + leftOut;
+    return RunResult::Failed;
+}
+
 }  // namespace
 
 std::string Application::List() const
@@ -235,6 +247,7 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
 {
     ClearCancel();
     win32::CommandOutcome::Instance().Clear();
+    TakeLeftOutPages();
     UiCommandProcs procs;
     if (!FindUiCommand(name, procs)) {
         error = "no menu item or toolbar button named \"" + name + "\"";
@@ -289,7 +302,7 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
     }
     EndProgress();
     CloseAllViews();
-    return result;
+    return FailIfPagesWereLeftOut(name, result, error);
 }
 
 void Application::SetTextSelection(int32_t pageIndex, const host::ASFixedRect& bounds)
@@ -319,6 +332,9 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
     host::ASCab params{};
     if (!paramsFile.empty() && !ReadCabinetFile(paramsFile, params, error))
         return RunResult::BadInput;
+    // Pages left out of the documents opened from here to the end of a
+    // file's turn count against that file.
+    TakeLeftOutPages();
 
     CabinetStore& cabinets = impl.cabinets;
     host::AVCommand command{};
@@ -370,6 +386,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
                 reason = failure.what();
             }
             if (host::IsNull(doc)) {
+                TakeLeftOutPages();
                 cancelled = IsCancelRequested();
                 WriteBatchLine(file, cancelled ? "cancelled" : "error " + win32::JsonQuote(reason));
                 if (!cancelled && firstFailure.empty())
@@ -403,7 +420,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             }
             if (Documents().Find(doc) != nullptr)
                 Documents().Close(doc);
-            if (status == host::kCommandDone && !IsCancelRequested()) {
+            // The file's own pages go by their numbers, another document's
+            // by its path too.
+            const std::string leftOut = LeftOutPagesReason(TakeLeftOutPages(), file);
+            if (status == host::kCommandDone && !IsCancelRequested() && leftOut.empty()) {
                 ++done;
                 WriteBatchLine(file, "done");
             } else if (status == host::kCommandCancelled || IsCancelRequested()) {
@@ -411,7 +431,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
                 WriteBatchLine(file, "cancelled");
             } else {
                 if (reason.empty())
-                    reason = "the command failed";
+                    reason = leftOut.empty() ? "the command failed" : leftOut;
                 WriteBatchLine(file, "error " + win32::JsonQuote(reason));
                 if (firstFailure.empty())
                     firstFailure = (file.empty() ? std::string("the run") : file) + ": " + reason;
@@ -451,6 +471,7 @@ RunResult Application::RunUntilQuit(std::string& error)
     ClearCancel();
     win32::CommandOutcome::Instance().Clear();
     TakeBatchTally();
+    TakeLeftOutPages();
     while (!IsQuitRequested()) {
         if (IdleProcCount() == 0) {
             error = "nothing to run: no idle procedure is registered";
@@ -467,7 +488,8 @@ RunResult Application::RunUntilQuit(std::string& error)
     }
     EndProgress();
     CloseAllViews();
-    return UnattendedOutcome(TakeBatchTally(), error);
+    const RunResult result = UnattendedOutcome(TakeBatchTally(), error);
+    return FailIfPagesWereLeftOut("unattended run", result, error);
 }
 
 }  // namespace pdfhost

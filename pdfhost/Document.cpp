@@ -470,7 +470,8 @@ bool Document::MendPageTree()
                 // and that the engine could not read.
                 if (pdf_is_indirect(ctx, kid) && !pdf_is_dict(ctx, kid) && pdf_to_num(ctx, kid) > 0 &&
                     pdf_to_num(ctx, kid) < pdf_xref_len(ctx, m_pdf))
-                    m_unreadablePages.emplace_back(pagesBefore + 1, pdf_to_num(ctx, kid));
+                    m_unreadablePages.emplace_back(pagesBefore + static_cast<int>(m_unreadablePages.size()) + 1,
+                                                   pdf_to_num(ctx, kid));
                 Mu(ctx, "mending the page tree", [&] { pdf_array_delete(ctx, kids, at); });
                 mended = true;
                 continue;

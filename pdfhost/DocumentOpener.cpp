@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,26 @@ namespace pdfhost {
 namespace {
 
 constexpr int kPasswordAttempts = 3;
+
+// The pages left out of the documents opened since TakeLeftOutPages last
+// took them.
+std::mutex g_leftOutLock;
+std::vector<LeftOutPage> g_leftOut;
+
+void NoteLeftOutPages(const std::vector<LeftOutPage>& pages)
+{
+    if (pages.empty())
+        return;
+    std::lock_guard<std::mutex> hold(g_leftOutLock);
+    for (const LeftOutPage& page : pages) {
+        const bool known = std::any_of(g_leftOut.begin(), g_leftOut.end(), [&](const LeftOutPage& other) {
+            return other.path == page.path && other.place == page.place && other.object == page.object;
+        });
+        if (!known)
+            g_leftOut.push_back(page);
+    }
+}
+
 // Files up to this size are read whole and parsed from memory: the engine
 // seeks back and forth while it opens a file, and through the file system
 // every seek costs a read. Larger files are read as the engine needs them,
@@ -345,11 +366,11 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
 
     const bool mended = doc->MendPageTree();
     // A page the engine cannot read opens as no page: say which.
-    for (const auto& [place, number] : doc->UnreadablePages())
-        win32::Transcript::Instance().Write(
-            "pdfhost: warning: " + path + ": page " + std::to_string(place) + " (object " + std::to_string(number) +
-            ") cannot be read, so the document opens without it: the page is damaged, or it nests objects more "
-            "deeply than the PDF engine reads (about 240 levels)");
+    std::vector<LeftOutPage> leftOut;
+    for (const auto& [place, number] : doc->UnreadablePages()) {
+        leftOut.push_back(LeftOutPage{path, place, number});
+        win32::Transcript::Instance().Write("pdfhost: warning: " + path + ": " + LeftOutPageText(leftOut.back()));
+    }
     int pages = doc->PageCount();
     bool repaired = false;
     bool linearized = false;
@@ -368,7 +389,34 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     FileIdentity after;
     if (identified && !encrypted && !repaired && !mended && ReadFileIdentity(path, after) && after == before)
         doc->SetOpenedFile(before);
+    NoteLeftOutPages(leftOut);
     return doc;
+}
+
+std::string LeftOutPageText(const LeftOutPage& page)
+{
+    return "page " + std::to_string(page.place) + " (object " + std::to_string(page.object) +
+           ") cannot be read, so the document opens without it: the page is damaged, or it nests objects more "
+           "deeply than the PDF engine reads (about 240 levels)";
+}
+
+std::vector<LeftOutPage> TakeLeftOutPages()
+{
+    std::lock_guard<std::mutex> hold(g_leftOutLock);
+    std::vector<LeftOutPage> taken;
+    taken.swap(g_leftOut);
+    return taken;
+}
+
+std::string LeftOutPagesReason(const std::vector<LeftOutPage>& pages, const std::string& ownFile)
+{
+    if (pages.empty())
+        return std::string();
+    const LeftOutPage& first = pages.front();
+    std::string reason = (first.path == ownFile ? std::string() : first.path + ": ") + LeftOutPageText(first);
+    if (pages.size() > 1)
+        reason += "; " + std::to_string(pages.size()) + " pages were left out in all";
+    return reason;
 }
 
 std::unique_ptr<Document> CreateNewDocument()

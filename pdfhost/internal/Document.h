@@ -103,7 +103,8 @@ public:
     // nodes) taken out. True when something was mended.
     bool MendPageTree();
     // The pages the mend left out because the engine could not read them
-    // (each its 1-based place among the pages and its object number).
+    // (each its 1-based place among the pages of the file, these included,
+    // and its object number).
     const std::vector<std::pair<int, int>>& UnreadablePages() const { return m_unreadablePages; }
 
     // --- Flags (PDModel DocFlags / DocSetFlags) ---

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pdfhost {
 
@@ -44,5 +45,23 @@ pdf_document* OpenPdfStream(fz_context* ctx, fz_stream* stream);
 
 // A new document with no page, PDF 1.7.
 std::unique_ptr<Document> CreateNewDocument();
+
+// A page the engine cannot read, which OpenDocumentFile left out of the
+// document it opened from the file.
+struct LeftOutPage {
+    std::string path;
+    int place = 0;   // 1-based, among the pages of the file
+    int object = 0;  // the page's object number
+};
+// "page 3 (object 7) cannot be read, so the document opens without it: ..."
+std::string LeftOutPageText(const LeftOutPage& page);
+// The pages left out of the documents opened since the last call (each file
+// and page once, in the order met), and forgets them. A run that opened a
+// document without a page of its file did not do all of its work on it.
+std::vector<LeftOutPage> TakeLeftOutPages();
+// Why a run that met such pages is not done: the first page, named as
+// "PATH: TEXT" (only TEXT when PATH is ownFile, the file the run was
+// given), and how many were left out when more than one. Empty when none.
+std::string LeftOutPagesReason(const std::vector<LeftOutPage>& pages, const std::string& ownFile = std::string());
 
 }  // namespace pdfhost

@@ -16,6 +16,8 @@
 #include "SplitOutputs.h"
 #include "TestSupport.h"
 
+#include "win32/JsonValue.h"
+
 namespace {
 
 using testsupport::Contains;
@@ -108,6 +110,27 @@ std::vector<int> AllPages(const std::vector<SplitOutput>& outputs)
     for (const SplitOutput& output : outputs)
         all.insert(all.end(), output.pages.begin(), output.pages.end());
     return all;
+}
+
+// A page entry that nests an array the given number of levels deep.
+std::string Nested(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + "1" + std::string(static_cast<size_t>(depth), ']');
+}
+
+std::string PieceInfo(int depth)
+{
+    return "/PieceInfo << /X << /Private " + Nested(depth) + " >> >>";
+}
+
+// How the host says it opened a document without a page.
+const std::string kCannotBeRead =
+    ") cannot be read, so the document opens without it: the page is damaged, or it nests objects more deeply "
+    "than the PDF engine reads (about 240 levels)";
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::vector<int> OneTo(int count)
@@ -420,28 +443,125 @@ TEST_F(SplitFaultsTest, AnOutlineDeeperThanTheWalkGoesIsCutAndSaidSoBySplitAndMe
 
 TEST_F(SplitFaultsTest, PagesNestingObjectsDeeplyAreCopiedAsFarAsTheEngineReads)
 {
-    // Page 1 nests an array 150 levels deep, page 3 300 levels: the engine
-    // reads the first (qpdf copies it too), not the second, and the host
-    // says which page it leaves out and why.
-    auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
-    const std::string input = m_dir.File("in/deep.pdf");
+    // deep.pdf nests an array 150 levels deep on page 1 and 300 levels on
+    // pages 3 and 4: the engine reads the first (qpdf copies it too), not
+    // the others. The host says which pages it leaves out and why, the
+    // split writes the pages it has, and the file is not done. The next
+    // file of the batch still runs, and a file whose deep page the engine
+    // reads is done.
+    const std::string deep = m_dir.File("in/deep.pdf");
+    const std::string readable = m_dir.File("in/readable.pdf");
     testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")));
-    testsupport::PdfFactory(3)
-        .AddPageEntries(0, "/PieceInfo << /X << /Private " + nested(150) + " >> >>")
-        .AddPageEntries(2, "/PieceInfo << /X << /Private " + nested(300) + " >> >>")
-        .Write(input);
-    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 1", ", \"BaseFilename\": \"part\""), {input}), 0)
-        << m_transcript;
-    EXPECT_TRUE(Contains(m_transcript, "pdfhost: warning: " + input + ": page 3 (object ")) << m_transcript;
-    EXPECT_TRUE(Contains(m_transcript, ") cannot be read, so the document opens without it: the page is damaged, or it "
-                                       "nests objects more deeply than the PDF engine reads"))
-        << m_transcript;
-    const std::vector<SplitOutput> outputs = Outputs();
-    ASSERT_EQ(outputs.size(), 2u) << m_transcript;
-    EXPECT_EQ(AllPages(outputs), (std::vector<int>{1, 2}));
+    testsupport::PdfFactory(4)
+        .AddPageEntries(0, PieceInfo(150))
+        .AddPageEntries(2, PieceInfo(300))
+        .AddPageEntries(3, PieceInfo(300))
+        .Write(deep);
+    testsupport::PdfFactory(2).AddPageEntries(1, PieceInfo(150)).Write(readable);
+    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 1"), {deep, readable}), 1) << m_transcript;
+    for (const char* page : {"3", "4"})
+        EXPECT_TRUE(Contains(m_transcript, "pdfhost: warning: " + deep + ": page " + page + " (object ")) << page;
+    EXPECT_TRUE(Contains(m_transcript, kCannotBeRead)) << m_transcript;
+    const std::string failure = "pdfhost: \"TLVN_MorvantisCommand\": failed: 1 of 2 files done; the first failure: " +
+                                deep + ": page 3 (object ";
+    EXPECT_EQ(LastLine().substr(0, failure.size()), failure) << m_transcript;
+    EXPECT_TRUE(EndsWith(LastLine(), kCannotBeRead + "; 2 pages were left out in all")) << m_transcript;
+    EXPECT_TRUE(Shows("BATCH " + win32::JsonQuote(deep) + " -> error \"page 3 (object ")) << m_transcript;
+    EXPECT_TRUE(Shows("BATCH " + win32::JsonQuote(readable) + " -> done")) << m_transcript;
+    // One page an output, from both files: deep.pdf's two readable pages and
+    // readable.pdf's two.
+    const std::vector<std::string> names = Names(OutFolder());
+    ASSERT_EQ(names.size(), 4u) << m_transcript;
+    for (const std::string& name : names)
+        EXPECT_EQ(testsupport::QpdfPageCount(OutFolder() + "/" + name), 1) << name;
     const std::string first = testsupport::RunCommand("qpdf --qdf --object-streams=disable " +
-                                                      ShellQuote(outputs[0].path) + " - 2>/dev/null | tr -d ' \\n'");
-    EXPECT_TRUE(Contains(first, nested(150))) << first.substr(0, 400);
+                                                      ShellQuote(OutFolder() + "/" + names[0]) +
+                                                      " - 2>/dev/null | tr -d ' \\n'");
+    EXPECT_TRUE(Contains(first, Nested(150))) << first.substr(0, 400);
+
+    testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+    ASSERT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 1"), {readable}), 0) << m_transcript;
+    EXPECT_EQ(Names(OutFolder()).size(), 2u) << m_transcript;
+}
+
+TEST_F(SplitFaultsTest, ADocumentOpenedWithoutAPageItCannotReadFailsTheRunInEveryMode)
+{
+    // deep.pdf's page 3 nests an array deeper than the engine reads: every
+    // run that opens it writes what it can and ends as not done, naming the
+    // file and the page.
+    const std::string deep = m_dir.File("in/deep.pdf");
+    const std::string plain = WriteNumberedPdf(m_dir.File("in/plain.pdf"), "P", 2);
+    testsupport::PdfFactory(3).AddPageEntries(2, PieceInfo(300)).Write(deep);
+    const std::string named = deep + ": page 3 (object ";
+    auto failsNaming = [&](const std::string& start) {
+        const std::string line = LastLine();
+        return line.substr(0, start.size()) == start && EndsWith(line, kCannotBeRead);
+    };
+
+    // Menu: the split of the front document.
+    StoreLastSettings(Params(0, "\"EqualPagesNumber\": 1", ", \"BaseFilename\": \"part\""));
+    testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
+    EXPECT_EQ(RunPdfhostMenu(m_dir, StartAsStored(), "TLVN:Morvantis", ShellQuote(deep), "", m_transcript), 1)
+        << m_transcript;
+    EXPECT_TRUE(failsNaming("pdfhost: \"TLVN:Morvantis\": failed: " + named)) << m_transcript;
+    EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1}, {2}})) << m_transcript;
+
+    // Unattended: a sequence that splits it.
+    testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " && mkdir -p " + ShellQuote(OutFolder()));
+    const std::string sequence = m_dir.File("seq.xml");
+    testsupport::WriteFile(
+        sequence,
+        "<Workflow title='t'><Sources><File path='" + deep + "'/></Sources><Group label='g'>"
+        "<Command name='TLVN_MorvantisCommand'><Items><Item name='SplitMode' type='integer' value='0'/>"
+        "<Items name='Settings'><Items name='SecuritySettings'><Item name='PasswordProtect' type='boolean' value='false'/>"
+        "</Items><Items name='FilenameSettings'><Item name='OutPutFolder' type='text' value='" + OutFolder() + "/'/>"
+        "<Item name='BaseFilename' type='text' value='part'/></Items>"
+        "<Items name='OutputSettings'><Item name='EqualPagesNumber' type='integer' value='1'/></Items></Items></Items>"
+        "</Command></Group></Workflow>");
+    int status = -1;
+    testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
+                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                            &status);
+    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(failsNaming("pdfhost: \"unattended run\": failed: " + named)) << m_transcript;
+    EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1}, {2}})) << m_transcript;
+
+    // Batch: a split of plain.pdf that appends deep.pdf to each output (a
+    // document the plug-in opens) fails plain.pdf, naming deep.pdf.
+    testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+    EXPECT_EQ(RunBatch(Params(0, "\"EqualPagesNumber\": 1, \"AppendDocument\": true, \"AppendDocumentPath\": \"" + deep +
+                                     "\""),
+                       {plain}),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(failsNaming("pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " +
+                            plain + ": " + named))
+        << m_transcript;
+    for (const std::string& name : Names(OutFolder()))
+        EXPECT_EQ(testsupport::QpdfPageCount(OutFolder() + "/" + name), 3) << name;
+
+    // Batch merge of both: the merged document holds the readable pages,
+    // and the run is not done.
+    MergeCommand job;
+    job.m_bSaveToFile = true;
+    job.m_strOutputFilePath = m_dir.File("merged.pdf").c_str();
+    for (const std::string& input : {deep, plain}) {
+        CCombineEntry entry;
+        entry.m_strInputDocument = input.c_str();
+        entry.m_nLastPage = -1;
+        job.AddInputDocument(entry);
+    }
+    const std::string params =
+        WriteCabinetFile(m_dir.File("merge.cab"), [&](host::ASCab cab) { job.SaveToCab(cab); });
+    EXPECT_EQ(testsupport::RunPdfhostBatch("TLVN_Dravenholm_MergeCommand", params, "", m_dir.Path(), "", m_transcript),
+              1)
+        << m_transcript;
+    EXPECT_TRUE(failsNaming("pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: 0 of 1 runs done; the first failure: "
+                            "the run: " + named))
+        << m_transcript;
+    EXPECT_EQ(testsupport::QpdfPageCount(m_dir.File("merged.pdf")), 4);
 }
 
 TEST_F(SplitFaultsTest, StaleComputedPagesOfStoredGroupsNeitherMisnameNorMisleadLinks)

@@ -226,6 +226,12 @@ bool IsEncrypted(const std::string& path, const std::string& password)
     return text.find("File is not encrypted") == std::string::npos && text.find("R =") != std::string::npos;
 }
 
+int QpdfPageCount(const std::string& path, const std::string& password)
+{
+    QpdfModel model(path, password);
+    return model.Root().Find("pages") == nullptr ? -1 : static_cast<int>(model.Pages().size());
+}
+
 std::vector<std::string> PageLabelLines(const std::string& path, const std::string& password)
 {
     QpdfModel model(path, password);

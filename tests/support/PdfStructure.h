@@ -27,6 +27,9 @@ std::vector<std::string> PageLabelLines(const std::string& path, const std::stri
 std::vector<std::string> PageLabelTexts(const std::string& path, const std::string& password = std::string());
 // Whether qpdf reports the file as encrypted (opened with the password).
 bool IsEncrypted(const std::string& path, const std::string& password = std::string());
+// The number of pages in the page list of qpdf's JSON form of the file; -1
+// when qpdf cannot read it.
+int QpdfPageCount(const std::string& path, const std::string& password = std::string());
 // The names of the files in the folder, sorted.
 std::vector<std::string> FileNames(const std::string& folder);
 // The "Page n" numbers of each page (PdfPageNumbers), as one text "1 2 3".

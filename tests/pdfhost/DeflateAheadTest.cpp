@@ -8,6 +8,7 @@
 #include "pdfhost/DeflateAhead.h"
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 namespace {
@@ -176,6 +177,42 @@ TEST_F(DeflateAheadTest, LinearisedSavesTakeContentDeflatedAhead)
     }
     PD::DocClose(source);
     EXPECT_GE(pdfhost::CurrentAheadDeflatedStreams(), before + static_cast<uint64_t>(kPages / 2));
+}
+
+// Content of sizes on both sides of the compressor's window steps, some that
+// compresses and some that does not (random bytes), comes back whole and
+// deflated, whether it is deflated on saving or ahead on a worker.
+TEST_F(DeflateAheadTest, ContentOfEverySizeComesBackWholeWhetherItCompressesOrNot)
+{
+    std::mt19937 random(59);
+    std::vector<std::string> contents;
+    for (const size_t size : {size_t{511}, size_t{513}, size_t{12288}, size_t{16385}, size_t{40000}}) {
+        std::string noise(size, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(random() & 0xFF);
+        contents.push_back(noise);
+        std::string text;
+        while (text.size() < size)
+            text += "(line " + std::to_string(text.size()) + " of the page) '\n";
+        contents.push_back(text.substr(0, size));
+    }
+    SmallPdf pdf;
+    for (const std::string& content : contents)
+        pdf.AddPage(content);
+    const std::string book = m_dir.File("sizes.pdf");
+    pdf.Write(book);
+    for (const char* threads : {"0", "2"}) {
+        ScopedEnv setting("MORVANTIS_DEFLATE_THREADS", std::string(threads));
+        host::PDDoc source = Open(book);
+        for (size_t page = 0; page < contents.size(); ++page) {
+            SCOPED_TRACE(std::string(threads) + " threads, page " + std::to_string(page));
+            const std::string out =
+                SaveAndClose(Copy(source, static_cast<int>(page)), std::string(threads) + "-size-" + std::to_string(page) + ".pdf");
+            EXPECT_EQ(Filter(out), "/FlateDecode\n");
+            EXPECT_TRUE(Decoded(out) == contents[page]);
+        }
+        PD::DocClose(source);
+    }
 }
 
 }  // namespace

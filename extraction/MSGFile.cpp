@@ -93,7 +93,8 @@ UINT WindowsCodePageOf(UINT internetCodePage)
     }
 }
 
-// Calls back for every named element of the storage, in the storage's order.
+// Calls back for every named element of the storage, in the storage's order,
+// with its type and listed size.
 template <class Visit>
 HRESULT ForEachElement(IStorage* storage, Visit visit)
 {
@@ -112,7 +113,7 @@ HRESULT ForEachElement(IStorage* storage, Visit visit)
         CStringW name(stat.pwcsName != nullptr ? stat.pwcsName : u"");
         CoTaskMemFree(stat.pwcsName);
         if (!name.IsEmpty())
-            visit(name, stat.type);
+            visit(name, stat.type, stat.cbSize.QuadPart);
     }
 }
 
@@ -204,7 +205,7 @@ void CheckElementsReadable(IStorage* parent, const CStringW& name, int depth, CS
         problems.Add(ProblemText(name, SystemErrorText(hr)));
         return;
     }
-    hr = ForEachElement(storage.Get(), [&](const CStringW& element, DWORD type) {
+    hr = ForEachElement(storage.Get(), [&](const CStringW& element, DWORD type, ULONGLONG) {
         if (type == STGTY_STORAGE) {
             if (depth < kMaxCheckedDepth)
                 CheckElementsReadable(storage.Get(), element, depth + 1, problems);
@@ -248,6 +249,10 @@ bool CMSGFile::Open(LPCSTR path, CString& error)
         error = SystemErrorText(hr);
         return false;
     }
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    m_nFileBytes = GetFileAttributesExW(widePath, GetFileExInfoStandard, &attributes)
+                       ? ULONGLONG(attributes.nFileSizeHigh) << 32 | attributes.nFileSizeLow
+                       : 0;
     CStringW name;
     return ReadMessageStorage(root.Get(), 0, name, error, m_Problems);
 }
@@ -285,7 +290,7 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
     int header = depth == 0 ? kRootPropertiesHeader : kEmbeddedPropertiesHeader;
     ReadCodePages(fixed, header);
     bool messageElements = false;
-    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
+    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG) {
         const bool recipientOrAttachment = StartsWith(element, kRecipientPrefix) || StartsWith(element, kAttachmentPrefix);
         if (type == STGTY_STREAM && recipientOrAttachment) {
             // A storage the compound file cannot open is listed as a stream:
@@ -354,7 +359,7 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
 void CMSGFile::ReadRecipient(IStorage* storage, CStringArray& problems)
 {
     CMSGFileRecipient recipient;
-    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
+    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG) {
         if (type != STGTY_STREAM)
             return;
         if (element == CStringW(kPropertiesStream)) {
@@ -382,9 +387,21 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
     LONG method = 0;
     if (FindFixedProperty(ReadFixedProperties(storage), kElementPropertiesHeader, kAttachMethod, method))
         attachment.m_nAttachMethod = method;
-    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type) {
+    HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG size) {
         if (type == STGTY_STREAM) {
             CMSGProperty property;
+            DWORD identifier = 0;
+            DWORD propertyType = 0;
+            if (m_nFileBytes != 0 && size > m_nFileBytes && ParsePropertyStreamName(element, identifier, propertyType) &&
+                identifier == kAttachDataObject) {
+                // The attachment's file cannot be read: named with why.
+                attachment.m_bHasDataStream = true;
+                attachment.m_strDataProblem.Format("%s: the stream declares %llu bytes, more than the whole file holds "
+                                                   "(%llu bytes)",
+                                                   Narrow(element).GetString(), static_cast<unsigned long long>(size),
+                                                   static_cast<unsigned long long>(m_nFileBytes));
+                return;
+            }
             const INT_PTR problemsBefore = problems.GetSize();
             const bool read = ReadElementProperty(storage, element, m_nCodePage, property, problems);
             if (property.m_nIdentifier == kAttachDataObject) {
@@ -423,7 +440,9 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
         }
         CStringW name;
         CString error;
-        if (!attachment.CreateEmbeddedMessage().ReadMessageStorage(sub.Get(), depth + 1, name, error, problems))
+        CMSGFile& embedded = attachment.CreateEmbeddedMessage();
+        embedded.m_nFileBytes = m_nFileBytes;
+        if (!embedded.ReadMessageStorage(sub.Get(), depth + 1, name, error, problems))
             problems.Add(ProblemText(element, error));
     });
     if (FAILED(hr)) {

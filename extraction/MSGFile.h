@@ -102,6 +102,9 @@ private:
     CByteArray m_HTMLBodyBytes;
     CStringArray m_Problems;
     CStringArray m_WriteFailures;
+    // The size of the file the message is read from; 0 when unknown (a
+    // storage the caller opened).
+    ULONGLONG m_nFileBytes = 0;
 
     bool ReadMessageStorage(IStorage* storage, int depth, CStringW& name, CString& error, CStringArray& problems);
     void ReadRecipient(IStorage* storage, CStringArray& problems);

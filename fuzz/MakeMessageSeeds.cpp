@@ -117,6 +117,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", message.name);
             return 1;
         }
+    // Attachment data streams whose entries declare 2^32-1 bytes, more than
+    // the file holds, at the top and in an embedded message.
+    const std::string oversized = (msg / "oversized.msg").string();
+    if (!testsupport::WriteCompoundFile(
+            oversized, {Unicode(0x0037, "Oversized"),
+                        Attachment(0, {Unicode(0x3707, "top.bin"), Binary(0x3701, std::string(100, 't'))}),
+                        MessageAttachment(1, {FixedProperties(24, {}), Unicode(0x0037, "Inner"),
+                                              FileAttachment(0, "inner.bin", std::string(5000, 'i'))})})) {
+        std::fprintf(stderr, "cannot write oversized.msg\n");
+        return 1;
+    }
+    std::string bytes = testsupport::ReadFile(oversized);
+    std::string entryName;
+    for (char ch : std::string("__substg1.0_37010102"))
+        entryName += std::string(1, ch) + '\0';
+    for (size_t at = bytes.find(entryName); at != std::string::npos; at = bytes.find(entryName, at + 1))
+        bytes.replace(at + 120, 4, "\xFF\xFF\xFF\xFF");
+    testsupport::WriteFile(oversized, bytes);
     // Directories whose links run in one long chain: 36,000 sibling
     // storages or 40,000 nested ones overflowed the compound-file reader's
     // stack; the smaller ones give the fuzzer the shape to grow.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "win32/CodePage.h"
 #include "win32/StructuredStorage.h"
 
 namespace win32_internal {
@@ -36,7 +37,10 @@ uint16_t Le16(const unsigned char* bytes)
 
 class CDirectoryCheck {
 public:
-    CDirectoryCheck(int fd, const CompoundFileBounds& bounds) : m_fd(fd), m_bounds(bounds) {}
+    CDirectoryCheck(int fd, const CompoundFileBounds& bounds, std::vector<OversizedStream>& oversized)
+        : m_fd(fd), m_bounds(bounds), m_oversized(oversized)
+    {
+    }
 
     HRESULT Run()
     {
@@ -141,8 +145,57 @@ private:
         const uint32_t sector = m_chain[index];
         if (sector >= m_sectorCount)
             return false;
-        return ReadAt((uint64_t(sector) + 1) * m_sectorSize + uint64_t(entry % perSector) * kEntrySize, bytes,
-                      kEntrySize);
+        return ReadAt(EntryOffset(entry), bytes, kEntrySize);
+    }
+
+    // Where the entry lies in the file; its sector is in the chain.
+    uint64_t EntryOffset(uint32_t entry) const
+    {
+        const uint32_t perSector = m_sectorSize / kEntrySize;
+        return (uint64_t(m_chain[entry / perSector]) + 1) * m_sectorSize + uint64_t(entry % perSector) * kEntrySize;
+    }
+
+    // The entry's name as UTF-8: up to its stated length, at most 31
+    // characters, ending at the first null.
+    static std::string NameOf(const unsigned char* bytes)
+    {
+        const uint16_t length = Le16(bytes + 0x40);
+        std::u16string name;
+        for (uint32_t i = 0; i + 1 < length / 2u && i < 31; ++i) {
+            const char16_t unit = Le16(bytes + 2 * i);
+            if (unit == 0)
+                break;
+            name += unit;
+        }
+        return win32::Utf16ToUtf8(name);
+    }
+
+    // The names of the storages that lead to the group of siblings, from
+    // the root's children down.
+    std::vector<std::string> PathOf(uint32_t group) const
+    {
+        std::vector<std::string> path;
+        for (uint32_t at = group; m_groups[at].parent != at; at = m_groups[at].parent)
+            path.insert(path.begin(), m_groups[at].name);
+        return path;
+    }
+
+    // Notes a stream entry that declares more bytes than the file holds.
+    void CheckStreamSize(uint32_t entry, const unsigned char* bytes, uint32_t group)
+    {
+        const uint32_t low = Le32(bytes + 0x78);
+        const uint64_t declared = m_sectorSize == 512 ? low : uint64_t(low) | uint64_t(Le32(bytes + 0x7C)) << 32;
+        // The reader compares the low half with the file's size cut to 32 bits.
+        const bool dropped = low > static_cast<uint32_t>(m_fileSize);
+        if (declared <= m_fileSize && !dropped)
+            return;
+        OversizedStream stream;
+        stream.path = PathOf(group);
+        stream.path.push_back(NameOf(bytes));
+        stream.declaredSize = declared;
+        stream.sizeOffset = EntryOffset(entry) + 0x78;
+        stream.droppedByReader = dropped;
+        m_oversized.push_back(std::move(stream));
     }
 
     // Follows the links as the reader does (left, right and, for a storage,
@@ -160,6 +213,9 @@ private:
         std::vector<uint32_t> children;  // per group of siblings
         std::vector<Visit> pending{{0, 1, 0}};
         children.push_back(0);
+        // Group 0 holds the root entry; the root's children form a group
+        // of the same (empty) path.
+        m_groups.assign(1, Group{0, std::string()});
         uint32_t total = 0;
         unsigned char bytes[kEntrySize];
         while (!pending.empty()) {
@@ -179,18 +235,35 @@ private:
             const uint8_t type = bytes[0x42];
             if (type != kTypeStorage && type != kTypeStream && type != kTypeRoot)
                 continue;
+            // The reader takes the first entry for the root, whatever its type.
+            if (type == kTypeStream && visit.entry != 0)
+                CheckStreamSize(visit.entry, bytes, visit.storage);
             pending.push_back({Le32(bytes + 0x44), visit.depth + 1, visit.storage});
             pending.push_back({Le32(bytes + 0x48), visit.depth + 1, visit.storage});
             if (type != kTypeStream) {
-                pending.push_back({Le32(bytes + 0x4C), visit.depth + 1, static_cast<uint32_t>(children.size())});
+                const auto group = static_cast<uint32_t>(children.size());
+                pending.push_back({Le32(bytes + 0x4C), visit.depth + 1, group});
                 children.push_back(0);
+                if (visit.entry == 0)
+                    m_groups.push_back(Group{group, std::string()});
+                else
+                    m_groups.push_back(Group{visit.storage, NameOf(bytes)});
             }
         }
         return true;
     }
 
+    // A group of siblings: the group its storage belongs to (itself for
+    // the root's children) and the storage's name.
+    struct Group {
+        uint32_t parent;
+        std::string name;
+    };
+
     int m_fd;
     CompoundFileBounds m_bounds;
+    std::vector<OversizedStream>& m_oversized;
+    std::vector<Group> m_groups;
     uint64_t m_fileSize = 0;
     uint32_t m_sectorSize = 512;
     uint64_t m_sectorCount = 0;
@@ -200,10 +273,14 @@ private:
 
 }  // namespace
 
-HRESULT CheckCompoundFileDirectory(int fd, const CompoundFileBounds& bounds)
+HRESULT CheckCompoundFileDirectory(int fd, std::vector<OversizedStream>& oversized, const CompoundFileBounds& bounds)
 {
-    CDirectoryCheck check(fd, bounds);
-    return check.Run();
+    oversized.clear();
+    CDirectoryCheck check(fd, bounds, oversized);
+    const HRESULT result = check.Run();
+    if (FAILED(result))
+        oversized.clear();
+    return result;
 }
 
 }  // namespace win32_internal

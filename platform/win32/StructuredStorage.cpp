@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -142,7 +143,8 @@ public:
             return STG_E_INVALIDHEADER;
         // The reader walks the directory recursively: its shape is checked
         // before the reader sees it.
-        const HRESULT shape = win32_internal::CheckCompoundFileDirectory(win32::FileDescriptorOf(opened->m_handle));
+        const HRESULT shape =
+            win32_internal::CheckCompoundFileDirectory(win32::FileDescriptorOf(opened->m_handle), opened->m_oversized);
         if (FAILED(shape))
             return shape;
 
@@ -160,6 +162,23 @@ public:
             std::fclose(stream);
             return STG_E_READFAULT;
         }
+        // The reader drops an entry whose size's low half is more than the
+        // file's size, and every entry linked below it, so that a storage
+        // loses all its elements for one impossible size. It reads such a
+        // size as 0; the element itself is refused here (see Oversized).
+        std::vector<uint64_t> zeroed;
+        for (size_t i = 0; i < opened->m_oversized.size(); ++i) {
+            const auto& oversized = opened->m_oversized[i];
+            opened->m_oversizedByPath.emplace(oversized.path, i);
+            if (oversized.droppedByReader)
+                zeroed.push_back(oversized.sizeOffset);
+        }
+        if (!zeroed.empty()) {
+            opened->m_input.reset(
+                Gsf().input_with_zeros(opened->m_input.release(), zeroed.data(), zeroed.size(), sizeof(uint32_t)));
+            if (!opened->m_input)
+                return STG_E_INSUFFICIENTMEMORY;
+        }
         GError* error = nullptr;
         GsfInfile* root = Gsf().infile_msole_new(opened->m_input.get(), &error);
         if (error != nullptr)
@@ -173,8 +192,19 @@ public:
 
     GsfInfile* Root() const { return m_root.get(); }
 
+    // The stream at the path (storage names below the root, then its own
+    // name) when its entry declares more bytes than the file holds; null
+    // otherwise.
+    const win32_internal::OversizedStream* Oversized(const std::vector<std::string>& path) const
+    {
+        auto found = m_oversizedByPath.find(path);
+        return found != m_oversizedByPath.end() ? &m_oversized[found->second] : nullptr;
+    }
+
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
+    std::vector<win32_internal::OversizedStream> m_oversized;
+    std::map<std::vector<std::string>, size_t> m_oversizedByPath;  // index into m_oversized
     GObjectPtr<GsfInput> m_input;
     GObjectPtr<GsfInfile> m_root;
 };
@@ -290,8 +320,10 @@ private:
 
 class Storage final : public RefCounted<IStorage> {
 public:
-    Storage(std::shared_ptr<CompoundFile> file, GsfInfile* infile, std::u16string name, DWORD mode, bool owned)
-        : m_file(std::move(file)), m_infile(infile), m_name(std::move(name)), m_mode(mode), m_owned(owned)
+    Storage(std::shared_ptr<CompoundFile> file, GsfInfile* infile, std::u16string name,
+            std::vector<std::string> path, DWORD mode, bool owned)
+        : m_file(std::move(file)), m_infile(infile), m_name(std::move(name)), m_path(std::move(path)), m_mode(mode),
+          m_owned(owned)
     {
     }
     ~Storage() override
@@ -314,6 +346,11 @@ public:
             Gsf().object_unref(child);
             return STG_E_FILENOTFOUND;
         }
+        // A stream declaring more bytes than the file holds cannot be read.
+        if (m_file->Oversized(ChildPath(child)) != nullptr) {
+            Gsf().object_unref(child);
+            return STG_E_DOCFILECORRUPT;
+        }
         *ppstm = new Stream(m_file, child, grfMode);
         return S_OK;
     }
@@ -333,7 +370,7 @@ public:
             Gsf().object_unref(child);
             return STG_E_FILENOTFOUND;
         }
-        *ppstg = new Storage(m_file, Gsf().as_infile(child), NameOf(child), grfMode, true);
+        *ppstg = new Storage(m_file, Gsf().as_infile(child), NameOf(child), ChildPath(child), grfMode, true);
         return S_OK;
     }
 
@@ -353,10 +390,14 @@ public:
             // it then fails.
             GsfInput* child = Gsf().infile_child_by_index(m_infile, i);
             if (child != nullptr) {
-                if (IsStorage(child))
+                if (IsStorage(child)) {
                     element.type = STGTY_STORAGE;
-                else
-                    element.size = static_cast<ULONGLONG>(Gsf().input_size(child));
+                } else {
+                    // An impossible size is listed as declared.
+                    const auto* oversized = m_file->Oversized(ChildPath(child));
+                    element.size = oversized != nullptr ? oversized->declaredSize
+                                                        : static_cast<ULONGLONG>(Gsf().input_size(child));
+                }
                 Gsf().object_unref(child);
             }
             elements.push_back(std::move(element));
@@ -374,8 +415,17 @@ private:
     std::shared_ptr<CompoundFile> m_file;
     GsfInfile* m_infile;
     std::u16string m_name;
+    std::vector<std::string> m_path;  // storage names below the root; empty for the root
     DWORD m_mode;
     bool m_owned;
+
+    std::vector<std::string> ChildPath(GsfInput* child) const
+    {
+        std::vector<std::string> path = m_path;
+        const char* name = Gsf().input_name(child);
+        path.emplace_back(name != nullptr ? name : "");
+        return path;
+    }
 
     HRESULT OpenChild(LPCOLESTR name, bool plainArguments, DWORD grfMode, GsfInput*& child)
     {
@@ -443,7 +493,7 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
     if (FAILED(hr))
         return hr;
     GsfInfile* root = file->Root();
-    *ppstgOpen = new Storage(std::move(file), root, std::u16string(pwcsName), grfMode, false);
+    *ppstgOpen = new Storage(std::move(file), root, std::u16string(pwcsName), {}, grfMode, false);
     return S_OK;
 }
 

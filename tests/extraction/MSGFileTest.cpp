@@ -358,14 +358,26 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
     EXPECT_NE(Problems(others).find("plan.doc: the attachment refers to the file \\\\server\\plan.doc"),
               std::string::npos);
 
-    // A data stream whose directory entry declares 2^32-1 bytes (more than
-    // it holds) is named as not written, never dropped; one declaring 2^48
-    // is an empty file, as the high half of a size is not read in files of
-    // 512-byte sectors (it declares 0 bytes there).
-    for (const unsigned long long declared : {0xFFFFFFFFull, 1ull << 48}) {
+    // A data stream whose directory entry declares more bytes than the file
+    // holds is named as not written, with the attachment's name and why;
+    // the attachment's other elements are still read. A size of 2^48
+    // declares 0 bytes in a file of 512-byte sectors (the high half of a
+    // size is not read there): an empty file.
+    struct SizeCase {
+        unsigned long long declared;
+        const char* problem;  // null: written empty
+    };
+    const SizeCase sizes[] = {
+        {0xFFFFFFFFull, "the stream declares 4294967295 bytes, more than the whole file holds ("},
+        {1000000ull, "the stream declares 1000000 bytes, more than the whole file holds ("},
+        {1ull << 48, nullptr},
+    };
+    for (const SizeCase& c : sizes) {
         const std::string path = m_dir.File("huge.msg");
-        WriteMessage(path, {Unicode(0x0037, "Huge"), Attachment(0, {Unicode(0x3707, "huge.bin"),
-                                                                    Binary(0x3701, std::string(100, 'h'))})});
+        WriteMessage(path, {Unicode(0x0037, "Huge"),
+                            Attachment(0, {Unicode(0x3704, "HUGE.BIN"), Unicode(0x3707, "huge.bin"),
+                                           Unicode(0x370E, "application/octet-stream"),
+                                           Binary(0x3701, std::string(100, 'h'))})});
         std::string bytes = ReadFile(path);
         // The directory entry's name is UTF-16; its size sits at offset 120.
         std::string name;
@@ -374,7 +386,7 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
         const size_t entry = bytes.find(name);
         ASSERT_NE(entry, std::string::npos);
         for (int i = 0; i < 8; ++i)
-            bytes[entry + 120 + i] = static_cast<char>((declared >> (8 * i)) & 0xFF);
+            bytes[entry + 120 + i] = static_cast<char>((c.declared >> (8 * i)) & 0xFF);
         testsupport::WriteFile(path, bytes);
         std::filesystem::remove(Folder() + "huge.bin");
         CMSGFile huge;
@@ -382,9 +394,12 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
         ASSERT_TRUE(huge.Open(path.c_str(), openError)) << openError.GetString();
         CArray<CStringW> written;
         huge.Extract(Folder().c_str(), written);
-        if (declared >> 32 == 0) {
+        if (c.problem != nullptr) {
             EXPECT_FALSE(std::filesystem::exists(Folder() + "huge.bin"));
-            EXPECT_EQ(huge.GetWriteFailures().GetSize(), 1) << Problems(huge);
+            ASSERT_EQ(huge.GetWriteFailures().GetSize(), 1) << Problems(huge);
+            EXPECT_EQ(std::string(huge.GetWriteFailures()[0].GetString()),
+                      "huge.bin: its data cannot be read: __substg1.0_37010102: " + std::string(c.problem) +
+                          std::to_string(bytes.size()) + " bytes)");
         } else {
             EXPECT_TRUE(std::filesystem::exists(Folder() + "huge.bin"));
             EXPECT_EQ(ReadFile(Folder() + "huge.bin"), "");

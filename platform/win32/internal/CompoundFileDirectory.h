@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "win32/WinTypes.h"
 
@@ -19,10 +21,26 @@ struct CompoundFileBounds {
     uint32_t maxChildren = 16384;
 };
 
+// A stream whose directory entry declares more bytes than the whole file
+// holds (in files of 512-byte sectors only the low half of a size counts).
+struct OversizedStream {
+    // The names (UTF-8) of the storages below the root that lead to it,
+    // then its own.
+    std::vector<std::string> path;
+    uint64_t declaredSize = 0;
+    // Where the entry's size lies in the file, and whether the reader drops
+    // the entry, with every entry linked below it, unless that size reads
+    // as 0 (its low half is more than the file's size).
+    uint64_t sizeOffset = 0;
+    bool droppedByReader = false;
+};
+
 // S_OK when the directory of the compound file open at the descriptor (its
 // header already checked by the caller) stays within the bounds;
 // STG_E_DOCFILECORRUPT when it does not or cannot be followed;
-// STG_E_READFAULT when the file cannot be read.
-HRESULT CheckCompoundFileDirectory(int fd, const CompoundFileBounds& bounds = CompoundFileBounds());
+// STG_E_READFAULT when the file cannot be read. oversized receives the
+// streams that declare more bytes than the file holds.
+HRESULT CheckCompoundFileDirectory(int fd, std::vector<OversizedStream>& oversized,
+                                   const CompoundFileBounds& bounds = CompoundFileBounds());
 
 }  // namespace win32_internal

@@ -8,6 +8,9 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace win32_internal {
 
 struct CompoundFileLibrary {
@@ -28,6 +31,11 @@ struct CompoundFileLibrary {
     decltype(&::gsf_infile_child_by_name) infile_child_by_name;
     // The input as a storage, or null when it is a stream.
     GsfInfile* (*as_infile)(GsfInput* input);
+    // An input that reads as the given one, with count bytes of it read as
+    // zeros from each of the offsets. It takes over the caller's reference
+    // to the input; null when it cannot be made (the reference is then
+    // dropped).
+    GsfInput* (*input_with_zeros)(GsfInput* input, const uint64_t* offsets, size_t offsetCount, size_t count);
 };
 
 }  // namespace win32_internal

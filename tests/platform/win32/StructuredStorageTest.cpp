@@ -153,6 +153,50 @@ TEST_F(StructuredStorageTest, FilesThatAreNoCompoundFiles)
     EXPECT_STREQ(win32::ErrorText(static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED))), "Access is denied.");
 }
 
+TEST_F(StructuredStorageTest, StreamsDeclaringMoreThanTheFileHoldsAreListedAndRefusedTheirSiblingsRead)
+{
+    // "small" at the top and "folder/inner" declare 2^32-1 bytes, "empty"
+    // 1,000,000: more than the file holds.
+    std::string bytes = testsupport::ReadFile(m_path);
+    auto declare = [&](const std::string& name, uint32_t size) {
+        std::string wide;
+        for (char ch : name)
+            wide += std::string(1, ch) + '\0';
+        const size_t entry = bytes.find(wide + std::string(2, '\0'));
+        ASSERT_NE(entry, std::string::npos) << name;
+        for (int i = 0; i < 4; ++i)
+            bytes[entry + 120 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    declare("small", 0xFFFFFFFFu);
+    declare("inner", 0xFFFFFFFFu);
+    declare("empty", 1000000u);
+    testsupport::WriteFile(m_path, bytes);
+
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+              S_OK);
+    auto elements = List(root);
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements["small"], std::make_pair(DWORD(STGTY_STREAM), ULONGLONG(0xFFFFFFFFu)));
+    EXPECT_EQ(elements["empty"], std::make_pair(DWORD(STGTY_STREAM), ULONGLONG(1000000u)));
+    EXPECT_EQ(elements["big"], std::make_pair(DWORD(STGTY_STREAM), ULONGLONG(m_big.size())));
+    IStream* stream = nullptr;
+    EXPECT_EQ(root->OpenStream(u"small", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(root->OpenStream(u"empty", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(ReadAll(root, "big"), m_big);
+
+    IStorage* folder = nullptr;
+    ASSERT_EQ(root->OpenStorage(u"folder", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &folder), S_OK);
+    auto inside = List(folder);
+    EXPECT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside["inner"], std::make_pair(DWORD(STGTY_STREAM), ULONGLONG(0xFFFFFFFFu)));
+    EXPECT_EQ(folder->OpenStream(u"inner", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream),
+              STG_E_DOCFILECORRUPT);
+    folder->Release();
+    root->Release();
+}
+
 TEST_F(StructuredStorageTest, ExclusiveOpenHoldsTheFile)
 {
     IStorage* root = nullptr;

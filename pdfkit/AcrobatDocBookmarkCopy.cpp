@@ -166,15 +166,15 @@ private:
     unsigned char m_bOutsideToSource = 0;
 };
 
-// A copy of one source bookmark (title, style, open state, colour, action)
-// as the last child of the parent.
+// A copy of one source bookmark (title, style, colour, action) as the last
+// child of the parent. It stays closed: the caller gives the copies their
+// open states once their children are in place (see COpenStates).
 host::PDBookmark CopyOneBookmark(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark bookmark,
                                  CAcrobatDoc& source, CGoToRemapper& remapper, bool bFixFilePaths)
 {
     host::PDBookmark copy = PD::BookmarkAddChild(parent, "");
     CAcrobatBookmark(copy).CopyTitleFrom(CAcrobatBookmark(bookmark));
     PD::BookmarkSetStyle(copy, PD::BookmarkStyle(bookmark));
-    PD::BookmarkSetOpen(copy, PD::BookmarkIsOpen(bookmark));
     host::PDColourValue colour;
     if (PD::BookmarkColour(bookmark, &colour))
         PD::BookmarkSetColour(copy, &colour);
@@ -200,6 +200,32 @@ host::PDBookmark CopyOneBookmark(CAcrobatDoc& target, host::PDBookmark parent, h
     return copy;
 }
 
+// The open states of copied bookmarks, given once every copy is in place,
+// children before their parents. A closed bookmark's count is all the host
+// updates when a child joins it; a copy opened as it is made would have
+// every open bookmark above it updated for each child, which makes copying
+// a deep outline quadratic in its depth.
+class COpenStates {
+public:
+    void Add(host::PDBookmark copy, host::PDBookmark source)
+    {
+        m_copies.push_back(copy);
+        m_open.push_back(PD::BookmarkIsOpen(source));
+    }
+    // The copies were added in the walk's order (each after its parent):
+    // backwards, every copy is opened before its parent.
+    void Apply() const
+    {
+        for (size_t i = m_copies.size(); i-- > 0;)
+            if (PD::BookmarkIsValid(m_copies[i]))
+                PD::BookmarkSetOpen(m_copies[i], m_open[i]);
+    }
+
+private:
+    std::vector<host::PDBookmark> m_copies;
+    std::vector<bool> m_open;
+};
+
 // Copies the children of the source bookmark, with their subtrees, under
 // the parent; each copy ends with its source's open state. What the walk
 // left out goes into the source's error list.
@@ -208,23 +234,19 @@ void CopyChildren(CAcrobatDoc& target, host::PDBookmark parent, host::PDBookmark
 {
     // The copy of each node, in the walk's order (null when not copied).
     std::vector<host::PDBookmark> copies;
-    std::vector<bool> open;
+    COpenStates openStates;
     CBookmarkWalk walk;
     walk.Below(sourceParent, [&](const CBookmarkWalk::Node& node, int) {
         const host::PDBookmark copyParent = node.nParent < 0 ? parent : copies[static_cast<size_t>(node.nParent)];
         if (!PD::BookmarkIsValid(node.bookmark) || !PD::BookmarkIsValid(copyParent)) {
             copies.push_back(host::PDBookmark{});
-            open.push_back(false);
             return WalkStep::Skip;
         }
-        open.push_back(PD::BookmarkIsOpen(node.bookmark));
         copies.push_back(CopyOneBookmark(target, copyParent, node.bookmark, source, remapper, bFixFilePaths));
+        openStates.Add(copies.back(), node.bookmark);
         return WalkStep::Descend;
     });
-    // Open states once every child is in place, children first.
-    for (size_t i = copies.size(); i-- > 0;)
-        if (PD::BookmarkIsValid(copies[i]))
-            PD::BookmarkSetOpen(copies[i], open[i]);
+    openStates.Apply();
     walk.ReportTo(source);
 }
 
@@ -257,6 +279,7 @@ public:
             bool bInside;
         };
         std::vector<State> states;
+        COpenStates openStates;
         CBookmarkWalk walk;
         walk.Below(sourceRoot, [&](const CBookmarkWalk::Node& node, int) {
             State state = node.nParent < 0 ? State{targetRoot, false} : states[static_cast<size_t>(node.nParent)];
@@ -265,17 +288,18 @@ public:
                 states.push_back(state);
                 return WalkStep::Skip;
             }
-            if (state.bInside) {
-                if (m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true))
-                    state.childParent =
-                        CopyOneBookmark(m_target, state.childParent, bookmark, m_source, m_remapper, true);
-            } else if (IsMarkOfThisOutput(bookmark) && m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true)) {
+            const bool copied = state.bInside ? m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true)
+                                              : IsMarkOfThisOutput(bookmark) &&
+                                                    m_target.BookmarkTargetsPageInGroup(bookmark, m_group, true);
+            if (copied) {
                 state.childParent = CopyOneBookmark(m_target, state.childParent, bookmark, m_source, m_remapper, true);
                 state.bInside = true;
+                openStates.Add(state.childParent, bookmark);
             }
             states.push_back(state);
             return WalkStep::Descend;
         });
+        openStates.Apply();
         walk.ReportTo(m_source);
     }
 

@@ -30,6 +30,7 @@
 #include "pdfhost/EngineHeap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -107,6 +108,10 @@ struct pdfhost::GlyphAdvanceCache::Entries {
 namespace {
 
 thread_local pdfhost::GlyphAdvanceCache::Entries* t_advances = nullptr;
+// Caches alive in any thread. While there is none (text extraction, page
+// drawing) an advance goes straight to the engine, without the look at the
+// thread's own cache that a library's thread-local variable costs.
+std::atomic<int> g_liveAdvanceCaches{0};
 
 }  // namespace
 
@@ -114,10 +119,12 @@ pdfhost::GlyphAdvanceCache::GlyphAdvanceCache(fz_context* ctx)
     : m_ctx(ctx), m_entries(new Entries), m_outer(t_advances)
 {
     t_advances = m_entries;
+    g_liveAdvanceCaches.fetch_add(1, std::memory_order_relaxed);
 }
 
 pdfhost::GlyphAdvanceCache::~GlyphAdvanceCache()
 {
+    g_liveAdvanceCaches.fetch_sub(1, std::memory_order_relaxed);
     t_advances = m_outer;
     for (const Entries::Font& font : m_entries->fonts)
         fz_drop_font(m_ctx, font.font);
@@ -128,8 +135,8 @@ extern "C" {
 
 float __real_fz_advance_glyph(fz_context* ctx, fz_font* font, int glyph, int wmode);
 
-__attribute__((visibility("hidden"))) float __wrap_fz_advance_glyph(fz_context* ctx, fz_font* font, int glyph,
-                                                                     int wmode)
+// The advance through the thread's cache, when it has one.
+__attribute__((noinline)) static float CachedAdvance(fz_context* ctx, fz_font* font, int glyph, int wmode)
 {
     pdfhost::GlyphAdvanceCache::Entries* entries = t_advances;
     if (entries == nullptr || wmode != 0 || glyph < 0 || font == nullptr)
@@ -155,6 +162,13 @@ __attribute__((visibility("hidden"))) float __wrap_fz_advance_glyph(fz_context* 
     return value;
 }
 
+__attribute__((visibility("hidden"))) float __wrap_fz_advance_glyph(fz_context* ctx, fz_font* font, int glyph,
+                                                                     int wmode)
+{
+    if (g_liveAdvanceCaches.load(std::memory_order_relaxed) == 0)
+        return __real_fz_advance_glyph(ctx, font, glyph, wmode);
+    return CachedAdvance(ctx, font, glyph, wmode);
+}
 
 void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
 

@@ -13,6 +13,7 @@
 #include "MessagePumps.h"
 #include "PathText.h"
 #include "ProgramLog.h"
+#include "RunOutputs.h"
 #include "SettingsCabinet.h"
 
 #include "host/ASExtra.h"
@@ -261,6 +262,20 @@ bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR i
     }
     host::AcroView::CommandSetParams(command, params.Get());
     return true;
+}
+
+void CBatchSequenceRunner::HandOverRunOutputs(host::AVCommand command)
+{
+    if (m_runOutputs.IsNull())
+        m_runOutputs.Reset(host::ASExtra::CabNew());
+    host::AcroView::CommandPutCab(command, kRunOutputsKey, host::ASExtra::CabDuplicate(m_runOutputs.Get()));
+}
+
+void CBatchSequenceRunner::TakeBackRunOutputs(host::AVCommand command)
+{
+    host::ASCab written = host::AcroView::CommandGetCab(command, kRunOutputsKey, false);
+    if (!host::IsNull(written))
+        m_runOutputs.Reset(host::ASExtra::CabDuplicate(written));
 }
 
 uint16_t ExecuteBatchCommand(host::AVCommand command)

@@ -79,6 +79,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     m_nInputFiles = 0;
     m_strCurrentInput.Empty();
     m_arrRunInputs.RemoveAll();
+    m_runOutputs.Release();
 
     CCabinet commands(true);
     CCabinet input(true);
@@ -172,7 +173,9 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                     NoteProblem("command \"" + name + "\" could not be given its input document");
                 }
                 RedirectSaveCommand(command, inputFolder, IsTemporaryDocument(document));
+                HandOverRunOutputs(command);
                 const uint16_t status = ExecuteBatchCommand(command);
+                TakeBackRunOutputs(command);
                 SaveTemporaryDocument(document, baseName);
                 if (status == host::kCommandDone) {
                     WriteLogValue("Batch command is successfully completed.", "", 2);
@@ -263,6 +266,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         FlushLog();
     }
     m_strCurrentInput.Empty();
+    m_runOutputs.Release();
 
     WriteLogNumber("Input files processed without a problem", m_nInputFiles - m_nFilesWithProblems, 1);
     WriteLogNumber("Input files with problems", m_nFilesWithProblems, 1);

@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "host/HostHolders.h"
 #include "host/Records.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
@@ -100,6 +101,12 @@ public:
     // input's, which the host removes): that save is sent into the input's
     // folder on every host version. True when the command was looked at.
     bool RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder, bool bTemporaryDocument = false);
+    // The outputs the run's commands wrote before (RunOutputs.h) go to the
+    // command before it works, and what it adds comes back after: a command
+    // made anew for each input still numbers its outputs apart from those
+    // of the earlier inputs, as in one batch run.
+    void HandOverRunOutputs(host::AVCommand command);
+    void TakeBackRunOutputs(host::AVCommand command);
     void PostflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
     bool PostflightSequence(std::vector<host::AVCommand>& list);
 
@@ -152,6 +159,9 @@ private:
     CString m_strTempFolder;
     // The input files of the run being made; no output replaces one.
     CStringArray m_arrRunInputs;
+    // The outputs the commands of the run being made wrote, under every
+    // command's kRunOutputsKey; held only while the run goes.
+    host::CabHolder m_runOutputs;
     // The input file being processed, or empty.
     CString m_strCurrentInput;
     // Problems of the run, and how many input files had one.

@@ -7,6 +7,7 @@
 #include "DlgSplitSettings.h"
 #include "HostText.h"
 #include "LanguageTable.h"
+#include "RunOutputs.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -17,24 +18,6 @@
 namespace {
 
 CMorvantisCommand g_splitCommand;
-
-// The command's cabinet of the outputs its run has written: "0", "1", ...
-const char kRunOutputsKey[] = "RunOutputs";
-
-void ReadRunOutputs(host::ASCab written, CStringArray& paths)
-{
-    paths.RemoveAll();
-    const int count = host::ASExtra::CabKeyCount(written);
-    for (int i = 0; i < count; ++i)
-        paths.Add(GetCabString(NumberedKey("", i), written, ""));
-}
-
-void AddRunOutputs(host::ASCab written, const CStringArray& paths)
-{
-    int count = host::ASExtra::CabKeyCount(written);
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        PutCabText(NumberedKey("", count++), written, paths[i]);
-}
 
 CString JoinTexts(const CStringArray& texts, LPCSTR separator)
 {
@@ -190,8 +173,7 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
         return SetErrorText(GetLanguageText("IDS_CANT_SPLIT_BY_BOOKMARKS",
                                             "The document cannot be split by bookmarks because it has none."));
     // No output of one batch run replaces another: the outputs of the
-    // run's earlier documents are kept in the command, which lives for the
-    // run.
+    // run's earlier documents are kept in the command (RunOutputs.h).
     host::ASCab written = host::AcroView::CommandGetCab(command, kRunOutputsKey, true);
     ReadRunOutputs(written, split.m_arrTakenPaths);
     CString problems;

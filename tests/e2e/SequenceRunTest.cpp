@@ -801,3 +801,112 @@ TEST_F(SequenceRunTest, HostErrorThatEndsARunIsLoggedAndTheHostStillCloses)
 }
 
 }  // namespace
+
+// Splits of several inputs into one folder, with no base name or prefix:
+// every input's sections are named by their pages alike. An output the run
+// wrote before is never replaced: a later one of its name is numbered apart
+// as in a batch split ("_1", "_2", ...), in either form of the sequence,
+// also between two split commands of the sequence. A file from before the
+// run is replaced, as the settings ask.
+TEST_F(SequenceRunTest, SplitsOfSeveralInputsIntoOneFolderKeepEveryOutput)
+{
+    const std::string six = WriteNumberedPdf(m_dir.File("parts/six.pdf"), "F", 6);
+    const std::string four = WriteNumberedPdf(m_dir.File("parts/four.pdf"), "S", 4);
+    const std::string two = WriteNumberedPdf(m_dir.File("parts/two.pdf"), "T", 2);
+    const std::vector<std::string> inputs = {six, four, two};
+    std::vector<std::string> sums;
+    for (const std::string& input : inputs)
+        sums.push_back(testsupport::Md5Sum(input));
+    const std::string folder = Out("split/");
+    const std::string splitXml =
+        "<Command name='TLVN_MorvantisCommand'><Items><Item name='SplitMode' type='integer' value='0'/>"
+        "<Items name='Settings'><Items name='SecuritySettings'>"
+        "<Item name='PasswordProtect' type='boolean' value='false'/></Items>"
+        "<Items name='FilenameSettings'><Item name='UseInputFolder' type='boolean' value='false'/>"
+        "<Item name='OutPutFolder' type='text' value='" + folder + "'/>"
+        "<Item name='OverwriteExistingFiles' type='boolean' value='true'/></Items>"
+        "<Items name='OutputSettings'><Item name='EqualPagesNumber' type='integer' value='2'/></Items>"
+        "</Items></Items></Command>";
+    const std::string splitJson =
+        "{\"HandlerName\": {\"$atom\": \"TLVN_MorvantisCommand\"}, \"Config\": {\"UIPolicy\": 3},"
+        " \"Params\": {\"SplitMode\": 0, \"Settings\": {" + std::string(kSecurityJson) + ","
+        "  \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + folder + "\","
+        "   \"OverwriteExistingFiles\": true},"
+        "  \"OutputSettings\": {\"EqualPagesNumber\": 2}}}}";
+
+    struct Case {
+        bool xml;
+        size_t inputs;
+        int splits;  // split commands in the sequence
+        std::vector<std::pair<std::string, std::vector<std::string>>> outputs;
+        std::string numbered;  // the numbered outputs the transcript names
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> firstTwo = {
+        {"From_1_To_2.pdf", {"F1", "F2"}},   {"From_3_To_4.pdf", {"F3", "F4"}},  {"From_5_To_6.pdf", {"F5", "F6"}},
+        {"From_1_To_2_1.pdf", {"S1", "S2"}}, {"From_3_To_4_1.pdf", {"S3", "S4"}}};
+    auto withThird = firstTwo;
+    withThird.push_back({"From_1_To_2_2.pdf", {"T1", "T2"}});
+    const std::string numberedTwo = "2 output name(s) were taken by outputs of earlier documents of this run and were "
+                                    "numbered: From_1_To_2.pdf as From_1_To_2_1.pdf, From_3_To_4.pdf as From_3_To_4_1.pdf";
+    const std::string numberedThird = "1 output name(s) were taken by outputs of earlier documents of this run and were "
+                                      "numbered: From_1_To_2.pdf as From_1_To_2_2.pdf";
+    const std::vector<Case> cases = {
+        {true, 2, 1, firstTwo, numberedTwo},
+        {false, 2, 1, firstTwo, numberedTwo},
+        {true, 3, 1, withThird, numberedThird},
+        {false, 3, 1, withThird, numberedThird},
+        {false, 1, 2,
+         {{"From_1_To_2.pdf", {"F1", "F2"}}, {"From_3_To_4.pdf", {"F3", "F4"}}, {"From_5_To_6.pdf", {"F5", "F6"}},
+          {"From_1_To_2_1.pdf", {"F1", "F2"}}, {"From_3_To_4_1.pdf", {"F3", "F4"}}, {"From_5_To_6_1.pdf", {"F5", "F6"}}},
+         "3 output name(s) were taken by outputs of earlier documents of this run and were numbered: From_1_To_2.pdf "
+         "as From_1_To_2_1.pdf, From_3_To_4.pdf as From_3_To_4_1.pdf, From_5_To_6.pdf as From_5_To_6_1.pdf"},
+    };
+    for (const Case& c : cases) {
+        const std::string row = std::string(c.xml ? "XML" : "cabinet") + ", " + std::to_string(c.inputs) +
+                                " input(s), " + std::to_string(c.splits) + " split(s)";
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(folder) + " && mkdir -p " +
+                                ShellQuote(folder));
+        // A file of an output's name from before the run.
+        testsupport::WriteFile(folder + "From_5_To_6.pdf", testsupport::PdfFactory(1).Build());
+        std::string sequence;
+        if (c.xml) {
+            std::string sources;
+            for (size_t i = 0; i < c.inputs; ++i)
+                sources += "<File path='" + inputs[i] + "'/>";
+            std::string commands;
+            for (int i = 0; i < c.splits; ++i)
+                commands += splitXml;
+            sequence = Xml("<Workflow title='t'><Sources>" + sources + "</Sources><Group label='g'>" + commands +
+                           "</Group></Workflow>");
+        } else {
+            std::string files;
+            for (size_t i = 0; i < c.inputs; ++i)
+                files += std::string(i > 0 ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" +
+                         inputs[i] + "\"}}";
+            std::string commands;
+            for (int i = 0; i < c.splits; ++i)
+                commands += std::string(i > 0 ? ", " : "") + "\"" + std::to_string(i) + "\": " + splitJson;
+            sequence = Cabinet("{\"Commands\": {" + commands + "}, \"Input\": {\"FileVariation\": 0,"
+                               " \"PreselectedFilesPaths\": {" + files + "}}, \"Output\": {\"FileVariation\": 3}}");
+        }
+        ASSERT_EQ(Run(sequence), 0) << row << m_transcript;
+        EXPECT_TRUE(Contains(Log(), "Sequence run result : every input file was processed")) << row << Log();
+        std::vector<std::string> names;
+        for (const auto& output : c.outputs)
+            names.push_back(output.first);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(testsupport::FilesIn(folder), names) << row;
+        for (const auto& output : c.outputs) {
+            const std::string path = folder + output.first;
+            // Each output reopened: its page count as qpdf reads the page
+            // tree, and its pages by their text.
+            const std::string pages = testsupport::RunCommand("qpdf --json=2 --json-key=pages " + ShellQuote(path));
+            EXPECT_EQ(Count(pages, "\"object\": \""), static_cast<int>(output.second.size())) << row << output.first;
+            EXPECT_EQ(testsupport::PdfPageTexts(path), output.second) << row << output.first;
+        }
+        EXPECT_TRUE(Contains(m_transcript, c.numbered)) << row << m_transcript;
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(testsupport::Md5Sum(inputs[i]), sums[i]) << row << inputs[i];
+    }
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("parts")), (std::vector<std::string>{"four.pdf", "six.pdf", "two.pdf"}));
+}

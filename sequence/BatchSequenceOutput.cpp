@@ -165,11 +165,17 @@ void CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOver
     // A save at a link's name would write into the file it points to,
     // wherever that is.
     const bool link = IsSymbolicLink(outputPath);
+    bool earlier = false;
+    for (INT_PTR i = 0; !input && !earlier && i < m_arrRunSaved.GetSize(); ++i)
+        earlier = IsSameFile(outputPath, m_arrRunSaved[i]);
     if (input && !bDontOverwrite)
         WriteLogValue("Output path names an input of the run; the output is numbered instead", outputPath, 2);
+    else if (earlier && !bDontOverwrite)
+        WriteLogValue("Output path names an output the run saved before; the output is numbered instead", outputPath,
+                      2);
     else if (link && !bDontOverwrite)
         WriteLogValue("Output path is a link; the output is numbered instead", outputPath, 2);
-    if (bDontOverwrite || input || link)
+    if (bDontOverwrite || input || earlier || link)
         NumberPastEntries(outputPath);
 }
 
@@ -269,6 +275,7 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         WriteLogValue("Warning", "No output file has been written", 3);
     } else {
         if (FileExists(outputPath)) {
+            m_arrRunSaved.Add(outputPath);
             WriteLogValue("Output file has been succesefully created:", outputPath, 3);
         } else {
             WriteLogValue("ERROR: Output file does not exists:", outputPath, 3);
@@ -385,6 +392,8 @@ bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPa
     });
     // The export is a save: it succeeded when the handler wrote the file.
     const bool written = request.done && FileExists(request.writtenPath);
+    if (written)
+        m_arrRunSaved.Add(request.writtenPath);
     WriteLogValue("Conversion status", written ? "Completed" : "Failed", 2);
     if (!written) {
         if (request.writtenPath.IsEmpty())

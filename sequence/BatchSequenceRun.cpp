@@ -79,6 +79,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     m_nInputFiles = 0;
     m_strCurrentInput.Empty();
     m_arrRunInputs.RemoveAll();
+    m_arrRunSaved.RemoveAll();
     m_runOutputs.Release();
 
     CCabinet commands(true);

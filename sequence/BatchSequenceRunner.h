@@ -118,8 +118,9 @@ public:
                              bool bUnattended);
     void SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName);
     // Makes the output path unique on disk when the sequence asks not to
-    // overwrite, and always when it names an input of the run or the
-    // document's own file: an output never replaces an input.
+    // overwrite, and always when it names an input of the run, an output an
+    // earlier save or export of the run wrote, or the document's own file:
+    // an output never replaces an input nor another output of the run.
     void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const;
 
     bool ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction);
@@ -162,6 +163,8 @@ private:
     // The outputs the commands of the run being made wrote, under every
     // command's kRunOutputsKey; held only while the run goes.
     host::CabHolder m_runOutputs;
+    // The files the run's own saves and exports wrote.
+    CStringArray m_arrRunSaved;
     // The input file being processed, or empty.
     CString m_strCurrentInput;
     // Problems of the run, and how many input files had one.

@@ -530,6 +530,46 @@ TEST_F(SequenceRunTest, NoOutputReplacesAnotherInputOfTheRun)
     EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("pair/a (2).pdf")).size(), 1u);
 }
 
+// Inputs of one name from two folders, saved into one folder with
+// overwriting on (and exported as text, as a save is): the file from before
+// the run is replaced, as asked, but no output replaces one the run wrote.
+TEST_F(SequenceRunTest, NoSaveOrExportReplacesAnOutputOfTheRun)
+{
+    const std::string first = WriteNumberedPdf(m_dir.File("one/x.pdf"), "A", 2);
+    const std::string second = WriteNumberedPdf(m_dir.File("two/x.pdf"), "B", 3);
+    const std::string firstSum = testsupport::Md5Sum(first);
+    const std::string secondSum = testsupport::Md5Sum(second);
+    for (const char* handler : {"", "com.adobe.acrobat.plain-text"}) {
+        const std::string extension = *handler != '\0' ? ".txt" : ".pdf";
+        testsupport::RunCommand("rm -rf " + ShellQuote(Out("")) + " " + ShellQuote(m_dir.File("app")) + " && mkdir " +
+                                ShellQuote(Out("")));
+        testsupport::WriteFile(Out("x" + extension), "from before the run");
+        const std::string sequence = Cabinet(
+            "{\"Commands\": {},"
+            " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {"
+            "   \"0\": {\"DI\": {\"$string\": \"" + first + "\"}}, \"1\": {\"DI\": {\"$string\": \"" + second +
+            "\"}}}},"
+            " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") +
+            "\"}}, \"OptimizePDF\": false, \"DontOverwrite\": false, \"HandlerUniqueID\": \"" + handler + "\"}}");
+        ASSERT_EQ(Run(sequence), 0) << handler << m_transcript;
+        EXPECT_EQ(testsupport::FilesIn(Out("")), (std::vector<std::string>{"x (1)" + extension, "x" + extension}))
+            << handler;
+        EXPECT_EQ(Count(Log(), "\t\tOutput path names an output the run saved before; the output is numbered instead : " +
+                                   Out("x" + extension)),
+                  1)
+            << handler << Log();
+        if (extension == ".pdf") {
+            EXPECT_EQ(testsupport::PdfPageTexts(Out("x.pdf")), (std::vector<std::string>{"A1", "A2"}));
+            EXPECT_EQ(testsupport::PdfPageTexts(Out("x (1).pdf")), (std::vector<std::string>{"B1", "B2", "B3"}));
+        } else {
+            EXPECT_TRUE(Contains(testsupport::ReadFile(Out("x.txt")), "A2")) << testsupport::ReadFile(Out("x.txt"));
+            EXPECT_TRUE(Contains(testsupport::ReadFile(Out("x (1).txt")), "B3"));
+        }
+    }
+    EXPECT_EQ(testsupport::Md5Sum(first), firstSum);
+    EXPECT_EQ(testsupport::Md5Sum(second), secondSum);
+}
+
 TEST_F(SequenceRunTest, FailedExportsAndSavesAreToldAsFailedSaves)
 {
     // An export through a handler that does not exist saves nothing.

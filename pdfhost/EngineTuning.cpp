@@ -199,13 +199,14 @@ __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* d
 {
     // The smallest window that holds the whole stream (zlib's smallest is
     // 2^9 bytes, its largest 2^15), and a hash table and block buffer to
-    // match: the buffer holds the whole stream, so data that does not
-    // compress goes out as one stored block, not as several blocks each
-    // tried and costed in turn.
+    // match. The hash table is cleared whole, so a small stream (a page's
+    // content) gets a small one; a stream over 8 kB gets a block buffer
+    // that holds it whole, so data that does not compress (an image) goes
+    // out as one stored block, not as several each tried and costed in turn.
     int windowBits = 9;
     while (windowBits < 15 && (uLong{1} << windowBits) < sourceLen)
         ++windowBits;
-    const int memLevel = std::clamp(windowBits - 6, 1, 8);
+    const int memLevel = std::clamp(windowBits - (windowBits <= 13 ? 7 : 6), 1, 8);
     const uLongf room = *destLen;
     const int status = CompressWith(windowBits, memLevel, dest, destLen, source, sourceLen);
     if (status != Z_BUF_ERROR || windowBits == 15)

@@ -238,8 +238,11 @@ namespace {
 
 // The blocks of zeros mapped on their own, with their mapped sizes. A few
 // freed ones stay mapped for the next blocks of their size (documents
-// opened one after another each take one): cleared again, they cost no
-// system call and no new page.
+// opened one after another each take one). The first few times a block is
+// taken again its pages are given back to the system, so only the pages the
+// new user writes come back (a document touches a few pages of its block);
+// after that it is cleared in place, which costs no system call and, once
+// every page has been written, no new page (a long run of documents).
 class ZeroMappings {
 public:
     // Never destroyed: the engine frees blocks while the process ends.
@@ -265,7 +268,13 @@ public:
             }
         }
         if (block != nullptr) {
-            std::memset(block, 0, mapped);
+            int reuses;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                reuses = m_reuses[block]++;
+            }
+            if (reuses >= kReleasedReuses || ::madvise(block, mapped, MADV_DONTNEED) != 0)
+                std::memset(block, 0, mapped);
             return block;
         }
         block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -304,6 +313,10 @@ public:
                 unmapped = {block, mapped};
             }
         }
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_reuses.erase(unmapped.first);
+        }
         ::munmap(unmapped.first, unmapped.second);
     }
 
@@ -311,9 +324,12 @@ private:
     static constexpr size_t kPage = 4096;
     static constexpr size_t kKept = 4;
     static constexpr size_t kLargestKept = 256 * 1024;
+    static constexpr int kReleasedReuses = 4;
     std::mutex m_lock;
     std::unordered_map<void*, size_t> m_sizes;
     std::vector<std::pair<void*, size_t>> m_kept;
+    // Times each kept or reused block has been taken again.
+    std::unordered_map<void*, int> m_reuses;
     std::atomic<size_t> m_count{0};
 };
 

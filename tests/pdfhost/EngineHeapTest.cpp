@@ -85,6 +85,18 @@ TEST(EngineHeapTest, ZeroedBlocksHoldZerosAndKeepTheirBytesThroughEveryResize)
     EngineHeap::Free(freed);
     EXPECT_TRUE(Holds(kept, EngineHeap::kLargestZeroMapped * 2, 3));
     EngineHeap::Free(kept);
+    // A block written whole and freed comes back as zeros each time it is
+    // taken again, however often (its pages given back at first, cleared in
+    // place later).
+    const size_t size = EngineHeap::kLargestZeroMapped * 3 + 100;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        void* block = EngineHeap::AllocateZeroed(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(Holds(block, size, 0));
+        Fill(block, size, static_cast<unsigned char>(round + 1));
+        EngineHeap::Free(block);
+    }
 }
 
 struct Live {

@@ -2,6 +2,7 @@
 
 #include "internal/DeflateAhead.h"
 #include "internal/DocumentGraph.h"
+#include "internal/DocumentInfo.h"
 #include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostFile.h"
@@ -16,6 +17,29 @@ namespace pdfhost {
 
 namespace {
 
+// A repair the engine makes while it writes a document replaces the
+// trailer with one made from the file (see RepairBeforeChanges): the
+// document information set before would be missing from what is written.
+class RepairWatch {
+public:
+    static constexpr const char* kDropped =
+        "the file is damaged, and the repair made while it was written dropped the document information set on it";
+
+    explicit RepairWatch(Document& doc) : m_repairs(doc.Pdf()->repair_attempted)
+    {
+        if (doc.Pdf()->file != nullptr && m_repairs == 0)
+            m_info = InfoEntries(doc);
+    }
+    bool DroppedInformation(Document& doc) const
+    {
+        return doc.Pdf()->repair_attempted != m_repairs && InfoEntries(doc) != m_info;
+    }
+
+private:
+    int m_repairs;
+    std::map<std::string, std::string> m_info;
+};
+
 // Writes the whole document as PDF bytes into the output that makeOutput
 // opens; false with the engine's failure when writing failed.
 template <class MakeOutput>
@@ -23,6 +47,7 @@ bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeO
 {
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
+    const RepairWatch watch(doc);
     pdf_obj* trailer = pdf_trailer(ctx, pdf);
     // The engine leaves a new /Encrypt in the live trailer; the document in
     // memory keeps what it had.
@@ -55,6 +80,11 @@ bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeO
         else
             pdf_dict_del(ctx, trailer, PDF_NAME(Encrypt));
     }, restoreFailure);
+    if (ok && watch.DroppedInformation(doc)) {
+        failure = MuFailure();
+        fz_strlcpy(failure.message, RepairWatch::kDropped, sizeof failure.message);
+        return false;
+    }
     return ok;
 }
 
@@ -256,6 +286,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     version = std::max(version, minimumVersion);
 
     CheckFileReadFrom(doc);
+    RepairBeforeChanges(doc);
     EnsureIdentifier(doc);
     PdfRewrite rewrite = request.rewrite != nullptr ? *request.rewrite : PdfRewrite();
     if ((request.flags & host::kSaveLinearized) != 0)
@@ -266,7 +297,10 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         progress.Step(1);
     } else {
         std::string bytes = SpareBuffer::Take();
+        const RepairWatch watch(doc);
         const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
+        if (watch.DroppedInformation(doc))
+            Raise(host::kErrPDFSave, std::string("writing the document: ") + RepairWatch::kDropped);
         if (!rewritten)
             bytes = WriteToMemory(doc, options, version);
         progress.Step(1);

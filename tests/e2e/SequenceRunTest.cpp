@@ -504,6 +504,37 @@ TEST_F(SequenceRunTest, CabinetFormReadsANameAsTextAndNamesMistypedValues)
     ExpectInputsUntouched();
 }
 
+// README's sequence that titles its files, over a damaged file the engine
+// repairs (its trailer made again from the file, which holds no
+// information dictionary) and a document without one: both outputs carry
+// the title.
+TEST_F(SequenceRunTest, ScriptTitleReachesRepairedDocumentsAndDocumentsWithoutInformation)
+{
+    MORVANTIS_REQUIRE_FIXTURE(damaged, "damaged/qpdf__bad-xref-entry.pdf");
+    const std::string damagedSum = testsupport::Md5Sum(damaged);
+    testsupport::RunCommand("qpdf --empty " + ShellQuote(In("bare.pdf")));
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {\"0\": {\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3},"
+        " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Checked'; this.info.Checker = 'seq';\"}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+        damaged + "\"}}, \"1\": {\"DI\": {\"$string\": \"" + In("bare.pdf") + "\"}}}},"
+        " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + Out("") +
+        "\"}}, \"AddToBaseName\": true, \"InsertAfterBaseName\": \"_checked\", \"OptimizePDF\": false}}");
+    ASSERT_EQ(Run(sequence), 0) << m_transcript;
+    EXPECT_EQ(testsupport::FilesIn(Out("")),
+              (std::vector<std::string>{"bare_checked.pdf", "qpdf__bad-xref-entry_checked.pdf"}));
+    for (const char* name : {"bare_checked.pdf", "qpdf__bad-xref-entry_checked.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string json = testsupport::QpdfJson(Out(name));
+        EXPECT_TRUE(Contains(json, "\"/Title\": \"u:Checked\"")) << json;
+        EXPECT_TRUE(Contains(json, "\"/Checker\": \"u:seq\"")) << json;
+    }
+    EXPECT_TRUE(Contains(testsupport::RunCommand("pdftotext " + ShellQuote(Out("qpdf__bad-xref-entry_checked.pdf")) +
+                                                 " -"),
+                         "Potato"));
+    EXPECT_EQ(testsupport::Md5Sum(damaged), damagedSum);
+}
+
 TEST_F(SequenceRunTest, NoOutputReplacesAnotherInputOfTheRun)
 {
     // a.pdf and a.txt side by side, saved beside themselves with

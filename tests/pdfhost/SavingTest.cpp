@@ -323,21 +323,63 @@ TEST_F(SavingTest, InformationEntriesReadBackInPdfinfo)
     PD::DocClose(doc);
 }
 
-// The first change to an opened document starts a section of its own; the
-// new information dictionary still reaches the saved file.
-TEST_F(SavingTest, InformationEntrySetOnAnOpenedDocumentWithoutOne)
+// Information set on opened documents reaches the saved file: a document
+// without a dictionary (the first change starts a section of changes with a
+// trailer of its own), damaged files the engine repairs when it opens them,
+// with and without a dictionary, and one it repairs only when it reads the
+// object its cross-reference misplaces (the repair makes the trailer again
+// from the file).
+TEST_F(SavingTest, InformationSetOnOpenedDocumentsReachesTheSavedFile)
 {
     const std::string bare = m_dir.File("bare.pdf");
     testsupport::RunCommand("qpdf --empty --pages " +
                             testsupport::ShellQuote(testsupport::Fixture("rotated/qpdf__rotated.pdf")) + " 1 -- " +
                             testsupport::ShellQuote(bare));
-    ASSERT_EQ(Oracle("pdfinfo", bare).find("Title:"), std::string::npos);
-    host::PDDoc doc = Open(bare);
-    PD::DocSetInfo(doc, "Title", "Kept", 4);
-    const std::string out = m_dir.File("titled.pdf");
-    Save(doc, out, host::kSaveFull, 1, 4);
+    for (const std::string& path :
+         {bare, testsupport::Fixture("damaged/qpdf__bad-xref-entry.pdf"),
+          testsupport::Fixture("damaged/pypdf__selenium-pypdf-issue-177.pdf"),
+          testsupport::Fixture("damaged/qpdf__append-page-content-damaged.pdf")}) {
+        SCOPED_TRACE(path);
+        const std::string sum = testsupport::Md5Sum(path);
+        host::PDDoc doc = Open(path);
+        const int32_t pages = PD::DocPageCount(doc);
+        const std::string title = "Geprüft";
+        PD::DocSetInfo(doc, "Title", title.data(), static_cast<int32_t>(title.size()));
+        PD::DocSetInfo(doc, "ModDate", "D:20240131120000Z", 17);
+        PD::DocSetInfo(doc, "Checker", "host", 4);
+        const std::string out = m_dir.File("titled.pdf");
+        Save(doc, out, host::kSaveFull);
+        PD::DocClose(doc);
+        const std::string info = Oracle("pdfinfo -isodates", out);
+        EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("ModDate:         2024-01-31T12:00:00Z"), std::string::npos) << info;
+        EXPECT_TRUE(testsupport::Contains(testsupport::QpdfJson(out), "\"/Checker\": \"u:host\""));
+        EXPECT_EQ(QpdfPageCount(out), pages);
+        EXPECT_EQ(testsupport::Md5Sum(path), sum);
+    }
+}
+
+// A damaged file changed before the engine found it damaged: the repair
+// the engine makes while writing drops what is held in memory, so the save
+// fails rather than write a file without the information set on it, and
+// the target is not made.
+TEST_F(SavingTest, SaveThatWouldDropTheInformationOfADamagedFileFails)
+{
+    MORVANTIS_REQUIRE_FIXTURE(damaged, "damaged/qpdf__bad-xref-entry.pdf");
+    host::PDDoc doc = Open(damaged);
+    PD::DocSetPageMode(doc, 2);
+    PD::DocSetInfo(doc, "Title", "Lost", 4);
+    const std::string out = m_dir.File("dropped.pdf");
+    try {
+        Save(doc, out, host::kSaveFull);
+        ADD_FAILURE() << "saved without its information";
+    } catch (const host::HostError& error) {
+        EXPECT_EQ(error.Code(), host::kErrPDFSave);
+        EXPECT_NE(std::string(error.what()).find("dropped the document information"), std::string::npos)
+            << error.what();
+    }
     PD::DocClose(doc);
-    EXPECT_NE(Oracle("pdfinfo", out).find("Title:           Kept\n"), std::string::npos) << Oracle("pdfinfo", out);
+    EXPECT_FALSE(testsupport::FileExists(out));
 }
 
 TEST_F(SavingTest, AFailedSaveLeavesTheExistingFileIntact)

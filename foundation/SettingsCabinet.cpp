@@ -4,6 +4,7 @@
 #include "NumericHelpers.h"
 
 #include "host/Host.h"
+#include "win32/FileApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,4 +314,9 @@ bool SaveCabToFile(const char* path, host::ASCab cab)
     // The new file replaces the old one only when it is closed cleanly.
     const bool closed = open.CloseAll();
     return wrote.Succeeded() && closed && written;
+}
+
+bool CreateSettingsFolder(const char* path)
+{
+    return path != nullptr && *path != '\0' && win32::CreateFolderWithParents(path, 0700);
 }

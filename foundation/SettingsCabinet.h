@@ -69,5 +69,12 @@ bool CabinetsEqual(host::ASCab a, host::ASCab b);
 host::ASCab LoadCabFromFile(const char* path);
 // Writes the whole cabinet to the file (which the host replaces only once
 // the new one is complete); false on any failure. The cabinet stays the
-// caller's.
+// caller's. Cabinets may hold passwords: the host makes the file readable
+// and writable by its owner only (0600), and a file it replaces loses any
+// permission of others.
 bool SaveCabToFile(const char* path, host::ASCab cab);
+
+// Makes a folder of settings files and any missing folder above it, for
+// the user alone (0700; folders that are there keep their mode); true when
+// the folder is there afterwards.
+bool CreateSettingsFolder(const char* path);

@@ -117,7 +117,9 @@ host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::un
                 target = resolved;
         }
         // A new file is made with its final mode (the umask applies), so
-        // only a file that replaces another takes that one's mode at close.
+        // only a file that replaces another takes that one's mode at close:
+        // an owner-only write keeps just the owner's bits of it, so a file
+        // that may hold passwords never stays readable by others.
         const mode_t mode = !exists && access == NewFileAccess::Shared ? 0666 : 0600;
         std::string temp;
         opened->m_fd = CreateTemporary(target, mode, temp);
@@ -126,7 +128,7 @@ host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::un
             opened->m_tempPath = temp;
             opened->m_replaces = exists;
             opened->m_keepMode = exists;
-            opened->m_targetMode = exists ? st.st_mode & 07777 : 0;
+            opened->m_targetMode = !exists ? 0 : access == NewFileAccess::OwnerOnly ? st.st_mode & 0700 : st.st_mode & 07777;
         }
     }
     if (opened->m_fd < 0)

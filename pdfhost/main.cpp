@@ -34,6 +34,7 @@
 #include "pdfhost/Host.h"
 #include "pdfhost/PlugInLoader.h"
 #include "win32/DialogTemplate.h"
+#include "win32/FileApi.h"
 #include "win32/Module.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
@@ -322,8 +323,9 @@ int Run(const Options& options)
         !pdfhost::HostConfig::ParseViewerVersion(options.version, config.viewerMajor, config.viewerMinor))
         return Fail(kStatusBadInput, "--version takes MAJOR.MINOR, not \"" + options.version + "\"");
     if (!options.appData.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(options.appData, ignored);
+        // An application-data folder holds settings, which may hold
+        // passwords: one made here is the user's alone.
+        win32::CreateFolderWithParents(options.appData, 0700);
         if (!std::filesystem::is_directory(options.appData))
             return Fail(kStatusBadInput, options.appData + ": not a folder");
         // The folder variables take absolute paths only; a relative one

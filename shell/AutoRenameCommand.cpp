@@ -218,7 +218,7 @@ void OnAutoRenameFiles(void*)
     const CString path = (app != nullptr ? app->GetWorkFolder() : CString()) + kSettingsFileName;
 
     CDlgAutoRename dialog;
-    CreateFolderPath(GetFolderWithoutBackslash(path), false);
+    CreateSettingsFolder(GetFolderWithoutBackslash(path));
     {
         host::CabHolder cab(LoadCabFromFile(path));
         NoteSettingsFile(path, !cab.IsNull());

@@ -6,6 +6,7 @@
 #include "LanguageTable.h"
 #include "PathDialog.h"
 #include "ProgramLog.h"
+#include "SettingsCabinet.h"
 #include "ShellHelpers.h"
 #include "mfc/MessageBox.h"
 #include "win32/Library.h"
@@ -47,7 +48,7 @@ BOOL CZembrolinApp::InitInstance()
     CString logPath = appData + kProductFolder + "Morvantis.log";
     // The log's folder is made here so the very first run is logged too.
     if (!appData.IsEmpty())
-        CreateFolderPath(appData + "/Tolvane/Morvantis", false);
+        CreateSettingsFolder(appData + "/Tolvane/Morvantis");
     OpenLog(logPath, true);
     m_strWorkFolder = appData + kProductFolder;
 

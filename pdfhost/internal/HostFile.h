@@ -4,7 +4,8 @@
 // sibling temporary file (".<name>.XXXXXX", created owner-only 0600) that
 // replaces the target only when the file is closed cleanly; until then the
 // old file stays intact, and a failed or abandoned write leaves it as it
-// was. A replaced file keeps its permission bits. Devices and other
+// was. A replaced file keeps its permission bits, of its owner only when
+// the write is owner-only. Devices and other
 // non-regular targets are written in place; a symbolic link is followed so
 // the link itself stays.
 #pragma once
@@ -27,7 +28,8 @@ public:
 
     // Opens the path with the host's mode bits (host::kFileRead,
     // kFileWrite, kFileCreate); kNoError and the file, or an error code. A
-    // replaced file keeps its own permissions whatever the access asked.
+    // replaced file keeps its own permissions, less those of group and
+    // others when the access is owner-only.
     static host::ASErrorCode Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file,
                                   NewFileAccess access = NewFileAccess::OwnerOnly);
 

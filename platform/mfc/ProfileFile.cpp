@@ -197,7 +197,8 @@ std::string ProfileFile::Text() const
 bool ProfileFile::Save() const
 {
     std::string folder = FolderOf(m_path);
-    if (!win32::CreateFolderWithParents(folder))
+    // The profile's folder is a folder of settings: the user's alone.
+    if (!win32::CreateFolderWithParents(folder, 0700))
         return false;
     std::string temporary = m_path + ".XXXXXX";
     int fd = mkostemp(&temporary[0], O_CLOEXEC);

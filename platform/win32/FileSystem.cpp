@@ -87,7 +87,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-bool CreateFolderWithParents(const std::string& path)
+bool CreateFolderWithParents(const std::string& path, unsigned mode)
 {
     std::string native = NativePath(path.c_str());
     if (native.empty()) {
@@ -108,7 +108,7 @@ bool CreateFolderWithParents(const std::string& path)
             }
             continue;
         }
-        if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+        if (mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
             SetLastErrorFromErrno();
             return false;
         }

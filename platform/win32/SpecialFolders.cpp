@@ -74,7 +74,11 @@ HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath)
         return E_FAIL;
     if (folder.size() >= MAX_PATH)
         return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
-    if ((csidl & CSIDL_FLAG_CREATE) != 0 && !win32::CreateFolderWithParents(folder))
+    // The application-data folders hold settings, which may hold passwords:
+    // made for the user alone, as the XDG rules make them.
+    const int kind = csidl & ~CSIDL_FLAG_MASK;
+    const unsigned mode = kind == CSIDL_APPDATA || kind == CSIDL_LOCAL_APPDATA ? 0700 : 0777;
+    if ((csidl & CSIDL_FLAG_CREATE) != 0 && !win32::CreateFolderWithParents(folder, mode))
         return HRESULT_FROM_WIN32(GetLastError());
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))

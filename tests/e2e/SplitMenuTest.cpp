@@ -89,10 +89,15 @@ TEST_F(SplitMenuTest, EqualPagesAndTheSettingsComeBackNextTime)
     EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10}})) << m_transcript;
     EXPECT_TRUE(Shows("1501 \"Results message\" static \"Operation completed successfully.\\nNumber of documents created: 4\""))
         << m_transcript;
-    // The settings file holds the split settings, readable by its owner only.
+    // The settings file holds the split settings, readable by its owner
+    // only, in folders made for its owner alone.
     struct stat info {};
     ASSERT_EQ(stat(SettingsFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    for (const char* folder : {"appdata", "appdata/Tolvane", "appdata/Tolvane/Morvantis"}) {
+        ASSERT_EQ(stat(m_dir.File(folder).c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
     std::string json = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --cab-to-json " +
                                                ShellQuote(SettingsFile()));
     EXPECT_NE(json.find("\"EqualPagesNumber\": 3"), std::string::npos) << json;

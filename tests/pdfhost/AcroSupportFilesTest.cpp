@@ -75,8 +75,30 @@ TEST_F(AcroSupportFilesTest, WriteGoesThroughAnOwnerOnlyTemporaryThatReplacesThe
     EXPECT_EQ(testsupport::ReadFile(target), "{\n  \"value\": 42\n}\n");
     EXPECT_FALSE(fs::exists(temporaries[0]));
     ::stat(target.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     AS::ReleasePath(host::ASFileSys{}, path);
+}
+
+// A file the write replaces keeps its owner's permissions and loses those
+// of group and others: it may hold passwords.
+TEST_F(AcroSupportFilesTest, ReplacedFileKeepsOnlyItsOwnersPermissions)
+{
+    const std::pair<mode_t, mode_t> cases[] = {{0644, 0600}, {0666, 0600}, {0600, 0600}, {0700, 0700}, {0604, 0600}};
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before);
+        const std::string target = m_dir.File("replaced.cab");
+        testsupport::WriteFile(target, "old");
+        ::chmod(target.c_str(), before);
+        host::ASPath path = Path(target);
+        host::ASFile file{};
+        ASSERT_EQ(AS::OpenFile(host::ASFileSys{}, path, host::kFileWrite | host::kFileCreate, &file), host::kNoError);
+        WriteCabinet(file, 7);
+        ASSERT_EQ(AS::CloseFile(file), host::kNoError);
+        AS::ReleasePath(host::ASFileSys{}, path);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, after);
+    }
 }
 
 TEST(AcroSupportFilesAbandonTest, WriteNeverClosedLeavesTheTargetAsItWas)

@@ -180,6 +180,11 @@ TEST_F(SplitCommandTest, FilesHoldingPasswordsAreReadableByTheirOwnerOnly)
     ASSERT_TRUE(SaveCabToFile(settingsPath.c_str(), m_cab));
     ASSERT_EQ(stat(settingsPath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A profile others could read is theirs no more once written again.
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    ASSERT_TRUE(command.SaveToFile(path.c_str()));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     EXPECT_FALSE(back.LoadFromFile(dir.File("missing.cfs").c_str()));
     testsupport::WriteFile(dir.File("damaged.cfs"), "{\"SplitMode\": 2, ");

@@ -165,9 +165,11 @@ namespace win32 {
 std::string NativePath(const char* path);
 std::string NativePath(const char16_t* path);
 
-// Makes the folder and every missing folder above it; true when it exists
-// afterwards (as a folder). On failure GetLastError tells why.
-bool CreateFolderWithParents(const std::string& path);
+// Makes the folder and every missing folder above it, each with the mode
+// (less the umask; 0700 for folders of settings, which may hold
+// passwords); true when it exists afterwards (as a folder). Folders that
+// are there keep their mode. On failure GetLastError tells why.
+bool CreateFolderWithParents(const std::string& path, unsigned mode = 0777);
 
 // The POSIX descriptor of an open file handle (still owned by the handle),
 // or -1 when the handle is not an open file.

@@ -94,6 +94,10 @@ bool CreateFolderWithParents(const std::string& path, unsigned mode)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
+    // Most calls name a folder that is already there: one look.
+    struct stat whole {};
+    if (stat(native.c_str(), &whole) == 0 && S_ISDIR(whole.st_mode))
+        return true;
     std::size_t position = 0;
     while (position != std::string::npos) {
         position = native.find('/', position + 1);

@@ -264,6 +264,7 @@ public:
                 block = kept->first;
                 m_kept.erase(kept);
                 m_sizes.emplace(block, mapped);
+                Publish(block, mapped);
                 m_count.store(m_sizes.size(), std::memory_order_relaxed);
             }
         }
@@ -282,14 +283,24 @@ public:
             return nullptr;
         std::lock_guard<std::mutex> hold(m_lock);
         m_sizes.emplace(block, mapped);
+        Publish(block, mapped);
         m_count.store(m_sizes.size(), std::memory_order_relaxed);
         return block;
     }
 
-    // The mapped size of a block in use that was mapped here, or 0.
+    // The mapped size of a block in use that was mapped here, or 0. Every
+    // block the engine frees or resizes is asked about, from every thread:
+    // the blocks in use are found without the lock while they fit the
+    // published slots.
     size_t SizeOf(const void* block)
     {
         if (m_count.load(std::memory_order_relaxed) == 0)
+            return 0;
+        for (size_t i = 0; i < kSlots; ++i) {
+            if (m_slots[i].load(std::memory_order_acquire) == block)
+                return m_slotSizes[i].load(std::memory_order_relaxed);
+        }
+        if (m_unpublished.load(std::memory_order_acquire) == 0)
             return 0;
         std::lock_guard<std::mutex> hold(m_lock);
         auto found = m_sizes.find(const_cast<void*>(block));
@@ -302,6 +313,7 @@ public:
         {
             std::lock_guard<std::mutex> hold(m_lock);
             m_sizes.erase(block);
+            Withdraw(block);
             m_count.store(m_sizes.size(), std::memory_order_relaxed);
             if (mapped <= kLargestKept) {
                 m_kept.emplace_back(block, mapped);
@@ -321,7 +333,33 @@ public:
     }
 
 private:
+    // Under the lock: the block in a free slot, or counted as unpublished.
+    void Publish(void* block, size_t mapped)
+    {
+        for (size_t i = 0; i < kSlots; ++i) {
+            if (m_slots[i].load(std::memory_order_relaxed) == nullptr) {
+                m_slotSizes[i].store(mapped, std::memory_order_relaxed);
+                m_slots[i].store(block, std::memory_order_release);
+                return;
+            }
+        }
+        m_unpublished.fetch_add(1, std::memory_order_release);
+    }
+
+    // Under the lock: the block's slot freed, or its count taken back.
+    void Withdraw(void* block)
+    {
+        for (size_t i = 0; i < kSlots; ++i) {
+            if (m_slots[i].load(std::memory_order_relaxed) == block) {
+                m_slots[i].store(nullptr, std::memory_order_release);
+                return;
+            }
+        }
+        m_unpublished.fetch_sub(1, std::memory_order_release);
+    }
+
     static constexpr size_t kPage = 4096;
+    static constexpr size_t kSlots = 32;
     static constexpr size_t kKept = 4;
     static constexpr size_t kLargestKept = 256 * 1024;
     static constexpr int kReleasedReuses = 4;
@@ -331,6 +369,9 @@ private:
     // Times each kept or reused block has been taken again.
     std::unordered_map<void*, int> m_reuses;
     std::atomic<size_t> m_count{0};
+    std::atomic<void*> m_slots[kSlots] = {};
+    std::atomic<size_t> m_slotSizes[kSlots] = {};
+    std::atomic<size_t> m_unpublished{0};
 };
 
 }  // namespace

@@ -65,6 +65,19 @@ protected:
         return status;
     }
 
+    // Runs the sequence file unattended, with the program's settings in
+    // "seqapp"; its status, the transcript in m_transcript.
+    int RunUnattended(const std::string& sequence)
+    {
+        int status = -1;
+        testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
+                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                    ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+        return status;
+    }
+
     // The split command cabinet becomes the menu's last split settings.
     void StoreLastSettings(const std::string& params)
     {
@@ -253,13 +266,7 @@ TEST_F(SplitFaultsTest, OutputsThatMetErrorsFailTheRunInEveryMode)
         "<Item name='AppendDocumentPath' type='text' value='" + missing + "'/></Items></Items></Items></Command>"
         "</Group></Workflow>");
     testsupport::RunCommand("mkdir -p " + ShellQuote(OutFolder()));
-    int status = -1;
-    testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
-                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
-                                ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
-                            &status);
-    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_EQ(RunUnattended(sequence), 1) << m_transcript;
     EXPECT_TRUE(Contains(LastLine(), "failed: 1 of 1 input files had problems; the first: " + input)) << m_transcript;
     EXPECT_TRUE(Contains(LastLine(), reason)) << m_transcript;
     const std::string programLog = testsupport::ReadFile(m_dir.File("seqapp/Tolvane/Morvantis/Morvantis.log"));
@@ -518,13 +525,7 @@ TEST_F(SplitFaultsTest, ADocumentOpenedWithoutAPageItCannotReadFailsTheRunInEver
         "<Item name='BaseFilename' type='text' value='part'/></Items>"
         "<Items name='OutputSettings'><Item name='EqualPagesNumber' type='integer' value='1'/></Items></Items></Items>"
         "</Command></Group></Workflow>");
-    int status = -1;
-    testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
-                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
-                                ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
-                            &status);
-    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
-    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_EQ(RunUnattended(sequence), 1) << m_transcript;
     EXPECT_TRUE(failsNaming("pdfhost: \"unattended run\": failed: " + named)) << m_transcript;
     EXPECT_EQ(SplitOutputPages(OutFolder()), (Pages{{1}, {2}})) << m_transcript;
 

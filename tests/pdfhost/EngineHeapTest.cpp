@@ -105,6 +105,52 @@ struct Live {
     unsigned char tag;
 };
 
+// Blocks of zeros made, resized and freed by several threads at once, more
+// of them alive than the heap tracks without its lock: each comes as zeros,
+// keeps its bytes through a resize and is told apart from every other block.
+TEST(EngineHeapTest, BlocksOfZerosOfSeveralThreadsComeAsZerosAndKeepTheirBytes)
+{
+    constexpr int kThreads = 4;
+    constexpr int kAlive = 12;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::vector<Live> alive;
+            for (int round = 0; round < 60; ++round) {
+                const size_t size = EngineHeap::kLargestZeroMapped * static_cast<size_t>(1 + (round + t) % 3) + 64;
+                const auto tag = static_cast<unsigned char>(1 + (t * 60 + round) % 250);
+                void* block = EngineHeap::AllocateZeroed(size);
+                if (block == nullptr || !Holds(block, size, 0)) {
+                    ++failures[t];
+                    continue;
+                }
+                Fill(block, size, tag);
+                alive.push_back({block, size, tag});
+                if (alive.size() > kAlive) {
+                    Live& grown = alive[static_cast<size_t>(round) % alive.size()];
+                    grown.block = EngineHeap::Reallocate(grown.block, grown.size + 4096);
+                    if (grown.block == nullptr || !Holds(grown.block, grown.size, grown.tag))
+                        ++failures[t];
+                    else
+                        Fill(grown.block, grown.size += 4096, grown.tag);
+                    EngineHeap::Free(alive.front().block);
+                    alive.erase(alive.begin());
+                }
+            }
+            for (const Live& live : alive) {
+                if (!Holds(live.block, live.size, live.tag))
+                    ++failures[t];
+                EngineHeap::Free(live.block);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(failures[t], 0) << "thread " << t;
+}
+
 TEST(EngineHeapTest, LiveBlocksNeverShareMemoryWhicheverThreadsMakeAndFreeThem)
 {
     constexpr int kThreads = 4;

@@ -256,24 +256,21 @@ public:
     {
         const size_t mapped = (size + kPage - 1) / kPage * kPage;
         void* block = nullptr;
+        int reuses = 0;
         {
             std::lock_guard<std::mutex> hold(m_lock);
             auto kept = std::find_if(m_kept.begin(), m_kept.end(),
-                                     [&](const std::pair<void*, size_t>& k) { return k.second == mapped; });
+                                     [&](const Mapping& k) { return k.mapped == mapped; });
             if (kept != m_kept.end()) {
-                block = kept->first;
+                block = kept->block;
+                reuses = kept->reuses;
                 m_kept.erase(kept);
-                m_sizes.emplace(block, mapped);
+                m_sizes.emplace(block, Mapping{block, mapped, reuses + 1});
                 Publish(block, mapped);
                 m_count.store(m_sizes.size(), std::memory_order_relaxed);
             }
         }
         if (block != nullptr) {
-            int reuses;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                reuses = m_reuses[block]++;
-            }
             if (reuses >= kReleasedReuses || ::madvise(block, mapped, MADV_DONTNEED) != 0)
                 std::memset(block, 0, mapped);
             return block;
@@ -282,7 +279,7 @@ public:
         if (block == MAP_FAILED)
             return nullptr;
         std::lock_guard<std::mutex> hold(m_lock);
-        m_sizes.emplace(block, mapped);
+        m_sizes.emplace(block, Mapping{block, mapped, 0});
         Publish(block, mapped);
         m_count.store(m_sizes.size(), std::memory_order_relaxed);
         return block;
@@ -304,35 +301,39 @@ public:
             return 0;
         std::lock_guard<std::mutex> hold(m_lock);
         auto found = m_sizes.find(const_cast<void*>(block));
-        return found != m_sizes.end() ? found->second : 0;
+        return found != m_sizes.end() ? found->second.mapped : 0;
     }
 
     void Unmap(void* block, size_t mapped)
     {
-        std::pair<void*, size_t> unmapped{nullptr, 0};
+        Mapping unmapped{block, mapped, 0};
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_sizes.erase(block);
+            auto found = m_sizes.find(block);
+            const Mapping freed = found != m_sizes.end() ? found->second : unmapped;
+            if (found != m_sizes.end())
+                m_sizes.erase(found);
             Withdraw(block);
             m_count.store(m_sizes.size(), std::memory_order_relaxed);
             if (mapped <= kLargestKept) {
-                m_kept.emplace_back(block, mapped);
+                m_kept.push_back(freed);
                 if (m_kept.size() <= kKept)
                     return;
                 unmapped = m_kept.front();
                 m_kept.erase(m_kept.begin());
-            } else {
-                unmapped = {block, mapped};
             }
         }
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_reuses.erase(unmapped.first);
-        }
-        ::munmap(unmapped.first, unmapped.second);
+        ::munmap(unmapped.block, unmapped.mapped);
     }
 
 private:
+    // A mapped block, its size and the times it has been taken again.
+    struct Mapping {
+        void* block;
+        size_t mapped;
+        int reuses;
+    };
+
     // Under the lock: the block in a free slot, or counted as unpublished.
     void Publish(void* block, size_t mapped)
     {
@@ -364,10 +365,8 @@ private:
     static constexpr size_t kLargestKept = 256 * 1024;
     static constexpr int kReleasedReuses = 4;
     std::mutex m_lock;
-    std::unordered_map<void*, size_t> m_sizes;
-    std::vector<std::pair<void*, size_t>> m_kept;
-    // Times each kept or reused block has been taken again.
-    std::unordered_map<void*, int> m_reuses;
+    std::unordered_map<void*, Mapping> m_sizes;
+    std::vector<Mapping> m_kept;
     std::atomic<size_t> m_count{0};
     std::atomic<void*> m_slots[kSlots] = {};
     std::atomic<size_t> m_slotSizes[kSlots] = {};

@@ -72,7 +72,86 @@ CString WithoutTrailingSeparators(LPCSTR path)
     return trimmed;
 }
 
+// Gives the file the name only while nothing has it: 0, or -1 with errno
+// (EEXIST when the name is taken).
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // No no-replace rename on this file system: a hard link refuses to
+        // replace as well.
+        result = ::link(from.c_str(), to.c_str());
+        if (result == 0)
+            ::unlink(from.c_str());
+    }
+    return result;
+}
+
+// A private folder is its writer's alone: whatever a writer left there goes
+// with it (links are removed, never followed). Emptied by the moves, it
+// just goes.
+void RemovePrivateFolder(const std::string& privateFolder)
+{
+    if (privateFolder.empty())
+        return;
+    if (::rmdir(privateFolder.c_str()) != 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(privateFolder, ignored);
+    }
+}
+
+// The folder of the path as the key of a kept private folder.
+std::string FolderKey(const CString& path)
+{
+    return win32::NativePath(GetFolderWithBackslash(path));
+}
+
+thread_local CNewFileStaging* t_staging = nullptr;
+
 }  // namespace
+
+CNewFileStaging::CNewFileStaging() : m_previous(t_staging)
+{
+    t_staging = this;
+}
+
+CNewFileStaging::~CNewFileStaging()
+{
+    Release();
+    t_staging = m_previous;
+}
+
+CNewFileStaging* CNewFileStaging::Current()
+{
+    return t_staging;
+}
+
+const std::string& CNewFileStaging::PrivateFolderFor(const std::string& folder) const
+{
+    static const std::string none;
+    return !m_privateFolder.empty() && m_folder == folder ? m_privateFolder : none;
+}
+
+void CNewFileStaging::Keep(const std::string& folder, const std::string& privateFolder)
+{
+    if (privateFolder != m_privateFolder)
+        RemovePrivateFolder(m_privateFolder);
+    m_folder = folder;
+    m_privateFolder = privateFolder;
+}
+
+void CNewFileStaging::Release()
+{
+    RemovePrivateFolder(m_privateFolder);
+    m_folder.clear();
+    m_privateFolder.clear();
+}
+
+bool NewFileFolderIsStaged(LPCSTR path)
+{
+    const CNewFileStaging* staging = CNewFileStaging::Current();
+    return staging != nullptr && path != nullptr && !staging->PrivateFolderFor(FolderKey(path)).empty();
+}
 
 bool PathEntryExists(LPCSTR path)
 {
@@ -141,16 +220,7 @@ bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CS
     }
     CString candidate = path;
     for (int n = 1; n <= kMaxNumber; ++n) {
-        const std::string to = win32::NativePath(candidate);
-        int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // No no-replace rename on this file system: a hard link refuses
-            // to replace as well.
-            result = ::link(from.c_str(), to.c_str());
-            if (result == 0)
-                ::unlink(from.c_str());
-        }
-        if (result == 0) {
+        if (RenameNoReplace(from, win32::NativePath(candidate)) == 0) {
             path = candidate;
             return true;
         }
@@ -169,16 +239,11 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
 {
     error.Empty();
     const CString target = path;
-    if (bReplace) {
-        // A device or a pipe at the name (not a link) takes the bytes in
-        // place, as the host writes one.
-        struct stat status {};
-        if (::lstat(win32::NativePath(target).c_str(), &status) == 0 &&
-            (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode)))
-            return writer(target);
-    }
+    const std::string nativeTarget = win32::NativePath(target);
     const CString folder = GetFolderWithBackslash(target);
-    std::string privateFolder;
+    const std::string folderKey = win32::NativePath(folder);
+    CNewFileStaging* const staging = CNewFileStaging::Current();
+    std::string privateFolder = staging != nullptr ? staging->PrivateFolderFor(folderKey) : std::string();
     for (int attempt = 0; privateFolder.empty(); ++attempt) {
         const std::string candidate = win32::NativePath(folder + ".new-" + RandomPart().c_str());
         if (::mkdir(candidate.c_str(), 0700) == 0)
@@ -188,43 +253,61 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
             return false;
         }
     }
+    if (staging != nullptr)
+        staging->Keep(folderKey, privateFolder);
     const std::string staged = privateFolder + "/" + win32::NativePath(GetFileName(target));
     bool ok = writer(staged.c_str());
-    struct stat status {};
-    if (ok && (::lstat(staged.c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        error = target + ": the file was not written";
-        ok = false;
-    }
-    if (ok && bReplace) {
-        // A file replaced keeps its mode and is never lost: the new bytes
-        // reach the disk before it goes. A new name has nothing to lose.
-        struct stat old {};
-        if (::lstat(win32::NativePath(target).c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            ::chmod(staged.c_str(), old.st_mode & 07777);
-            const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0 || ::fsync(fd) != 0) {
-                error = Reason(target, errno);
-                ok = false;
-            }
-            if (fd >= 0)
-                ::close(fd);
+    // A name nobody has is taken while it is still free, replacing or not;
+    // what is at it otherwise is looked at below.
+    bool placed = false;
+    if (ok) {
+        if (RenameNoReplace(staged, nativeTarget) == 0) {
+            placed = true;
+        } else if (errno != EEXIST) {
+            const int failure = errno;
+            struct stat status {};
+            error = ::lstat(staged.c_str(), &status) != 0 ? target + ": the file was not written"
+                                                          : Reason(target, failure);
+            ok = false;
         }
     }
-    if (ok) {
-        CString placed = target;
-        ok = PublishTemporaryFile(staged.c_str(), placed, bReplace, error);
+    if (ok && !placed && bReplace) {
+        struct stat old {};
+        if (::lstat(nativeTarget.c_str(), &old) == 0) {
+            if (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode)) {
+                // A device or a pipe at the name (not a link) takes the
+                // bytes in place, as the host writes one.
+                ::unlink(staged.c_str());
+                ok = writer(target);
+                placed = true;
+            } else if (S_ISREG(old.st_mode)) {
+                // A file replaced keeps its mode and is never lost: the new
+                // bytes reach the disk before it goes.
+                ::chmod(staged.c_str(), old.st_mode & 07777);
+                const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                if (fd < 0 || ::fsync(fd) != 0) {
+                    error = Reason(target, errno);
+                    ok = false;
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    }
+    if (ok && !placed) {
+        CString name = target;
+        ok = PublishTemporaryFile(staged.c_str(), name, bReplace, error);
         if (ok)
-            path = placed;
+            path = name;
         else
             error.Replace(staged.c_str(), target);
     }
-    // The private folder is the writer's alone: whatever it left there goes
-    // with it (links are removed, never followed). Emptied by the move, it
-    // just goes.
-    if (::rmdir(privateFolder.c_str()) != 0) {
-        std::error_code ignored;
-        std::filesystem::remove_all(privateFolder, ignored);
-    }
+    // A failed writer's private folder goes with whatever it left; a kept
+    // one waits for the next file of its folder.
+    if (staging == nullptr)
+        RemovePrivateFolder(privateFolder);
+    else if (!ok)
+        staging->Release();
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "mfc/String.h"
 
@@ -38,11 +39,48 @@ bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CS
 // path (".new-<random>", mode 0700), and what it wrote is then given the
 // path's name as PublishTemporaryFile does (with bReplace, a regular file
 // replaced keeps its mode and the new bytes reach the disk first; a device
-// or a pipe at the name is written in place). path receives the name used. False when the writer fails (error empty: its own
-// error stands) or the file cannot be put in place (the reason in error);
-// nothing is left behind either way.
+// or a pipe at the name is written in place, the writer given its name).
+// path receives the name used. False when the writer fails (error empty:
+// its own error stands) or the file cannot be put in place (the reason in
+// error); nothing is left behind either way.
 bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
                          CString& error);
+
+// While one lives on a thread, WriteNewFileThrough there keeps the private
+// folder it made for the files of one folder and gives it to the next file
+// written into that folder, instead of making and removing one a file (a
+// run that writes thousands of outputs into one folder). Only the folder
+// of the last file is kept: a file for another folder removes it. A writer
+// that fails takes its private folder with it, and the last one goes when
+// the scope ends. Scopes nest; the innermost is the one used.
+class CNewFileStaging
+{
+public:
+    CNewFileStaging();
+    ~CNewFileStaging();
+    CNewFileStaging(const CNewFileStaging&) = delete;
+    CNewFileStaging& operator=(const CNewFileStaging&) = delete;
+
+    // The scope of this thread, or null.
+    static CNewFileStaging* Current();
+
+    // The private folder kept for the folder (native, ending with '/'), or
+    // an empty string.
+    const std::string& PrivateFolderFor(const std::string& folder) const;
+    // Keeps the private folder for the folder, removing the one kept before.
+    void Keep(const std::string& folder, const std::string& privateFolder);
+    // Removes the private folder kept, with anything left in it.
+    void Release();
+
+private:
+    CNewFileStaging* m_previous;
+    std::string m_folder;
+    std::string m_privateFolder;
+};
+
+// A file for the path would be written through a private folder kept by
+// the thread's CNewFileStaging: the path's folder stands.
+bool NewFileFolderIsStaged(LPCSTR path);
 
 // Copies the file into a new file at the path, or at its first free
 // numbered form (nothing at the name, a link included, is replaced or

@@ -133,7 +133,9 @@ bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CStrin
     if (!HasDocument() || path.IsEmpty())
         return false;
     const CString target = path;
-    CreateParentFolder(target);
+    // A folder whose private folder is kept stands already.
+    if (!NewFileFolderIsStaged(target))
+        CreateParentFolder(target);
     CString staged;
     CString error;
     const bool written = WriteNewFileThrough(

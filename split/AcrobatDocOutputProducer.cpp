@@ -88,6 +88,8 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     m_pOutputEntries = &entries;
     m_strOutputFolderSaved.Empty();
 
+    // The outputs of one folder are written through one private folder.
+    CNewFileStaging staging;
     // The cancel or failure stays the host's current error for the caller.
     const host::FrameResult produced = host::RunInFrame([&] {
         const int count = static_cast<int>(groups.GetSize());

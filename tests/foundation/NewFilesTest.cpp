@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "BestEffortTextFile.h"
@@ -70,6 +72,135 @@ TEST(NewFilesTest, PublishingReplacesOnlyWhenAskedAndNeverAFolder)
     EXPECT_FALSE(testsupport::FileExists(dir.File("elsewhere.txt")));
     EXPECT_EQ(testsupport::ReadFile(dir.File("folder_1.txt")), "folder.txt");
     EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.*' -type f"), "");
+}
+
+// A writer that opens its path by name, as the host's save does (a link at
+// the name would be followed); `meanwhile` runs before it writes.
+std::function<bool(LPCSTR)> NamedWriter(const std::string& text, std::string* staged = nullptr,
+                                        const std::function<void()>& meanwhile = {})
+{
+    return [=](LPCSTR path) {
+        if (staged != nullptr)
+            *staged = path;
+        if (meanwhile)
+            meanwhile();
+        testsupport::WriteFile(path, text);
+        return true;
+    };
+}
+
+std::string Listing(const std::string& folder)
+{
+    return testsupport::RunCommand("ls -A " + ShellQuote(folder));
+}
+
+// Within a staging scope the files of one folder are written through one
+// private folder; a file for another folder takes the previous one away, a
+// failing writer takes its own with what it left, and the scope's end
+// leaves only the files.
+TEST(NewFilesTest, AStagingScopeKeepsOnePrivateFolderAndLeavesNothing)
+{
+    testsupport::TempDir dir;
+    testsupport::RunCommand("mkdir " + ShellQuote(dir.File("sub")));
+    {
+        CNewFileStaging staging;
+        std::string first, second;
+        CString error;
+        CString path = dir.File("a.pdf").c_str();
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("a", &first), error)) << error.GetString();
+        EXPECT_TRUE(NewFileFolderIsStaged(dir.File("b.pdf").c_str()));
+        EXPECT_FALSE(NewFileFolderIsStaged(dir.File("sub/b.pdf").c_str()));
+        path = dir.File("b.pdf").c_str();
+        ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("b", &second), error)) << error.GetString();
+        EXPECT_EQ(GetFolderWithBackslash(first.c_str()), GetFolderWithBackslash(second.c_str()));
+        EXPECT_EQ(testsupport::ReadFile(dir.File("b.pdf")), "b");
+
+        path = dir.File("sub/c.pdf").c_str();
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("c"), error)) << error.GetString();
+        EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
+
+        path = dir.File("sub/d.pdf").c_str();
+        const bool failed = WriteNewFileThrough(
+            path, false,
+            [](LPCSTR staged) {
+                testsupport::WriteFile(staged, "partial");
+                return false;
+            },
+            error);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\n");
+        path = dir.File("sub/d.pdf").c_str();
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("d"), error)) << error.GetString();
+    }
+    EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
+    EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\nd.pdf\n");
+    EXPECT_EQ(testsupport::ReadFile(dir.File("sub/d.pdf")), "d");
+    EXPECT_EQ(CNewFileStaging::Current(), nullptr);
+}
+
+// What comes to the name while the writer runs is never written through
+// nor lost: without replacing the file takes the next numbered name; when
+// replacing, a link is replaced (not followed), a file is replaced and a
+// folder stays. The same with and without a staging scope.
+TEST(NewFilesTest, WhatComesToTheNameMeanwhileIsNeverWrittenThrough)
+{
+    struct Case {
+        const char* what;
+        const char* make;  // shell command run in the folder while writing
+        bool bReplace;
+        const char* name;  // where the new bytes end up
+        const char* kept;  // what stays at "out.pdf" when not the new bytes
+    };
+    const Case cases[] = {
+        {"link, keeping", "ln -s outside.pdf out.pdf", false, "out_1.pdf", nullptr},
+        {"file, keeping", "echo old > out.pdf", false, "out_1.pdf", "old\n"},
+        {"link, replacing", "ln -s outside.pdf out.pdf", true, "out.pdf", nullptr},
+        {"file, replacing", "echo old > out.pdf", true, "out.pdf", nullptr},
+        {"folder, replacing", "mkdir out.pdf", true, "out_1.pdf", nullptr},
+    };
+    for (const bool scoped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (scoped ? ", in a staging scope" : ""));
+            testsupport::TempDir dir;
+            std::optional<CNewFileStaging> staging;
+            if (scoped)
+                staging.emplace();
+            CString path = dir.File("out.pdf").c_str();
+            CString error;
+            const std::string make = "cd " + ShellQuote(dir.Path()) + " && " + c.make;
+            ASSERT_TRUE(WriteNewFileThrough(path, c.bReplace,
+                                            NamedWriter("new", nullptr, [&] { testsupport::RunCommand(make); }), error))
+                << error.GetString();
+            staging.reset();
+            EXPECT_EQ(std::string(path), dir.File(c.name));
+            EXPECT_EQ(testsupport::ReadFile(dir.File(c.name)), "new");
+            EXPECT_EQ(Link(dir.File(c.name)), "");
+            EXPECT_FALSE(testsupport::FileExists(dir.File("outside.pdf")));
+            if (c.kept != nullptr) {
+                EXPECT_EQ(testsupport::ReadFile(dir.File("out.pdf")), c.kept);
+            }
+            EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.*'"), "");
+        }
+    }
+}
+
+// A pipe at the name, when replacing, is given the bytes in place and stays
+// a pipe.
+TEST(NewFilesTest, APipeAtTheNameIsWrittenInPlace)
+{
+    testsupport::TempDir dir;
+    const std::string pipe = dir.File("out.pdf");
+    testsupport::RunCommand("mkfifo " + ShellQuote(pipe) + " && (cat " + ShellQuote(pipe) + " > " +
+                            ShellQuote(dir.File("read.txt")) + " 2>/dev/null &)");
+    CNewFileStaging staging;
+    CString path = pipe.c_str();
+    CString error;
+    ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("new"), error)) << error.GetString();
+    EXPECT_EQ(std::string(path), pipe);
+    for (int i = 0; i < 200 && testsupport::ReadFile(dir.File("read.txt")) != "new"; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(testsupport::ReadFile(dir.File("read.txt")), "new");
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -type p -name out.pdf | wc -l"), "1\n");
 }
 
 // A text file opened new is not under its name until closed complete;

@@ -252,7 +252,7 @@ public:
         return *mappings;
     }
 
-    void* Map(size_t size)
+    void* Map(size_t size, size_t keepFrom, size_t keepLength)
     {
         const size_t mapped = (size + kPage - 1) / kPage * kPage;
         void* block = nullptr;
@@ -271,8 +271,15 @@ public:
             }
         }
         if (block != nullptr) {
-            if (reuses >= kReleasedReuses || ::madvise(block, mapped, MADV_DONTNEED) != 0)
+            if (keepLength != 0 && keepFrom + keepLength <= size) {
+                // Around a buffer left as it was, the few bytes to clear
+                // cost less than giving pages back and taking them again.
+                auto* bytes = static_cast<unsigned char*>(block);
+                std::memset(bytes, 0, keepFrom);
+                std::memset(bytes + keepFrom + keepLength, 0, mapped - keepFrom - keepLength);
+            } else if (reuses >= kReleasedReuses || ::madvise(block, mapped, MADV_DONTNEED) != 0) {
                 std::memset(block, 0, mapped);
+            }
             return block;
         }
         block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -375,10 +382,10 @@ private:
 
 }  // namespace
 
-void* EngineHeap::AllocateZeroed(size_t size)
+void* EngineHeap::AllocateZeroed(size_t size, size_t keepFrom, size_t keepLength)
 {
     if (size >= kLargestZeroMapped && Stretch::Get().Reserved()) {
-        if (void* block = ZeroMappings::Get().Map(size))
+        if (void* block = ZeroMappings::Get().Map(size, keepFrom, keepLength))
             return block;
     }
     return std::calloc(size == 0 ? 1 : size, 1);

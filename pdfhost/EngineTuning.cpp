@@ -9,6 +9,9 @@
 // - A large block of zeros (a document's lexing buffer of 64 kB among them)
 //   is mapped on its own (EngineHeap::AllocateZeroed): only the pages
 //   written are committed, instead of every page being cleared up front.
+//   A PDF document's block taken again is cleared around that buffer,
+//   which the lexer fills before it reads (a split makes a document for
+//   every output).
 // - A hash table the engine makes (its store of decoded objects, its
 //   colour spaces, a page's resources) starts with at most
 //   kLargestFirstHashSize entries rather than the thousands it asks for,
@@ -19,6 +22,7 @@
 // - While a GlyphAdvanceCache lives, a glyph's advance is measured alone,
 //   the first time it is asked for, the way the engine measures it.
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 #include <zlib.h>
 
 #include <ft2build.h>
@@ -32,8 +36,10 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,13 +176,33 @@ __attribute__((visibility("hidden"))) float __wrap_fz_advance_glyph(fz_context* 
     return CachedAdvance(ctx, font, glyph, wmode);
 }
 
+// The size of the document whose block the engine is about to ask for on
+// this thread, or 0.
+thread_local size_t t_newDocumentSize = 0;
+
+void* __real_fz_new_document_of_size(fz_context* ctx, int size);
+
+__attribute__((visibility("hidden"))) void* __wrap_fz_new_document_of_size(fz_context* ctx, int size)
+{
+    t_newDocumentSize = size > 0 ? static_cast<size_t>(size) : 0;
+    void* document = __real_fz_new_document_of_size(ctx, size);
+    t_newDocumentSize = 0;
+    return document;
+}
+
 void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
 
 __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, size_t count, size_t size)
 {
+    // Only the document's own block is the document (taken at once: a
+    // failure that skips the reset above leaves nothing behind).
+    const size_t documentSize = std::exchange(t_newDocumentSize, 0);
     if (count != 0 && size != 0 && count <= SIZE_MAX / size &&
         count * size >= pdfhost::EngineHeap::kLargestZeroMapped && pdfhost::AllocatesFromEngineHeap(ctx)) {
-        if (void* block = pdfhost::EngineHeap::AllocateZeroed(count * size))
+        const bool pdfDocument = count * size == documentSize && documentSize == sizeof(pdf_document);
+        const size_t keepFrom = pdfDocument ? offsetof(pdf_document, lexbuf) + offsetof(pdf_lexbuf_large, buffer) : 0;
+        const size_t keepLength = pdfDocument ? sizeof(pdf_lexbuf_large::buffer) : 0;
+        if (void* block = pdfhost::EngineHeap::AllocateZeroed(count * size, keepFrom, keepLength))
             return block;
     }
     // Small blocks, and any the system refuses here: the engine's own way,

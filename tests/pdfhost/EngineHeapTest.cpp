@@ -97,6 +97,19 @@ TEST(EngineHeapTest, ZeroedBlocksHoldZerosAndKeepTheirBytesThroughEveryResize)
         Fill(block, size, static_cast<unsigned char>(round + 1));
         EngineHeap::Free(block);
     }
+    // A block with a buffer left as it was comes back with zeros around it,
+    // however often it is taken again.
+    const size_t keepFrom = 1000;
+    const size_t keepLength = EngineHeap::kLargestZeroMapped * 2;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        auto* block = static_cast<unsigned char*>(EngineHeap::AllocateZeroed(size, keepFrom, keepLength));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(Holds(block, keepFrom, 0));
+        EXPECT_TRUE(Holds(block + keepFrom + keepLength, size - keepFrom - keepLength, 0));
+        Fill(block, size, static_cast<unsigned char>(round + 1));
+        EngineHeap::Free(block);
+    }
 }
 
 struct Live {

@@ -41,8 +41,11 @@ public:
     // a small document never fills costs nothing. A few freed ones are kept
     // for the next blocks of their size and cleared again. Freed and resized
     // as the others. Null when the system has no memory for it.
+    // The bytes from keepFrom on, keepLength of them, are a buffer its user
+    // fills before reading: a block taken again leaves them as they were
+    // (zeros or not) and clears only the rest.
     static constexpr size_t kLargestZeroMapped = 32 * 1024;
-    static void* AllocateZeroed(size_t size);
+    static void* AllocateZeroed(size_t size, size_t keepFrom = 0, size_t keepLength = 0);
 
     // Whether small blocks come from the reserved stretch (false in the
     // sanitizer builds and when the reservation failed).

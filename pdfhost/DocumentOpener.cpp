@@ -68,6 +68,9 @@ struct WindowStream {
     // FileStreamChanged), and its path (owned, may be null).
     bool identified = false;
     FileIdentity opened;
+    // Bytes were read since FileStreamChanged last found the file as it
+    // was: a change after which nothing was read has reached nothing yet.
+    bool readSinceCheck = true;
     char* path = nullptr;
     unsigned char window[kWindowSize];
 };
@@ -79,6 +82,7 @@ int NextWindow(fz_context* ctx, fz_stream* stm, size_t)
     auto* state = static_cast<WindowStream*>(stm->state);
     const size_t size = state->afterSeek ? kFirstBlockSize : sizeof state->window;
     state->afterSeek = false;
+    state->readSinceCheck = true;
     ssize_t got;
     do
         got = ::pread(state->fd, state->window, size, static_cast<off_t>(stm->pos));
@@ -286,9 +290,14 @@ bool FileStreamChanged(fz_stream* stream)
 {
     if (!IsFileStream(stream))
         return false;
-    const auto* state = static_cast<const WindowStream*>(stream->state);
+    auto* state = static_cast<WindowStream*>(stream->state);
+    if (!state->identified || !state->readSinceCheck)
+        return false;
     FileIdentity now;
-    return state->identified && (!ReadFileIdentity(state->fd, now) || now != state->opened);
+    const bool changed = !ReadFileIdentity(state->fd, now) || now != state->opened;
+    // A change is told every time it is asked about.
+    state->readSinceCheck = changed;
+    return changed;
 }
 
 std::string FileStreamPath(fz_stream* stream)

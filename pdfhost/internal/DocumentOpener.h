@@ -35,7 +35,9 @@ bool IsFileStream(fz_stream* stream);
 // the engine parsed of it then no longer tells where its bytes are, and
 // what is still to be read of it reads as cut short or other bytes. A file
 // replaced by another under its name is not changed: the stream reads the
-// one it opened. False for any other stream.
+// one it opened. False for any other stream. A file found as it was is
+// looked at again only once bytes were read from it since: until then a
+// change can have reached nothing read of it.
 bool FileStreamChanged(fz_stream* stream);
 // The path such a stream was made with; empty when none.
 std::string FileStreamPath(fz_stream* stream);

@@ -194,12 +194,14 @@ void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
 
 __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, size_t count, size_t size)
 {
-    // Only the document's own block is the document (taken at once: a
-    // failure that skips the reset above leaves nothing behind).
-    const size_t documentSize = std::exchange(t_newDocumentSize, 0);
-    if (count != 0 && size != 0 && count <= SIZE_MAX / size &&
-        count * size >= pdfhost::EngineHeap::kLargestZeroMapped && pdfhost::AllocatesFromEngineHeap(ctx)) {
-        const bool pdfDocument = count * size == documentSize && documentSize == sizeof(pdf_document);
+    const bool sized = count != 0 && size != 0 && count <= SIZE_MAX / size;
+    // Only the document's own block is the document, and only a block of its
+    // size looks at the thread's variable (a call into the loader from this
+    // library); taken at once, so a failure that skips the reset above
+    // leaves nothing behind.
+    const bool pdfDocument =
+        sized && count * size == sizeof(pdf_document) && std::exchange(t_newDocumentSize, 0) == sizeof(pdf_document);
+    if (sized && count * size >= pdfhost::EngineHeap::kLargestZeroMapped && pdfhost::AllocatesFromEngineHeap(ctx)) {
         const size_t keepFrom = pdfDocument ? offsetof(pdf_document, lexbuf) + offsetof(pdf_lexbuf_large, buffer) : 0;
         const size_t keepLength = pdfDocument ? sizeof(pdf_lexbuf_large::buffer) : 0;
         if (void* block = pdfhost::EngineHeap::AllocateZeroed(count * size, keepFrom, keepLength))

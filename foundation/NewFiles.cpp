@@ -241,7 +241,7 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
     const CString target = path;
     const std::string nativeTarget = win32::NativePath(target);
     const CString folder = GetFolderWithBackslash(target);
-    const std::string folderKey = win32::NativePath(folder);
+    const std::string folderKey = FolderKey(target);
     CNewFileStaging* const staging = CNewFileStaging::Current();
     std::string privateFolder = staging != nullptr ? staging->PrivateFolderFor(folderKey) : std::string();
     for (int attempt = 0; privateFolder.empty(); ++attempt) {

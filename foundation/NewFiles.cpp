@@ -106,24 +106,16 @@ std::string FolderKey(const CString& path)
     return win32::NativePath(GetFolderWithBackslash(path));
 }
 
-thread_local CNewFileStaging* t_staging = nullptr;
-
 }  // namespace
-
-CNewFileStaging::CNewFileStaging() : m_previous(t_staging)
-{
-    t_staging = this;
-}
 
 CNewFileStaging::~CNewFileStaging()
 {
     Release();
-    t_staging = m_previous;
 }
 
-CNewFileStaging* CNewFileStaging::Current()
+bool CNewFileStaging::Holds(LPCSTR path) const
 {
-    return t_staging;
+    return path != nullptr && !PrivateFolderFor(FolderKey(path)).empty();
 }
 
 const std::string& CNewFileStaging::PrivateFolderFor(const std::string& folder) const
@@ -145,12 +137,6 @@ void CNewFileStaging::Release()
     RemovePrivateFolder(m_privateFolder);
     m_folder.clear();
     m_privateFolder.clear();
-}
-
-bool NewFileFolderIsStaged(LPCSTR path)
-{
-    const CNewFileStaging* staging = CNewFileStaging::Current();
-    return staging != nullptr && path != nullptr && !staging->PrivateFolderFor(FolderKey(path)).empty();
 }
 
 bool PathEntryExists(LPCSTR path)
@@ -235,14 +221,13 @@ bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CS
 }
 
 bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
-                         CString& error)
+                         CString& error, CNewFileStaging* staging)
 {
     error.Empty();
     const CString target = path;
     const std::string nativeTarget = win32::NativePath(target);
     const CString folder = GetFolderWithBackslash(target);
     const std::string folderKey = FolderKey(target);
-    CNewFileStaging* const staging = CNewFileStaging::Current();
     std::string privateFolder = staging != nullptr ? staging->PrivateFolderFor(folderKey) : std::string();
     for (int attempt = 0; privateFolder.empty(); ++attempt) {
         const std::string candidate = win32::NativePath(folder + ".new-" + RandomPart().c_str());

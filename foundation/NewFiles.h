@@ -13,6 +13,8 @@
 
 #include "mfc/String.h"
 
+class CNewFileStaging;
+
 // Anything (file, folder, link, dangling or not) is at the path.
 bool PathEntryExists(LPCSTR path);
 
@@ -43,27 +45,29 @@ bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CS
 // path receives the name used. False when the writer fails (error empty:
 // its own error stands) or the file cannot be put in place (the reason in
 // error); nothing is left behind either way.
+// With staging, the private folder is the one it keeps for the path's
+// folder (see CNewFileStaging).
 bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
-                         CString& error);
+                         CString& error, CNewFileStaging* staging = nullptr);
 
-// While one lives on a thread, WriteNewFileThrough there keeps the private
-// folder it made for the files of one folder and gives it to the next file
-// written into that folder, instead of making and removing one a file (a
-// run that writes thousands of outputs into one folder). Only the folder
-// of the last file is kept: a file for another folder removes it. A writer
-// that fails takes its private folder with it, and the last one goes when
-// the scope ends. Scopes nest; the innermost is the one used.
+// Private folders kept for the files of a run: WriteNewFileThrough given
+// one keeps the private folder it made for the files of one folder and
+// gives it to the next file written into that folder, instead of making
+// and removing one a file (a run that writes thousands of outputs into one
+// folder). Only the folder of the last file is kept: a file for another
+// folder removes it. A writer that fails takes its private folder with it,
+// and the last one goes with the object.
 class CNewFileStaging
 {
 public:
-    CNewFileStaging();
+    CNewFileStaging() = default;
     ~CNewFileStaging();
     CNewFileStaging(const CNewFileStaging&) = delete;
     CNewFileStaging& operator=(const CNewFileStaging&) = delete;
 
-    // The scope of this thread, or null.
-    static CNewFileStaging* Current();
-
+    // A file for the path would be written through the private folder kept
+    // here: the path's folder stands.
+    bool Holds(LPCSTR path) const;
     // The private folder kept for the folder (native, ending with '/'), or
     // an empty string.
     const std::string& PrivateFolderFor(const std::string& folder) const;
@@ -73,14 +77,9 @@ public:
     void Release();
 
 private:
-    CNewFileStaging* m_previous;
     std::string m_folder;
     std::string m_privateFolder;
 };
-
-// A file for the path would be written through a private folder kept by
-// the thread's CNewFileStaging: the path's folder stands.
-bool NewFileFolderIsStaged(LPCSTR path);
 
 // Copies the file into a new file at the path, or at its first free
 // numbered form (nothing at the name, a link included, is replaced or

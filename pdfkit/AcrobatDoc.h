@@ -45,6 +45,8 @@
 #include "mfc/Map.h"
 #include "mfc/String.h"
 
+class CNewFileStaging;
+
 class CAcrobatPage;
 class CBookmarkMapRecord;
 class CCombineEntry;
@@ -412,6 +414,9 @@ public:
     // While a split produces its outputs: the entries each takes from this
     // document, read once (null: each output reads them).
     const CInfoAndCatalog* m_pOutputEntries = nullptr;
+    // While a split produces its outputs: the private folders they are
+    // written through (null: one made for each).
+    CNewFileStaging* m_pOutputStaging = nullptr;
     // The folder the split's last output was saved into (empty: none).
     CString m_strOutputFolderSaved;
     // Copies the source's tree (not its root) under the parent bookmark,
@@ -648,6 +653,9 @@ private:
 
     host::PDDoc m_pdDoc{};
     bool m_bOwned = false;
+    // The private folders the *NewFile calls write through (null: one made
+    // for each file).
+    CNewFileStaging* m_pNewFileStaging = nullptr;
     CString m_strPath;
     void* m_pProgressClientData = nullptr;
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

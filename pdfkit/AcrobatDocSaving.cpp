@@ -134,7 +134,7 @@ bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CStrin
         return false;
     const CString target = path;
     // A folder whose private folder is kept stands already.
-    if (!NewFileFolderIsStaged(target))
+    if (m_pNewFileStaging == nullptr || !m_pNewFileStaging->Holds(target))
         CreateParentFolder(target);
     CString staged;
     CString error;
@@ -144,7 +144,7 @@ bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CStrin
             staged = stagedPath;
             return writer(stagedPath);
         },
-        error);
+        error, m_pNewFileStaging);
     if (written)
         return true;
     // A writer that failed left its reason as the host's current error;

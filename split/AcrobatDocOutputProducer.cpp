@@ -90,6 +90,8 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
 
     // The outputs of one folder are written through one private folder.
     CNewFileStaging staging;
+    CNewFileStaging* const previousStaging = m_pOutputStaging;
+    m_pOutputStaging = &staging;
     // The cancel or failure stays the host's current error for the caller.
     const host::FrameResult produced = host::RunInFrame([&] {
         const int count = static_cast<int>(groups.GetSize());
@@ -115,6 +117,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     m_nOutputMarks = previousMarks;
     m_nOutputRootOpen = previousRootOpen;
     m_pOutputEntries = previousEntries;
+    m_pOutputStaging = previousStaging;
     m_strOutputFolderSaved.Empty();
     return produced.Succeeded();
 }
@@ -307,6 +310,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     const CString folder = GetFolderWithBackslash(group.m_strFilename);
     CString saved = group.m_strFilename;
     CString failure;
+    output.m_pNewFileStaging = m_pOutputStaging;
     bool bWritten = m_strOutputFolderSaved == folder ||
                     EnsureRealFoldersBelow(settings.m_FilenameSettings.m_strOutPutFolder, folder, failure);
     if (bWritten && options.m_bPreserveFileVersion) {

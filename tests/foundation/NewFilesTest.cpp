@@ -94,11 +94,11 @@ std::string Listing(const std::string& folder)
     return testsupport::RunCommand("ls -A " + ShellQuote(folder));
 }
 
-// Within a staging scope the files of one folder are written through one
-// private folder; a file for another folder takes the previous one away, a
-// failing writer takes its own with what it left, and the scope's end
-// leaves only the files.
-TEST(NewFilesTest, AStagingScopeKeepsOnePrivateFolderAndLeavesNothing)
+// Given a staging, the files of one folder are written through one private
+// folder; a file for another folder takes the previous one away, a failing
+// writer takes its own with what it left, and the staging's end leaves only
+// the files.
+TEST(NewFilesTest, AStagingKeepsOnePrivateFolderAndLeavesNothing)
 {
     testsupport::TempDir dir;
     testsupport::RunCommand("mkdir " + ShellQuote(dir.File("sub")));
@@ -107,16 +107,16 @@ TEST(NewFilesTest, AStagingScopeKeepsOnePrivateFolderAndLeavesNothing)
         std::string first, second;
         CString error;
         CString path = dir.File("a.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("a", &first), error)) << error.GetString();
-        EXPECT_TRUE(NewFileFolderIsStaged(dir.File("b.pdf").c_str()));
-        EXPECT_FALSE(NewFileFolderIsStaged(dir.File("sub/b.pdf").c_str()));
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("a", &first), error, &staging)) << error.GetString();
+        EXPECT_TRUE(staging.Holds(dir.File("b.pdf").c_str()));
+        EXPECT_FALSE(staging.Holds(dir.File("sub/b.pdf").c_str()));
         path = dir.File("b.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("b", &second), error)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("b", &second), error, &staging)) << error.GetString();
         EXPECT_EQ(GetFolderWithBackslash(first.c_str()), GetFolderWithBackslash(second.c_str()));
         EXPECT_EQ(testsupport::ReadFile(dir.File("b.pdf")), "b");
 
         path = dir.File("sub/c.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("c"), error)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("c"), error, &staging)) << error.GetString();
         EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
 
         path = dir.File("sub/d.pdf").c_str();
@@ -126,22 +126,21 @@ TEST(NewFilesTest, AStagingScopeKeepsOnePrivateFolderAndLeavesNothing)
                 testsupport::WriteFile(staged, "partial");
                 return false;
             },
-            error);
+            error, &staging);
         EXPECT_FALSE(failed);
         EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\n");
         path = dir.File("sub/d.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("d"), error)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("d"), error, &staging)) << error.GetString();
     }
     EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
     EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\nd.pdf\n");
     EXPECT_EQ(testsupport::ReadFile(dir.File("sub/d.pdf")), "d");
-    EXPECT_EQ(CNewFileStaging::Current(), nullptr);
 }
 
 // What comes to the name while the writer runs is never written through
 // nor lost: without replacing the file takes the next numbered name; when
 // replacing, a link is replaced (not followed), a file is replaced and a
-// folder stays. The same with and without a staging scope.
+// folder stays. The same with and without a staging.
 TEST(NewFilesTest, WhatComesToTheNameMeanwhileIsNeverWrittenThrough)
 {
     struct Case {
@@ -160,7 +159,7 @@ TEST(NewFilesTest, WhatComesToTheNameMeanwhileIsNeverWrittenThrough)
     };
     for (const bool scoped : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (scoped ? ", in a staging scope" : ""));
+            SCOPED_TRACE(std::string(c.what) + (scoped ? ", with a staging" : ""));
             testsupport::TempDir dir;
             std::optional<CNewFileStaging> staging;
             if (scoped)
@@ -169,7 +168,8 @@ TEST(NewFilesTest, WhatComesToTheNameMeanwhileIsNeverWrittenThrough)
             CString error;
             const std::string make = "cd " + ShellQuote(dir.Path()) + " && " + c.make;
             ASSERT_TRUE(WriteNewFileThrough(path, c.bReplace,
-                                            NamedWriter("new", nullptr, [&] { testsupport::RunCommand(make); }), error))
+                                            NamedWriter("new", nullptr, [&] { testsupport::RunCommand(make); }), error,
+                                            staging ? &*staging : nullptr))
                 << error.GetString();
             staging.reset();
             EXPECT_EQ(std::string(path), dir.File(c.name));
@@ -195,7 +195,7 @@ TEST(NewFilesTest, APipeAtTheNameIsWrittenInPlace)
     CNewFileStaging staging;
     CString path = pipe.c_str();
     CString error;
-    ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("new"), error)) << error.GetString();
+    ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("new"), error, &staging)) << error.GetString();
     EXPECT_EQ(std::string(path), pipe);
     for (int i = 0; i < 200 && testsupport::ReadFile(dir.File("read.txt")) != "new"; ++i)
         ::usleep(10000);

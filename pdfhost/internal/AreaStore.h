@@ -6,9 +6,10 @@
 //     CosState& state = pdfhost::Area<CosState>();
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace pdfhost {
@@ -28,24 +29,41 @@ public:
     template <class T>
     T& Get()
     {
-        auto found = m_index.find(std::type_index(typeid(T)));
-        if (found != m_index.end())
-            return static_cast<T&>(*m_states[found->second]);
-        m_states.push_back(std::make_unique<T>());
-        m_index.emplace(std::type_index(typeid(T)), m_states.size() - 1);
-        return static_cast<T&>(*m_states.back());
+        // Every area type has a slot of its own, found once: the calls that
+        // follow are an index, not a lookup by the type's name.
+        static const size_t slot = SlotOf(typeid(T));
+        if (slot < m_bySlot.size() && m_bySlot[slot] != nullptr)
+            return static_cast<T&>(*m_bySlot[slot]);
+        auto state = std::make_unique<T>();
+        T& made = *state;
+        if (slot >= m_bySlot.size())
+            m_bySlot.resize(slot + 1, nullptr);
+        m_bySlot[slot] = &made;
+        m_states.emplace_back(slot, std::move(state));
+        return made;
     }
 
+    // Destroys the states, the last made first. A state is out of the store
+    // before it is destroyed.
     void Clear()
     {
-        while (!m_states.empty())
+        while (!m_states.empty()) {
+            std::unique_ptr<AreaState> last = std::move(m_states.back().second);
+            m_bySlot[m_states.back().first] = nullptr;
             m_states.pop_back();
-        m_index.clear();
+            last.reset();
+        }
+        m_bySlot.clear();
     }
 
 private:
-    std::vector<std::unique_ptr<AreaState>> m_states;
-    std::unordered_map<std::type_index, size_t> m_index;
+    // The slot of an area type: the same for the same type, whichever
+    // library asks.
+    static size_t SlotOf(const std::type_info& type);
+
+    // In the order they were made.
+    std::vector<std::pair<size_t, std::unique_ptr<AreaState>>> m_states;
+    std::vector<AreaState*> m_bySlot;
 };
 
 }  // namespace pdfhost

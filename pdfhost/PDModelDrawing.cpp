@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace pdfhost {
@@ -75,14 +76,26 @@ Surface SurfaceOf(void* deviceContext)
     return surface;
 }
 
+// A pixel's first three bytes as one word (the fourth byte is the top byte).
+constexpr uint32_t kColourBytes = 0x00FFFFFFu;
+
+uint32_t LoadPixel(const unsigned char* at)
+{
+    uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // The area of the bitmap is pure white (the fourth byte aside).
 bool AreaIsWhite(const Surface& surface, const fz_irect& area)
 {
     for (int y = area.y0; y < area.y1; ++y) {
         const unsigned char* pixel = surface.Row(y) + static_cast<size_t>(area.x0) * 4;
+        uint32_t all = kColourBytes;
         for (int x = area.x0; x < area.x1; ++x, pixel += 4)
-            if ((pixel[0] & pixel[1] & pixel[2]) != 255)
-                return false;
+            all &= LoadPixel(pixel);
+        if ((all & kColourBytes) != kColourBytes)
+            return false;
     }
     return true;
 }
@@ -92,17 +105,21 @@ void CopyToSurface(const Surface& surface, const fz_irect& area, const unsigned 
 {
     const int width = area.x1 - area.x0;
     const int height = area.y1 - area.y0;
+    if (surface.bits == nullptr) {
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* in = samples + y * stride;
+            for (int x = 0; x < width; ++x, in += 4)
+                SetPixel(surface.dc, area.x0 + x, area.y0 + y, RGB(in[2], in[1], in[0]));
+        }
+        return;
+    }
+    // The first three bytes of every pixel; the bitmap's fourth byte stays.
     for (int y = 0; y < height; ++y) {
         const unsigned char* in = samples + y * stride;
-        for (int x = 0; x < width; ++x, in += 4) {
-            if (surface.bits != nullptr) {
-                unsigned char* out = surface.Row(area.y0 + y) + (area.x0 + x) * 4;
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-            } else {
-                SetPixel(surface.dc, area.x0 + x, area.y0 + y, RGB(in[2], in[1], in[0]));
-            }
+        unsigned char* out = surface.Row(area.y0 + y) + static_cast<size_t>(area.x0) * 4;
+        for (int x = 0; x < width; ++x, in += 4, out += 4) {
+            const uint32_t word = (LoadPixel(out) & ~kColourBytes) | (LoadPixel(in) & kColourBytes);
+            std::memcpy(out, &word, sizeof word);
         }
     }
 }

@@ -16,6 +16,8 @@ namespace {
 
 const int kPointsPerPixel = 8;
 const int kDarkThreshold = 20;
+// The lowest red or green value of a pixel that is not dark.
+const int kLightest = 255 - kDarkThreshold;
 
 // 16.16 to whole points, halves rounded up.
 int RoundFixed(host::ASFixed value)
@@ -122,11 +124,13 @@ bool CAcrobatPage::GetWhiteRatio(double& ratio)
         const unsigned char* row = bitmap.Row(w, y);
         if (row == nullptr)
             break;
-        for (int x = clipLeft; x < lastColumn; ++x) {
-            const unsigned char* pixel = row + static_cast<size_t>(x) * 4;
-            if (255 - pixel[2] > kDarkThreshold || 255 - pixel[1] > kDarkThreshold)
-                ++dark;
-        }
+        // A pixel is dark when its red or green is more than the threshold
+        // under 255; counted without a branch a pixel.
+        const unsigned char* pixel = row + static_cast<size_t>(clipLeft) * 4;
+        unsigned rowDark = 0;
+        for (int x = clipLeft; x < lastColumn; ++x, pixel += 4)
+            rowDark += static_cast<unsigned>(pixel[2] < kLightest) | static_cast<unsigned>(pixel[1] < kLightest);
+        dark += rowDark;
     }
     ratio = 1.0 - static_cast<double>(dark) / (static_cast<double>(w) * static_cast<double>(h));
     return true;

@@ -236,13 +236,13 @@ size_t EngineHeap::SpansTaken()
 
 namespace {
 
-// The blocks of zeros mapped on their own, with their mapped sizes. A few
+// The blocks of zeros mapped on their own, with their mapped sizes. Some
 // freed ones stay mapped for the next blocks of their size (documents
-// opened one after another each take one). The first few times a block is
-// taken again its pages are given back to the system, so only the pages the
-// new user writes come back (a document touches a few pages of its block);
-// after that it is cleared in place, which costs no system call and, once
-// every page has been written, no new page (a long run of documents).
+// opened one after another each take one). The first few times a block of
+// more than a few pages is taken again its pages are given back to the
+// system, so only the pages the new user writes come back; after that, and
+// always for a smaller block, it is cleared in place, which costs no system
+// call and, once every page has been written, no new page.
 class ZeroMappings {
 public:
     // Never destroyed: the engine frees blocks while the process ends.
@@ -277,7 +277,13 @@ public:
                 auto* bytes = static_cast<unsigned char*>(block);
                 std::memset(bytes, 0, keepFrom);
                 std::memset(bytes + keepFrom + keepLength, 0, mapped - keepFrom - keepLength);
-            } else if (reuses >= kReleasedReuses || ::madvise(block, mapped, MADV_DONTNEED) != 0) {
+            } else if (mapped <= kClearedInPlace || reuses >= kReleasedReuses ||
+                       ::madvise(block, mapped, MADV_DONTNEED) != 0) {
+                // A block of a few pages is cleared in place: giving its
+                // pages back costs a system call, on a process whose other
+                // threads are drawing a flush of their address maps too,
+                // and each page written again is a new fault (a page run's
+                // state stack is taken again for every page drawn).
                 std::memset(block, 0, mapped);
             }
             return block;
@@ -298,7 +304,9 @@ public:
     // published slots.
     size_t SizeOf(const void* block)
     {
-        if (m_count.load(std::memory_order_relaxed) == 0)
+        // A mapped block starts a page: any other is not looked for, so
+        // threads freeing blocks do not read what the others just wrote.
+        if ((reinterpret_cast<uintptr_t>(block) & (kPage - 1)) != 0 || m_count.load(std::memory_order_relaxed) == 0)
             return 0;
         for (size_t i = 0; i < kSlots; ++i) {
             if (m_slots[i].load(std::memory_order_acquire) == block)
@@ -368,9 +376,10 @@ private:
 
     static constexpr size_t kPage = 4096;
     static constexpr size_t kSlots = 32;
-    static constexpr size_t kKept = 4;
+    static constexpr size_t kKept = 16;
     static constexpr size_t kLargestKept = 256 * 1024;
     static constexpr int kReleasedReuses = 4;
+    static constexpr size_t kClearedInPlace = 64 * 1024;
     std::mutex m_lock;
     std::unordered_map<void*, Mapping> m_sizes;
     std::vector<Mapping> m_kept;

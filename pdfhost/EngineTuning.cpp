@@ -226,15 +226,17 @@ __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* d
                                                           uLong sourceLen)
 {
     // The smallest window that holds the whole stream (zlib's smallest is
-    // 2^9 bytes, its largest 2^15), and a hash table and block buffer to
-    // match. The hash table is cleared whole, so a small stream (a page's
-    // content) gets a small one; a stream over 8 kB gets a block buffer
-    // that holds it whole, so data that does not compress (an image) goes
-    // out as one stored block, not as several each tried and costed in turn.
+    // 2^9 bytes, its largest 2^15). The hash table is cleared whole, so a
+    // stream of 2 kB or less gets a small one, and a block buffer to match;
+    // a longer one (a page's content) gets zlib's full table, since in a
+    // smaller one more strings share a chain and every match costs more
+    // than the clearing saves, and a block buffer that holds it whole, so
+    // data that does not compress (an image) goes out as one stored block,
+    // not as several each tried and costed in turn.
     int windowBits = 9;
     while (windowBits < 15 && (uLong{1} << windowBits) < sourceLen)
         ++windowBits;
-    const int memLevel = std::clamp(windowBits - (windowBits <= 13 ? 7 : 6), 1, 8);
+    const int memLevel = windowBits >= 12 ? 8 : std::clamp(windowBits - 7, 1, 8);
     const uLongf room = *destLen;
     const int status = CompressWith(windowBits, memLevel, dest, destLen, source, sourceLen);
     if (status != Z_BUF_ERROR || windowBits == 15)

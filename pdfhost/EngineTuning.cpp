@@ -16,9 +16,10 @@
 //   colour spaces, a page's resources) starts with at most
 //   kLargestFirstHashSize entries rather than the thousands it asks for,
 //   and doubles as it fills, as the engine's tables always do.
-// - A stream compressed on saving gets a window and hash no larger than the
-//   stream needs (the same zlib format; a stream longer than the largest
-//   window is compressed exactly as before).
+// - A stream compressed on saving gets a window no larger than the stream
+//   needs, and a stream of 2 kB or less a smaller hash too (the same zlib
+//   format; a stream longer than the largest window is compressed exactly
+//   as before).
 // - While a GlyphAdvanceCache lives, a glyph's advance is measured alone,
 //   the first time it is asked for, the way the engine measures it.
 #include <mupdf/fitz.h>

@@ -221,7 +221,7 @@ CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
     if (::lstat(native.c_str(), &status) != 0)
         return Claim::None;
     if (S_ISLNK(status.st_mode))
-        return Claim::Link;
+        return isOwn ? Claim::Link : ClaimOfLinkTarget(native);
     if (S_ISDIR(status.st_mode))
         return Claim::Folder;
     if (!isOwn && m_inputIdentities.count(Identity{status.st_dev, status.st_ino}) != 0) {
@@ -235,6 +235,26 @@ CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
             return Claim::Input;
     }
     return Claim::Existing;
+}
+
+CRunFiles::Claim CRunFiles::ClaimOfLinkTarget(const std::string& native) const
+{
+    // A link that leads to a file of the run is another name of that file.
+    struct stat target {};
+    if (::stat(native.c_str(), &target) == 0 && m_inputIdentities.count(Identity{target.st_dev, target.st_ino}) != 0)
+        return Claim::Input;
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(native, error);
+    if (!error) {
+        const std::string key = real.string();
+        if (m_reservedKeys.count(key) != 0)
+            return Claim::Reserved;
+        if (m_writtenKeys.count(key) != 0)
+            return Claim::Written;
+        if (m_inputKeys.count(key) != 0)
+            return Claim::Input;
+    }
+    return Claim::Link;
 }
 
 CString CRunFiles::Numbered(const CString& path, Numbering numbering, int n)

@@ -5,10 +5,11 @@
 // each spelling, link and hard link of an input is the same input), every
 // file the run has written, and the names the run reserves for files it
 // writes later (reports, load files, indexes, error logs, reserved when the
-// run starts). A writer is given a name that is none of these, no symbolic
-// link (dangling or not) and no folder; a file that was there before the
-// run is replaced only when the writer may replace files. A name that
-// clashes is numbered in the writer's own form.
+// run starts). A writer is given a name that is none of these and no
+// folder; a file that was there before the run, or a symbolic link
+// (dangling or not), is replaced only when the writer may replace files,
+// and then only by a writer that never writes through a link (NewFiles.h).
+// A name that clashes is numbered in the writer's own form.
 //
 // A run that goes on over several commands (a batch run over several files,
 // a batch sequence) carries the account in a cabinet of its commands under
@@ -74,10 +75,13 @@ public:
     // (its own input when a save over it was asked for, or its own
     // reserved name): at that file the claim is Existing.
     Claim ClaimOf(LPCSTR path, LPCSTR own = nullptr) const;
-    // Whether a writer may write under a name with that claim.
+    // Whether a writer may write under a name with that claim: a free name,
+    // or, when it may replace files, a file there before the run or a link
+    // (which the writers of NewFiles.h replace, the link itself, never
+    // writing through it).
     static bool MayTake(Claim claim, bool bReplace)
     {
-        return claim == Claim::None || (bReplace && claim == Claim::Existing);
+        return claim == Claim::None || (bReplace && (claim == Claim::Existing || claim == Claim::Link));
     }
     // The name to write under: the path itself when the writer may take it,
     // else its first numbered form that it may. False with the reason when
@@ -119,6 +123,8 @@ private:
     // as the file system resolves it (a folder not made yet by its text).
     std::string Key(LPCSTR path) const;
     const std::string& CanonicalFolder(const std::string& folder) const;
+    // The claim of a symbolic link: the file of the run it leads to, else Link.
+    Claim ClaimOfLinkTarget(const std::string& native) const;
     // Whether anything may be at the path: false only when the folder read
     // once does not hold the name.
     bool MayExist(const std::string& native) const;

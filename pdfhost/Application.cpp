@@ -140,6 +140,22 @@ host::ASCab MakeInputs(host::PDDoc doc, const std::string& path)
     return inputs;
 }
 
+// The files of a batch run, for each command of the run: "Inputs" holds
+// their paths as texts "0", "1", ..., under the command's "RunFiles".
+host::ASCab MakeRunFiles(const std::vector<std::string>& files)
+{
+    CabinetStore& cabinets = CurrentHost().cabinets;
+    host::ASCab list = cabinets.New();
+    for (size_t i = 0; i < files.size(); ++i)
+        cabinets.Put(list, std::to_string(i), TextEntry(files[i]));
+    host::ASCab runFiles = cabinets.New();
+    CabEntry inputs;
+    inputs.type = host::kCabCabinet;
+    inputs.cab = list;
+    cabinets.Put(runFiles, "Inputs", std::move(inputs));
+    return runFiles;
+}
+
 bool ReadCabinetFile(const std::string& path, host::ASCab& cab, std::string& error)
 {
     std::string text;
@@ -370,6 +386,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             batch::Release(command);
             return RunResult::Failed;
         }
+        // Every command of the run knows its files, so that no output of
+        // one file replaces another file of the run.
+        if (!files.empty())
+            batch::PutCab(command, "RunFiles", MakeRunFiles(files));
         // Without files the command runs once on a new empty document, as a
         // sequence whose commands make their own documents would.
         const std::vector<std::string> runs = files.empty() ? std::vector<std::string>{std::string()} : files;

@@ -78,9 +78,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     m_nFilesWithProblems = 0;
     m_nInputFiles = 0;
     m_strCurrentInput.Empty();
-    m_arrRunInputs.RemoveAll();
-    m_arrRunSaved.RemoveAll();
-    m_runOutputs.Release();
+    m_runFiles = CRunFiles();
 
     CCabinet commands(true);
     CCabinet input(true);
@@ -97,7 +95,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         NoteNotRun(SequenceRunOutcome::NothingRun, "no input files were found at the sequence's locations");
         return true;
     }
-    m_arrRunInputs.Copy(inputFiles);
+    m_runFiles.AddInputs(inputFiles);
 
     int32_t outputVariation = 2;
     output.GetInt("FileVariation", outputVariation, 2);
@@ -174,9 +172,14 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                     NoteProblem("command \"" + name + "\" could not be given its input document");
                 }
                 RedirectSaveCommand(command, inputFolder, IsTemporaryDocument(document));
-                HandOverRunOutputs(command);
+                GuardHostSave(command, currentPath);
+                HandOverRunFiles(command);
                 const uint16_t status = ExecuteBatchCommand(command);
-                TakeBackRunOutputs(command);
+                TakeBackRunFiles(command);
+                // A save moved the document to the file it wrote.
+                const CString savedPath = document.GetFilePath();
+                if (!savedPath.IsEmpty() && savedPath != currentPath && !IsTemporaryDocument(document))
+                    m_runFiles.AddWritten(savedPath);
                 SaveTemporaryDocument(document, baseName);
                 if (status == host::kCommandDone) {
                     WriteLogValue("Batch command is successfully completed.", "", 2);
@@ -267,7 +270,6 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         FlushLog();
     }
     m_strCurrentInput.Empty();
-    m_runOutputs.Release();
 
     WriteLogNumber("Input files processed without a problem", m_nInputFiles - m_nFilesWithProblems, 1);
     WriteLogNumber("Input files with problems", m_nFilesWithProblems, 1);

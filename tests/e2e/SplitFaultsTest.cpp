@@ -317,9 +317,9 @@ TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
     EXPECT_TRUE(Outputs().empty());
 }
 
-TEST_F(SplitFaultsTest, GroupFileNamesClashingOrInWindowsFormsStayApartAndWhereTheyBelong)
+TEST_F(SplitFaultsTest, GroupFileNamesInEveryAbsoluteFormLandInsideTheOutputFolder)
 {
-    const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 5);
+    const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 6);
     // Page-range groups with their own file names, one page each.
     auto groups = [&](const std::vector<std::string>& names) {
         std::string json = ", \"NumOutputFiles\": " + std::to_string(names.size());
@@ -329,26 +329,35 @@ TEST_F(SplitFaultsTest, GroupFileNamesClashingOrInWindowsFormsStayApartAndWhereT
                     ", \"NumPages\": 1, \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
         return json;
     };
-    const std::vector<std::string> names = {OutFolder() + "/y.pdf", OutFolder() + "/y.pdf", m_dir.File("in/SELF.pdf"),
-                                            "\\\\\\\\server\\\\share\\\\z.pdf", "C:\\\\x\\\\w.pdf"};
+    // The POSIX form, the Windows forms from the root, of a network share
+    // and of a drive, and the input's own path.
+    const std::vector<std::string> names = {"/y.pdf", "\\\\y.pdf", "\\\\\\\\server\\\\share\\\\z.pdf",
+                                            "C:\\\\x\\\\w.pdf", "/x/v.pdf", input};
+    const std::string inside = input.substr(1, input.rfind('/'));
     struct {
         const char* naming;
         std::vector<std::string> out;
-    } cases[] = {{"", {"w.pdf", "y.pdf", "y1.pdf", "z.pdf"}},
-                 {", \"CreateFolders\": true", {"C_", "server", "y.pdf", "y1.pdf"}}};
+        std::vector<std::string> where;
+    } cases[] = {{"",
+                  {"self.pdf", "v.pdf", "w.pdf", "y.pdf", "y1.pdf", "z.pdf"},
+                  {"y.pdf", "y1.pdf", "z.pdf", "w.pdf", "v.pdf", "self.pdf"}},
+                 {", \"CreateFolders\": true",
+                  {"C_", "server", "tmp", "x", "y.pdf", "y1.pdf"},
+                  {"y.pdf", "y1.pdf", "server/share/z.pdf", "C_/x/w.pdf", "x/v.pdf", inside + "self.pdf"}}};
     for (const auto& c : cases) {
-        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("in/SELF1.pdf")));
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
         ASSERT_EQ(RunBatch(Params(2, "", c.naming, groups(names)), {input}), 0) << m_transcript;
         EXPECT_EQ(Names(OutFolder()), c.out) << c.naming;
-        // The clash numbers before the extension; the name that is the
-        // input's in other letters too.
-        EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/y1.pdf"), std::vector<std::string>{"P2"});
-        EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("in/SELF1.pdf")), std::vector<std::string>{"P3"});
-        EXPECT_EQ(Names(m_dir.File("in")), (std::vector<std::string>{"SELF1.pdf", "self.pdf"}));
-        EXPECT_FALSE(testsupport::FileExists("/server/share/z.pdf"));
+        for (size_t i = 0; i < c.where.size(); ++i)
+            EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/" + c.where[i]),
+                      std::vector<std::string>{"P" + std::to_string(i + 1)})
+                << c.where[i];
+        // Nothing lands at the root, and the input stays alone in its folder.
+        for (const char* outside : {"/y.pdf", "/x/v.pdf", "/server/share/z.pdf"})
+            EXPECT_FALSE(testsupport::FileExists(outside)) << outside;
+        EXPECT_EQ(Names(m_dir.File("in")), std::vector<std::string>{"self.pdf"});
+        EXPECT_EQ(testsupport::PdfPageTexts(input).size(), 6u);
     }
-    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/server/share/z.pdf"), std::vector<std::string>{"P4"});
-    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/C_/x/w.pdf"), std::vector<std::string>{"P5"});
 }
 
 TEST_F(SplitFaultsTest, OutputsKeepEveryCharacterOfANonAsciiTitle)

@@ -24,7 +24,8 @@ protected:
         testsupport::WriteFile(m_dir.File("out/old.pdf"), "old");
         testsupport::WriteFile(m_dir.File("out/done.pdf"), "done");
         testsupport::RunCommand("cd " + ShellQuote(m_dir.Path()) +
-                                " && ln -s in inlink && ln in/a.pdf out/hard.pdf && ln -s ../in/a.pdf out/live.pdf"
+                                " && ln -s in inlink && ln in/a.pdf out/hard.pdf && ln -s ../in/a.pdf out/input.pdf"
+                                " && ln -s old.pdf out/live.pdf && ln -s done.pdf out/written.pdf"
                                 " && ln -s nowhere.pdf out/dangling.pdf && mkdir out/folder.pdf");
         m_files.AddInput(m_dir.File("in/a.pdf").c_str());
         m_files.AddWritten(m_dir.File("out/done.pdf").c_str());
@@ -59,6 +60,8 @@ TEST_F(RunFilesTest, EveryNameOfAFileOfTheRunIsClaimedByWhatItIs)
         {"out/done.pdf", Claim::Written},
         {"out/new/../done.pdf", Claim::Written},
         {"out/LoadFile.txt", Claim::Reserved},
+        {"out/input.pdf", Claim::Input},     // a link to an input
+        {"out/written.pdf", Claim::Written}, // a link to a file the run wrote
         {"out/live.pdf", Claim::Link},
         {"out/dangling.pdf", Claim::Link},
         {"out/folder.pdf", Claim::Folder},
@@ -87,15 +90,15 @@ TEST_F(RunFilesTest, AClashingNameIsNumberedInTheWritersFormPastEveryClaim)
         {"free.pdf", CRunFiles::Numbering::Underscore, false, "free.pdf"},
         {"old.pdf", CRunFiles::Numbering::Underscore, true, "old.pdf"},
         {"old.pdf", CRunFiles::Numbering::Underscore, false, "old_1.pdf"},
-        // A file there before the run is replaced when asked; the run's own
-        // files and links never are.
+        // A file or a link there before the run is replaced when asked; the
+        // run's own files never are.
         {"done.pdf", CRunFiles::Numbering::Underscore, true, "done_1.pdf"},
         {"done.pdf", CRunFiles::Numbering::Underscore, false, "done_2.pdf"},
         {"done.pdf", CRunFiles::Numbering::Parenthesized, true, "done (2).pdf"},
         {"done.pdf", CRunFiles::Numbering::Appended, true, "done1.pdf"},
         {"hard.pdf", CRunFiles::Numbering::Underscore, true, "hard_1.pdf"},
-        {"live.pdf", CRunFiles::Numbering::Underscore, true, "live_1.pdf"},
-        {"dangling.pdf", CRunFiles::Numbering::Underscore, true, "dangling_1.pdf"},
+        {"live.pdf", CRunFiles::Numbering::Underscore, true, "live.pdf"},
+        {"dangling.pdf", CRunFiles::Numbering::Underscore, false, "dangling_1.pdf"},
         {"folder.pdf", CRunFiles::Numbering::Underscore, true, "folder_1.pdf"},
         {"LoadFile.txt", CRunFiles::Numbering::Underscore, true, "LoadFile_1.txt"},
         {".hidden", CRunFiles::Numbering::Underscore, true, ".hidden"},

@@ -7,6 +7,7 @@
 #include "AcrobatDoc.h"
 #include "HostText.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "SettingsCabinet.h"
 #include "TextFileWrite.h"
 #include "UniqueNames.h"
@@ -214,7 +215,9 @@ CString MergeCommand::NextResultTitle()
 CString MergeCommand::GetPageIndexFilePath() const
 {
     CString path = m_strOutputFilePath + ".DocPageIndex.txt";
-    MakeNameUniqueOnDiskParenthesized(path);
+    CString reason;
+    if (m_pRunFiles == nullptr || !m_pRunFiles->TakeName(path, CRunFiles::Numbering::Parenthesized, false, reason))
+        MakeNameUniqueOnDiskParenthesized(path);
     return path;
 }
 
@@ -235,6 +238,8 @@ bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
                 WalkBookmarkTree(root, &WritePageIndexLine, &walk, true);
         });
         file.Close();
+        if (m_pRunFiles != nullptr)
+            m_pRunFiles->AddWritten(path);
         return walked.Succeeded();
     } catch (const CTextFileException&) {
         return false;

@@ -14,6 +14,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "SameFile.h"
 #include "StandardSecurity.h"
 #include "StringHelpers.h"
@@ -100,23 +101,21 @@ private:
 };
 
 // The name a non-PDF file is converted into: its own with the extension
-// "pdf", or the first free "_n" form of it. A name that is taken on disk
-// or is the job's output (which the run writes later) is never used.
-CString ConvertedPdfName(LPCSTR path, const MergeCommand& job)
+// "pdf", or the first free "_n" form of it. A name that is taken on disk,
+// a file of the run (RunFiles.h) or the job's output is never used.
+CString ConvertedPdfName(LPCSTR path, const MergeCommand& job, const CRunFiles& files)
 {
     CString base = path;
     ChangeFileExtension(base, "pdf");
-    CString folder, title, extension;
-    SplitPath(base, nullptr, &folder, &title, &extension);
     CString candidate = base;
-    for (int n = 1; PathExists(candidate) || job.IsOwnOutput(candidate); ++n)
-        candidate.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
+    for (int n = 1; !CRunFiles::MayTake(files.ClaimOf(candidate), false) || job.IsOwnOutput(candidate); ++n)
+        candidate = CRunFiles::Numbered(base, CRunFiles::Numbering::Underscore, n);
     return candidate;
 }
 
 // Converts a non-PDF file and saves the result beside it (ConvertedPdfName).
 // False when it does not convert, holds no page or cannot be saved.
-bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CString& savedPath, int& nPages)
+bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CRunFiles& files, CString& savedPath, int& nPages)
 {
     CAcrobatDoc converted;
     const CStringArray noSkippedExtensions;
@@ -125,9 +124,40 @@ bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CString& savedPath, 
     nPages = converted.GetNumPages();
     if (nPages < 1)
         return false;
-    savedPath = ConvertedPdfName(path, job);
-    return converted.Save(savedPath);
+    savedPath = ConvertedPdfName(path, job, files);
+    if (!converted.Save(savedPath))
+        return false;
+    files.AddWritten(savedPath);
+    return true;
 }
+
+// The run's account while a job runs: the caller's, else one of the job's
+// own; the job's output is held in it until the job writes it.
+class CJobRunFiles {
+public:
+    explicit CJobRunFiles(MergeCommand& job) : m_job(job), m_bOwn(job.m_pRunFiles == nullptr)
+    {
+        if (m_bOwn)
+            m_job.m_pRunFiles = &m_own;
+        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
+            m_job.m_pRunFiles->Reserve(m_job.m_strOutputFilePath);
+    }
+    ~CJobRunFiles()
+    {
+        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
+            m_job.m_pRunFiles->Unreserve(m_job.m_strOutputFilePath);
+        if (m_bOwn)
+            m_job.m_pRunFiles = nullptr;
+    }
+    CJobRunFiles(const CJobRunFiles&) = delete;
+    CJobRunFiles& operator=(const CJobRunFiles&) = delete;
+    CRunFiles& Files() { return *m_job.m_pRunFiles; }
+
+private:
+    MergeCommand& m_job;
+    bool m_bOwn;
+    CRunFiles m_own;
+};
 
 // Every input a run tried, a folder's files one by one, in order: the
 // working input it became, or why it was left out.
@@ -165,16 +195,22 @@ bool MergeCommand::Execute(bool showMessages)
     // for ends it before any input is opened.
     const bool saves = m_bSaveToFile && !m_strOutputFilePath.IsEmpty();
     if (saves) {
-        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
-            if (IsSameFile(m_strOutputFilePath, m_arrInputFiles[i].m_strInputDocument)) {
-                messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
-                                    "the input stays as it is.",
-                                    m_strOutputFilePath);
-                m_bRefusedInput = true;
-                return false;
-            }
+        CRunFiles ownInputs;
+        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
+            ownInputs.AddInput(m_arrInputFiles[i].m_strInputDocument);
+        if (ownInputs.IsInput(m_strOutputFilePath)) {
+            messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
+                                "the input stays as it is.",
+                                m_strOutputFilePath);
+            m_bRefusedInput = true;
+            return false;
         }
     }
+    CJobRunFiles jobFiles(*this);
+    CRunFiles& runFiles = jobFiles.Files();
+    for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
+        if (!FolderExists(m_arrInputFiles[i].m_strInputDocument))
+            runFiles.AddInput(m_arrInputFiles[i].m_strInputDocument);
     if (!CanApplyStandardSecurity(m_Security, GetFileName(m_strOutputFilePath))) {
         messages.Report(DescribeSecurityConflict(m_Security));
         m_bRefusedInput = true;
@@ -290,6 +326,7 @@ bool MergeCommand::Execute(bool showMessages)
                     m_arrErrors.Add(kCanceledByUserText);
                     return false;
                 }
+                runFiles.AddInput(file);
                 std::unique_ptr<CAcrobatDoc> document;
                 CString reason;
                 if (!IsUsableInput(file, extensions, nullptr, &document, &reason)) {
@@ -307,7 +344,7 @@ bool MergeCommand::Execute(bool showMessages)
                 if (!IsPdfFile(file)) {
                     CString saved;
                     int pages = 0;
-                    if (!ConvertToPdfFile(file, *this, saved, pages)) {
+                    if (!ConvertToPdfFile(file, *this, runFiles, saved, pages)) {
                         leaveOutUnconverted(file);
                         continue;
                     }
@@ -346,7 +383,7 @@ bool MergeCommand::Execute(bool showMessages)
             }
             CString saved;
             int pages = 0;
-            if (!ConvertToPdfFile(path, *this, saved, pages)) {
+            if (!ConvertToPdfFile(path, *this, runFiles, saved, pages)) {
                 leaveOutUnconverted(path);
                 continue;
             }
@@ -430,15 +467,21 @@ bool MergeCommand::Execute(bool showMessages)
     bool saved = false;
     bool saveFailed = false;
     if (saves) {
-        const host::ASErrorCode errorBefore = host::Core::CurrentErrorCode();
-        saved = document.Save(m_strOutputFilePath);
+        // The output replaces a file that was there before the run, or a
+        // link (never what it leads to), never a file of the run.
+        runFiles.Unreserve(m_strOutputFilePath);
+        const CRunFiles::Claim claim = runFiles.ClaimOf(m_strOutputFilePath);
+        CString reason;
+        if (CRunFiles::MayTake(claim, true)) {
+            CString path = m_strOutputFilePath;
+            saved = document.SaveToNewFile(path, true, &reason);
+            if (saved)
+                runFiles.AddWritten(path);
+        } else {
+            reason = m_strOutputFilePath + " is " + CRunFiles::Describe(claim) + ", which the merge does not replace";
+        }
         if (!saved) {
             saveFailed = true;
-            // The host's reason, when the save raised one.
-            CString reason;
-            const host::ASErrorCode error = host::Core::CurrentErrorCode();
-            if (error != errorBefore && host::IsErrorCode(error))
-                GetHostErrorText(reason);
             CString text;
             text.Format("An error occurred while saving output document to:\n %s", m_strOutputFilePath.GetString());
             messages.Show(text);

@@ -10,6 +10,7 @@
 #include "HostFileSystem.h"
 #include "MergeOutputPaths.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ProgressMonitorWrapper.h"
 #include "ShellHelpers.h"
 #include "StringHelpers.h"
@@ -216,7 +217,9 @@ bool CMergeControlFile::Load(LPCSTR path)
                 } else if (field.Left(1) == ">") {
                     CString name = field.Mid(1);
                     name.Trim();
-                    job.m_strOutputFilePath = IsAbsolutePath(name) ? name : state.outputFolder + name;
+                    // A name in any absolute form lands inside the output
+                    // folder, as a relative one does.
+                    job.m_strOutputFilePath = LandInsideFolder(state.outputFolder, name, true);
                 } else if (!field.IsEmpty()) {
                     if (job.m_arrInputFiles.GetSize() >= kMaxInputsPerJob) {
                         CString text;
@@ -278,6 +281,11 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_strFirstFailure.Empty();
     m_LeftOutInputs.Clear();
 
+    // Every job's inputs are inputs of the run: no output replaces one.
+    m_runFiles = CRunFiles();
+    for (INT_PTR i = 0; i < m_arrCommands.GetSize(); ++i)
+        for (INT_PTR k = 0; k < m_arrCommands[i].m_arrInputFiles.GetSize(); ++k)
+            m_runFiles.AddInput(m_arrCommands[i].m_arrInputFiles[k].m_strInputDocument);
     CHTMLReportFile report;
     if (m_bCreateReport) {
         if (m_strReportFolder.IsEmpty())
@@ -286,8 +294,9 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         CreateParentFolder(m_strReportFilePath);
         MakeNameUniqueOnDisk(m_strReportFilePath);
         // A report that cannot be created leaves the run without one.
-        (void)report.Open(m_strReportFilePath, "Merge Files Using Control File",
-                          "Merge Files Using Control File Processing Report");
+        if (report.Open(m_strReportFilePath, "Merge Files Using Control File",
+                        "Merge Files Using Control File Processing Report"))
+            m_runFiles.AddWritten(m_strReportFilePath);
     }
     for (INT_PTR i = 0; i < m_arrLoadProblems.GetSize(); ++i)
         report.WriteError(m_arrLoadProblems[i]);
@@ -352,9 +361,8 @@ bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
     }
     report.WriteOrderedList(inputs);
 
-    if (m_bAvoidOverwrite)
-        MakeNameUniqueOnDiskParenthesized(job.m_strOutputFilePath);
-    if (!CheckOutputPath(job, job.m_arrErrors)) {
+    if (!TakeOutputName(job, m_runFiles, !m_bAvoidOverwrite, job.m_arrErrors) ||
+        !CheckOutputPath(job, job.m_arrErrors)) {
         text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());
         report.WriteError(text);
         report.WriteUnorderedList(job.m_arrErrors);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "MergeCommand.h"
+#include "RunFiles.h"
 
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -81,6 +82,8 @@ private:
     bool RunJob(INT_PTR index, class CHTMLReportFile& report);
 
     CArray<MergeCommand> m_arrCommands;
+    // The account of the files of the run (RunFiles.h).
+    CRunFiles m_runFiles;
     CStringArray m_arrLoadProblems;
     int m_nNumMerged = 0;
     int m_nNumFailed = 0;

@@ -237,7 +237,9 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         return false;
     }
     }
-    CString outputPath = outputFolder + base;
+    // Affixes that hold separators make folders inside the output folder,
+    // never a way out of it.
+    CString outputPath = LandInsideFolder(outputFolder, base, true);
 
     // An empty handler identifier counts as none: the document is saved as PDF.
     CString handlerId;

@@ -135,12 +135,6 @@ void CRunFiles::AddWritten(LPCSTR path)
     }
 }
 
-void CRunFiles::AddWritten(const CStringArray& paths)
-{
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        AddWritten(paths[i]);
-}
-
 void CRunFiles::Reserve(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
@@ -339,7 +333,8 @@ void CRunFiles::Load(host::ASCab cab)
         if (m_inputKeys.count(Key(paths[i])) == 0)
             AddInput(paths[i]);
     ReadPaths(cab, kWrittenKey, paths);
-    AddWritten(paths);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        AddWritten(paths[i]);
     ReadPaths(cab, kReservedKey, paths);
     for (INT_PTR i = 0; i < paths.GetSize(); ++i)
         Reserve(paths[i]);

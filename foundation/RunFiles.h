@@ -58,7 +58,6 @@ public:
     void AddInputs(const CStringArray& paths);
     // A file the run has written.
     void AddWritten(LPCSTR path);
-    void AddWritten(const CStringArray& paths);
     // A name the run writes later: taken for every writer but the one that
     // names it as its own.
     void Reserve(LPCSTR path);

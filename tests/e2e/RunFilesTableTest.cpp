@@ -61,14 +61,7 @@ public:
     std::string Cabinet(const std::string& name, const std::string& json) const
     {
         const std::string path = m_dir.File(name);
-        testsupport::WriteFile(path + ".json", json);
-        int status = -1;
-        const std::string said = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                                             " --cab-from-json " + ShellQuote(path + ".json") + " " +
-                                                             ShellQuote(path) + " 2>&1",
-                                                         &status);
-        EXPECT_EQ(status, 0) << said;
-        testsupport::RunCommand("rm -f " + ShellQuote(path + ".json"));
+        EXPECT_EQ(testsupport::WriteCabinetJson(path, json), "") << json;
         return path;
     }
     // Split parameters: the mode's output settings and naming in JSON.
@@ -379,6 +372,29 @@ std::string MergeMenuAnswers(const std::string& settings, const std::string& res
            " {\"kind\": \"open\", \"paths\": [\"" + settings + "\"]}" + (rest.empty() ? "" : ", " + rest) + "]";
 }
 
+// The two link cells of a mode: a link at the output's name (relative to
+// the cell's folder) to a file elsewhere, and one that leads nowhere. The
+// input is made by `input`; `run` runs the mode (told whether the link
+// dangles); the output lands at `placed` (the link's name when the mode
+// replaces the link itself, else the name it is numbered to) with `pages`.
+void AddLinkCells(std::vector<Cell>& cells, const char* mode, const std::string& at,
+                  const std::function<void(CellRun&)>& input, const std::function<void(CellRun&, bool)>& run,
+                  const std::function<std::string(bool)>& placed, const Texts& pages)
+{
+    for (const bool dangling : {false, true}) {
+        const std::string where = placed(dangling);
+        cells.push_back({mode, dangling ? "a dangling link at the name" : "a link at the name",
+                         [=](CellRun& r) {
+                             input(r);
+                             if (!dangling)
+                                 r.Pdf(r.Else("target.pdf"), "T", 1);
+                             r.Link(r.Root(at), r.Else("target.pdf"));
+                         },
+                         [=](CellRun& r) { run(r, dangling); }, 0, "", {{where, pages}},
+                         {at.substr(0, at.find('/') + 1)}, where == at ? Texts{at} : Texts{}});
+    }
+}
+
 std::vector<Cell> Cells()
 {
     std::vector<Cell> cells;
@@ -430,24 +446,15 @@ std::vector<Cell> Cells()
                      {}, [](const CellRun& r) {
                          EXPECT_TRUE(testsupport::FileExists(r.In("a_index_1.htm"))) << r.Transcript();
                      }});
-    for (const bool dangling : {false, true})
-        cells.push_back({"split batch", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("x.pdf"), "X", 2);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("xDoc.pdf"), r.Else("target.pdf"));
-                         },
-                         [dangling](CellRun& r) {
-                             // Overwriting replaces the link itself; without it
-                             // the output is numbered past the link.
-                             r.Batch("TLVN_MorvantisCommand",
-                                     r.SplitParams(0, "\"EqualPagesNumber\": 2",
-                                                   SplitNaming(r, false, !dangling)),
-                                     {r.In("x.pdf")});
-                         },
-                         0, "", {{dangling ? "out/xDoc_1.pdf" : "out/xDoc.pdf", {"X1", "X2"}}}, {"out/"},
-                         dangling ? Texts{} : Texts{"out/xDoc.pdf"}});
+    // Overwriting replaces the link itself; without it the output is
+    // numbered past the link.
+    AddLinkCells(
+        cells, "split batch", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool dangling) {
+            r.Batch("TLVN_MorvantisCommand",
+                    r.SplitParams(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false, !dangling)), {r.In("x.pdf")});
+        },
+        [](bool dangling) { return dangling ? "out/xDoc_1.pdf" : "out/xDoc.pdf"; }, {"X1", "X2"});
     cells.push_back({"split batch", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
                      [](CellRun& r) {
@@ -474,20 +481,13 @@ std::vector<Cell> Cells()
     // One document's outputs are told apart within the run, and an output
     // name ends in ".pdf" as no file the split writes later does: the other
     // two columns cannot be reached from the menu.
-    for (const bool dangling : {false, true})
-        cells.push_back({"split menu", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("x.pdf"), "X", 2);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("xDoc.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             StoreSplitSettings(r, SplitJson(0, "\"EqualPagesNumber\": 2",
-                                                             SplitNaming(r, false)));
-                             r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
-                         },
-                         0, "", {{"out/xDoc.pdf", {"X1", "X2"}}}, {"out/"}, {"out/xDoc.pdf"}});
+    AddLinkCells(
+        cells, "split menu", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool) {
+            StoreSplitSettings(r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false)));
+            r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
+        },
+        [](bool) { return "out/xDoc.pdf"; }, {"X1", "X2"});
     cells.push_back({"split menu", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
                      [](CellRun& r) {
@@ -528,22 +528,13 @@ std::vector<Cell> Cells()
                              {r.In("a/x.pdf"), r.In("b/x.pdf")}));
                      },
                      0, "", {{"out/xDoc.pdf", {"A1", "A2"}}, {"out/xDoc_1.pdf", {"B1", "B2"}}}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"unattended split", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("x.pdf"), "X", 2);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("xDoc.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             r.Unattended(SplitSequence(
-                                 r,
-                                 SplitJson(0, "\"EqualPagesNumber\": 2",
-                                           SplitNaming(r, false, false)),
-                                 {r.In("x.pdf")}));
-                         },
-                         0, "", {{"out/xDoc_1.pdf", {"X1", "X2"}}}});
+    AddLinkCells(
+        cells, "unattended split", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool) {
+            r.Unattended(SplitSequence(r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false, false)),
+                                       {r.In("x.pdf")}));
+        },
+        [](bool) { return "out/xDoc_1.pdf"; }, {"X1", "X2"});
     cells.push_back({"unattended split", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
                      [](CellRun& r) {
@@ -580,19 +571,13 @@ std::vector<Cell> Cells()
                                  r.Cabinet("merge.cab", MergeJson({r.In("a.txt"), r.In("b.pdf")}, r.In("a.pdf"))), {});
                      },
                      0, "", {{"in/a.pdf", {"Text A", "B1"}}}, {"in/"}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"merge batch", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("a.pdf"), "A", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("merged.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             r.Batch("TLVN_Dravenholm_MergeCommand",
-                                     r.Cabinet("merge.cab", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))), {});
-                         },
-                         0, "", {{"out/merged.pdf", {"A1"}}}, {"out/"}, {"out/merged.pdf"}});
+    AddLinkCells(
+        cells, "merge batch", "out/merged.pdf", [](CellRun& r) { r.Pdf(r.In("a.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Dravenholm_MergeCommand",
+                    r.Cabinet("merge.cab", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))), {});
+        },
+        [](bool) { return "out/merged.pdf"; }, {"A1"});
     // "OutputFilePath" is a full path the user gives, not a name: the
     // absolute forms do not apply.
 
@@ -613,21 +598,13 @@ std::vector<Cell> Cells()
                          EXPECT_TRUE(testsupport::Contains(r.Transcript(), "cannot be one of the input documents"))
                              << r.Transcript();
                      }});
-    for (const bool dangling : {false, true})
-        cells.push_back({"merge menu", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("a.pdf"), "A", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("merged.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             r.Menu("TLVN:Kelvarine",
-                                    MergeMenuAnswers(r.Cabinet("job.qzm", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))),
-                                                     "{\"kind\": \"note\", \"text\": \"successfully merged\"}"));
-                         },
-                         0, "", {{"out/merged.pdf", {"A1"}}}, {"out/"}, {"out/merged.pdf"}});
-
+    AddLinkCells(
+        cells, "merge menu", "out/merged.pdf", [](CellRun& r) { r.Pdf(r.In("a.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            r.Menu("TLVN:Kelvarine", MergeMenuAnswers(r.Cabinet("job.qzm", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))),
+                                                      "{\"kind\": \"note\", \"text\": \"successfully merged\"}"));
+        },
+        [](bool) { return "out/merged.pdf"; }, {"A1"});
     // ---- jobs of a control file, overwriting ----
     cells.push_back({"merge control file", "an output named like another job's input",
                      [](CellRun& r) {
@@ -659,19 +636,12 @@ std::vector<Cell> Cells()
                          EXPECT_TRUE(testsupport::Contains(testsupport::ReadFile(r.Out("ReportFile.htm")),
                                                            "Merge Files Using Control File"));
                      }});
-    for (const bool dangling : {false, true})
-        cells.push_back({"merge control file", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("A.pdf"), "A", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("One.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") +
-                                                "\noverwrite=yes\nA,>One.pdf\n");
-                         },
-                         0, "", {{"out/One.pdf", {"A1"}}}, {"out/"}, {"out/One.pdf"}});
+    AddLinkCells(
+        cells, "merge control file", "out/One.pdf", [](CellRun& r) { r.Pdf(r.In("A.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") + "\noverwrite=yes\nA,>One.pdf\n");
+        },
+        [](bool) { return "out/One.pdf"; }, {"A1"});
     cells.push_back({"merge control file", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("A.pdf"), "A", 1); },
                      [](CellRun& r) {
@@ -724,19 +694,13 @@ std::vector<Cell> Cells()
                                  r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)), {});
                      },
                      0, "", {{"out/CoverPage (1).pdf", {"C1"}}}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"merge from folders", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("A/x.pdf"), "X", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("x.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             r.Batch("TLVN_Morvantis_MergeFromFolders",
-                                     r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)), {});
-                         },
-                         0, "", {{"out/x.pdf", {"X1"}}}, {"out/"}, {"out/x.pdf"}});
+    AddLinkCells(
+        cells, "merge from folders", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("A/x.pdf"), "X", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Morvantis_MergeFromFolders", r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)),
+                    {});
+        },
+        [](bool) { return "out/x.pdf"; }, {"X1"});
     // Output names come from the inputs' own names: no absolute form.
 
     // ---- files with similar names ----
@@ -763,20 +727,13 @@ std::vector<Cell> Cells()
                                  r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
                      },
                      0, "", {{"out/CoverPage (1).pdf", {"C1"}}}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"merge similar names", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("A/xa.pdf"), "X", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("xa.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) {
-                             r.Batch("TLVN_Morvantis_MergeFilesWithSimilarNames",
-                                     r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
-                         },
-                         0, "", {{"out/xa.pdf", {"X1"}}}, {"out/"}, {"out/xa.pdf"}});
-
+    AddLinkCells(
+        cells, "merge similar names", "out/xa.pdf", [](CellRun& r) { r.Pdf(r.In("A/xa.pdf"), "X", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Morvantis_MergeFilesWithSimilarNames",
+                    r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
+        },
+        [](bool) { return "out/xa.pdf"; }, {"X1"});
     // ---- the update: each document is written over itself ----
     // It writes nothing but its documents and its report in the
     // application-data folder: only the link columns apply.
@@ -825,16 +782,10 @@ std::vector<Cell> Cells()
                      },
                      [](CellRun& r) { r.Unattended(XmlSave(r, {r.In("one/x.pdf"), r.In("two/x.pdf")}, r.Out(""), false)); },
                      0, "", {{"out/x.pdf", {"A1"}}, {"out/x (1).pdf", {"B1"}}}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"XML sequence save", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("x.pdf"), "X", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("x.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) { r.Unattended(XmlSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
-                         0, "", {{"out/x (1).pdf", {"X1"}}}});
+    AddLinkCells(
+        cells, "XML sequence save", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+        [](CellRun& r, bool) { r.Unattended(XmlSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
+        [](bool) { return "out/x (1).pdf"; }, {"X1"});
     cells.push_back({"XML sequence save", "a name in an absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
                      [](CellRun& r) { r.Unattended(XmlSave(r, {r.In("x.pdf")}, r.Out(""), false, "/../" + r.Unique())); },
@@ -860,16 +811,10 @@ std::vector<Cell> Cells()
                          r.Unattended(CabinetSave(r, {r.In("one/x.pdf"), r.In("two/x.pdf")}, r.Out(""), false));
                      },
                      0, "", {{"out/x.pdf", {"A1"}}, {"out/x (1).pdf", {"B1"}}}});
-    for (const bool dangling : {false, true})
-        cells.push_back({"cabinet sequence save", dangling ? "a dangling link at the name" : "a link at the name",
-                         [dangling](CellRun& r) {
-                             r.Pdf(r.In("x.pdf"), "X", 1);
-                             if (!dangling)
-                                 r.Pdf(r.Else("target.pdf"), "T", 1);
-                             r.Link(r.Out("x.pdf"), r.Else("target.pdf"));
-                         },
-                         [](CellRun& r) { r.Unattended(CabinetSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
-                         0, "", {{"out/x (1).pdf", {"X1"}}}});
+    AddLinkCells(
+        cells, "cabinet sequence save", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+        [](CellRun& r, bool) { r.Unattended(CabinetSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
+        [](bool) { return "out/x (1).pdf"; }, {"X1"});
     cells.push_back({"cabinet sequence save", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
                      [](CellRun& r) {

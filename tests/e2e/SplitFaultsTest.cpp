@@ -38,13 +38,7 @@ protected:
                                  testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {\"OutPutFolder\": \"" +
                                  OutFolder() + "/\"" + naming + "}, \"OutputSettings\": {" + output + "}}" + more + "}";
         const std::string path = m_dir.File("params" + std::to_string(m_params++) + ".cab");
-        testsupport::WriteFile(path + ".json", json);
-        int status = -1;
-        const std::string said = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                                             " --cab-from-json " + ShellQuote(path + ".json") + " " +
-                                                             ShellQuote(path) + " 2>&1",
-                                                         &status);
-        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(testsupport::WriteCabinetJson(path, json), "");
         return path;
     }
 

@@ -67,6 +67,28 @@ void WritePaths(host::ASCab cab, const char* key, const CStringArray& paths)
 
 }  // namespace
 
+CFileState CFileState::Of(LPCSTR path)
+{
+    CFileState state;
+    struct stat status {};
+    if (path == nullptr || ::stat(win32::NativePath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return state;
+    state.known = true;
+    state.device = status.st_dev;
+    state.inode = status.st_ino;
+    state.size = status.st_size;
+    state.modified = status.st_mtim;
+    state.changed = status.st_ctim;
+    return state;
+}
+
+bool CFileState::operator==(const CFileState& other) const
+{
+    return known == other.known && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
 const std::string& CRunFiles::CanonicalFolder(const std::string& folder) const
 {
     auto found = m_canonicalFolders.find(folder);
@@ -101,7 +123,9 @@ void CRunFiles::AddInput(LPCSTR path)
         return;
     const std::string native = win32::NativePath(path);
     m_inputPaths.Add(path);
-    m_inputKeys.insert(Key(path));
+    const std::string key = Key(path);
+    m_inputKeys.insert(key);
+    m_inputStates.emplace(key, CFileState::Of(path));
     struct stat status {};
     if (::stat(native.c_str(), &status) == 0) {
         m_inputIdentities.insert(Identity{status.st_dev, status.st_ino});
@@ -111,6 +135,14 @@ void CRunFiles::AddInput(LPCSTR path)
         if (!error)
             m_inputKeys.insert(real.string());
     }
+}
+
+CFileState CRunFiles::InputState(LPCSTR path) const
+{
+    if (path == nullptr || *path == '\0')
+        return CFileState();
+    auto found = m_inputStates.find(Key(path));
+    return found == m_inputStates.end() ? CFileState() : found->second;
 }
 
 void CRunFiles::AddInputs(const CStringArray& paths)

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <time.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,6 +30,26 @@
 // texts "0", "1", ... in the sub-cabinets "Inputs", "Written" and
 // "Reserved". A host's batch run puts its files under "Inputs".
 extern const char kRunFilesKey[];
+
+// A file's identity and state: device, inode, size, modification time and
+// change time. Two reads with equal states saw the same file unchanged (to
+// the file system's time resolution): a file written over in place keeps
+// its size, and its modification time can be set back, but its change time
+// moves on with every write.
+struct CFileState {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    // The state of the file at the path now (following a link); not known
+    // when there is no such file.
+    static CFileState Of(LPCSTR path);
+    bool operator==(const CFileState& other) const;
+    bool operator!=(const CFileState& other) const { return !(*this == other); }
+};
 
 class CRunFiles
 {
@@ -65,6 +86,9 @@ public:
     void Unreserve(LPCSTR path);
 
     bool IsInput(LPCSTR path) const { return ClaimOf(path) == Claim::Input; }
+    // The state an input had when it was added (not known for a path that
+    // was not added as an input, or that was no file then).
+    CFileState InputState(LPCSTR path) const;
     // The inputs, as they were added.
     const CStringArray& Inputs() const { return m_inputPaths; }
     // The files written, as they were added.
@@ -129,6 +153,7 @@ private:
     bool MayExist(const std::string& native) const;
 
     std::unordered_set<std::string> m_inputKeys;
+    std::unordered_map<std::string, CFileState> m_inputStates;
     std::unordered_set<Identity, IdentityHash> m_inputIdentities;
     std::unordered_set<std::string> m_writtenKeys;
     std::unordered_set<std::string> m_reservedKeys;

@@ -400,7 +400,16 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                     continue;
                 }
                 source->SetProgressMonitor(&g_silentMonitor, nullptr);
-                // Opened again: its pages must be those its range was set by.
+                // Opened again: it must be the file the merge began with,
+                // and its pages those its range was set by.
+                if (input.m_inputState.known && CFileState::Of(input.m_strInputDocument) != input.m_inputState) {
+                    inputFailed = true;
+                    input.m_bSkipped = true;
+                    input.m_strSkippedReason = "the file changed since the merge began";
+                    AddError("Cannot insert pages from " + input.m_strInputDocument + ": " +
+                             input.m_strSkippedReason);
+                    continue;
+                }
                 const int pagesNow = source->GetNumPages();
                 if (pagesNow != input.m_nTotalPages) {
                     inputFailed = true;

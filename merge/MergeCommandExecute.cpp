@@ -291,8 +291,10 @@ bool MergeCommand::Execute(bool showMessages)
                        file.GetString(), version.GetString());
         leaveOut(file, "it is a PDF of version " + version + ", which cannot be merged", message);
     };
-    auto take = [&](const CString& file, const CCombineEntry& copy) {
+    auto take = [&](const CString& file, CCombineEntry copy) {
         tried.push_back({file, working.GetSize(), CString()});
+        if (copy.m_strInputDocument == file)
+            copy.m_inputState = runFiles.InputState(file);
         working.Add(copy);
     };
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();

@@ -231,17 +231,6 @@ std::string SplitNaming(const CellRun& run, bool inputFolder, bool overwrite = t
 
 std::string OutFolderJson(const CellRun& run) { return "\"OutPutFolder\": \"" + run.Out("") + "\""; }
 
-// Page-range groups with their own file names, one page each.
-std::string Groups(const std::vector<std::string>& names)
-{
-    std::string json = ", \"NumOutputFiles\": " + std::to_string(names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        json += ", \"Doc" + std::to_string(i) + "\": {\"Filename\": \"" + names[i] +
-                "\", \"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(i) +
-                ", \"NumPages\": 1, \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
-    return json;
-}
-
 // JSON text for a name (backslashes and quotes escaped).
 std::string Json(const std::string& text)
 {
@@ -460,7 +449,7 @@ std::vector<Cell> Cells()
                      [](CellRun& r) {
                          r.Batch("TLVN_MorvantisCommand",
                                  r.SplitParams(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " + OutFolderJson(r),
-                                               Groups(AbsoluteNames(r))),
+                                               testsupport::OnePageGroupsJson(AbsoluteNames(r))),
                                  {r.In("x.pdf")});
                      },
                      0, "",
@@ -493,7 +482,7 @@ std::vector<Cell> Cells()
                      [](CellRun& r) {
                          StoreSplitSettings(r, SplitJson(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " +
                                                                     OutFolderJson(r),
-                                                         Groups(AbsoluteNames(r))));
+                                                         testsupport::OnePageGroupsJson(AbsoluteNames(r))));
                          r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
                      },
                      0, "",
@@ -541,7 +530,7 @@ std::vector<Cell> Cells()
                          r.Unattended(SplitSequence(
                              r,
                              SplitJson(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " + OutFolderJson(r),
-                                       Groups(AbsoluteNames(r))),
+                                       testsupport::OnePageGroupsJson(AbsoluteNames(r))),
                              {r.In("x.pdf")}));
                      },
                      0, "",

@@ -314,15 +314,6 @@ TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
 TEST_F(SplitFaultsTest, GroupFileNamesInEveryAbsoluteFormLandInsideTheOutputFolder)
 {
     const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 6);
-    // Page-range groups with their own file names, one page each.
-    auto groups = [&](const std::vector<std::string>& names) {
-        std::string json = ", \"NumOutputFiles\": " + std::to_string(names.size());
-        for (size_t i = 0; i < names.size(); ++i)
-            json += ", \"Doc" + std::to_string(i) + "\": {\"Filename\": \"" + names[i] +
-                    "\", \"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(i) +
-                    ", \"NumPages\": 1, \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
-        return json;
-    };
     // The POSIX form, the Windows forms from the root, of a network share
     // and of a drive, and the input's own path.
     const std::vector<std::string> names = {"/y.pdf", "\\\\y.pdf", "\\\\\\\\server\\\\share\\\\z.pdf",
@@ -340,7 +331,7 @@ TEST_F(SplitFaultsTest, GroupFileNamesInEveryAbsoluteFormLandInsideTheOutputFold
                   {"y.pdf", "y1.pdf", "server/share/z.pdf", "C_/x/w.pdf", "x/v.pdf", inside + "self.pdf"}}};
     for (const auto& c : cases) {
         testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
-        ASSERT_EQ(RunBatch(Params(2, "", c.naming, groups(names)), {input}), 0) << m_transcript;
+        ASSERT_EQ(RunBatch(Params(2, "", c.naming, testsupport::OnePageGroupsJson(names)), {input}), 0) << m_transcript;
         EXPECT_EQ(Names(OutFolder()), c.out) << c.naming;
         for (size_t i = 0; i < c.where.size(); ++i)
             EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/" + c.where[i]),

@@ -427,9 +427,9 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
             attachment.m_nAttachMethod == kAttachOLE)
             return;
         if (depth + 1 > kMaxEmbeddedMessageDepth) {
-            CString problem;
-            problem.Format("A message nested deeper than %d levels is not read.", kMaxEmbeddedMessageDepth);
-            problems.Add(problem);
+            // Named when the attachment is written, as one not written.
+            attachment.m_strNotReadReason.Format("a message nested deeper than %d levels is not read.",
+                                                 kMaxEmbeddedMessageDepth);
             return;
         }
         ComRef<IStorage> sub;

@@ -176,10 +176,14 @@ private:
         const CString name = raw != nullptr ? raw : "";
         std::vector<CString> components;
         if (!SplitEntryName(name, components)) {
-            if (!name.IsEmpty() && name != "/" && name != "./") {
+            // The archive's own top folder ("/", "./") is the destination.
+            if (name == "/" || name == "./")
+                return true;
+            if (name.IsEmpty())
+                AddProblem(m_problems, "Archive entry \"%s\" refused: it has no name", name);
+            else
                 AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
-                ++m_result.entriesRefused;
-            }
+            ++m_result.entriesRefused;
             return true;
         }
         if (IsSpecialEntry(m_archive, index)) {

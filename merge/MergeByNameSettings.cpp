@@ -400,7 +400,7 @@ bool CMergeByNameSettings::LoadFromCab(host::ASCab cab, CString* pMissing)
     m_bPDFOnly = AX::CabGetBool(cab, "PDFOnly", false);
     m_bAddBookmarks = AX::CabGetBool(cab, "AddBookmarks", false);
     m_bCreateReportFile = AX::CabGetBool(cab, "CreateReportFile", true);
-    m_nMinMaxLength = AX::CabGetInt(cab, "MinMaxLength", 4);
+    m_nMinMaxLength = GetCabSettingNumber("MinMaxLength", cab, 4);
     return true;
 }
 

@@ -93,7 +93,7 @@ bool MergeCommand::SaveToCab(host::ASCab cab) const
 bool MergeCommand::LoadFromCab(host::ASCab cab)
 {
     m_nMergeMode = AX::CabGetInt(cab, "MergeMode", kMergeAppend);
-    m_nNumPagesToInterleave = AX::CabGetInt(cab, "NumPagesToInterleave", 1);
+    m_nNumPagesToInterleave = GetCabSettingNumber("NumPagesToInterleave", cab, 1);
     m_bPadToEvenPages = AX::CabGetBool(cab, "PadToEvenPages", false);
     m_bOpenInViewer = AX::CabGetBool(cab, "OpenInViewer", true);
     m_bSaveToFile = AX::CabGetBool(cab, "SaveToFile", false);

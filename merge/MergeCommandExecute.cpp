@@ -285,11 +285,11 @@ bool MergeCommand::Execute(bool showMessages)
         message.Format("Input document %s did not properly convert into PDF format.", file.GetString());
         leaveOut(file, "it did not convert into PDF", message);
     };
-    auto leaveOutOtherVersion = [&](const CString& file, const CString& version) {
+    auto leaveOutOtherVersion = [&](const CString& file, const CString& header) {
         CString message;
-        message.Format("Input document %s is a PDF of version %s; only PDF 1.x and 2.x documents can be merged.",
-                       file.GetString(), version.GetString());
-        leaveOut(file, "it is a PDF of version " + version + ", which cannot be merged", message);
+        message.Format("Input document %s is %s; only PDF 1.x and 2.x documents can be merged.", file.GetString(),
+                       header.GetString());
+        leaveOut(file, "it is " + header + ", which cannot be merged", message);
     };
     auto take = [&](const CString& file, CCombineEntry copy) {
         tried.push_back({file, working.GetSize(), CString()});
@@ -334,11 +334,11 @@ bool MergeCommand::Execute(bool showMessages)
                 if (!IsUsableInput(file, extensions, nullptr, &document, &reason)) {
                     // A folder's inputs are its PDF files and the files the
                     // host converts; other files are not merged.
-                    const CString version = GetOtherPdfVersion(file);
+                    const CString header = DescribeOtherPdfHeader(file);
                     if (IsPdfFile(file))
                         leaveOutUnusable(file, reason);
-                    else if (!version.IsEmpty())
-                        leaveOutOtherVersion(file, version);
+                    else if (!header.IsEmpty())
+                        leaveOutOtherVersion(file, header);
                     continue;
                 }
                 CCombineEntry copy = input;
@@ -378,9 +378,9 @@ bool MergeCommand::Execute(bool showMessages)
             keepOpened(document, path);
             take(path, copy);
         } else {
-            const CString version = GetOtherPdfVersion(path);
-            if (!version.IsEmpty()) {
-                leaveOutOtherVersion(path, version);
+            const CString header = DescribeOtherPdfHeader(path);
+            if (!header.IsEmpty()) {
+                leaveOutOtherVersion(path, header);
                 continue;
             }
             CString saved;

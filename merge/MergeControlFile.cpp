@@ -1,7 +1,5 @@
 #include "MergeControlFile.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "CSVReader.h"
@@ -9,6 +7,7 @@
 #include "HTMLReportFile.h"
 #include "HostFileSystem.h"
 #include "MergeOutputPaths.h"
+#include "NumericHelpers.h"
 #include "PathText.h"
 #include "RunFiles.h"
 #include "ProgressMonitorWrapper.h"
@@ -68,19 +67,18 @@ CString DeclaredFolder(const CLoadState& state, const CString& value)
 namespace {
 
 // A decimal number (white space and a sign before it allowed) at the
-// cursor, which moves past it; false when there is none or it lies beyond
-// the page numbers an int holds.
+// cursor, which moves past it, within the page numbers a setting gives
+// (ClampSettingNumber); false when there is none.
 bool ReadPageNumber(const char*& cursor, int& number)
 {
     const char* start = cursor;
     while (*start == ' ' || *start == '\t')
         ++start;
     char* end = nullptr;
-    errno = 0;
-    const long value = strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || value > INT_MAX || value <= INT_MIN)
+    const long long value = strtoll(start, &end, 10);
+    if (end == start)
         return false;
-    number = static_cast<int>(value);
+    number = ClampSettingNumber(value);
     cursor = end;
     return true;
 }

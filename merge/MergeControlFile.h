@@ -95,5 +95,6 @@ private:
 // "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to
 // the end); nothing: 0 and -1; both false. A number below 1 gives a first
 // index below 0, which the merge takes as an empty range (the input adds
-// no page, and says so); numbers beyond the int range count as absent.
+// no page, and says so); numbers beyond 1,000,000,000 either way are read
+// as that limit (ClampSettingNumber).
 bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex);

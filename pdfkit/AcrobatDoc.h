@@ -666,10 +666,12 @@ private:
 // True when the file can be read and its first seven bytes are "%PDF-1." or
 // "%PDF-2." (PDF 1.x and 2.x). This is what every command takes for a PDF.
 bool IsPdfFile(LPCSTR path);
-// The version a file's header names when the file begins with "%PDF-" but
-// IsPdfFile refuses it ("3.0" for "%PDF-3.0"): such files claim to be PDF,
-// but of a version no command reads. Empty for any other file.
-CString GetOtherPdfVersion(LPCSTR path);
+// What the header says of a file that begins with "%PDF-" but that IsPdfFile
+// refuses, in words that follow "is": "a PDF of version 3.0" for "%PDF-3.0",
+// or "headed "%PDF-" without a version number" when no version follows (the
+// bytes that follow are never shown). Such files claim to be PDF, but of a
+// version no command reads. Empty for any other file.
+CString DescribeOtherPdfHeader(LPCSTR path);
 
 // Opens the PDF file in a viewer window; false when the file does not exist
 // or the viewer cannot open it.

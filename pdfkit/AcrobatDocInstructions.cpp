@@ -12,6 +12,7 @@
 #include "DocumentUpdateList.h"
 #include "HostText.h"
 #include "NamedDestinations.h"
+#include "NumericHelpers.h"
 #include "host/Host.h"
 #include "mfc/Map.h"
 
@@ -224,7 +225,9 @@ bool CAcrobatDoc::ResolvePageReference(LPCSTR reference, int& nPageIndex)
         return FindPageByLabel(reference + 2, nPageIndex);
     if (*reference == '\0' || !((*reference >= '0' && *reference <= '9') || *reference == '-'))
         return false;
-    const int value = std::atoi(reference);
+    // Read wide and bounded: a number beyond any document names no page of
+    // this one, whatever its low bits are.
+    const int value = ClampSettingNumber(std::strtoll(reference, nullptr, 10));
     const int count = GetNumPages();
     if (value >= 1 && value <= count) {
         nPageIndex = value - 1;

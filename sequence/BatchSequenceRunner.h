@@ -81,6 +81,9 @@ public:
                            CStringArray& inputFiles, CStringArray& allowedHandlers);
     bool CollectAllowedFormats(const CCabinet& input, CStringArray& allowedHandlers, CStringArray& allowedExtensions);
     bool AddSourcePath(LPCSTR path, const CStringArray& extensions, CStringArray& inputFiles);
+    // True when an entry names a usable path, a folder without a file the
+    // host reads included; an entry that names none is skipped and noted as
+    // a problem.
     bool AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions, CStringArray& inputFiles);
     bool AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions, CStringArray& inputFiles);
     bool OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers);

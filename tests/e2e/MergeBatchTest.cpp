@@ -631,8 +631,8 @@ TEST_F(MergeBatchTest, HugeBlockSizesNeitherWrapNorReorder)
     huge.m_nNumPagesPerInsert = INT_MAX - 1;
     repeated.AddInputDocument(huge);
     EXPECT_EQ(RunMerge(repeated), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of " + std::to_string(INT_MAX - 1) +
-                             " page(s) would add "))
+    // The block size is read as a billion, the largest a parameter gives.
+    EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of 1000000000 page(s) would add "))
         << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }

@@ -981,3 +981,42 @@ TEST_F(SequenceRunTest, SplitsOfSeveralInputsIntoOneFolderKeepEveryOutput)
     }
     EXPECT_EQ(testsupport::FilesIn(m_dir.File("parts")), (std::vector<std::string>{"four.pdf", "six.pdf", "two.pdf"}));
 }
+
+// An existing folder without a file the host reads leaves a run with no
+// input, whichever way the sequence names it: status 1, "no input files".
+TEST_F(SequenceRunTest, AnExistingFolderWithoutInputFilesRunsNothingInEveryForm)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("empty")) + " " + ShellQuote(m_dir.File("other")));
+    testsupport::WriteFile(m_dir.File("other/data.bin"), std::string("\0\1\2", 3));
+    const std::string script = "{\"0\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+                               " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Seq';\"}}}";
+    auto cabinet = [&](const std::string& input) {
+        return Cabinet("{\"Commands\": " + script + ", \"Input\": " + input + ", \"Output\": {\"FileVariation\": 3}}");
+    };
+    auto entries = [](const std::string& folder) {
+        return "{\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" + folder + "\"}}}}";
+    };
+    auto preselected = [](const std::string& folder) {
+        return "{\"FileVariation\": 1, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + folder + "\"}}}";
+    };
+    auto xml = [&](const std::string& source) {
+        return Xml("<Workflow><Sources>" + source + "</Sources><Group><Command name='JavaScript'><Items>"
+                   "<Item name='ScriptCode' type='text' value='1;'/></Items></Command></Group></Workflow>");
+    };
+    for (const char* folder : {"empty", "other"}) {
+        const std::string path = m_dir.File(folder);
+        const struct {
+            const char* form;
+            std::string sequence;
+        } forms[] = {{"input variation 0", cabinet(entries(path))},
+                     {"PreselectedFolderPath", cabinet(preselected(path))},
+                     {"XML <Folder>", xml("<Folder path='" + path + "'/>")},
+                     {"XML <File>", xml("<File path='" + path + "'/>")}};
+        for (const auto& form : forms) {
+            EXPECT_EQ(Run(form.sequence), 1) << folder << ", " << form.form << m_transcript;
+            EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: " + form.sequence +
+                                      ": no input files were found at the sequence's locations")
+                << folder << ", " << form.form;
+        }
+    }
+}

@@ -586,3 +586,55 @@ TEST_F(SplitFaultsTest, StaleComputedPagesOfStoredGroupsNeitherMisnameNorMislead
     EXPECT_EQ(testsupport::LinkLines(OutFolder() + "/From_4_To_6.pdf"),
               std::vector<std::string>{"p3: file From_1_To_3.pdf page 2"});
 }
+
+TEST_F(SplitFaultsTest, AGroupWhollyBeyondTheDocumentIsNamedAndTheOthersAreMade)
+{
+    // Pages 1-5, 50-60 and 10-12 of a document of 30 pages: the second
+    // output has no page to take, the first and third are made.
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 30);
+    auto group = [](int start, int count) {
+        return "{\"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(start) + ", \"NumPages\": " +
+               std::to_string(count) + ", \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
+    };
+    const std::string params = Params(2, "", "", ", \"NumOutputFiles\": 3, \"Doc0\": " + group(0, 5) +
+                                                     ", \"Doc1\": " + group(49, 11) + ", \"Doc2\": " + group(9, 3));
+    const std::string list = m_dir.File("ranges.txt");
+    testsupport::WriteFile(list, "Document=A\r\n1-5\r\nDocument=B\r\n50-60\r\nDocument=C\r\n10-12\r\n");
+    const std::string imported =
+        "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
+        OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
+        " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list + "\"}, \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    const std::string skipped = ") is not made: its pages 50 to 60 lie outside the document, which has 30 page(s).";
+    const struct {
+        const char* mode;
+        std::string answers;  // empty: the batch command
+        bool stored;          // the menu starts from the parameters as its last settings
+    } runs[] = {{"batch", "", false}, {"menu, stored ranges", StartAsStored(), true}, {"menu, imported list", imported, false}};
+    for (const auto& run : runs) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("appdata")) +
+                                " && mkdir -p " + ShellQuote(OutFolder()));
+        if (run.stored)
+            StoreLastSettings(params);
+        const int status = run.answers.empty()
+                               ? RunBatch(params, {input})
+                               : RunPdfhostMenu(m_dir, run.answers, "TLVN:Morvantis", ShellQuote(input), "", m_transcript);
+        EXPECT_EQ(status, 1) << run.mode << m_transcript;
+        std::vector<std::vector<std::string>> pages;
+        for (const std::string& name : Names(OutFolder()))
+            if (EndsWith(name, ".pdf"))
+                pages.push_back(testsupport::PdfPageTexts(OutFolder() + "/" + name));
+        std::sort(pages.begin(), pages.end());
+        EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"P1", "P2", "P3", "P4", "P5"}, {"P10", "P11", "P12"}}))
+            << run.mode << m_transcript;
+        const std::string log = OutFolder() + "/doc_split_errors.txt";
+        EXPECT_TRUE(Contains(testsupport::ReadFile(log), "Error 1: Output document 2 (" + OutFolder() + "/"))
+            << run.mode << testsupport::ReadFile(log);
+        EXPECT_TRUE(Contains(testsupport::ReadFile(log), skipped)) << run.mode;
+        EXPECT_TRUE(Contains(LastLine(), "2 output document(s) created, 1 error(s) listed in " + log +
+                                             "; the first: Output document 2 ("))
+            << run.mode << m_transcript;
+        EXPECT_TRUE(EndsWith(LastLine(), skipped)) << run.mode << m_transcript;
+    }
+}

@@ -219,13 +219,15 @@ public:
     // on over the next starts again there, numbered as it was, so the pages
     // after it read as they would have without it.
     bool DeletePlaceholderPage(int nPageIndex);
-    // Moves the page just after the page given (-1: to the front).
+    // Moves the page just after the page given (-1: to the front); in a
+    // document with page labels it takes its label along.
     bool MovePage(int nAfterPage, int nPageIndex);
     // Reverses pages first .. last; false unless first >= 0 and last < the
     // page count; a range of one page (or first >= last) changes nothing.
     bool ReversePageRange(int nFirstPage, int nLastPage);
     // Inserts after the page a copy of the source page: its size, rotation,
-    // transition, duration, content and annotations.
+    // transition, duration, content and annotations, and in a document with
+    // page labels its label.
     bool DuplicatePage(int nAfterPage, int nSourcePage);
     // Removes every link and file-attachment annotation of every page. True
     // without a document.
@@ -347,6 +349,24 @@ public:
     bool FindPageByNamedDestination(LPCSTR name, int& nPageIndex);
     // A label range of the text (no numbering) starting at the page.
     bool SetPageLabel(int nPageIndex, LPCSTR label);
+
+    // Page labels page by page. A page no label range covers shows its page
+    // number. Each is false without a document or on a host error.
+    //
+    // Whether a label range covers any page.
+    bool HasPageLabels();
+    // Gives a first page without a label range a decimal range numbered
+    // from 1, so the pages read as before while others get labels of their
+    // own; a document whose first page has a range stays as it is.
+    bool StartPageLabels();
+    // The page shows the label page nFromPage shows (its style, prefix and
+    // number), an empty one included, and every other page keeps its own.
+    // Nothing changes in a document without labels.
+    bool CopyPageLabel(int nPageIndex, int nFromPage);
+    // The page alone shows the text as its label (no number); every other
+    // page keeps what it shows, in a document without labels its page
+    // number.
+    bool SetSinglePageLabel(int nPageIndex, LPCSTR label);
 
     // --- Scripts and form fields ---------------------------------------------------
 

@@ -214,11 +214,6 @@ public:
                              host::HostProgressMonitor* monitor = nullptr);
     // Deletes pages first .. last inclusive.
     bool DeletePages(int nFirstPage, int nLastPage);
-    // Deletes a page that only stood in for the pages after it (the new
-    // document of a merge): a label range that starts at that page and runs
-    // on over the next starts again there, numbered as it was, so the pages
-    // after it read as they would have without it.
-    bool DeletePlaceholderPage(int nPageIndex);
     // Moves the page just after the page given (-1: to the front); in a
     // document with page labels it takes its label along.
     bool MovePage(int nAfterPage, int nPageIndex);
@@ -625,12 +620,16 @@ public:
     // its page subset and order; with bPadToEven a blank page after every
     // block with an odd page count; in interleave mode inputs that run short
     // repeat their pages (always with bDuplicatePages, else when their block
-    // exceeds their page count). The runtime fields of the inputs are
-    // written. Every problem goes to the error list (emptied first). An
-    // input that does not open or may not give its pages is skipped; an
-    // input whose pages cannot be taken (its file changed, a host error in
-    // its work) leaves nothing in the document, the merge goes on with the
-    // others and its result is false, since the document lacks that input.
+    // exceeds their page count). When an input has page labels or a cover
+    // page comes in, every page shows the label it has in its input (its
+    // page number there for an input without labels), wherever it ends up;
+    // cover and blank pages show an empty label. The runtime fields of the
+    // inputs are written. Every problem goes to the error list (emptied
+    // first). An input that does not open or may not give its pages is
+    // skipped; an input whose pages cannot be taken (its file changed, a
+    // host error in its work) leaves nothing in the document, the merge goes
+    // on with the others and its result is false, since the document lacks
+    // that input.
     // False also on cancel (the host's cancel procedure, asked between
     // inputs and between pages) and on a host error outside one input's
     // work; the pages merged so far stay.
@@ -641,7 +640,8 @@ public:
     // null the page count of a document the caller opened and closed again
     // after finding that it gives its pages (RequestPagePermission with
     // kPageExtraction granted), -1 where it has none: the first pass takes
-    // that count instead of opening the file (its turn opens it).
+    // that count, and the input's m_bHasPageLabels as the caller set it,
+    // instead of opening the file (its turn opens it).
     bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
                         bool bDuplicatePages, int nFitType,
                         std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened = nullptr,

@@ -121,27 +121,6 @@ void SetLabelOfOnePage(host::PDDoc doc, int nPageIndex, int nPageCount, const CP
 
 }  // namespace
 
-bool CAcrobatDoc::DeletePlaceholderPage(int nPageIndex)
-{
-    if (!HasDocument())
-        return false;
-    const host::FrameResult result = host::RunInFrame([&] {
-        namespace PD = host::PDModel;
-        auto rangeStart = [&](int nPage) {
-            int32_t first = -1;
-            PD::DocGetPageLabel(m_pdDoc, nPage, &first);
-            return first;
-        };
-        CPinnedLabel pinned;
-        const bool renumber = nPageIndex + 1 < GetNumPages() && rangeStart(nPageIndex) == nPageIndex &&
-                              rangeStart(nPageIndex + 1) == nPageIndex && ReadPinnedLabel(m_pdDoc, nPageIndex, pinned);
-        PD::DocDeletePages(m_pdDoc, nPageIndex, nPageIndex, nullptr, nullptr);
-        if (renumber)
-            RestorePinnedLabel(m_pdDoc, nPageIndex, pinned);
-    });
-    return result.Succeeded();
-}
-
 bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors)
 {
     if (!HasDocument())

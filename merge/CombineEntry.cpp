@@ -26,6 +26,7 @@ CCombineEntry::CCombineEntry()
       m_bUsePDFOnly(false),
       m_nCurrentPage(0),
       m_nTotalPages(0),
+      m_bHasPageLabels(false),
       m_nStopPage(0),
       m_bSkipped(false)
 {

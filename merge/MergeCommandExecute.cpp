@@ -249,8 +249,9 @@ bool MergeCommand::Execute(bool showMessages)
     // their pages, so its first pass need not open them either.
     std::vector<std::unique_ptr<CAcrobatDoc>> opened;
     std::vector<int> checkedPageCounts;
-    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path) {
+    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path, CCombineEntry& entry) {
         const size_t index = static_cast<size_t>(working.GetSize());
+        entry.m_bHasPageLabels = document && document->HasPageLabels();
         opened.resize(index);
         checkedPageCounts.resize(index, -1);
         if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen && document &&
@@ -362,7 +363,7 @@ bool MergeCommand::Execute(bool showMessages)
                 copy.m_strSourceFolder = path;
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
-                keepOpened(document, file);
+                keepOpened(document, file, copy);
                 take(file, copy);
             }
         } else if (IsPdfFile(path)) {
@@ -375,7 +376,7 @@ bool MergeCommand::Execute(bool showMessages)
             CCombineEntry copy = input;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
-            keepOpened(document, path);
+            keepOpened(document, path, copy);
             take(path, copy);
         } else {
             const CString header = DescribeOtherPdfHeader(path);
@@ -431,7 +432,7 @@ bool MergeCommand::Execute(bool showMessages)
         if (IsBookmarkNotNull(root))
             OpenAllBookmarks(root, false);
     });
-    document.DeletePlaceholderPage(0);
+    document.DeletePages(0, 0);
     const int pageCount = document.GetNumPages();
     m_arrErrors.Append(document.GetErrors());
 

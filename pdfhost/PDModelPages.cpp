@@ -157,6 +157,9 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
     });
     doc.PageTreeChanged();
     InsertPageObject(doc, at, page.Get());
+    PageLabelRanges labels(doc);
+    if (labels.PageMoved(pageIndex, at, count))
+        labels.Write();
 }
 
 // The engine takes an object it cannot read as null: pages copied from a

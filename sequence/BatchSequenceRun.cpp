@@ -31,7 +31,9 @@ CString CommandErrorText()
     return CurrentHostErrorText();
 }
 
-CString FrameText(const host::FrameResult& result)
+// A host error's text as the program log keeps it: its first 255
+// characters. A problem, which the run's last line may show, takes it whole.
+CString LogText(const host::FrameResult& result)
 {
     return CString(result.Text()).Left(255);
 }
@@ -195,7 +197,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             if (executed.Failed()) {
                 WriteLogNumber("ERROR: Command execution failed", 1941, 2);
                 FlushLog();
-                abortProblem = "command \"" + name + "\" raised a host error: " + FrameText(executed) +
+                abortProblem = "command \"" + name + "\" raised a host error: " + executed.Text() +
                                "; the run is aborted";
                 aborted = true;
                 break;
@@ -239,8 +241,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         });
         if (saving.Failed()) {
             saved = false;
-            WriteLogValue("Error saving document:", FrameText(saving), 2);
-            NoteProblem("saving the document raised a host error: " + FrameText(saving));
+            WriteLogValue("Error saving document:", LogText(saving), 2);
+            NoteProblem(CString("saving the document raised a host error: ") + saving.Text());
         } else if (!saved) {
             NoteProblem("the document did not save correctly");
         }
@@ -252,8 +254,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             document.Close();
         });
         if (closing.Failed()) {
-            WriteLogValue("Exception occured during a document closing", FrameText(closing), 1);
-            NoteProblem("closing the document raised a host error: " + FrameText(closing));
+            WriteLogValue("Exception occured during a document closing", LogText(closing), 1);
+            NoteProblem(CString("closing the document raised a host error: ") + closing.Text());
         }
 
         if (!PostflightSequence(list))

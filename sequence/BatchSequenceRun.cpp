@@ -114,10 +114,18 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         WriteLogSeparator();
         WriteLogValue("Opening input document", inputPath, 1);
         FlushLog();
+        const host::ASErrorCode errorBeforeOpen = host::Core::CurrentErrorCode();
         if (!OpenInputDocument(inputPath, document, allowedHandlers)) {
             WriteLogValue("Can't open input document", inputPath, 1);
-            NoteProblem(FileExists(inputPath) ? "the input cannot be opened or converted to PDF"
-                                              : "the input does not exist or cannot be read");
+            // The host's reason, when the opening raised one (a password not
+            // given or wrong, a damaged file).
+            const host::ASErrorCode openError = host::Core::CurrentErrorCode();
+            if (!FileExists(inputPath))
+                NoteProblem("the input does not exist or cannot be read");
+            else if (openError != errorBeforeOpen && host::IsErrorCode(openError))
+                NoteProblem("the input cannot be opened: " + CurrentHostErrorText());
+            else
+                NoteProblem("the input cannot be opened or converted to PDF");
             continue;
         }
         // A converted input that the host keeps without a file goes by the

@@ -141,6 +141,13 @@ public:
     // documents are available ... Input document a.pdf does not exist.").
     // Empty when there was no problem.
     CString DescribeFailure() const;
+    // What the last run wrote, "OUTPUT: N page(s) from M input document(s)",
+    // for a run that saved its document.
+    CString DescribeWritten() const;
+    // Why the last run, which failed, wrote no document, on one line: the
+    // inputs left out ("N of M inputs were left out; the first: FILE:
+    // REASON") when every input was, else DescribeFailure.
+    CString DescribeShortfall() const;
 
     // Results of the last run.
     int m_nNumMergedInputs;
@@ -155,6 +162,8 @@ public:
     // The last run was refused for what it was given (an input or output,
     // a setting) before it merged anything.
     bool m_bRefusedInput = false;
+    // The last run stopped at a cancel before it wrote its document.
+    bool m_bCancelled = false;
 
 private:
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

@@ -175,15 +175,23 @@ uint16_t CallOptional(bool present, F&& call)
 }
 
 // The status of a command the plug-in ran for a person: what the plug-in
-// reported it came to (nothing reported reads as done).
+// reported it came to. A cancel asked for while the command ran counts only
+// when it stopped the work: the plug-in says so, or, reporting nothing, it
+// saw the cancel in a check; otherwise nothing reported reads as done. A
+// cancel without the plug-in's reason gives the host's.
 RunResult TakePlugInOutcome(const std::string& name, std::string& error)
 {
-    const win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+    win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+    if (record.outcome == win32::Outcome::Unset && WasCancelSeen())
+        record.outcome = win32::Outcome::Cancelled;
     switch (record.outcome) {
     case win32::Outcome::Unset:
     case win32::Outcome::Done:
         return RunResult::Succeeded;
     case win32::Outcome::Cancelled:
+        if (record.reason.empty())
+            record.reason = CancelReason();
+        break;
     case win32::Outcome::Failed:
     case win32::Outcome::BadInput:
         break;
@@ -281,9 +289,6 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
     } else if (!ExecuteCommand(procs, error)) {
         error = "\"" + name + "\": " + error;
         result = RunResult::Failed;
-    } else if (IsCancelRequested()) {
-        error = "\"" + name + "\": cancelled";
-        result = RunResult::Failed;
     } else {
         result = TakePlugInOutcome(name, error);
     }
@@ -374,6 +379,10 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
         // sequence whose commands make their own documents would.
         const std::vector<std::string> runs = files.empty() ? std::vector<std::string>{std::string()} : files;
         for (const std::string& file : runs) {
+            // A cancel that came after the last check of a file's work left
+            // that file done; it stops the files after it.
+            if (!cancelled && IsCancelRequested())
+                cancelled = CheckCancel();
             if (cancelled || !badParams.empty()) {
                 WriteBatchLine(file, "skipped");
                 continue;
@@ -387,7 +396,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             }
             if (host::IsNull(doc)) {
                 TakeLeftOutPages();
-                cancelled = IsCancelRequested();
+                cancelled = WasCancelSeen();
                 WriteBatchLine(file, cancelled ? "cancelled" : "error " + win32::JsonQuote(reason));
                 if (!cancelled && firstFailure.empty())
                     firstFailure = file + ": " + reason;
@@ -423,10 +432,13 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             // The file's own pages go by their numbers, another document's
             // by its path too.
             const std::string leftOut = LeftOutPagesReason(TakeLeftOutPages(), file);
-            if (status == host::kCommandDone && !IsCancelRequested() && leftOut.empty()) {
+            // The command's status says what was done: a cancel counts when
+            // the command ended cancelled, or ended unfinished after a check
+            // saw the cancel.
+            if (status == host::kCommandDone && leftOut.empty()) {
                 ++done;
                 WriteBatchLine(file, "done");
-            } else if (status == host::kCommandCancelled || IsCancelRequested()) {
+            } else if (status == host::kCommandCancelled || (status != host::kCommandDone && WasCancelSeen())) {
                 cancelled = true;
                 WriteBatchLine(file, "cancelled");
             } else {

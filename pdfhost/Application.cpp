@@ -84,6 +84,16 @@ bool HasPdfHeader(const std::string& path)
     return got > 0 && std::string(head, static_cast<size_t>(got)).find("%PDF-") != std::string::npos;
 }
 
+// Why an e-mail message file (".msg") is no document to open; empty for
+// another file.
+std::string MessageFileReason(const std::string& path)
+{
+    if (Lower(Extension(path)) != "msg")
+        return std::string();
+    return "an e-mail message file does not open as a document: messages are read as attachments of a PDF, which "
+           "an extraction expands";
+}
+
 // Opens a PDF file, or converts an image or text file; a document the store
 // owns. Throws host::HostError or fills the error.
 host::PDDoc OpenInput(const std::string& path, std::string& error)
@@ -91,11 +101,15 @@ host::PDDoc OpenInput(const std::string& path, std::string& error)
     std::string extension = Lower(Extension(path));
     if (extension == "pdf" || HasPdfHeader(path))
         return Documents().Add(OpenDocumentFile(path, true));
+    if (!MessageFileReason(path).empty()) {
+        error = MessageFileReason(path);
+        return host::PDDoc{};
+    }
     static const char* const kImages[] = {"jpg", "jpeg", "jpe", "png", "tif", "tiff"};
     bool image = std::find(std::begin(kImages), std::end(kImages), extension) != std::end(kImages);
     bool text = extension == "txt" || extension == "text";
     if (!image && !text) {
-        error = path + ": not a PDF file, and no conversion takes \"" + extension + "\" files";
+        error = "not a PDF file, and no conversion takes \"" + extension + "\" files";
         return host::PDDoc{};
     }
     std::unique_ptr<Document> doc = image ? ConvertImageToPdf(path, &CheckCancel, error)
@@ -268,14 +282,15 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
         }
     }
     host::AVDoc front{};
-    try {
-        // The first file goes in front: it opens last.
-        for (auto it = files.rbegin(); it != files.rend(); ++it)
+    // The first file goes in front: it opens last.
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        try {
             front = OpenFileInView(*it, true);
-    } catch (const host::HostError& failure) {
-        CloseAllViews();
-        error = failure.what();
-        return RunResult::BadInput;
+        } catch (const host::HostError& failure) {
+            CloseAllViews();
+            error = MessageFileReason(*it).empty() ? failure.what() : *it + ": " + MessageFileReason(*it);
+            return RunResult::BadInput;
+        }
     }
     if (m_hasSelection && !SelectTextInActiveView(m_selectionPage, m_selection)) {
         CloseAllViews();

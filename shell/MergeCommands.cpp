@@ -104,8 +104,9 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     } else {
         ReportMergeByNameOutcome(settings, problems, ran);
     }
-    // A run that left outputs unmerged is not reported as a success.
-    ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0);
+    // A run that left outputs unmerged, or stopped at a cancel, is not
+    // reported as a success.
+    ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0 && !settings.m_bCancelled);
 }
 
 }  // namespace

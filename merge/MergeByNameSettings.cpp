@@ -255,6 +255,7 @@ public:
         (void)host::RunInFrame([&] { m_progress.SetText(text); });
         if (m_cancel != nullptr && m_cancel(m_cancelClient)) {
             AddProblem(kCanceledByUserText);
+            m_settings.m_bCancelled = true;
             return false;
         }
         return true;
@@ -284,9 +285,12 @@ public:
         const bool merged = TakeOutputName(job, m_files, m_bOverwrite, job.m_arrErrors) &&
                             CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
         m_settings.m_LeftOutInputs.Add(job.m_LeftOutInputs);
+        if (job.m_bCancelled)
+            m_settings.m_bCancelled = true;
         if (merged) {
             ++m_settings.m_nNumMergedOutputs;
             m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
+            m_settings.m_arrWrittenOutputs.Add(job.DescribeWritten());
             if (m_report) {
                 m_report->Merged(number, job.m_strOutputFilePath, files);
                 // What the merge left out or could not apply.
@@ -301,6 +305,8 @@ public:
             if (m_report)
                 m_report->Failed(job.m_strOutputFilePath, job.m_arrErrors);
             ++m_settings.m_nNumFailedOutputs;
+            if (m_settings.m_strFirstFailure.IsEmpty())
+                m_settings.m_strFirstFailure = job.m_strOutputFilePath + ": " + job.DescribeShortfall();
         }
         m_errors.Append(job.m_arrErrors);
     }
@@ -425,6 +431,18 @@ bool CMergeByNameSettings::LoadFromFile(LPCSTR path)
     return !cab.IsNull() && LoadFromCab(cab.Get());
 }
 
+CString CMergeByNameSettings::DescribeShortfall() const
+{
+    CString text;
+    if (m_nNumFailedOutputs > 0) {
+        text.Format("%d output document(s) created; %d document(s) failed to merge. The first: %s",
+                    m_nNumMergedOutputs, m_nNumFailedOutputs, m_strFirstFailure.GetString());
+    } else if (m_LeftOutInputs.GetNumLeftOut() > 0) {
+        text = m_LeftOutInputs.Describe();
+    }
+    return text;
+}
+
 CString CMergeByNameSettings::GetOutputFolder() const
 {
     return m_FilenameSettings.m_strOutPutFolder;
@@ -433,8 +451,11 @@ CString CMergeByNameSettings::GetOutputFolder() const
 void CMergeByNameSettings::ResetResults()
 {
     m_arrOutputFiles.RemoveAll();
+    m_arrWrittenOutputs.RemoveAll();
+    m_strFirstFailure.Empty();
     m_nNumMergedOutputs = 0;
     m_nNumFailedOutputs = 0;
+    m_bCancelled = false;
     m_LeftOutInputs.Clear();
 }
 

@@ -205,6 +205,19 @@ CString MergeCommand::DescribeFailure() const
     return text;
 }
 
+CString MergeCommand::DescribeWritten() const
+{
+    CString text;
+    text.Format("%s: %d page(s) from %d input document(s)", m_strOutputFilePath.GetString(), m_nNumMergedPages,
+                m_nNumMergedInputs);
+    return text;
+}
+
+CString MergeCommand::DescribeShortfall() const
+{
+    return m_LeftOutInputs.AreAllLeftOut() ? m_LeftOutInputs.Describe() : DescribeFailure();
+}
+
 CString MergeCommand::NextResultTitle()
 {
     CString title;

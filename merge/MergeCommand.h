@@ -142,6 +142,13 @@ public:
     // documents are available ... Input document a.pdf does not exist.").
     // Empty when there was no problem.
     CString DescribeFailure() const;
+    // What the last run wrote, "OUTPUT: N page(s) from M input document(s)",
+    // for a run that saved its document.
+    CString DescribeWritten() const;
+    // Why the last run, which failed, wrote no document, on one line: the
+    // inputs left out ("N of M inputs were left out; the first: FILE:
+    // REASON") when every input was, else DescribeFailure.
+    CString DescribeShortfall() const;
 
     // Results of the last run.
     int m_nNumMergedInputs;
@@ -163,6 +170,8 @@ public:
     // input of the run, a file the run wrote or writes later) nor through
     // a link; converted inputs and the page index take names it gives.
     CRunFiles* m_pRunFiles = nullptr;
+    // The last run stopped at a cancel before it wrote its document.
+    bool m_bCancelled = false;
 
 private:
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

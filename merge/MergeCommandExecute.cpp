@@ -189,6 +189,7 @@ bool MergeCommand::Execute(bool showMessages)
     m_LeftOutInputs.Clear();
     m_arrErrors.RemoveAll();
     m_bRefusedInput = false;
+    m_bCancelled = false;
     CRunMessages messages(m_arrErrors, showMessages);
 
     // What would make the run destroy an input or write what was not asked
@@ -309,6 +310,7 @@ bool MergeCommand::Execute(bool showMessages)
         }
         if (cancel.IsCancelled()) {
             m_arrErrors.Add(kCanceledByUserText);
+            m_bCancelled = true;
             return false;
         }
         if (!PathExists(path)) {
@@ -327,6 +329,7 @@ bool MergeCommand::Execute(bool showMessages)
                     continue;
                 if (cancel.IsCancelled()) {
                     m_arrErrors.Add(kCanceledByUserText);
+                    m_bCancelled = true;
                     return false;
                 }
                 runFiles.AddInput(file);
@@ -419,8 +422,12 @@ bool MergeCommand::Execute(bool showMessages)
         return false;
     }
 
+    const host::ASErrorCode errorBeforeMerge = host::Core::CurrentErrorCode();
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
                                                 m_nBookmarksFitType, &opened, &checkedPageCounts);
+    // The merge raised the cancel: the cancel stopped it.
+    const host::ASErrorCode errorAfterMerge = host::Core::CurrentErrorCode();
+    const bool cancelled = !merged && errorAfterMerge != errorBeforeMerge && IsCanceledByUser(errorAfterMerge);
     opened.clear();
     tally();
     // The PDF files made from other inputs have given their pages.
@@ -438,7 +445,7 @@ bool MergeCommand::Execute(bool showMessages)
 
     if (!merged || pageCount < 1) {
         // A cancelled merge says so (among its errors), whatever it holds.
-        const bool cancelled = !merged && cancel.IsCancelled();
+        m_bCancelled = cancelled;
         if (merged)
             messages.Show("An error occurred during document merging. Some input parameters may be invalid. "
                           "Please verify input page numbers.");

@@ -278,6 +278,7 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_bCancelled = false;
     m_strFirstFailure.Empty();
     m_LeftOutInputs.Clear();
+    m_arrWrittenOutputs.RemoveAll();
 
     // Every job's inputs are inputs of the run: no output replaces one.
     m_runFiles = CRunFiles();
@@ -318,8 +319,14 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         }
         const bool merged = RunJob(i, report);
         m_LeftOutInputs.Add(m_arrCommands[i].m_LeftOutInputs);
+        if (m_arrCommands[i].m_bCancelled) {
+            report.WriteParagraph("Processing has been canceled by the user");
+            m_bCancelled = true;
+            break;
+        }
         if (merged) {
             ++m_nNumMerged;
+            m_arrWrittenOutputs.Add(m_arrCommands[i].DescribeWritten());
         } else {
             ++m_nNumFailed;
             if (m_strFirstFailure.IsEmpty()) {

@@ -51,8 +51,9 @@ public:
     // (the jobs stay as they were) or no line made a job.
     bool Load(LPCSTR path);
     // Runs every job in order and writes the processing report (with
-    // CreateReport). A cancel on the monitor stops before the next job.
-    // False only when there is no job.
+    // CreateReport). A cancel on the monitor stops before the next job; a
+    // job whose merge is cancelled stops the run. False only when there is
+    // no job.
     bool Run(CProgressMonitorWrapper* monitor);
 
     INT_PTR GetCount() const { return m_arrCommands.GetSize(); }
@@ -61,8 +62,11 @@ public:
     // Outputs merged and jobs that failed in the last run.
     int GetNumMerged() const { return m_nNumMerged; }
     int GetNumFailed() const { return m_nNumFailed; }
-    // The last run stopped at a cancel before its last job.
+    // The last run stopped at a cancel before or in its last job.
     bool WasCancelled() const { return m_bCancelled; }
+    // Each output the last run wrote, "OUTPUT: N page(s) from M input
+    // document(s)".
+    const CStringArray& GetWrittenOutputs() const { return m_arrWrittenOutputs; }
     // The first failed job of the last run, "output: why" on one line;
     // empty when none failed.
     const CString& DescribeFirstFailure() const { return m_strFirstFailure; }
@@ -90,6 +94,7 @@ private:
     bool m_bCancelled = false;
     CString m_strFirstFailure;
     CLeftOutInputs m_LeftOutInputs;
+    CStringArray m_arrWrittenOutputs;
 };
 
 // "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to

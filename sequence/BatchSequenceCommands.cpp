@@ -377,7 +377,7 @@ void CBatchSequenceRunner::PostflightFile(CAcrobatDoc& document, const std::vect
     });
     if (result.Failed()) {
         WriteLogValue("Exception occuring during file postflight", CString(result.Text()).Left(255), 1);
-        NoteProblem("postflighting the file raised a host error: " + CString(result.Text()).Left(255));
+        NoteProblem(CString("postflighting the file raised a host error: ") + result.Text());
     }
 }
 

@@ -350,7 +350,7 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
     if (optimized.Failed()) {
         WriteLogValue("Error: PDF Optimizer stopped working with the following error:",
                       CString(optimized.Text()).Left(255), 2);
-        NoteProblem("the PDF optimizer failed: " + CString(optimized.Text()).Left(255));
+        NoteProblem(CString("the PDF optimizer failed: ") + optimized.Text());
         ok = false;
     }
     destination.Release();

@@ -323,8 +323,15 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     }
     if (options.m_bPadToEvenNumberOfPages && pageCount % 2 != 0)
         output.AppendBlankPage();
-    if (options.m_bExecuteCode && !options.m_strJavaScriptCode.IsEmpty())
-        RunJavaScriptOnDocument(output, options.m_strJavaScriptCode);
+    // The output is still written; its script's failure is among the errors.
+    CString scriptFailure;
+    if (options.m_bExecuteCode && !options.m_strJavaScriptCode.IsEmpty() &&
+        RunJavaScriptOnDocument(output, options.m_strJavaScriptCode, &scriptFailure) != host::kCommandDone) {
+        CString message;
+        message.Format("The JavaScript code of the output settings failed on the output document %s: %s",
+                       group.m_strFilename.GetString(), scriptFailure.GetString());
+        AddError(message);
+    }
     if (options.m_bDeleteNonLocalBookmarks)
         output.RemoveInvalidBookmarks();
 

@@ -625,11 +625,16 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     // The log goes out whatever the production's result; it must not hide
     // the production's failure text.
     {
+        const host::ASErrorCode code = host::Core::CurrentErrorCode();
         CString failure;
         GetHostErrorText(failure);
         command.WriteErrorLog(document);
         if (!produced) {
-            SetErrorText(failure + UnwrittenFilesText(command));
+            // A cancel stays a cancel, so the caller tells it from a failure.
+            if (IsCanceledByUser(code))
+                (void)host::RunInFrame([] { RaiseCanceledByUser(); });
+            else
+                SetErrorText(failure + UnwrittenFilesText(command));
             return false;
         }
     }

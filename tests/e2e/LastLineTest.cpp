@@ -1,5 +1,6 @@
 // What the last line of a run and the transcript show of reasons and names:
 // one line whatever the reason holds, and names that cannot show as others.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,28 @@ TEST_F(LastLineTest, ReasonsSayWhatHappened)
                              ", which cannot be merged"))
         << m_transcript;
     EXPECT_EQ(testsupport::QpdfPageCount(m_dir.File("merged.pdf")), 1);
+
+// A reason longer than the host's usual error buffer (a long output folder
+// here) reaches the menu run's alert and last line whole.
+TEST_F(LastLineTest, ALongReasonIsNotCut)
+{
+    std::string folder = m_dir.File("");
+    while (folder.size() < 300)
+        folder += std::string(60, 'd') + "/";
+    testsupport::RunCommand("mkdir -p " + ShellQuote(folder));
+    const std::string blocker = folder + "blocker";
+    testsupport::WriteFile(blocker, "a file where a folder should be");
+    const std::string input = WriteNumberedPdf(m_dir.File("in.pdf"), "P", 4);
+    const std::string answers = "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1001\": true, \"1002\": "
+                                "\"2\", \"1040\": false, \"1041\": \"" + blocker + "/sub/\"}, \"button\": \"OK\"},"
+                                " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"}]";
+    EXPECT_EQ(RunPdfhostMenu(m_dir, answers, "TLVN:Morvantis", ShellQuote(input), "", m_transcript), 1);
+    const std::string end = "(the output folder " + blocker + "/sub/ does not exist)";
+    const std::string last = LastTranscriptLine(m_transcript);
+    EXPECT_EQ(last.rfind("pdfhost: \"TLVN:Morvantis\": failed: An error occured while splitting a document. ", 0), 0u)
+        << m_transcript;
+    EXPECT_EQ(last.substr(last.size() - std::min(last.size(), end.size())), end) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, end + "\" -> OK\n")) << m_transcript;
 }
 
 }  // namespace

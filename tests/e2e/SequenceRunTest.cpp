@@ -1020,3 +1020,39 @@ TEST_F(SequenceRunTest, AnExistingFolderWithoutInputFilesRunsNothingInEveryForm)
         }
     }
 }
+
+// An input that needs a password the run does not have: the problem says
+// which, whether none was given or the one given is wrong.
+TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("locked")));
+    const std::string locked = m_dir.File("locked/locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt user owner 256 -- " + ShellQuote(In("sub/b.pdf")) + " " + ShellQuote(locked));
+    const std::string sequence =
+        Cabinet("{\"Commands\": {\"0\": {\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3},"
+                " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Checked';\"}}},"
+                " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+                m_dir.File("locked") + "\"}}}}, \"Output\": {\"FileVariation\": 3}}");
+    const std::string wrong = "{\"kind\": \"password\", \"value\": \"wrong\"}";
+    testsupport::WriteFile(m_dir.File("wrong.json"), "[" + wrong + ", " + wrong + ", " + wrong + "]");
+    const struct {
+        std::string options;
+        std::string reason;
+    } cases[] = {
+        {"", "no password was given"},
+        {"--answers " + ShellQuote(m_dir.File("wrong.json")), "the password given is wrong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+        EXPECT_EQ(Run(sequence, c.options), 1) << m_transcript;
+        const std::string last = LastLine();
+        EXPECT_EQ(last.rfind("pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                                 locked + ": the input cannot be opened: ",
+                             0),
+                  0u)
+            << m_transcript;
+        EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.reason.size())), c.reason) << m_transcript;
+    }
+}
+

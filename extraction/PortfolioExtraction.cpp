@@ -2,6 +2,7 @@
 #include "PortfolioExtractionSettings.h"
 
 #include <memory>
+#include <utility>
 
 #include "AcrobatDoc.h"
 #include "BestEffortTextFile.h"
@@ -580,9 +581,11 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
                 document.GetInfo("Subject", self.m_strDescription);
             if (!self.m_strName.IsEmpty())
                 ComputeFileMD5(self.m_strName, self.m_strMD5, false);
-            self.m_arrChildren.Copy(records);
+            // Moved, not copied: the records of thousands of attachments.
+            self.m_arrChildren = std::move(records);
             records.RemoveAll();
-            records.Add(self);
+            records.SetSize(1);
+            records[0] = std::move(self);
         }
 
         CollectCustomPropertyKeys(records, m_customKeys);
@@ -761,7 +764,7 @@ bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
     CString path = attachment.m_strName;
     if (path.IsEmpty())
         return false;
-    bool isPdf = IsPdfFile(path);
+    bool isPdf = attachment.IsPdf();
     if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
         CString moved = path + ".pdf";
         MakeNameUniqueOnDisk(moved);

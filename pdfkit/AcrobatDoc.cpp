@@ -16,7 +16,6 @@ namespace {
 
 // "%PDF-" and a version: a major version of 1 or 2 and its dot.
 const char kPdfSignature[] = "%PDF-";
-const int kPdfSignatureLength = 7;
 
 bool IsPdfSignature(const char* bytes)
 {
@@ -301,15 +300,20 @@ std::string ReadFileHead(LPCSTR path, UINT count)
 
 bool IsPdfFile(LPCSTR path)
 {
-    const std::string head = ReadFileHead(path, kPdfSignatureLength);
-    return head.size() == static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data());
+    const std::string head = ReadFileHead(path, static_cast<UINT>(kPdfHeadLength));
+    return IsPdfHead(head.data(), head.size());
+}
+
+bool IsPdfHead(const char* bytes, size_t count)
+{
+    return bytes != nullptr && count >= kPdfHeadLength && IsPdfSignature(bytes);
 }
 
 CString GetOtherPdfVersion(LPCSTR path)
 {
-    const std::string head = ReadFileHead(path, kPdfSignatureLength + 1);
+    const std::string head = ReadFileHead(path, static_cast<UINT>(kPdfHeadLength) + 1);
     if (head.size() < 6 || head.compare(0, 5, kPdfSignature) != 0 ||
-        (head.size() >= static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data())))
+        (head.size() >= kPdfHeadLength && IsPdfSignature(head.data())))
         return CString();
     CString version(head.data() + 5, static_cast<int>(head.size()) - 5);
     version.Trim();

@@ -192,7 +192,19 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
     bool hashing = md5.BeginHash();
     // Left uninitialised: every read fills what is used of it.
     std::unique_ptr<char[]> block(new char[kCopyBlock]);
+    // Asked between the blocks of a content longer than one, so a file of
+    // one block pays nothing for it.
+    std::unique_ptr<CCancelPoll> poll;
     for (;;) {
+        if (copy.written >= kCopyBlock) {
+            if (!poll)
+                poll = std::make_unique<CCancelPoll>();
+            if (poll->IsCancelled()) {
+                ::close(fd);
+                RemovePartialFile(path);
+                RaiseCanceledByUser();
+            }
+        }
         int32_t count = 0;
         const host::FrameResult read = host::RunInFrame(
             [&] { count = host::AcroSupport::StreamRead(content, block.get(), kCopyBlock); });

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -249,8 +250,9 @@ bool CMSGFile::Open(LPCSTR path, CString& error)
     {
         // The reader of the file's directory takes seconds over thousands of
         // elements: the cancel is asked while it reads.
-        win32::CStorageOpenCheck check(
-            [this] { return m_pCancelPoll != nullptr && m_pCancelPoll->IsCancelled(); });
+        std::optional<win32::CStorageOpenCheck> check;
+        if (m_pCancelPoll != nullptr)
+            check.emplace([this] { return m_pCancelPoll->IsCancelled(); });
         hr = StgOpenStorage(widePath, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root);
     }
     if (FAILED(hr)) {

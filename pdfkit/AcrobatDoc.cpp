@@ -17,7 +17,6 @@ namespace {
 
 // "%PDF-" and a version: a major version of 1 or 2 and its dot.
 const char kPdfSignature[] = "%PDF-";
-const int kPdfSignatureLength = 7;
 
 bool IsPdfSignature(const char* bytes)
 {
@@ -302,8 +301,13 @@ std::string ReadFileHead(LPCSTR path, UINT count)
 
 bool IsPdfFile(LPCSTR path)
 {
-    const std::string head = ReadFileHead(path, kPdfSignatureLength);
-    return head.size() == static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data());
+    const std::string head = ReadFileHead(path, static_cast<UINT>(kPdfHeadLength));
+    return IsPdfHead(head.data(), head.size());
+}
+
+bool IsPdfHead(const char* bytes, size_t count)
+{
+    return bytes != nullptr && count >= kPdfHeadLength && IsPdfSignature(bytes);
 }
 
 CString DescribeOtherPdfHeader(LPCSTR path)
@@ -311,7 +315,7 @@ CString DescribeOtherPdfHeader(LPCSTR path)
     // Enough for "%PDF-" and a version of a few digits, with the byte after.
     const std::string head = ReadFileHead(path, 24);
     if (head.size() < 5 || head.compare(0, 5, kPdfSignature) != 0 ||
-        (head.size() >= static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data())))
+        (head.size() >= kPdfHeadLength && IsPdfSignature(head.data())))
         return CString();
     // A version is digits, a dot and digits, ended by the header's end of
     // line, a space or a comment; anything else is not shown.

@@ -686,6 +686,11 @@ private:
 // True when the file can be read and its first seven bytes are "%PDF-1." or
 // "%PDF-2." (PDF 1.x and 2.x). This is what every command takes for a PDF.
 bool IsPdfFile(LPCSTR path);
+// The same test on the first count bytes of a file (false for fewer than
+// seven), for a writer that decides it from the bytes it writes.
+bool IsPdfHead(const char* bytes, size_t count);
+// How many first bytes IsPdfHead looks at.
+const size_t kPdfHeadLength = 7;
 // What the header says of a file that begins with "%PDF-" but that IsPdfFile
 // refuses, in words that follow "is": "a PDF of version 3.0" for "%PDF-3.0",
 // or "headed "%PDF-" without a version number" when no version follows (the

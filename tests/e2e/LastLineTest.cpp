@@ -167,6 +167,7 @@ TEST_F(LastLineTest, ReasonsSayWhatHappened)
                              ", which cannot be merged"))
         << m_transcript;
     EXPECT_EQ(testsupport::QpdfPageCount(m_dir.File("merged.pdf")), 1);
+}
 
 // A reason longer than the host's usual error buffer (a long output folder
 // here) reaches the menu run's alert and last line whole.

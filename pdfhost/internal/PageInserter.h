@@ -57,6 +57,8 @@ private:
     // tree) that lead to a copied page join the target's of the same kind,
     // unless the target has a destination of that name.
     void CarryNamedDestinations();
+    // The copy of a named destination's value for the target's tree.
+    MuObj CopyDestinationValue(pdf_obj* value);
     bool LeadsIntoCopies(pdf_obj* dest);
     // Whether a link's explicit destination (or GoTo action's) names a page
     // that is not copied.

@@ -156,10 +156,14 @@ pdf_obj* Document::IndirectRef(int num)
 
 int Document::PageCount()
 {
+    // What the engine's count reads (the linearisation's count while a file
+    // is read as it loads, else the root's /Count), looked up by the names'
+    // constants rather than by a path spelt out; the readers do not throw.
+    if (m_pdf->linear_page_count != 0)
+        return m_pdf->linear_page_count;
     fz_context* ctx = MuCtx();
-    int count = 0;
-    Mu(ctx, "counting pages", [&] { count = pdf_count_pages(ctx, m_pdf); });
-    return count;
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_pdf), PDF_NAME(Root));
+    return pdf_to_int(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, root, PDF_NAME(Pages)), PDF_NAME(Count)));
 }
 
 pdf_obj* Document::PageObject(int index)
@@ -194,10 +198,8 @@ int Document::MappedPageIndex(int num)
     if (num <= 0)
         return -1;
     // As the engine's look-up, this answers -1 rather than raise.
-    fz_context* ctx = MuCtx();
-    int count = 0;
-    MuFailure failure;
-    if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, m_pdf); }, failure) || !PageMapReady(count))
+    const int count = PageCount();
+    if (count < 0 || !PageMapReady(count))
         return -1;
     for (; m_pageIndexed < m_pageMap.size(); ++m_pageIndexed) {
         const size_t slot = static_cast<size_t>(m_pageMap[m_pageIndexed]);

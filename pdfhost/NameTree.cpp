@@ -360,8 +360,10 @@ std::vector<NameTree::Entry> NameTree::Entries() const
         std::vector<int> visited;
         Collect(m_root, 0, visited, out);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Entry& a, const Entry& b) { return KeyBytesView(a.key) < KeyBytesView(b.key); });
+    // A tree is written sorted, as a rule: then the walk's order is the one.
+    auto before = [](const Entry& a, const Entry& b) { return KeyBytesView(a.key) < KeyBytesView(b.key); };
+    if (!std::is_sorted(out.begin(), out.end(), before))
+        std::stable_sort(out.begin(), out.end(), before);
     return out;
 }
 

@@ -65,6 +65,7 @@ public:
     pdf_obj* IndirectRef(int num);
 
     // --- Page tree ---
+    // The engine's page count (the page tree root's /Count); does not raise.
     int PageCount();
     // The indirect reference of the page dictionary at index (borrowed);
     // raises kErrPDFBadPage for an index outside 0 .. count - 1.

@@ -48,6 +48,11 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
                           host::HostCancelProc cancel, void* cancelClient)
 {
     fz_context* ctx = MuCtx();
+    // Every page of another document: no page left behind shares what the
+    // copied pages use, so their resources (and those of what they draw)
+    // come whole, their content unread.
+    m_wholeSource = !m_sameDocument && start == 0 && count == m_source.PageCount();
+    m_grafter.TrimResources(!m_wholeSource);
     // Source pages first: inserting into the same document moves indexes.
     std::vector<pdf_obj*> sources;
     for (int i = 0; i < count; ++i)
@@ -168,9 +173,10 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
 MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
 {
     fz_context* ctx = MuCtx();
-    if (ResourceUse::HasOwnResources(sourcePage)) {
-        // What the page's producer listed for this page alone: copied as
-        // it stands, without reading the content.
+    if (m_wholeSource || ResourceUse::HasOwnResources(sourcePage)) {
+        // What the page's producer listed for this page alone, or for
+        // pages that all come along: copied as it stands, without reading
+        // the content.
         ResourceNames every;
         every.whole = true;
         return m_grafter.CopyResources(resources, every);

@@ -138,9 +138,13 @@ pdf_obj* Document::IndirectRef(int num)
     try {
         // The table grows with the cross reference; a number beyond it
         // (the engine answers for any) does not stretch the table.
-        if (slot < static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0))) {
+        const size_t length = static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0));
+        if (slot < length) {
+            // Room for every object the table holds at once: the numbers
+            // of a copy's objects come in no order, and a table grown to
+            // each larger one is moved again and again.
             if (slot >= m_indirect.size())
-                m_indirect.resize(slot + 1);
+                m_indirect.resize(std::max(length, m_indirect.size() * 2));
             m_indirect[slot] = ref;
         } else {
             m_indirectFar.emplace(num, ref);

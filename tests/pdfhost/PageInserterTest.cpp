@@ -108,6 +108,47 @@ TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
         EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
 }
 
+// Streams copied from a file read as the engine asks are taken as their
+// lengths say; a length that is wrong still gives the stream's bytes as the
+// engine reads them: up to its "endstream" when too short, the length when
+// too long.
+TEST_F(PageInserterTest, StreamsOfWrongLengthsAreCopiedWhole)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    const std::string resources = "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>";
+    const std::pair<std::string, size_t> pages[] = {{"Short", 12}, {"Long", 400}, {"Right", 0}};
+    for (const auto& [word, declared] : pages) {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (" + word + " length) Tj ET";
+        int stream = pdf.Add("<< /Length " + std::to_string(declared != 0 ? declared : content.size()) +
+                             " >>\nstream\n" + content + "\nendstream");
+        pdf.AddPageDict("/MediaBox [0 0 612 792] /Resources " + resources + " /Contents " + SmallPdf::Ref(stream));
+    }
+    // Large enough to be read from its file, not from memory.
+    pdf.Add("<< /Pad (" + std::string(1100000, 'x') + ") >>");
+    const std::string path = m_dir.File("lengths.pdf");
+    pdf.Write(path);
+    SmallPdf first;
+    first.AddPage("BT ET");
+    const std::string firstPath = m_dir.File("first.pdf");
+    first.Write(firstPath);
+
+    // Into a document of its own file, so the pages' streams are read now.
+    host::PDDoc target = Open(firstPath);
+    host::PDDoc source = Open(path);
+    PD::DocInsertPages(target, -2, source, 0, 3, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocClose(source);
+    const std::string out = m_dir.File("lengths-out.pdf");
+    Save(target, out);
+    PD::DocClose(target);
+
+    const std::vector<std::string> texts = testsupport::PdfPageTexts(out);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NE(texts[1].find("Short length"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[2].find("Long length"), std::string::npos) << texts[2];
+    EXPECT_NE(texts[3].find("Right length"), std::string::npos) << texts[3];
+}
+
 // Every page of a document inserted: no page is left behind to share the
 // dictionary, so it comes whole and once, and what the pages draw with it
 // stays (content whose end cannot be found among them).

@@ -496,6 +496,61 @@ TEST_F(MergeBatchTest, RealDocumentsKeepTheirOutlinesAndLinks)
     }
 }
 
+// A book merged twice: its named destinations come once, each to its page
+// in the first copy, and the links and bookmarks of each copy lead into
+// that copy.
+TEST_F(MergeBatchTest, ABookMergedTwiceKeepsOneDestinationANameAndTheLinksOfEachCopy)
+{
+    MORVANTIS_REQUIRE_FIXTURE(book, "links/samplefiles__pdflatex-outline.pdf");
+    const std::string first = m_dir.File("first.pdf");
+    const std::string second = m_dir.File("second.pdf");
+    for (const std::string& copy : {first, second})
+        testsupport::RunCommand("cp " + ShellQuote(book) + " " + ShellQuote(copy));
+    MergeCommand job = NewJob();
+    for (const auto& [path, title] : {std::pair{first, "First"}, {second, "Second"}}) {
+        CCombineEntry entry = Input(path, title);
+        entry.m_bTransferBookmarks = true;
+        job.AddInputDocument(entry);
+    }
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    const int pages = testsupport::PdfPageCount(book);
+    ASSERT_EQ(testsupport::PdfPageCount(OutputPath()), 2 * pages);
+
+    const Texts names = testsupport::NamedDestinationLines(book);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(testsupport::NamedDestinationLines(OutputPath()), names);
+
+    // Each link of the book twice: on its page and the same page of the
+    // second copy, leading to the same page of its own copy.
+    auto shifted = [](const std::string& line, int by) {
+        const int from = std::atoi(line.c_str() + 1);
+        const int to = std::atoi(line.substr(line.find("page ") + 5).c_str());
+        return "p" + std::to_string(from + by) + ": page " + std::to_string(to + by);
+    };
+    Texts links = testsupport::LinkLines(book);
+    ASSERT_FALSE(links.empty());
+    Texts expected;
+    for (int copy = 0; copy < 2; ++copy)
+        for (const std::string& line : links)
+            expected.push_back(shifted(line, copy * pages));
+    Texts merged = testsupport::LinkLines(OutputPath());
+    std::sort(merged.begin(), merged.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(merged, expected);
+
+    const Texts outline = testsupport::OutlineLines(book);
+    Texts expectedOutline;
+    for (int copy = 0; copy < 2; ++copy) {
+        expectedOutline.push_back(std::string(copy == 0 ? "First" : "Second") + " -> " + std::to_string(1 + copy * pages));
+        for (const std::string& line : outline) {
+            const size_t arrow = line.find(" -> ");
+            expectedOutline.push_back("  " + line.substr(0, arrow) + " -> " +
+                                      std::to_string(std::atoi(line.c_str() + arrow + 4) + copy * pages));
+        }
+    }
+    EXPECT_EQ(testsupport::OutlineLines(OutputPath()), expectedOutline);
+}
+
 TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
 {
     struct Case {

@@ -97,7 +97,32 @@ public:
     const JsonValue& Root() const { return m_root; }
     const std::vector<std::string>& Pages() const { return m_pages; }
 
+    // Every name of the name tree of destinations (the first entry of a
+    // name) and of the catalog's /Dests, with its destination.
+    std::map<std::string, const JsonValue*> NamedDestinations() const
+    {
+        std::map<std::string, const JsonValue*> names;
+        const JsonValue* catalog = Get(Trailer(), "/Root");
+        CollectTree(Get(Get(catalog, "/Names"), "/Dests"), 0, names);
+        if (const JsonValue* dests = Get(catalog, "/Dests"))
+            for (const auto& member : dests->Members())
+                names.emplace(member.first, Resolve(&member.second));
+        return names;
+    }
+
 private:
+    void CollectTree(const JsonValue* node, int depth, std::map<std::string, const JsonValue*>& names) const
+    {
+        if (node == nullptr || depth > 16)
+            return;
+        if (const JsonValue* pairs = Get(node, "/Names"))
+            for (size_t i = 0; i + 1 < pairs->Items().size(); i += 2)
+                names.emplace(pairs->Items()[i].AsString(), Resolve(&pairs->Items()[i + 1]));
+        if (const JsonValue* kids = Get(node, "/Kids"))
+            for (const JsonValue& kid : kids->Items())
+                CollectTree(Resolve(&kid), depth + 1, names);
+    }
+
     const JsonValue* NamedDestination(const std::string& name) const
     {
         const JsonValue* catalog = Get(Trailer(), "/Root");
@@ -213,6 +238,17 @@ std::vector<std::string> LinkLines(const std::string& path)
             }
             lines.push_back("p" + std::to_string(p + 1) + ": " + what);
         }
+    }
+    return lines;
+}
+
+std::vector<std::string> NamedDestinationLines(const std::string& path)
+{
+    QpdfModel model(path);
+    std::vector<std::string> lines;
+    for (const auto& [name, dest] : model.NamedDestinations()) {
+        const int page = model.DestinationPage(dest);
+        lines.push_back(Bare(name) + " -> " + (page > 0 ? std::to_string(page) : "?"));
     }
     return lines;
 }

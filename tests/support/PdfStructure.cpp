@@ -190,20 +190,16 @@ void AddOutlineLines(const QpdfModel& model, const JsonValue& items, int depth, 
     }
 }
 
-}  // namespace
-
-std::vector<std::string> OutlineLines(const std::string& path, const std::string& password)
+std::vector<std::string> OutlineLines(const QpdfModel& model)
 {
-    QpdfModel model(path, password);
     std::vector<std::string> lines;
     if (const JsonValue* outlines = model.Root().Find("outlines"))
         AddOutlineLines(model, *outlines, 0, lines);
     return lines;
 }
 
-std::vector<std::string> LinkLines(const std::string& path)
+std::vector<std::string> LinkLines(const QpdfModel& model)
 {
-    QpdfModel model(path);
     std::vector<std::string> lines;
     for (size_t p = 0; p < model.Pages().size(); ++p) {
         JsonValue reference = JsonValue::MakeString(model.Pages()[p]);
@@ -242,15 +238,39 @@ std::vector<std::string> LinkLines(const std::string& path)
     return lines;
 }
 
-std::vector<std::string> NamedDestinationLines(const std::string& path)
+std::vector<std::string> NamedDestinationLines(const QpdfModel& model)
 {
-    QpdfModel model(path);
     std::vector<std::string> lines;
     for (const auto& [name, dest] : model.NamedDestinations()) {
         const int page = model.DestinationPage(dest);
         lines.push_back(Bare(name) + " -> " + (page > 0 ? std::to_string(page) : "?"));
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> OutlineLines(const std::string& path, const std::string& password)
+{
+    return OutlineLines(QpdfModel(path, password));
+}
+
+std::vector<std::string> LinkLines(const std::string& path)
+{
+    return LinkLines(QpdfModel(path));
+}
+
+std::vector<std::string> NamedDestinationLines(const std::string& path)
+{
+    return NamedDestinationLines(QpdfModel(path));
+}
+
+Navigation NavigationLines(const std::string& path)
+{
+    const QpdfModel model(path);
+    const int pages = model.Root().Find("pages") == nullptr ? -1 : static_cast<int>(model.Pages().size());
+    return {pages, LinkLines(model), OutlineLines(model),
+            NamedDestinationLines(model)};
 }
 
 bool IsEncrypted(const std::string& path, const std::string& password)

@@ -26,16 +26,6 @@ std::vector<Param> ParamsOf(const std::string& fit)
     return {};
 }
 
-MuObj NewNumberOrNull(host::ASFixed value)
-{
-    if (value == host::kFixedUnset)
-        return MuObj(PDF_NULL);
-    double number = FromFixed(value);
-    if (number == std::floor(number))
-        return mu::NewInt(static_cast<int64_t>(number));
-    return mu::NewReal(number);
-}
-
 constexpr int kMaxNameSteps = 8;
 
 }  // namespace
@@ -51,15 +41,13 @@ host::ASFixed FixedOrUnset(pdf_obj* number)
 MuObj NewDestArray(Document& doc, pdf_obj* page, int pageNumber, const std::string& fit, const host::ASFixedRect& rect,
                    host::ASFixed zoom)
 {
-    MuObj array = mu::NewArray(doc.Pdf(), 6);
-    if (page != nullptr) {
-        mu::ArrayPush(array.Get(), page);
-    } else {
-        MuObj number = mu::NewInt(pageNumber);
-        mu::ArrayPush(array.Get(), number.Get());
-    }
-    MuObj fitName = mu::NewName(fit.c_str());
-    mu::ArrayPush(array.Get(), fitName.Get());
+    // The numbers first, then the array in one go of the engine.
+    struct Number {
+        bool null;
+        bool whole;
+        double value;
+    };
+    std::vector<Number> numbers;
     for (Param param : ParamsOf(fit)) {
         host::ASFixed value = host::kFixedUnset;
         switch (param) {
@@ -69,10 +57,33 @@ MuObj NewDestArray(Document& doc, pdf_obj* page, int pageNumber, const std::stri
         case Param::Bottom: value = rect.bottom; break;
         case Param::Zoom: value = zoom == 0 ? host::kFixedUnset : zoom; break;
         }
-        MuObj number = NewNumberOrNull(value);
-        mu::ArrayPush(array.Get(), number.Get());
+        const double number = value == host::kFixedUnset ? 0 : FromFixed(value);
+        numbers.push_back(Number{value == host::kFixedUnset, number == std::floor(number), number});
     }
-    return array;
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = doc.Pdf();
+    pdf_obj* array = nullptr;
+    MuFailure failure;
+    const bool made = MuTry(ctx, [&] {
+        array = pdf_new_array(ctx, pdf, 2 + static_cast<int>(numbers.size()));
+        if (page != nullptr)
+            pdf_array_push(ctx, array, page);
+        else
+            pdf_array_push_int(ctx, array, pageNumber);
+        pdf_array_push_drop(ctx, array, pdf_new_name(ctx, fit.c_str()));
+        for (const Number& number : numbers) {
+            if (number.null)
+                pdf_array_push(ctx, array, PDF_NULL);
+            else if (number.whole)
+                pdf_array_push_int(ctx, array, static_cast<int64_t>(number.value));
+            else
+                pdf_array_push_real(ctx, array, number.value);
+        }
+    }, failure);
+    MuObj result(array);
+    if (!made)
+        RaiseMuFailure(host::kErrPDFEngine, "making a destination", failure);
+    return result;
 }
 
 pdf_obj* ExplicitDestArray(pdf_obj* dest)
@@ -120,7 +131,7 @@ pdf_obj* LookupNamedDest(Document& doc, pdf_obj* name)
     fz_context* ctx = MuCtx();
     if (!pdf_is_name(ctx, name) && !pdf_is_string(ctx, name))
         return nullptr;
-    std::string key = KeyBytes(name);
+    std::string_view key = KeyBytesView(name);
     pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc.Pdf()), PDF_NAME(Root));
     pdf_obj* oldDests = pdf_dict_get(ctx, catalog, PDF_NAME(Dests));
     pdf_obj* tree = pdf_dict_get(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(Dests));

@@ -139,9 +139,13 @@ pdf_obj* Document::IndirectRef(int num)
     try {
         // The table grows with the cross reference; a number beyond it
         // (the engine answers for any) does not stretch the table.
-        if (slot < static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0))) {
+        const size_t length = static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0));
+        if (slot < length) {
+            // Room for every object the table holds at once: the numbers
+            // of a copy's objects come in no order, and a table grown to
+            // each larger one is moved again and again.
             if (slot >= m_indirect.size())
-                m_indirect.resize(slot + 1);
+                m_indirect.resize(std::max(length, m_indirect.size() * 2));
             m_indirect[slot] = ref;
         } else {
             m_indirectFar.emplace(num, ref);
@@ -171,10 +175,14 @@ void Document::RaiseBadPage(const std::string& detail)
 
 int Document::PageCount()
 {
+    // What the engine's count reads (the linearisation's count while a file
+    // is read as it loads, else the root's /Count), looked up by the names'
+    // constants rather than by a path spelt out; the readers do not throw.
+    if (m_pdf->linear_page_count != 0)
+        return m_pdf->linear_page_count;
     fz_context* ctx = MuCtx();
-    int count = 0;
-    Mu(ctx, "counting pages", [&] { count = pdf_count_pages(ctx, m_pdf); });
-    return count;
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_pdf), PDF_NAME(Root));
+    return pdf_to_int(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, root, PDF_NAME(Pages)), PDF_NAME(Count)));
 }
 
 pdf_obj* Document::PageObject(int index)
@@ -208,10 +216,8 @@ int Document::MappedPageIndex(int num)
     if (num <= 0)
         return -1;
     // As the engine's look-up, this answers -1 rather than raise.
-    fz_context* ctx = MuCtx();
-    int count = 0;
-    MuFailure failure;
-    if (!MuTry(ctx, [&] { count = pdf_count_pages(ctx, m_pdf); }, failure) || !PageMapReady(count))
+    const int count = PageCount();
+    if (count < 0 || !PageMapReady(count))
         return -1;
     for (; m_pageIndexed < m_pageMap.size(); ++m_pageIndexed) {
         const size_t slot = static_cast<size_t>(m_pageMap[m_pageIndexed]);

@@ -300,6 +300,24 @@ bool FileStreamChanged(fz_stream* stream)
     return changed;
 }
 
+size_t ReadFileStreamAt(fz_stream* stream, int64_t offset, unsigned char* into, size_t length)
+{
+    if (!IsFileStream(stream) || offset < 0)
+        return 0;
+    auto* state = static_cast<WindowStream*>(stream->state);
+    state->readSinceCheck = true;
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(state->fd, into + done, length - done, static_cast<off_t>(offset) + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
 std::string FileStreamPath(fz_stream* stream)
 {
     if (!IsFileStream(stream))

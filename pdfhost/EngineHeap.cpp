@@ -36,6 +36,11 @@ constexpr size_t kStretchBytes = size_t{1} << 35;
 constexpr size_t kSpans = kStretchBytes / EngineHeap::kSpanBytes;
 // A larger block grown to this size or more gets room to grow on.
 constexpr size_t kGrowAmply = 4096;
+// The system's large pages (where it has them): a process that cuts more
+// than kSmallPagesBytes of spans has the rest of the stretch committed a
+// large page at a time, one fault where there would be 512.
+constexpr size_t kLargePageBytes = size_t{2} << 20;
+constexpr size_t kSmallPagesBytes = size_t{2} << 20;
 
 // A freed block. Every block has room for two pointers; the second links
 // the lists that ended threads left (see Stretch::Spill).
@@ -82,6 +87,8 @@ public:
         const size_t index = m_spansUsed.fetch_add(1, std::memory_order_relaxed);
         if (index >= kSpans)
             return nullptr;
+        if (index == kSmallPagesBytes / EngineHeap::kSpanBytes)
+            AskForLargePages();
         m_classOf[index] = static_cast<uint8_t>(cls);
         return reinterpret_cast<char*>(m_base + index * EngineHeap::kSpanBytes);
     }
@@ -141,6 +148,18 @@ private:
             return;
         m_base = reinterpret_cast<uintptr_t>(base);
         m_size = kStretchBytes;
+    }
+
+    // The stretch from kSmallPagesBytes on (from the large page boundary
+    // after it) is committed in large pages where the system allows it: a
+    // small run keeps its small pages, a large one takes far fewer faults.
+    // Nothing changes where the system refuses.
+    void AskForLargePages()
+    {
+        const uintptr_t from = (m_base + kSmallPagesBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+        const uintptr_t end = m_base + m_size;
+        if (from < end)
+            ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
     }
 
     uintptr_t m_base = 0;

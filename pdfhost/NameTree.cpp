@@ -210,8 +210,11 @@ void NameTree::Put(std::string_view key, pdf_obj* value)
 
 void NameTree::PutAbsentSorted(const std::vector<std::pair<std::string, MuObj>>& entries)
 {
+    if (entries.empty())
+        return;
     fz_context* ctx = MuCtx();
-    pdf_obj* names = m_plain ? nullptr : pdf_dict_get(ctx, m_root, PDF_NAME(Names));
+    pdf_obj* stored = m_plain ? nullptr : pdf_dict_get(ctx, m_root, PDF_NAME(Names));
+    pdf_obj* names = pdf_resolve_indirect(ctx, stored);
     const int length = pdf_array_len(ctx, names);
     if (!pdf_is_array(ctx, names) || length % 2 != 0) {
         for (const auto& entry : entries)
@@ -222,36 +225,45 @@ void NameTree::PutAbsentSorted(const std::vector<std::pair<std::string, MuObj>>&
     // (every key put before it sorts before it): the first pair where the
     // running maximum of the leaf's keys passes the key.
     const int pairs = length / 2;
-    std::vector<MuObj> original;
     std::vector<std::string_view> runningMax;
-    original.reserve(static_cast<size_t>(length));
     runningMax.reserve(static_cast<size_t>(pairs));
-    for (int i = 0; i < length; ++i)
-        original.push_back(MuObj::Keep(pdf_array_get(ctx, names, i)));
     for (int i = 0; i < pairs; ++i) {
-        std::string_view key = KeyBytesView(original[static_cast<size_t>(2 * i)].Get());
+        std::string_view key = KeyBytesView(pdf_array_get(ctx, names, 2 * i));
         runningMax.push_back(i == 0 || key > runningMax.back() ? key : runningMax.back());
     }
-    for (int i = length - 1; i >= 0; --i)
-        mu::ArrayDelete(names, i);
-    size_t next = 0;
-    auto putBefore = [&](int pair) {
-        for (; next < entries.size(); ++next) {
-            const std::string& key = entries[next].first;
-            int at = static_cast<int>(std::upper_bound(runningMax.begin(), runningMax.end(), std::string_view(key)) -
-                                      runningMax.begin());
-            if (at > pair)
-                break;
-            mu::ArrayPush(names, mu::NewString(key).Get());
-            mu::ArrayPush(names, entries[next].second.Get());
+    std::vector<int> before;
+    before.reserve(entries.size());
+    for (const auto& entry : entries)
+        before.push_back(static_cast<int>(
+            std::upper_bound(runningMax.begin(), runningMax.end(), std::string_view(entry.first)) -
+            runningMax.begin()));
+    // The new leaf in one go of the engine: the leaf's pairs with the new
+    // ones between them.
+    pdf_document* doc = m_doc.Pdf();
+    pdf_obj* merged = nullptr;
+    MuFailure failure;
+    const bool made = MuTry(ctx, [&] {
+        merged = pdf_new_array(ctx, doc, length + 2 * static_cast<int>(entries.size()));
+        size_t next = 0;
+        for (int i = 0; i <= pairs; ++i) {
+            for (; next < entries.size() && before[next] <= i; ++next) {
+                const std::string& key = entries[next].first;
+                pdf_array_push_drop(ctx, merged, pdf_new_string(ctx, key.data(), key.size()));
+                pdf_array_push(ctx, merged, entries[next].second.Get());
+            }
+            if (i < pairs) {
+                pdf_array_push(ctx, merged, pdf_array_get(ctx, names, 2 * i));
+                pdf_array_push(ctx, merged, pdf_array_get(ctx, names, 2 * i + 1));
+            }
         }
-    };
-    for (int i = 0; i < pairs; ++i) {
-        putBefore(i);
-        mu::ArrayPush(names, original[static_cast<size_t>(2 * i)].Get());
-        mu::ArrayPush(names, original[static_cast<size_t>(2 * i + 1)].Get());
-    }
-    putBefore(pairs);
+    }, failure);
+    MuObj leaf(merged);
+    if (!made)
+        RaiseMuFailure(host::kErrPDFEngine, "writing a name tree", failure);
+    if (pdf_is_indirect(ctx, stored))
+        mu::UpdateObject(doc, pdf_to_num(ctx, stored), leaf.Get());
+    else
+        mu::DictPut(m_root, PDF_NAME(Names), leaf.Get());
     FixLimits({m_root});
 }
 
@@ -348,8 +360,10 @@ std::vector<NameTree::Entry> NameTree::Entries() const
         std::vector<int> visited;
         Collect(m_root, 0, visited, out);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Entry& a, const Entry& b) { return KeyBytesView(a.key) < KeyBytesView(b.key); });
+    // A tree is written sorted, as a rule: then the walk's order is the one.
+    auto before = [](const Entry& a, const Entry& b) { return KeyBytesView(a.key) < KeyBytesView(b.key); };
+    if (!std::is_sorted(out.begin(), out.end(), before))
+        std::stable_sort(out.begin(), out.end(), before);
     return out;
 }
 

@@ -19,11 +19,7 @@ constexpr int kMaxDepth = 1000;
 
 // What a target remembers of the copies made into it, by source document.
 struct GraftMemory : AreaState {
-    struct Copies {
-        std::unordered_map<int, int> objects;
-        std::unordered_map<int, int> pages;
-    };
-    std::map<uint32_t, Copies> bySource;
+    std::map<uint32_t, GraftCopies> bySource;
 };
 
 // Forgets copies of a document's objects in every document when it closes.
@@ -36,7 +32,7 @@ struct GraftCloseListener : AreaState {
     }
 };
 
-GraftMemory::Copies& CopiesIn(Document& target, Document& source)
+GraftCopies& CopiesIn(Document& target, Document& source)
 {
     Area<GraftCloseListener>();
     return target.State<GraftMemory>().bySource[static_cast<uint32_t>(source.Handle())];
@@ -56,10 +52,12 @@ bool HasCryptFilter(fz_context* ctx, pdf_obj* dict)
 }  // namespace
 
 ObjectGrafter::ObjectGrafter(Document& source, Document& target)
-    : m_source(source),
-      m_target(target),
-      m_copies(CopiesIn(target, source).objects),
-      m_pages(CopiesIn(target, source).pages)
+    : ObjectGrafter(source, target, CopiesIn(target, source))
+{
+}
+
+ObjectGrafter::ObjectGrafter(Document& source, Document& target, GraftCopies& copies)
+    : m_source(source), m_target(target), m_copies(copies.objects), m_pages(copies.pages)
 {
 }
 

@@ -20,14 +20,25 @@ namespace PD = host::PDModel;
 // A new indirect action of the subtype in the document.
 host::PDAction NewAction(Document& doc, const std::string& subtype, pdf_obj* key, pdf_obj* value)
 {
-    MuObj action = mu::NewDict(doc.Pdf(), 3);
-    mu::DictPut(action.Get(), PDF_NAME(Type), PDF_NAME(Action));
-    MuObj name = mu::NewName(subtype.c_str());
-    mu::DictPut(action.Get(), PDF_NAME(S), name.Get());
-    if (key != nullptr)
-        mu::DictPut(action.Get(), key, value);
-    MuObj ref = mu::AddObject(doc.Pdf(), action.Get());
-    return MakeRef<host::PDAction>(doc, ref.Get());
+    // In one go of the engine.
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = doc.Pdf();
+    pdf_obj* action = nullptr;
+    pdf_obj* ref = nullptr;
+    MuFailure failure;
+    const bool made = MuTry(ctx, [&] {
+        action = pdf_new_dict(ctx, pdf, 3);
+        pdf_dict_put(ctx, action, PDF_NAME(Type), PDF_NAME(Action));
+        pdf_dict_put_drop(ctx, action, PDF_NAME(S), pdf_new_name(ctx, subtype.c_str()));
+        if (key != nullptr)
+            pdf_dict_put(ctx, action, key, value);
+        ref = pdf_add_object(ctx, pdf, action);
+    }, failure);
+    MuObj held(action);
+    MuObj heldRef(ref);
+    if (!made)
+        RaiseMuFailure(host::kErrPDFEngine, "making an action", failure);
+    return MakeRef<host::PDAction>(doc, heldRef.Get());
 }
 
 std::string NeedSubtype(host::ASAtom subtype, const char* operation)

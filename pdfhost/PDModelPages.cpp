@@ -187,11 +187,13 @@ void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHan
         RaiseBadParameter("DocInsertPages", "first page " + std::to_string(start) + " of a source of " +
                                                 std::to_string(sourceCount) + " pages");
     count = std::min(count, sourceCount - start);
-    // Pages of a linearised document go, as a rule, into documents saved
-    // linearised too: the linearizer's module starts loading in the
-    // background while they are assembled. A document only read (its
-    // attachments extracted, its text searched) never loads it.
-    if ((source.Flags() & host::kDocLinearized) != 0)
+    // Pages taken apart from the rest of a linearised document (a part of
+    // it) go, as a rule, into documents saved linearised too: the
+    // linearizer's module starts loading in the background while they are
+    // assembled. A whole document inserted into another (an input of a
+    // merge) tells nothing of how that one is saved, and a document only
+    // read (its attachments extracted, its text searched) never loads it.
+    if ((source.Flags() & host::kDocLinearized) != 0 && count < sourceCount)
         PreloadWriterModule();
     ProgressReport progress(monitor, monitorClient, count);
     PageInserter(target, source).Insert(at, start, count, insertFlags, progress, cancel, cancelClient);

@@ -48,6 +48,11 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
                           host::HostCancelProc cancel, void* cancelClient)
 {
     fz_context* ctx = MuCtx();
+    // Every page of another document: no page left behind shares what the
+    // copied pages use, so their resources (and those of what they draw)
+    // come whole, their content unread.
+    m_wholeSource = !m_sameDocument && start == 0 && count == m_source.PageCount();
+    m_grafter.TrimResources(!m_wholeSource);
     // Source pages first: inserting into the same document moves indexes.
     std::vector<pdf_obj*> sources;
     for (int i = 0; i < count; ++i)
@@ -168,9 +173,10 @@ MuObj PageInserter::CopyPageDict(pdf_obj* sourcePage)
 MuObj PageInserter::CopyPageResources(pdf_obj* sourcePage, pdf_obj* resources)
 {
     fz_context* ctx = MuCtx();
-    if (ResourceUse::HasOwnResources(sourcePage)) {
-        // What the page's producer listed for this page alone: copied as
-        // it stands, without reading the content.
+    if (m_wholeSource || ResourceUse::HasOwnResources(sourcePage)) {
+        // What the page's producer listed for this page alone, or for
+        // pages that all come along: copied as it stands, without reading
+        // the content.
         ResourceNames every;
         every.whole = true;
         return m_grafter.CopyResources(resources, every);
@@ -298,78 +304,90 @@ void PageInserter::CarryNamedDestinations()
     pdf_obj* oldDests = pdf_dict_get(ctx, sourceCatalog, PDF_NAME(Dests));
     for (int i = 0; i < pdf_dict_len(ctx, oldDests); ++i) {
         pdf_obj* name = pdf_dict_get_key(ctx, oldDests, i);
+        pdf_obj* targetDests = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Dests));
+        if (pdf_dict_get(ctx, targetDests, name) != nullptr)
+            continue;
         pdf_obj* dest = pdf_dict_get_val(ctx, oldDests, i);
         if (!LeadsIntoCopies(dest))
             continue;
-        pdf_obj* targetDests = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Dests));
         if (!pdf_is_dict(ctx, targetDests)) {
             MuObj made = mu::AddObject(m_target.Pdf(), mu::NewDict(m_target.Pdf(), 4).Get());
             mu::DictPut(targetCatalog, PDF_NAME(Dests), made.Get());
             targetDests = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Dests));
         }
-        if (pdf_dict_get(ctx, targetDests, name) != nullptr)
-            continue;
         MuObj copy = m_grafter.Copy(dest);
         if (copy)
             mu::DictPut(targetDests, name, copy.Get());
     }
 
-    // The name tree: entries come sorted, so a target without a tree gets
-    // one flat leaf.
+    // The name tree. The target's names are read first, so a name it has
+    // is neither resolved nor copied; a name whose (first) entry holds null
+    // counts as missing, and its entry takes the carried destination.
     pdf_obj* tree = pdf_dict_getp(ctx, sourceCatalog, "Names/Dests");
     if (!pdf_is_dict(ctx, tree))
         return;
-    std::vector<std::pair<std::string, MuObj>> carried;
+    pdf_obj* targetTree = pdf_dict_getp(ctx, targetCatalog, "Names/Dests");
+    const bool targetHasTree = pdf_is_dict(ctx, targetTree);
+    std::unordered_map<std::string_view, bool> present;
+    if (targetHasTree)
+        for (const NameTree::Entry& entry : NameTree(m_target, targetTree).Entries())
+            present.emplace(KeyBytesView(entry.key), entry.value != nullptr);
+    std::vector<std::pair<std::string, MuObj>> absent;
+    std::vector<std::pair<std::string, MuObj>> nullValued;
+    std::string_view lastCarried;
+    bool carriedAny = false;
+    // Entries come sorted: the first of a name that leads into the copies
+    // is carried.
     for (const NameTree::Entry& entry : NameTree(m_source, tree).Entries()) {
+        std::string_view key = KeyBytesView(entry.key);
+        if (carriedAny && key == lastCarried)
+            continue;
+        auto found = present.find(key);
+        if (found != present.end() && found->second)
+            continue;
         if (!LeadsIntoCopies(entry.value))
             continue;
-        std::string_view key = KeyBytesView(entry.key);
-        if (!carried.empty() && carried.back().first == key)
-            continue;
-        MuObj copy = m_grafter.Copy(entry.value);
+        lastCarried = key;
+        carriedAny = true;
+        MuObj copy = CopyDestinationValue(entry.value);
         if (copy)
-            carried.emplace_back(std::string(key), std::move(copy));
+            (found == present.end() ? absent : nullValued).emplace_back(std::string(key), std::move(copy));
     }
-    if (carried.empty())
+    if (absent.empty() && nullValued.empty())
         return;
-    pdf_obj* targetTree = pdf_dict_getp(ctx, targetCatalog, "Names/Dests");
-    if (pdf_is_dict(ctx, targetTree)) {
-        // The target's names are read once for all the carried ones.
-        // A name whose (first) entry holds null counts as missing, and its
-        // entry takes the carried destination.
-        NameTree names(m_target, targetTree);
-        std::unordered_map<std::string_view, bool> present;
-        for (const NameTree::Entry& entry : names.Entries())
-            present.emplace(KeyBytesView(entry.key), entry.value != nullptr);
-        std::vector<std::pair<std::string, MuObj>> absent;
-        std::vector<std::pair<std::string, MuObj>> nullValued;
-        for (auto& entry : carried) {
-            auto found = present.find(entry.first);
-            if (found == present.end())
-                absent.push_back(std::move(entry));
-            else if (!found->second)
-                nullValued.push_back(std::move(entry));
-        }
+    if (targetHasTree) {
         present.clear();
+        NameTree names(m_target, targetTree);
         for (auto& entry : nullValued)
             names.Put(entry.first, entry.second.Get());
         names.PutAbsentSorted(absent);
         return;
-    }
-    MuObj leaf = mu::NewArray(m_target.Pdf(), static_cast<int>(2 * carried.size()));
-    for (auto& entry : carried) {
-        mu::ArrayPush(leaf.Get(), mu::NewString(entry.first).Get());
-        mu::ArrayPush(leaf.Get(), entry.second.Get());
     }
     pdf_obj* names = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Names));
     if (!pdf_is_dict(ctx, names)) {
         mu::DictPut(targetCatalog, PDF_NAME(Names), mu::NewDict(m_target.Pdf(), 2).Get());
         names = pdf_dict_get(ctx, targetCatalog, PDF_NAME(Names));
     }
-    MuObj made = mu::AddObject(m_target.Pdf(), mu::NewDict(m_target.Pdf(), 1).Get());
+    // A tree of one leaf, the carried names in it.
+    MuObj root = mu::NewDict(m_target.Pdf(), 1);
+    mu::DictPut(root.Get(), PDF_NAME(Names), mu::NewArray(m_target.Pdf(), 0).Get());
+    MuObj made = mu::AddObject(m_target.Pdf(), root.Get());
     mu::DictPut(names, PDF_NAME(Dests), made.Get());
-    pdf_obj* root = pdf_dict_get(ctx, names, PDF_NAME(Dests));
-    mu::DictPut(root, PDF_NAME(Names), leaf.Get());
+    NameTree(m_target, made.Get()).PutAbsentSorted(absent);
+}
+
+MuObj PageInserter::CopyDestinationValue(pdf_obj* value)
+{
+    // An array or dictionary of its own goes into the tree's leaf as it
+    // is: a name's destination needs no object of its own in the target.
+    fz_context* ctx = MuCtx();
+    pdf_obj* resolved = pdf_resolve_indirect(ctx, value);
+    bool direct = pdf_is_array(ctx, resolved);
+    if (!direct && pdf_is_dict(ctx, resolved) && pdf_is_indirect(ctx, value)) {
+        MuFailure failure;
+        MuTry(ctx, [&] { direct = pdf_is_stream(ctx, value) == 0; }, failure);
+    }
+    return m_grafter.Copy(direct ? resolved : value);
 }
 
 bool PageInserter::LeadsOutside(pdf_obj* link)

@@ -3,7 +3,52 @@
 #include "internal/Document.h"
 #include "internal/DocumentOpener.h"
 
+#include <cstring>
+
 namespace pdfhost {
+
+namespace {
+
+// The stream's bytes read from the file straight into their buffer: a
+// stream of an unencrypted file, of a length of its own, whose bytes are
+// followed by "endstream" where the length says. Null for any other, which
+// the engine reads its own way (and finds the end of where the length is
+// wrong).
+fz_buffer* ReadAsStored(Document& doc, pdf_obj* dict, int64_t offset)
+{
+    constexpr int64_t kLargest = int64_t{1} << 30;
+    constexpr char kKeyword[] = "endstream";
+    constexpr size_t kKeywordLength = sizeof kKeyword - 1;
+    // Room for the line end before the keyword, and the keyword.
+    constexpr size_t kTail = 4 + kKeywordLength;
+    fz_context* ctx = MuCtx();
+    pdf_document* pdf = doc.Pdf();
+    if (pdf->crypt != nullptr || offset <= 0 || !IsFileStream(pdf->file) || pdf_dict_get(ctx, dict, PDF_NAME(F)) != nullptr)
+        return nullptr;
+    pdf_obj* length = pdf_dict_get(ctx, dict, PDF_NAME(Length));
+    if (!pdf_is_int(ctx, length))
+        return nullptr;
+    const int64_t size = pdf_to_int64(ctx, length);
+    if (size < 0 || size > kLargest)
+        return nullptr;
+    fz_buffer* buffer = nullptr;
+    MuFailure failure;
+    if (!MuTry(ctx, [&] { buffer = fz_new_buffer(ctx, static_cast<size_t>(size) + kTail); }, failure))
+        return nullptr;
+    const size_t got = ReadFileStreamAt(pdf->file, offset, buffer->data, static_cast<size_t>(size) + kTail);
+    size_t at = static_cast<size_t>(size);
+    while (at < got && at < static_cast<size_t>(size) + 4 &&
+           (buffer->data[at] == '\r' || buffer->data[at] == '\n' || buffer->data[at] == ' '))
+        ++at;
+    if (at + kKeywordLength > got || std::memcmp(buffer->data + at, kKeyword, kKeywordLength) != 0) {
+        fz_drop_buffer(ctx, buffer);
+        return nullptr;
+    }
+    buffer->len = static_cast<size_t>(size);
+    return buffer;
+}
+
+}  // namespace
 
 RawStreamCache::~RawStreamCache()
 {
@@ -112,8 +157,8 @@ fz_buffer* RawStreamCache::Read(Document& doc, int num, bool ahead, MuFailure& f
     if (found != cache.m_entries.end() && found->second.dict == dict && found->second.offset == offset)
         return fz_keep_buffer(ctx, found->second.bytes);
 
-    fz_buffer* bytes = nullptr;
-    if (!MuTry(ctx, [&] { bytes = pdf_load_raw_stream_number(ctx, pdf, num); }, failure))
+    fz_buffer* bytes = ReadAsStored(doc, dict, offset);
+    if (bytes == nullptr && !MuTry(ctx, [&] { bytes = pdf_load_raw_stream_number(ctx, pdf, num); }, failure))
         return nullptr;
     Entry entry;
     entry.offset = offset;

@@ -73,6 +73,7 @@ public:
     // when the file changed: a file cut short reads as a document of fewer
     // pages, or of none, and a page missing from it says nothing of why.
     [[noreturn]] void RaiseBadPage(const std::string& detail);
+    // The engine's page count (the page tree root's /Count); does not raise.
     int PageCount();
     // The indirect reference of the page dictionary at index (borrowed);
     // raises kErrPDFBadPage for an index outside 0 .. count - 1.

@@ -39,6 +39,11 @@ bool IsFileStream(fz_stream* stream);
 // looked at again only once bytes were read from it since: until then a
 // change can have reached nothing read of it.
 bool FileStreamChanged(fz_stream* stream);
+// Reads up to length bytes of the file such a stream reads, from the offset,
+// straight into the caller's memory (the stream's own position and block
+// stay as they are); how many it read (fewer at the end of the file or on
+// an error, 0 for any other stream).
+size_t ReadFileStreamAt(fz_stream* stream, int64_t offset, unsigned char* into, size_t length);
 // The path such a stream was made with; empty when none.
 std::string FileStreamPath(fz_stream* stream);
 // Parses the stream as a PDF document; the stream is dropped whether this

@@ -29,6 +29,13 @@
 
 namespace pdfhost {
 
+// The copies a target holds of one source's objects: source object number
+// to target object number, for objects and for pages.
+struct GraftCopies {
+    std::unordered_map<int, int> objects;
+    std::unordered_map<int, int> pages;
+};
+
 class ObjectGrafter {
 public:
     // Both documents stay open while the grafter lives.
@@ -72,6 +79,7 @@ public:
     static void ForgetSource(Document& target, host::PDDoc source);
 
 private:
+    ObjectGrafter(Document& source, Document& target, GraftCopies& copies);
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
     // The target object number of every reference in obj's direct
     // structure, in order (0: left out), copies made as Reference makes them.

@@ -3,20 +3,21 @@
 //
 // A copied page takes its own entries and the inherited ones (resources,
 // boxes, rotation); everything it uses is copied once per pair of documents
-// (ObjectGrafter). Its resources, and those of the forms, patterns and
-// Type 3 fonts it uses, are cut to what their content names (ResourceUse),
-// so pages that share one resource dictionary of a whole book carry only
-// their own fonts and images. Its annotations come along key by key:
-// references to pages go to the copies of those pages, a link whose
-// explicit destination page is not among the copies is left out, and named
-// destinations and other actions stay as they are. The source's named
-// destinations that lead to copied pages come along, so links that use them
-// keep working; the inserted pages keep their page labels. Form fields of
-// copied widgets join the target's form. With kInsertBookmarks, the
-// source's bookmarks that lead into the copied pages (with their ancestors)
-// are appended to the target's bookmarks, their destinations made
-// explicit. The page tree changes only after every page is copied, so a
-// failure or a cancel leaves the target's pages as they were.
+// (ObjectGrafter). Its resources, and those of the forms, patterns and Type 3
+// fonts it uses, are cut to what their content names (ResourceUse), so pages
+// that share one resource dictionary of a whole book carry only their own
+// fonts and images; when every page of the source is inserted, no page is left
+// to share them and they come whole, their content unread. Its annotations
+// come along key by key: references to pages go to the copies of those pages,
+// a link whose explicit destination page is not among the copies is left out,
+// and named destinations and other actions stay as they are. The source's
+// named destinations that lead to copied pages come along, so links that use
+// them keep working; the inserted pages keep their page labels. Form fields of
+// copied widgets join the target's form. With kInsertBookmarks, the source's
+// bookmarks that lead into the copied pages (with their ancestors) are
+// appended to the target's bookmarks, their destinations made explicit. The
+// page tree changes only after every page is copied, so a failure or a cancel
+// leaves the target's pages as they were.
 #pragma once
 
 #include "internal/Document.h"
@@ -57,6 +58,8 @@ private:
     // tree) that lead to a copied page join the target's of the same kind,
     // unless the target has a destination of that name.
     void CarryNamedDestinations();
+    // The copy of a named destination's value for the target's tree.
+    MuObj CopyDestinationValue(pdf_obj* value);
     bool LeadsIntoCopies(pdf_obj* dest);
     // Whether a link's explicit destination (or GoTo action's) names a page
     // that is not copied.
@@ -74,6 +77,7 @@ private:
     Document& m_target;
     Document& m_source;
     bool m_sameDocument;
+    bool m_wholeSource = false;   // every page of another document is inserted
     ObjectGrafter m_grafter;
     std::set<int> m_copiedPages;   // source page numbers
     std::vector<MuObj> m_heldWidgets;

@@ -567,6 +567,74 @@ TEST_F(MergeBatchTest, RealDocumentsKeepTheirOutlinesAndLinks)
     }
 }
 
+// Real books merged, some twice: every link and bookmark of each input is
+// kept and leads into its own copy, and the named destinations of all come
+// once each, a name two inputs hold to its page in the first of them.
+TEST_F(MergeBatchTest, MergedBooksKeepEveryLinkBookmarkAndNamedDestination)
+{
+    MORVANTIS_REQUIRE_FIXTURE(latex, "links/samplefiles__pdflatex-outline.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(geotopo, "large/samplefiles__GeoTopo-komprimiert.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(publication, "large/tika__testPDF_childAttachments.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(geobase, "links/pypdf__GeoBase_NHNC1_Data_Model_UML_EN.pdf");
+    const std::vector<std::vector<std::string>> cases = {
+        {latex, latex},
+        {geotopo, publication, geobase},
+    };
+    // A line "... page <n>" with n moved by the input's first page; "?"
+    // and lines leading elsewhere stay.
+    auto moved = [](const std::string& line, const std::string& mark, int by) {
+        const size_t at = line.rfind(mark);
+        if (at == std::string::npos || line.compare(at + mark.size(), 1, "?") == 0)
+            return line;
+        return line.substr(0, at + mark.size()) + std::to_string(std::atoi(line.c_str() + at + mark.size()) + by);
+    };
+    for (const std::vector<std::string>& books : cases) {
+        SCOPED_TRACE(books.front() + " and " + std::to_string(books.size() - 1) + " more");
+        MergeCommand job = NewJob();
+        Texts expectedLinks, expectedOutline;
+        std::map<std::string, std::string> expectedNames;
+        int offset = 0;
+        for (size_t i = 0; i < books.size(); ++i) {
+            const std::string title = "Book" + std::to_string(i + 1);
+            const std::string copy = m_dir.File(title + ".pdf");
+            testsupport::RunCommand("cp " + ShellQuote(books[i]) + " " + ShellQuote(copy));
+            CCombineEntry entry = Input(copy, title);
+            entry.m_bTransferBookmarks = true;
+            job.AddInputDocument(entry);
+
+            const testsupport::Navigation book = testsupport::NavigationLines(books[i]);
+            ASSERT_GT(book.pages, 0);
+            for (const std::string& line : book.links) {
+                const int from = std::atoi(line.c_str() + 1);
+                expectedLinks.push_back(
+                    moved("p" + std::to_string(from + offset) + line.substr(line.find(':')), ": page ", offset));
+            }
+            expectedOutline.push_back(title + " -> " + std::to_string(offset + 1));
+            for (const std::string& line : book.outline)
+                expectedOutline.push_back("  " + moved(line, " -> ", offset));
+            for (const std::string& line : book.names)
+                expectedNames.emplace(line.substr(0, line.rfind(" -> ")), moved(line, " -> ", offset));
+            offset += book.pages;
+        }
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        testsupport::Navigation merged = testsupport::NavigationLines(OutputPath());
+        ASSERT_EQ(merged.pages, offset);
+
+        ASSERT_FALSE(expectedLinks.empty());
+        std::sort(merged.links.begin(), merged.links.end());
+        std::sort(expectedLinks.begin(), expectedLinks.end());
+        EXPECT_EQ(merged.links, expectedLinks);
+        EXPECT_EQ(merged.outline, expectedOutline);
+        Texts expectedNameLines;
+        for (const auto& [name, line] : expectedNames)
+            expectedNameLines.push_back(line);
+        ASSERT_FALSE(expectedNameLines.empty());
+        std::sort(merged.names.begin(), merged.names.end());
+        std::sort(expectedNameLines.begin(), expectedNameLines.end());
+        EXPECT_EQ(merged.names, expectedNameLines);
+    }
+}
+
 TEST_F(MergeBatchTest, CoverPageBarcodesDecodeToTheirText)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include "SmallPdf.h"
 #include "StructureTestBase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -85,6 +86,8 @@ TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
     // Content whose end cannot be found keeps every resource.
     pdf.AddPage("q 40 0 0 40 100 100 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80\x80 Q", shared);
     pdf.AddPage("/Fx1 Do", shared);
+    // A page left behind shares the dictionary too.
+    pdf.AddPage("BT /F2 24 Tf 72 700 Td (Five) Tj ET", shared);
     std::string path = m_dir.File("shared.pdf");
     pdf.Write(path);
 
@@ -103,6 +106,81 @@ TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
     // Nothing a page draws went (the page with broken content aside).
     for (int page : {1, 2, 4})
         EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
+}
+
+// Streams copied from a file read as the engine asks are taken as their
+// lengths say; a length that is wrong still gives the stream's bytes as the
+// engine reads them: up to its "endstream" when too short, the length when
+// too long.
+TEST_F(PageInserterTest, StreamsOfWrongLengthsAreCopiedWhole)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    const std::string resources = "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>";
+    const std::pair<std::string, size_t> pages[] = {{"Short", 12}, {"Long", 400}, {"Right", 0}};
+    for (const auto& [word, declared] : pages) {
+        const std::string content = "BT /F1 24 Tf 72 700 Td (" + word + " length) Tj ET";
+        int stream = pdf.Add("<< /Length " + std::to_string(declared != 0 ? declared : content.size()) +
+                             " >>\nstream\n" + content + "\nendstream");
+        pdf.AddPageDict("/MediaBox [0 0 612 792] /Resources " + resources + " /Contents " + SmallPdf::Ref(stream));
+    }
+    // Large enough to be read from its file, not from memory.
+    pdf.Add("<< /Pad (" + std::string(1100000, 'x') + ") >>");
+    const std::string path = m_dir.File("lengths.pdf");
+    pdf.Write(path);
+    SmallPdf first;
+    first.AddPage("BT ET");
+    const std::string firstPath = m_dir.File("first.pdf");
+    first.Write(firstPath);
+
+    // Into a document of its own file, so the pages' streams are read now.
+    host::PDDoc target = Open(firstPath);
+    host::PDDoc source = Open(path);
+    PD::DocInsertPages(target, -2, source, 0, 3, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocClose(source);
+    const std::string out = m_dir.File("lengths-out.pdf");
+    Save(target, out);
+    PD::DocClose(target);
+
+    const std::vector<std::string> texts = testsupport::PdfPageTexts(out);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NE(texts[1].find("Short length"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[2].find("Long length"), std::string::npos) << texts[2];
+    EXPECT_NE(texts[3].find("Right length"), std::string::npos) << texts[3];
+}
+
+// Every page of a document inserted: no page is left behind to share the
+// dictionary, so it comes whole and once, and what the pages draw with it
+// stays (content whose end cannot be found among them).
+TEST_F(PageInserterTest, EveryPageOfADocumentTakesItsSharedDictionaryWhole)
+{
+    SmallPdf pdf;
+    int image = pdf.AddStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8",
+                              std::string(1, '\x40'));
+    int f1 = pdf.AddHelvetica();
+    int f2 = pdf.AddHelvetica();
+    int shared = pdf.Add("<< /Font << /F1 " + SmallPdf::Ref(f1) + " /F2 " + SmallPdf::Ref(f2) + " >> /XObject << /Im0 " +
+                         SmallPdf::Ref(image) + " >> >>");
+    pdf.AddPage("BT /F1 24 Tf 72 700 Td (One) Tj ET", SmallPdf::Ref(shared));
+    pdf.AddPage("BT /F2 24 Tf 72 700 Td (Two) Tj ET", SmallPdf::Ref(shared));
+    pdf.AddPage("q 40 0 0 40 100 100 cm /Im0 Do Q BI /W 1 /H 1 /CS /G /BPC 8 ID \x80\x80", SmallPdf::Ref(shared));
+    std::string path = m_dir.File("whole.pdf");
+    pdf.Write(path);
+
+    host::PDDoc source = Open(path);
+    const std::string out = Extract(source, 0, 3, "whole-out.pdf");
+    PD::DocClose(source);
+
+    EXPECT_EQ(Resources(out), std::vector<std::string>(3, "Font/F1 Font/F2 XObject/Im0"));
+    const std::string dictionaries = testsupport::RunCommand(
+        "qpdf --json=2 " + testsupport::ShellQuote(out) +
+        " | python3 -c 'import json,sys; d=json.load(sys.stdin); o=d[\"qpdf\"][1];"
+        " print(sorted({o[\"obj:\" + p[\"object\"]][\"value\"][\"/Resources\"] for p in d[\"pages\"]}))'");
+    EXPECT_EQ(std::count(dictionaries.begin(), dictionaries.end(), 'R'), 1) << dictionaries;
+    for (int page : {1, 2, 3})
+        EXPECT_EQ(Picture(out, page), Picture(path, page)) << page;
+    EXPECT_NE(testsupport::RunCommand("pdftotext " + testsupport::ShellQuote(out) + " -").find("Two"), std::string::npos);
 }
 
 // Streams that several copies take are read from the file once kept; a

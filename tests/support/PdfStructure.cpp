@@ -97,7 +97,32 @@ public:
     const JsonValue& Root() const { return m_root; }
     const std::vector<std::string>& Pages() const { return m_pages; }
 
+    // Every name of the name tree of destinations (the first entry of a
+    // name) and of the catalog's /Dests, with its destination.
+    std::map<std::string, const JsonValue*> NamedDestinations() const
+    {
+        std::map<std::string, const JsonValue*> names;
+        const JsonValue* catalog = Get(Trailer(), "/Root");
+        CollectTree(Get(Get(catalog, "/Names"), "/Dests"), 0, names);
+        if (const JsonValue* dests = Get(catalog, "/Dests"))
+            for (const auto& member : dests->Members())
+                names.emplace(member.first, Resolve(&member.second));
+        return names;
+    }
+
 private:
+    void CollectTree(const JsonValue* node, int depth, std::map<std::string, const JsonValue*>& names) const
+    {
+        if (node == nullptr || depth > 16)
+            return;
+        if (const JsonValue* pairs = Get(node, "/Names"))
+            for (size_t i = 0; i + 1 < pairs->Items().size(); i += 2)
+                names.emplace(pairs->Items()[i].AsString(), Resolve(&pairs->Items()[i + 1]));
+        if (const JsonValue* kids = Get(node, "/Kids"))
+            for (const JsonValue& kid : kids->Items())
+                CollectTree(Resolve(&kid), depth + 1, names);
+    }
+
     const JsonValue* NamedDestination(const std::string& name) const
     {
         const JsonValue* catalog = Get(Trailer(), "/Root");
@@ -165,20 +190,16 @@ void AddOutlineLines(const QpdfModel& model, const JsonValue& items, int depth, 
     }
 }
 
-}  // namespace
-
-std::vector<std::string> OutlineLines(const std::string& path, const std::string& password)
+std::vector<std::string> OutlineLines(const QpdfModel& model)
 {
-    QpdfModel model(path, password);
     std::vector<std::string> lines;
     if (const JsonValue* outlines = model.Root().Find("outlines"))
         AddOutlineLines(model, *outlines, 0, lines);
     return lines;
 }
 
-std::vector<std::string> LinkLines(const std::string& path)
+std::vector<std::string> LinkLines(const QpdfModel& model)
 {
-    QpdfModel model(path);
     std::vector<std::string> lines;
     for (size_t p = 0; p < model.Pages().size(); ++p) {
         JsonValue reference = JsonValue::MakeString(model.Pages()[p]);
@@ -215,6 +236,41 @@ std::vector<std::string> LinkLines(const std::string& path)
         }
     }
     return lines;
+}
+
+std::vector<std::string> NamedDestinationLines(const QpdfModel& model)
+{
+    std::vector<std::string> lines;
+    for (const auto& [name, dest] : model.NamedDestinations()) {
+        const int page = model.DestinationPage(dest);
+        lines.push_back(Bare(name) + " -> " + (page > 0 ? std::to_string(page) : "?"));
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> OutlineLines(const std::string& path, const std::string& password)
+{
+    return OutlineLines(QpdfModel(path, password));
+}
+
+std::vector<std::string> LinkLines(const std::string& path)
+{
+    return LinkLines(QpdfModel(path));
+}
+
+std::vector<std::string> NamedDestinationLines(const std::string& path)
+{
+    return NamedDestinationLines(QpdfModel(path));
+}
+
+Navigation NavigationLines(const std::string& path)
+{
+    const QpdfModel model(path);
+    const int pages = model.Root().Find("pages") == nullptr ? -1 : static_cast<int>(model.Pages().size());
+    return {pages, LinkLines(model), OutlineLines(model),
+            NamedDestinationLines(model)};
 }
 
 bool IsEncrypted(const std::string& path, const std::string& password)

@@ -17,6 +17,20 @@ std::vector<std::string> OutlineLines(const std::string& path, const std::string
 // page <n>" for a remote go-to (n 1-based, "?" for a named destination
 // there), "uri <address>" or "other".
 std::vector<std::string> LinkLines(const std::string& path);
+// The named destinations of the file (its name tree's and its catalog's
+// /Dests) as lines "<name> -> <page>", sorted by name, page 1-based ("?"
+// for one that leads to no page of the file).
+std::vector<std::string> NamedDestinationLines(const std::string& path);
+// What a merge must keep of a file, read at once: its page count (-1 when
+// qpdf cannot read it) and the lines of LinkLines, OutlineLines and
+// NamedDestinationLines.
+struct Navigation {
+    int pages = -1;
+    std::vector<std::string> links;
+    std::vector<std::string> outline;
+    std::vector<std::string> names;
+};
+Navigation NavigationLines(const std::string& path);
 // The page-label ranges as qpdf lists them, one line each: "<first page
 // index>:", then the style name, the prefix in double quotes and the first
 // number when present ("0: r 1", "4: D \"A-\" 1").

@@ -440,7 +440,8 @@ TEST_F(UpdateMenuTest, LimitsOfDocumentsAndInstructionsAndTheDeleteMessages)
 
 // The status window's Cancel can be pressed once the window shows, and it
 // stops the update before the document it was about to change: the
-// document stays as it was and the run ends cancelled.
+// document stays as it was and the run ends cancelled. The update dialog's
+// answer shows its instruction grid by name.
 TEST_F(UpdateMenuTest, CancelInTheStatusWindowStopsTheUpdate)
 {
     const std::string dest = Named("dest.pdf", "D", 3);
@@ -456,6 +457,8 @@ TEST_F(UpdateMenuTest, CancelInTheStatusWindowStopsTheUpdate)
               1)
         << m_transcript;
     EXPECT_NE(m_transcript.find("ANSWER dialog 166 \"Progress Status\""), std::string::npos) << m_transcript;
+    // The instruction grid goes by the name its group shows.
+    EXPECT_NE(m_transcript.find("  1333 \"Update instructions\" grid "), std::string::npos) << m_transcript;
     EXPECT_EQ(testsupport::Md5Sum(dest), before);
     EXPECT_NE(LastTranscriptLine(m_transcript).find("pdfhost: \"TLVN:KelvarineUpdateDocuments\": cancelled: "),
               std::string::npos)

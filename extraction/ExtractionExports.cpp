@@ -10,7 +10,7 @@
 #include "HostFileSystem.h"
 #include "NewFiles.h"
 #include "PathText.h"
-#include "SameFile.h"
+#include "RunFiles.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
 #include "internal/ExtractionTable.h"
@@ -111,12 +111,13 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
     }
     // Written over only once complete, after every document is read: but a
     // document read is never the file written.
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-        if (IsSameFile(m_strMetadataFile, GetAt(i).m_strInputPath)) {
-            m_strStopReason.Format("the metadata file %s is one of the documents it lists; it is not written over",
-                                   m_strMetadataFile.GetString());
-            return false;
-        }
+    CRunFiles runFiles;
+    for (INT_PTR i = 0; i < GetSize(); ++i)
+        runFiles.AddInput(GetAt(i).m_strInputPath);
+    if (runFiles.IsInput(m_strMetadataFile)) {
+        m_strStopReason.Format("the metadata file %s is one of the documents it lists; it is not written over",
+                               m_strMetadataFile.GetString());
+        return false;
     }
     // Written beside and put in place when complete (what is at the name,
     // a link included, is replaced, never written through).

@@ -6,9 +6,9 @@
 #include "HostFileSystem.h"
 #include "NewFiles.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
-#include "UniqueNames.h"
 
 #include "mfc/Time.h"
 
@@ -30,11 +30,19 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
     if (m_bCreateCoverPage)
         WriteCoverPage();
 
+    // The summary is written last: its name is taken now.
+    CRunFiles runFiles;
+    CString reason;
     m_strReportPath = outputFolder + "Processing Report.htm";
-    MakeNameUniqueOnDisk(m_strReportPath);
+    if (!runFiles.ClaimForLater(m_strReportPath, CRunFiles::Numbering::Underscore, false, reason)) {
+        m_strStopReason = "the summary report cannot be written: " + reason;
+        m_strReportPath.Empty();
+        return false;
+    }
     CBestEffortTextFile report;
-    if (!report.OpenNew(m_strReportPath, false)) {
+    if (!report.OpenNew(m_strReportPath, true)) {
         m_strStopReason = "the summary report cannot be written: " + report.GetFailure();
+        runFiles.DropClaim(m_strReportPath);
         m_strReportPath.Empty();
         return false;
     }
@@ -111,6 +119,7 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         m_strReportPath = report.GetPath();
     } else {
         m_arrLeftOut.Add("the summary report cannot be written: " + report.GetFailure());
+        runFiles.DropClaim(m_strReportPath);
         m_strReportPath.Empty();
     }
     return bResult && m_arrLeftOut.IsEmpty();

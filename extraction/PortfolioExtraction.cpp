@@ -2,6 +2,7 @@
 #include "PortfolioExtractionSettings.h"
 
 #include <memory>
+#include <unordered_set>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "PathText.h"
 #include "ProcessingCoverPage.h"
 #include "ProgramLog.h"
+#include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
@@ -277,13 +279,26 @@ private:
     void ReportNewOutcome(INT_PTR leftOutBefore, INT_PTR warningsBefore);
     void Combine();
     void DeleteTemporaryInputs();
-    void WriteLoadFile(bool bComplete);
+    // The load file: the PDFs among the outputs.
+    void WriteLoadFile();
+    // A run stopped on the way: every file of the input in hand that was
+    // written but has no row yet gets one, and is an output.
+    void ListWhatWasWritten();
+    void ListWritten(CEmbeddedFileInfo& record, bool bAttachment, const CString& parentPath);
     void DeleteOutputs();
     CString SequenceId() const;
 
     CPortfolioExtractionSettings& m_job;
     CString m_strFolder;
     CString m_strLoadFilePath;
+    // The run's inputs and the names of the files it writes at its end,
+    // taken when it starts.
+    CRunFiles m_runFiles;
+    // The records of the input in hand, filled as its files are written,
+    // and the files that have their rows.
+    CArray<CEmbeddedFileInfo> m_inHand;
+    CString m_strInputInHand;
+    std::unordered_set<std::string> m_listed;
     CBestEffortTextFile m_report;
     CBestEffortTextFile m_companion;
     MergeCommand m_combine;
@@ -343,6 +358,8 @@ bool CPortfolioExtractionSettings::CRun::Execute()
     }
     if (m_job.m_bCreateCoverPage)
         m_job.WriteCoverPage();
+    for (int k = 0; k < m_job.GetSize(); ++k)
+        m_runFiles.AddInput(m_job[k].m_strInputPath);
     if (!OpenReports())
         return false;
 
@@ -373,11 +390,12 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         if (m_job.m_bExportForLitigation)
             m_job.ExportLitigationFiles(m_job.m_arrOutputFiles, m_progress->Monitor(), m_progress->ClientData());
         if (m_job.m_bCreateLoadFile) {
-            WriteLoadFile(true);
+            WriteLoadFile();
             loadFileWritten = true;
         }
     });
     if (frame.Failed()) {
+        ListWhatWasWritten();
         m_bResult = false;
         m_job.m_bCancelled = IsCanceledByUser(frame.Code());
         m_job.m_strStopReason = frame.Text();
@@ -388,10 +406,9 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         text.Format("<p><strong>Processing stopped: %s</strong></p>\n", EscapeHTMLText(frame.Text()).GetString());
         m_report.Write(text);
     }
-    // The load file of a stopped run stays empty, and is there for the
-    // report's link.
+    // A stopped run's load file lists what it wrote up to the stop.
     if (m_job.m_bCreateLoadFile && !loadFileWritten)
-        WriteLoadFile(false);
+        WriteLoadFile();
     DeleteTemporaryInputs();
     m_progress.reset();
     m_csvTable.Close();
@@ -410,25 +427,38 @@ bool CPortfolioExtractionSettings::CRun::Execute()
 
 bool CPortfolioExtractionSettings::CRun::OpenReports()
 {
+    // The report, its companion and the load file are written at the end,
+    // under temporary names; their names are the run's from its start, so no
+    // file it extracts takes one of them and is replaced at the end.
+    CString reason;
     m_job.m_strReportPath = m_strFolder + m_job.m_strReportFileName;
-    MakeNameUniqueOnDisk(m_job.m_strReportPath);
-    m_strLoadFilePath = m_strFolder + "LoadFile.txt";
-    MakeNameUniqueOnDisk(m_strLoadFilePath);
-    // The report and its companion are written under temporary names and
-    // take their own when the run closes them.
-    if (!m_report.OpenNew(m_job.m_strReportPath, false)) {
-        m_job.m_strStopReason = "the report cannot be written: " + m_report.GetFailure();
+    if (!m_runFiles.ClaimForLater(m_job.m_strReportPath, CRunFiles::Numbering::Underscore, false, reason)) {
+        m_job.m_strStopReason = "the report cannot be written: " + reason;
         m_job.m_strReportPath.Empty();
         return false;
     }
-    m_report.Write(ExtractionReportHead());
     // The companion takes the report's name with the extension "csv" and
     // replaces a companion of that name.
     CString companionPath = m_job.m_strReportPath;
     ChangeFileExtension(companionPath, "csv");
+    m_strLoadFilePath = m_strFolder + "LoadFile.txt";
+    const bool claimed =
+        m_runFiles.ClaimForLater(companionPath, CRunFiles::Numbering::Underscore, true, reason) &&
+        (!m_job.m_bCreateLoadFile ||
+         m_runFiles.ClaimForLater(m_strLoadFilePath, CRunFiles::Numbering::Underscore, false, reason));
+    if (!claimed || !m_report.OpenNew(m_job.m_strReportPath, true)) {
+        m_job.m_strStopReason = "the report cannot be written: " + (claimed ? m_report.GetFailure() : reason);
+        for (const CString& name : {m_job.m_strReportPath, companionPath, m_strLoadFilePath})
+            m_runFiles.DropClaim(name);
+        m_job.m_strReportPath.Empty();
+        return false;
+    }
+    m_report.Write(ExtractionReportHead());
     if (!m_companion.OpenNew(companionPath, true)) {
         m_job.m_strStopReason = "the report's companion cannot be written: " + m_companion.GetFailure();
         m_report.Discard();
+        for (const CString& name : {m_job.m_strReportPath, companionPath, m_strLoadFilePath})
+            m_runFiles.DropClaim(name);
         m_job.m_strReportPath.Empty();
         return false;
     }
@@ -451,29 +481,52 @@ void CPortfolioExtractionSettings::CRun::CloseReports()
     const bool companionWritten = m_companion.Close();
     if (reportWritten) {
         m_job.m_strReportPath = m_report.GetPath();
+        m_runFiles.ClaimWritten(m_job.m_strReportPath);
     } else {
         m_job.m_arrLeftOut.Add("the report cannot be written: " + m_report.GetFailure());
+        m_runFiles.DropClaim(m_job.m_strReportPath);
         m_job.m_strReportPath.Empty();
     }
-    if (!companionWritten)
+    if (companionWritten) {
+        m_runFiles.ClaimWritten(m_companion.GetPath());
+    } else {
         m_job.m_arrLeftOut.Add("the report's companion cannot be written: " + m_companion.GetFailure());
+        m_runFiles.DropClaim(m_companion.GetPath());
+    }
 }
 
-void CPortfolioExtractionSettings::CRun::WriteLoadFile(bool bComplete)
+void CPortfolioExtractionSettings::CRun::WriteLoadFile()
 {
     CStringArray pdfs;
-    for (INT_PTR i = 0; bComplete && i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
         if (EndsWithPdf(m_job.m_arrOutputFiles[i]))
             pdfs.Add(m_job.m_arrOutputFiles[i]);
     }
-    if (!bComplete) {
-        CBestEffortTextFile empty;
-        if (empty.OpenNew(m_strLoadFilePath, true))
-            empty.Close();
-        return;
-    }
-    if (!m_job.WriteLoadFile(m_strLoadFilePath, pdfs, false))
+    if (m_job.WriteLoadFile(m_strLoadFilePath, pdfs, false)) {
+        m_runFiles.ClaimWritten(m_strLoadFilePath);
+    } else {
+        m_runFiles.DropClaim(m_strLoadFilePath);
         LeftOut(m_strLoadFilePath + ": the load file cannot be written");
+    }
+}
+
+void CPortfolioExtractionSettings::CRun::ListWhatWasWritten()
+{
+    for (INT_PTR i = 0; i < m_inHand.GetSize(); ++i)
+        ListWritten(m_inHand[i], false, CString());
+    m_inHand.RemoveAll();
+}
+
+void CPortfolioExtractionSettings::CRun::ListWritten(CEmbeddedFileInfo& record, bool bAttachment,
+                                                     const CString& parentPath)
+{
+    const CString name = record.m_strName;
+    if (!name.IsEmpty() && m_listed.count(name.GetString()) == 0 && FileExists(name)) {
+        m_job.m_arrOutputFiles.Add(name);
+        WriteRows(bAttachment, m_strInputInHand, parentPath, record);
+    }
+    for (INT_PTR i = 0; i < record.m_arrChildren.GetSize(); ++i)
+        ListWritten(record.m_arrChildren[i], true, name);
 }
 
 void CPortfolioExtractionSettings::CRun::LeftOut(const CString& text, bool bRow)
@@ -515,6 +568,8 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
     m_report.Write(reportRow);
     if (!bAttachment)
         m_report.Flush();
+    if (!record.m_strName.IsEmpty())
+        m_listed.insert(record.m_strName.GetString());
     m_csvTable.WriteRow(inputPath, parentPath, record, m_customKeys);
     m_xmlTable.WriteRow(inputPath, parentPath, record, m_customKeys);
     m_companion.Write(companionRow);
@@ -552,7 +607,10 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
     } else {
         const INT_PTR leftOutBefore = m_job.m_arrLeftOut.GetSize();
         const INT_PTR warningsBefore = m_job.m_arrWarnings.GetSize();
-        CArray<CEmbeddedFileInfo> records;
+        // Filled as the files are written: a stop on the way lists them.
+        CArray<CEmbeddedFileInfo>& records = m_inHand;
+        records.RemoveAll();
+        m_strInputInHand = inputPath;
         const bool listed = document.ExtractEmbeddedFiles(m_strFolder, m_job.m_bExtractAttachments,
                                                           m_job[nIndex].m_arrSelectedItems, records);
         // Every file the listing could not write or read is left out.
@@ -603,9 +661,10 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
         CollectCustomPropertyKeys(records, m_customKeys);
         m_customKeys.Add("Sequence ID");
         if (!m_csvTable.Open(m_strFolder + GetFileName(inputPath) + ".report.csv", m_customKeys, kTableCommaSeparated,
-                             false))
+                             false, m_runFiles))
             m_job.m_arrLeftOut.Add(m_csvTable.GetFailure());
-        if (!m_xmlTable.Open(m_strFolder + GetFileName(inputPath) + ".report.xml", m_customKeys, kTableWorkbook, true))
+        if (!m_xmlTable.Open(m_strFolder + GetFileName(inputPath) + ".report.xml", m_customKeys, kTableWorkbook, true,
+                             m_runFiles))
             m_job.m_arrLeftOut.Add(m_xmlTable.GetFailure());
 
         if (!listed) {

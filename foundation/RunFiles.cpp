@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
+#include "NewFiles.h"
 #include "SettingsCabinet.h"
 
 #include "host/Host.h"
@@ -325,6 +327,61 @@ bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CStr
     reason.Format("%s: no free name for it: the name is %s and its %d numbered forms are taken", path.GetString(),
                   Describe(first).GetString(), kMaxNumber);
     return false;
+}
+
+bool CRunFiles::ClaimForLater(CString& path, Numbering numbering, bool bReplace, CString& reason)
+{
+    CString name = path;
+    if (!TakeName(name, numbering, bReplace, reason))
+        return false;
+    if (bReplace && PathEntryExists(name)) {
+        CString temporary;
+        if (!CreateTemporaryBeside(name, temporary, reason))
+            return false;
+        if (!PublishTemporaryFile(temporary, name, true, reason)) {
+            DeleteFileA(temporary);
+            return false;
+        }
+    } else {
+        // Taken by something the run does not know of since it looked: the
+        // next numbered form is the run's.
+        const int fd = CreateNewFileNoFollow(name, reason);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    }
+    struct stat status {};
+    if (::lstat(win32::NativePath(name).c_str(), &status) == 0)
+        m_placeholders[Key(name)] = Identity{status.st_dev, status.st_ino};
+    Reserve(name);
+    path = name;
+    return true;
+}
+
+void CRunFiles::ClaimWritten(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    m_placeholders.erase(Key(path));
+    Unreserve(path);
+    AddWritten(path);
+}
+
+void CRunFiles::DropClaim(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const std::string key = Key(path);
+    auto placeholder = m_placeholders.find(key);
+    if (placeholder != m_placeholders.end()) {
+        struct stat status {};
+        const std::string native = win32::NativePath(path);
+        if (::lstat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 &&
+            Identity{status.st_dev, status.st_ino} == placeholder->second)
+            ::unlink(native.c_str());
+        m_placeholders.erase(placeholder);
+    }
+    Unreserve(path);
 }
 
 CString CRunFiles::Describe(Claim claim)

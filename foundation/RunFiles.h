@@ -110,6 +110,21 @@ public:
     // else its first numbered form that it may. False with the reason when
     // there is none (the path unchanged).
     bool TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own = nullptr) const;
+    // Takes now the name of a file the run writes later (a report, a load
+    // file, a table written under a temporary name and put in place at the
+    // end): TakeName's name, reserved, and held on disk by an empty file of
+    // the run's own, so that no writer of the run that only looks at the
+    // disk (an attachment's exclusive create, say) takes it meanwhile. The
+    // file's writer then replaces that placeholder. With bReplace a file
+    // there before the run (or a link itself) gives way to the placeholder
+    // now. False with the reason, nothing claimed.
+    bool ClaimForLater(CString& path, Numbering numbering, bool bReplace, CString& reason);
+    // The claimed file was written: the name is a file the run wrote.
+    void ClaimWritten(LPCSTR path);
+    // The claimed file will not be written: its placeholder goes (while it
+    // is still the run's own empty file) and so does the reservation.
+    void DropClaim(LPCSTR path);
+
     // Why a writer cannot take a name: "an input of the run", ...
     static CString Describe(Claim claim);
     // The path numbered n in the form.
@@ -157,6 +172,8 @@ private:
     std::unordered_set<Identity, IdentityHash> m_inputIdentities;
     std::unordered_set<std::string> m_writtenKeys;
     std::unordered_set<std::string> m_reservedKeys;
+    // The placeholders of claims, by key.
+    std::unordered_map<std::string, Identity> m_placeholders;
     CStringArray m_inputPaths;
     CStringArray m_writtenPaths;
     CStringArray m_reservedPaths;

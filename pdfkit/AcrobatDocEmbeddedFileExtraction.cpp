@@ -78,7 +78,15 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
             for (INT_PTR i = 0; i < objectNumbers.GetSize(); ++i) {
                 PollCancel();
                 CEmbeddedFileInfo record;
-                if (ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record))
+                bool ok = false;
+                const host::FrameResult extracted = host::RunInFrame(
+                    [&] { ok = ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record); });
+                if (extracted.Failed()) {
+                    if (!record.m_strName.IsEmpty())
+                        out.Add(record);
+                    host::Core::RaiseError(extracted.Code());
+                }
+                if (ok)
                     out.Add(record);
             }
         } else {
@@ -96,9 +104,14 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
                 const host::FrameResult extracted = host::RunInFrame(
                     [&] { ok = ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record); });
                 TakeWriteErrors(*this);
-                // The user's cancel ends the whole extraction, not one file.
-                if (extracted.Failed() && IsCanceledByUser(extracted.Code()))
+                // The user's cancel ends the whole extraction, not one file;
+                // a file written before it (its nested files cut short) is
+                // still in the list.
+                if (extracted.Failed() && IsCanceledByUser(extracted.Code())) {
+                    if (!record.m_strName.IsEmpty())
+                        out.Add(record);
                     RaiseCanceledByUser();
+                }
                 if (extracted.Failed())
                     AddExtractionError(*this, record, 0, extracted);
                 else if (ok)

@@ -2,6 +2,7 @@
 
 #include "ExtractionReports.h"
 #include "NewFiles.h"
+#include "RunFiles.h"
 #include "UniqueNames.h"
 
 #include "mfc/Exception.h"
@@ -25,14 +26,22 @@ CExtractionTable::~CExtractionTable()
     Close();
 }
 
-bool CExtractionTable::Open(LPCSTR path, const CStringArray& customKeys, int nType, bool bLinks)
+bool CExtractionTable::Open(LPCSTR path, const CStringArray& customKeys, int nType, bool bLinks, CRunFiles& runFiles)
 {
     Close();
     m_strFailure.Empty();
     m_strPath = path;
-    MakeNameUniqueOnDisk(m_strPath);
-    if (!CreateTemporaryBeside(m_strPath, m_strTemporaryPath, m_strFailure))
+    CString reason;
+    if (!runFiles.ClaimForLater(m_strPath, CRunFiles::Numbering::Underscore, false, reason)) {
+        m_strFailure = reason;
         return false;
+    }
+    m_pRunFiles = &runFiles;
+    if (!CreateTemporaryBeside(m_strPath, m_strTemporaryPath, m_strFailure)) {
+        runFiles.DropClaim(m_strPath);
+        m_pRunFiles = nullptr;
+        return false;
+    }
     m_writer.m_bAutomaticLinks = bLinks;
     m_writer.m_bRelativeLinks = bLinks;
     CExcelXLSFieldArray columns;
@@ -83,12 +92,20 @@ bool CExtractionTable::Close()
             m_writer.Abort();
         }
     }
+    // The name is the run's own: what is there is its placeholder.
     CString failure;
-    if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, false, failure))
+    CRunFiles* runFiles = m_pRunFiles;
+    m_pRunFiles = nullptr;
+    if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, true, failure)) {
+        if (runFiles != nullptr)
+            runFiles->ClaimWritten(m_strPath);
         return true;
+    }
     if (m_strFailure.IsEmpty())
         m_strFailure = failure;
     DeleteFileA(temporary);
+    if (runFiles != nullptr)
+        runFiles->DropClaim(m_strPath);
     return false;
 }
 

@@ -10,6 +10,8 @@
 
 #include "mfc/String.h"
 
+class CRunFiles;
+
 class CExtractionTable {
 public:
     CExtractionTable() = default;
@@ -18,10 +20,12 @@ public:
     CExtractionTable(const CExtractionTable&) = delete;
     CExtractionTable& operator=(const CExtractionTable&) = delete;
 
-    // Opens the table for the path (made unique) in the writer's form
-    // (kTable...) with the extraction columns: the ten fixed ones and one per
-    // custom key. False, with the failure, when it cannot be created.
-    bool Open(LPCSTR path, const CStringArray& customKeys, int nType, bool bLinks);
+    // Opens the table for the path in the writer's form (kTable...) with the
+    // extraction columns: the ten fixed ones and one per custom key. Its
+    // name is claimed from the run's account now (numbered when taken), so
+    // nothing the run writes before Close takes it. False, with the
+    // failure, when it cannot be created.
+    bool Open(LPCSTR path, const CStringArray& customKeys, int nType, bool bLinks, CRunFiles& runFiles);
     // One row of the record (see WriteExtractionTableRow); nothing once the
     // table failed.
     void WriteRow(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
@@ -42,6 +46,7 @@ private:
     CExcelXLSWriter m_writer;
     CString m_strPath;
     CString m_strTemporaryPath;
+    CRunFiles* m_pRunFiles = nullptr;
     CString m_strFailure;
 };
 

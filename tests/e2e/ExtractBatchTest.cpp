@@ -229,28 +229,62 @@ TEST_F(ExtractBatchTest, UnusableAttachmentsGetPlaceholders)
     EXPECT_TRUE(Contains(report, "security or format restrictions: 1</strong>")) << report;
 }
 
-// Cancel on the progress display during the attachments: no combined
-// document, an empty load file, a report that is still closed.
-TEST_F(ExtractBatchTest, CancelDuringTheAttachmentsEndsTheRun)
+// Cancel on the progress display, early and late among the attachments: no
+// combined document, a report that is still closed, and every file the run
+// wrote up to the cancel is listed (its row in the report's companion, a PDF
+// in the load file) or gone.
+TEST_F(ExtractBatchTest, CancelListsEveryFileWrittenBeforeIt)
 {
     testsupport::PdfFactory base(2);
     base.Write(m_dir.File("src.pdf"));
     std::vector<std::pair<std::string, std::string>> files;
-    for (int i = 0; i < 12; ++i)
-        files.push_back({Text("f" + std::to_string(i) + ".txt", "file " + std::to_string(i)), ""});
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i % 3 == 0) {
+            testsupport::PdfFactory page(1);
+            page.Write(m_dir.File(name + ".pdf"));
+            files.push_back({m_dir.File(name + ".pdf"), ""});
+        } else {
+            files.push_back({Text(name + ".txt", "file " + std::to_string(i)), ""});
+        }
+    }
     const std::string input = Attach(m_dir.File("src.pdf"), files, "in.pdf");
-    // The first progress display is the cover page's conversion: its answer
-    // presses nothing.
-    const int status =
-        Extract(input, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": null},"
-                       " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 8}]");
-    EXPECT_EQ(status, 1) << m_transcript;
-    EXPECT_TRUE(Contains(m_transcript, "-> cancelled")) << m_transcript;
-    EXPECT_FALSE(testsupport::FileExists(Out() + "Converted To PDF.pdf"));
-    EXPECT_EQ(testsupport::ReadFile(Out() + "LoadFile.txt"), "");
-    const std::string report = Report();
-    EXPECT_TRUE(Contains(report, "</body>\r\n</html>\r\n")) << report;
-    EXPECT_FALSE(Contains(report, "Number of non-PDF attachments converted")) << report;
+    const std::set<std::string> own = {"PDF Portfolio Extraction Report.htm", "PDF Portfolio Extraction Report.csv",
+                                       "LoadFile.txt", "CoverPage.htm", "CoverPage.pdf"};
+    bool writtenOnce = false;
+    for (const int after : {4, 8, 25}) {
+        SCOPED_TRACE("cancel after " + std::to_string(after) + " updates");
+        testsupport::RunCommand("rm -rf " + ShellQuote(Out()));
+        // The first progress display is the cover page's conversion: its
+        // answer presses nothing.
+        const int status = Extract(input, "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": null},"
+                                          " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": "
+                                          "\"Cancel\", \"after\": " +
+                                              std::to_string(after) + "}]");
+        EXPECT_EQ(status, 1) << m_transcript;
+        EXPECT_TRUE(Contains(m_transcript, "-> cancelled")) << m_transcript;
+        EXPECT_FALSE(testsupport::FileExists(Out() + "Converted To PDF.pdf"));
+        const std::string report = Report();
+        EXPECT_TRUE(Contains(report, "</body>\r\n</html>\r\n")) << report;
+        const std::string companion = testsupport::ReadFile(Out() + "PDF Portfolio Extraction Report.csv");
+        const std::string load = testsupport::ReadFile(Out() + "LoadFile.txt");
+        EXPECT_EQ(load.rfind("Linked File,\tBates - Begin\r\n", 0), 0u) << load;
+        const std::string listing = testsupport::RunCommand("cd " + ShellQuote(Out()) + " && find . -type f -printf '%P\\n'");
+        int written = 0;
+        for (size_t start = 0, end; start < listing.size(); start = end + 1) {
+            end = listing.find('\n', start);
+            const std::string name = listing.substr(start, end - start);
+            if (own.count(name) != 0 || name.find(".report.") != std::string::npos)
+                continue;
+            ++written;
+            EXPECT_TRUE(Contains(companion, "," + Out() + name + "\r\n") || Contains(companion, "," + name + ","))
+                << name << " is in no row:\n" << companion;
+            const bool pdf = name.size() > 4 && name.substr(name.size() - 4) == ".pdf";
+            EXPECT_EQ(Contains(load, Out() + name + ", "), pdf) << name << "\n" << load;
+        }
+        writtenOnce = writtenOnce || written > 0;
+    }
+    EXPECT_TRUE(writtenOnce);
 }
 
 // A second run into the same folder keeps the first run's files and names

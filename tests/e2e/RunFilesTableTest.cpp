@@ -148,7 +148,7 @@ public:
             if (entry.first.find("Report") != std::string::npos || entry.first.find("report") != std::string::npos)
                 said += testsupport::ReadFile(Root(entry.first));
         const std::regex named(std::regex_replace(m_dir.Path(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                               R"(/[^"<>\r\n\t]*?\.pdf)");
+                               R"(/[^"<>,\r\n\t]*?\.pdf)");
         for (std::sregex_iterator it(said.begin(), said.end(), named), end; it != end; ++it) {
             const std::string path = it->str();
             if (path.find("/.new-") == std::string::npos && path.find("/app/") == std::string::npos) {
@@ -382,6 +382,98 @@ void AddLinkCells(std::vector<Cell>& cells, const char* mode, const std::string&
                          [=](CellRun& r) { run(r, dangling); }, 0, "", {{where, pages}},
                          {at.substr(0, at.find('/') + 1)}, where == at ? Texts{at} : Texts{}});
     }
+}
+
+// A two-page document at the path (pages prefix1, prefix2) with files
+// attached: each is the name it is stored under and the file whose bytes
+// it holds (qpdf).
+std::string Attached(const CellRun& r, const std::string& path, const std::string& prefix,
+                     const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const std::string plain = r.Root("src/" + prefix + ".pdf");
+    r.Pdf(plain, prefix, 2);
+    std::string command = "mkdir -p " + ShellQuote(path.substr(0, path.rfind('/'))) + " && qpdf " + ShellQuote(plain) +
+                          " " + ShellQuote(path);
+    for (size_t i = 0; i < files.size(); ++i)
+        command += " --add-attachment " + ShellQuote(files[i].second) + " --key=f" + std::to_string(i) +
+                   " --filename=" + ShellQuote(files[i].first) + " --";
+    int status = -1;
+    const std::string said = testsupport::RunCommand(command + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << command << "\n" << said;
+    return path;
+}
+
+// A one-page document whose page shows the text, as a file to attach.
+std::string PageFile(const CellRun& r, const std::string& text)
+{
+    const std::string path = r.Root("src/" + text + ".pdf");
+    r.Pdf(path, text, 1);
+    return path;
+}
+
+int ExtractBatch(CellRun& r, const std::vector<std::string>& inputs, const std::string& folder)
+{
+    return r.Batch("TLVN_Morvantis_ExtractPackageCommand",
+                   r.Cabinet("extract.cab", "{\"OutputFolder\": \"" + folder + "\"}"), inputs);
+}
+
+int ExtractMenu(CellRun& r, const std::vector<std::string>& inputs, const std::string& folder)
+{
+    std::string paths;
+    for (const std::string& input : inputs)
+        paths += std::string(paths.empty() ? "" : ", ") + "\"" + input + "\"";
+    return r.Menu("TLVN:AutoExtractPackage",
+                  "[{\"kind\": \"open\", \"paths\": [" + paths + "]}, {\"kind\": \"folder\", \"path\": \"" + folder +
+                      "\"}, {\"kind\": \"question\", \"text\": \"have been extracted\", \"button\": \"No\"}]");
+}
+
+int ExportMetadata(CellRun& r, const std::vector<std::string>& inputs, const std::string& table)
+{
+    std::string paths;
+    for (const std::string& input : inputs)
+        paths += std::string(paths.empty() ? "" : ", ") + "\"" + input + "\"";
+    return r.Menu("TLVN:AutoExportMetadataPackage", "[{\"kind\": \"open\", \"paths\": [" + paths +
+                                                         "]}, {\"kind\": \"save\", \"path\": \"" + table +
+                                                         "\"}, {\"kind\": \"messagebox\", \"button\": \"Yes\"}]");
+}
+
+// The names an extraction writes itself, given to attachments.
+// The per-input tables are named once the input's files are written: an
+// attachment named like one keeps its name and the table is numbered.
+const std::vector<std::string> kExtractionOwnNames = {"LoadFile.txt", "PDF Portfolio Extraction Report.htm",
+                                                      "PDF Portfolio Extraction Report.csv", "in.pdf.report.csv"};
+
+// Each attachment named like a file the run writes holds its own bytes, and
+// each of those files is the run's own.
+void CheckOwnNamesKept(const CellRun& r)
+{
+    auto numbered = [](const std::string& name) {
+        const size_t dot = name.rfind('.');
+        return name.substr(0, dot) + "_1" + name.substr(dot);
+    };
+    for (const std::string& name : kExtractionOwnNames) {
+        const bool table = name == "in.pdf.report.csv";
+        const std::string attachment = table ? name : numbered(name);
+        const std::string own = table ? numbered(name) : name;
+        EXPECT_EQ(testsupport::ReadFile(r.Out(attachment)), "attached as " + name) << attachment << "\n" << r.Transcript();
+        const std::string written = testsupport::ReadFile(r.Out(own));
+        EXPECT_TRUE(!written.empty() && written.find("attached as") == std::string::npos) << own << ": " << written;
+    }
+    EXPECT_NE(testsupport::ReadFile(r.Out("LoadFile.txt")).find(r.Out("in.pdf")), std::string::npos)
+        << testsupport::ReadFile(r.Out("LoadFile.txt"));
+}
+
+// Attachments named like every file an extraction writes itself.
+std::vector<std::pair<std::string, std::string>> OwnNameAttachments(const CellRun& r)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    testsupport::RunCommand("mkdir -p " + ShellQuote(r.Root("src")));
+    for (size_t i = 0; i < kExtractionOwnNames.size(); ++i) {
+        const std::string source = r.Root("src/own" + std::to_string(i));
+        testsupport::WriteFile(source, "attached as " + kExtractionOwnNames[i]);
+        files.push_back({kExtractionOwnNames[i], source});
+    }
+    return files;
 }
 
 std::vector<Cell> Cells()
@@ -812,6 +904,104 @@ std::vector<Cell> Cells()
                      0, "", {}, {"out/"}, {}, [](const CellRun& r) {
                          EXPECT_EQ(testsupport::PdfPageTexts(r.Out(r.Unique() + "/x.pdf")), Texts{"X1"});
                      }});
+
+    // ---- extraction as a batch command over several files ----
+    // The copy of each input and its attachments go into the output folder
+    // under the names they have: here that is the inputs' own folder.
+    cells.push_back({"extraction batch", "an output named like another input",
+                     [](CellRun& r) {
+                         Attached(r, r.In("a.pdf"), "A", {{"b.pdf", PageFile(r, "Inner")}});
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) { ExtractBatch(r, {r.In("a.pdf"), r.In("b.pdf")}, r.In("")); },
+                     0, "", {{"in/a_1.pdf", {"A1", "A2"}}, {"in/b_1.pdf", {"Inner1"}}, {"in/b_2.pdf", {"B1"}}},
+                     {"in/"}});
+    cells.push_back({"extraction batch", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         Attached(r, r.In("one/x.pdf"), "A", {{"n.pdf", PageFile(r, "N")}});
+                         Attached(r, r.In("two/x.pdf"), "B", {{"n.pdf", PageFile(r, "M")}});
+                     },
+                     [](CellRun& r) { ExtractBatch(r, {r.In("one/x.pdf"), r.In("two/x.pdf")}, r.Out("")); },
+                     0, "",
+                     {{"out/x.pdf", {"A1", "A2"}},
+                      {"out/n.pdf", {"N1"}},
+                      {"out/x_1.pdf", {"B1", "B2"}},
+                      {"out/n_1.pdf", {"M1"}}}});
+    cells.push_back({"extraction batch", "an attachment named like a file it writes later",
+                     [](CellRun& r) { Attached(r, r.In("in.pdf"), "A", OwnNameAttachments(r)); },
+                     [](CellRun& r) { ExtractBatch(r, {r.In("in.pdf")}, r.Out("")); },
+                     // The batch also converts every attachment: a table or a
+                     // page of HTML source has no PDF form.
+                     1, "cannot be converted to PDF; a placeholder stands in for it", {{"out/in.pdf", {"A1", "A2"}}},
+                     {"out/"}, {}, CheckOwnNamesKept});
+    AddLinkCells(
+        cells, "extraction batch", "out/n.pdf",
+        [](CellRun& r) { Attached(r, r.In("x.pdf"), "A", {{"n.pdf", PageFile(r, "N")}}); },
+        [](CellRun& r, bool) { ExtractBatch(r, {r.In("x.pdf")}, r.Out("")); }, [](bool) { return "out/n_1.pdf"; },
+        {"N1"});
+    // A stored name keeps only its last component.
+    cells.push_back({"extraction batch", "names in every absolute form",
+                     [](CellRun& r) {
+                         Attached(r, r.In("x.pdf"), "A",
+                                  {{"/" + r.Unique() + "/y.pdf", PageFile(r, "Y")},
+                                   {"\\" + r.Unique() + "\\w.pdf", PageFile(r, "W")},
+                                   {"\\\\srv\\share\\z.pdf", PageFile(r, "Z")},
+                                   {"C:\\" + r.Unique() + "\\v.pdf", PageFile(r, "V")}});
+                     },
+                     [](CellRun& r) { ExtractBatch(r, {r.In("x.pdf")}, r.Out("")); },
+                     0, "",
+                     {{"out/y.pdf", {"Y1"}}, {"out/w.pdf", {"W1"}}, {"out/z.pdf", {"Z1"}}, {"out/v.pdf", {"V1"}}}});
+
+    // ---- extraction from the menu: the chosen documents, the chosen folder ----
+    cells.push_back({"extraction menu", "an output named like another input",
+                     [](CellRun& r) {
+                         Attached(r, r.In("a.pdf"), "A", {{"b.pdf", PageFile(r, "Inner")}});
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) { ExtractMenu(r, {r.In("a.pdf"), r.In("b.pdf")}, r.In("")); },
+                     0, "", {{"in/a_1.pdf", {"A1", "A2"}}, {"in/b_1.pdf", {"Inner1"}}, {"in/b_2.pdf", {"B1"}}},
+                     {"in/"}});
+    cells.push_back({"extraction menu", "an attachment named like a file it writes later",
+                     [](CellRun& r) { Attached(r, r.In("in.pdf"), "A", OwnNameAttachments(r)); },
+                     [](CellRun& r) { ExtractMenu(r, {r.In("in.pdf")}, r.Out("")); },
+                     0, "", {{"out/in.pdf", {"A1", "A2"}}}, {"out/"}, {}, CheckOwnNamesKept});
+    AddLinkCells(
+        cells, "extraction menu", "out/n.pdf",
+        [](CellRun& r) { Attached(r, r.In("x.pdf"), "A", {{"n.pdf", PageFile(r, "N")}}); },
+        [](CellRun& r, bool) { ExtractMenu(r, {r.In("x.pdf")}, r.Out("")); }, [](bool) { return "out/n_1.pdf"; },
+        {"N1"});
+    // The earlier-output and absolute-name columns are the batch's: the menu
+    // runs the same job over the documents chosen.
+
+    // ---- the metadata export: one table at the path the user chose ----
+    cells.push_back({"metadata export", "the table named like one of its documents",
+                     [](CellRun& r) {
+                         Attached(r, r.In("a.pdf"), "A", {{"n.pdf", PageFile(r, "N")}});
+                         Attached(r, r.In("b.pdf"), "B", {{"m.pdf", PageFile(r, "M")}});
+                     },
+                     [](CellRun& r) { ExportMetadata(r, {r.In("a.pdf"), r.In("b.pdf")}, r.In("b.pdf")); },
+                     1, "is one of the documents it lists", {}});
+    // The user chose the name and confirmed its replacement: the link itself
+    // is replaced by the table, what it leads to stays.
+    for (const bool dangling : {false, true}) {
+        cells.push_back({"metadata export", dangling ? "a dangling link at the name" : "a link at the name",
+                         [dangling](CellRun& r) {
+                             Attached(r, r.In("a.pdf"), "A", {{"n.pdf", PageFile(r, "N")}});
+                             if (!dangling)
+                                 testsupport::WriteFile(r.Else("target.csv"), "kept");
+                             r.Link(r.Out("meta.csv"), r.Else("target.csv"));
+                         },
+                         [](CellRun& r) { ExportMetadata(r, {r.In("a.pdf")}, r.Out("meta.csv")); },
+                         0, "", {}, {"out/"}, {"out/meta.csv"}, [](const CellRun& r) {
+                             EXPECT_NE(testsupport::ReadFile(r.Out("meta.csv")).find(",n.pdf,"), std::string::npos)
+                                 << r.Transcript();
+                             EXPECT_EQ(testsupport::RunCommand("test -L " + ShellQuote(r.Out("meta.csv")) +
+                                                               " || echo plain"),
+                                       "plain\n");
+                         }});
+    }
+    // The export writes one file at a full path the user gives: no earlier
+    // output, no later file and no name in an absolute form.
     return cells;
 }
 

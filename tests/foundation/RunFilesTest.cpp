@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "InProcessHost.h"
+#include "NewFiles.h"
 #include "PlugInEntry.h"
 #include "TestSupport.h"
 
@@ -125,6 +127,49 @@ TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
     testsupport::WriteFile(m_dir.File("out/later.pdf"), "later");
     m_files.AddWritten(m_dir.File("out/later.pdf").c_str());
     EXPECT_EQ(At("out/later.pdf"), Claim::Written);
+}
+
+// A name claimed for a file written at the end is held on disk at once: an
+// exclusive create (as an attachment's) is numbered past it, the writer's
+// temporary file replaces it, and a claim given up takes only its own
+// placeholder with it.
+TEST_F(RunFilesTest, ANameClaimedForLaterIsHeldOnDiskUntilItsFileIsWritten)
+{
+    CString reason;
+    CString load = m_dir.File("out/load.txt").c_str();
+    ASSERT_TRUE(m_files.ClaimForLater(load, CRunFiles::Numbering::Underscore, false, reason)) << reason.GetString();
+    EXPECT_EQ(std::string(load.GetString()), m_dir.File("out/load.txt"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/load.txt")), "");
+    EXPECT_EQ(At("out/load.txt"), Claim::Reserved);
+    CString attachment = load;
+    CString error;
+    const int fd = CreateNewFileNoFollow(attachment, error);
+    ASSERT_GE(fd, 0) << error.GetString();
+    ::close(fd);
+    EXPECT_EQ(std::string(attachment.GetString()), m_dir.File("out/load_1.txt"));
+
+    // Claimed past the files of the run; replacing, a file there before
+    // the run or a link itself gives way, an input never.
+    CString input = m_dir.File("in/a.pdf").c_str();
+    ASSERT_TRUE(m_files.ClaimForLater(input, CRunFiles::Numbering::Underscore, true, reason));
+    EXPECT_EQ(std::string(input.GetString()), m_dir.File("in/a_1.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("in/a.pdf")), "a");
+    CString live = m_dir.File("out/live.pdf").c_str();
+    ASSERT_TRUE(m_files.ClaimForLater(live, CRunFiles::Numbering::Underscore, true, reason));
+    EXPECT_EQ(std::string(live.GetString()), m_dir.File("out/live.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/old.pdf")), "old");
+    EXPECT_EQ(testsupport::RunCommand("test -L " + ShellQuote(m_dir.File("out/live.pdf")) + " || echo plain"), "plain\n");
+
+    m_files.DropClaim(input);
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("in/a_1.pdf")));
+    EXPECT_EQ(At("in/a_1.pdf"), Claim::None);
+    // A file the writer put there stays when the claim is given up.
+    testsupport::WriteFile(m_dir.File("out/load.txt.new"), "written");
+    testsupport::RunCommand("mv " + ShellQuote(m_dir.File("out/load.txt.new")) + " " + ShellQuote(m_dir.File("out/load.txt")));
+    m_files.DropClaim(load);
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/load.txt")), "written");
+    m_files.ClaimWritten(live);
+    EXPECT_EQ(At("out/live.pdf"), Claim::Written);
 }
 
 TEST_F(RunFilesTest, TheAccountTravelsInACommandsCabinet)

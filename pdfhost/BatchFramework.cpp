@@ -284,12 +284,9 @@ void GetParams(host::AVCommand command, host::ASCab params)
         Cabinets().Merge(params, stored, false);
 }
 
-// Whether the command was cancelled: a cancel its work saw. One asked for
-// after its last check (the command failed or ended on its own) did not
-// stop it, and asking here does not make it.
 bool CommandCancelled(host::AVCommand)
 {
-    return WasCancelSeen();
+    return CheckCancel();
 }
 
 host::AVCommandCancelProc CancelProcOf(host::AVCommand command)

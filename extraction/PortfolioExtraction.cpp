@@ -622,7 +622,10 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
         if (m_job.m_SequenceNaming.m_bEnabled)
             m_job.NumberExtractedFiles(records, m_job.m_SequenceNaming, true, 0);
 
-        if (!document.HasEmbeddedFiles() || document.GetNumPages() > 1) {
+        // A document that opened without pages of its file it cannot read
+        // has more pages in its file than it shows, a cover sheet and more.
+        const bool pagesLeftOut = (document.GetDocFlags() & host::kDocPagesLeftOut) != 0;
+        if (!document.HasEmbeddedFiles() || document.GetNumPages() > 1 || pagesLeftOut) {
             // Not a portfolio: the document itself is the first-level file.
             CEmbeddedFileInfo self;
             self.m_strName = m_strFolder + GetFileName(inputPath);

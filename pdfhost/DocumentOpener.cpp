@@ -35,7 +35,11 @@ void NoteLeftOutPages(const std::vector<LeftOutPage>& pages)
     std::lock_guard<std::mutex> hold(g_leftOutLock);
     for (const LeftOutPage& page : pages) {
         const bool known = std::any_of(g_leftOut.begin(), g_leftOut.end(), [&](const LeftOutPage& other) {
-            return other.path == page.path && other.place == page.place && other.object == page.object;
+            const bool sameFile = page.identified && other.identified
+                                      ? page.file == other.file || (page.digested && other.digested &&
+                                                                    page.digest == other.digest)
+                                      : page.path == other.path;
+            return sameFile && other.place == page.place && other.object == page.object;
         });
         if (!known)
             g_leftOut.push_back(page);
@@ -394,8 +398,10 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
     const bool mended = doc->MendPageTree();
     // A page the engine cannot read opens as no page: say which.
     std::vector<LeftOutPage> leftOut;
+    FileDigest digest{};
+    const bool digested = identified && !doc->UnreadablePages().empty() && ReadFileDigest(path, before, digest);
     for (const auto& [place, number] : doc->UnreadablePages()) {
-        leftOut.push_back(LeftOutPage{path, place, number});
+        leftOut.push_back(LeftOutPage{path, place, number, before, identified, digest, digested});
         win32::Transcript::Instance().Write("pdfhost: warning: " + path + ": " + LeftOutPageText(leftOut.back()));
     }
     int pages = doc->PageCount();
@@ -411,6 +417,8 @@ std::unique_ptr<Document> OpenDocumentFile(const std::string& path, bool allowRe
         Raise(host::kErrPDFBadFile, path + ": the file is damaged");
     if (linearized && !repaired)
         doc->AddFlags(host::kDocLinearized);
+    if (!leftOut.empty())
+        doc->AddFlags(host::kDocPagesLeftOut);
     // The document is the file's own parse, nothing mended or decrypted in
     // memory, so another parse of the same file gives the same pages.
     FileIdentity after;

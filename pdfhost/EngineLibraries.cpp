@@ -136,6 +136,7 @@ const char* const kEngineLibraryNames[kEngineLibraryCount] = {
     F(kMujs, js_newobject) \
     F(kMujs, js_newstate) \
     F(kMujs, js_newuserdata) \
+    F(kMujs, js_newuserdatax) \
     F(kMujs, js_nextiterator) \
     F(kMujs, js_pcall) \
     F(kMujs, js_ploadstring) \

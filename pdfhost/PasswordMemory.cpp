@@ -1,11 +1,5 @@
 #include "internal/PasswordMemory.h"
 
-#include <mupdf/fitz.h>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace pdfhost {
 
 namespace {
@@ -60,32 +54,9 @@ PasswordMemory::Key PasswordMemory::KeyOf(const FileIdentity& file)
 
 bool PasswordMemory::ContentOf(const std::string& path, const FileIdentity& file, ContentKey& content)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    fz_sha256 state;
-    fz_sha256_init(&state);
-    unsigned char buffer[64 * 1024];
-    off_t total = 0;
-    bool failed = false;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failed = true;
-        if (got <= 0)
-            break;
-        fz_sha256_update(&state, buffer, static_cast<size_t>(got));
-        total += got;
-    }
-    FileIdentity after;
-    const bool same = ReadFileIdentity(fd, after) && after == file;
-    ::close(fd);
-    if (failed || !same || total != file.size)
+    if (!ReadFileDigest(path, file, content.second))
         return false;
     content.first = file.size;
-    fz_sha256_final(&state, content.second.data());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "internal/TextEncoding.h"
 
 #include "host/HostError.h"
+#include "host/Records.h"
 #include "win32/JsonValue.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
@@ -30,6 +31,9 @@ constexpr size_t kMemoryLimit = size_t(64) << 20;
 constexpr int kTimeLimitSeconds = 30;
 // The longest key of the document information a script may write.
 constexpr size_t kMaxInfoKeyLength = 127;
+// What a script meets when the document's security refuses a change.
+constexpr char kNotAllowedName[] = "NotAllowedError";
+constexpr char kNotAllowedMessage[] = "Security settings prevent access to this property or method.";
 
 // What the script's functions reach. The engine jumps (longjmp) out of our
 // functions on its errors, so those functions keep nothing with a
@@ -47,6 +51,13 @@ struct Context {
     std::vector<pdf_obj*> fields;
     std::string text;      // a text handed to the engine
     std::string failure;   // why a host call failed
+    // What the document's security lets the script change: its pages and
+    // information, and its form fields' values.
+    bool mayModify = true;
+    bool mayFillIn = true;
+    // Set once the script's objects are built: from then on a change the
+    // security refuses is an error the script sees.
+    bool guarded = false;
 
     ~Context()
     {
@@ -108,6 +119,37 @@ bool Guarded(Context& context, Work&& work)
     return false;
 }
 
+// Throws the host's security error into the script.
+void ThrowNotAllowed(js_State* J)
+{
+    js_newerror(J, kNotAllowedMessage);
+    js_pushstring(J, kNotAllowedName);
+    js_setproperty(J, -2, "name");
+    js_throw(J);
+}
+
+void RequireModify(js_State* J)
+{
+    Context& context = ContextOf(J);
+    if (context.guarded && !context.mayModify)
+        ThrowNotAllowed(J);
+}
+
+// Setting or deleting an entry of this.info, and replacing this.info: the
+// value stays the engine's to store (0) once the security allows it.
+int InfoPut(js_State* J, void*, const char*)
+{
+    RequireModify(J);
+    return 0;
+}
+
+int DocPut(js_State* J, void*, const char* name)
+{
+    if (std::strcmp(name, "info") == 0)
+        RequireModify(J);
+    return 0;
+}
+
 // --- this (the document) -------------------------------------------------------
 
 void DocNumPages(js_State* J)
@@ -121,6 +163,7 @@ void DocNumPages(js_State* J)
 
 void DocFlattenPages(js_State* J)
 {
+    RequireModify(J);
     Context& context = ContextOf(J);
     bool hasFirst = js_isdefined(J, 1);
     bool hasLast = js_isdefined(J, 2);
@@ -165,6 +208,8 @@ void FieldSetValue(js_State* J)
     int index = FieldIndex(J);
     const char* value = js_tostring(J, 1);
     Context& context = ContextOf(J);
+    if (context.guarded && !context.mayFillIn)
+        ThrowNotAllowed(J);
     pdf_obj* field = context.fields[static_cast<size_t>(index)];
     bool ok = Guarded(context, [&] {
         fz_context* ctx = MuCtx();
@@ -297,7 +342,9 @@ void Setup(js_State* J)
     Function(J, Nothing, "clear", 0);
     js_setglobal(J, "console");
 
+    // Plain objects whose property changes the security may refuse.
     js_newobject(J);
+    js_newuserdatax(J, "doc", &context, nullptr, &DocPut, nullptr, nullptr);
     js_newcfunction(J, DocNumPages, "numPages", 0);
     js_pushundefined(J);
     js_defaccessor(J, -3, "numPages", JS_DONTCONF);
@@ -306,6 +353,7 @@ void Setup(js_State* J)
     js_pushstring(J, context.fileName.c_str());
     js_setproperty(J, -2, "documentFileName");
     js_newobject(J);
+    js_newuserdatax(J, "info", &context, nullptr, &InfoPut, &InfoPut, nullptr);
     for (const auto& entry : context.info) {
         js_pushstring(J, entry.second.c_str());
         js_setproperty(J, -2, entry.first.c_str());
@@ -314,6 +362,7 @@ void Setup(js_State* J)
     Function(J, DocFlattenPages, "flattenPages", 3);
     Function(J, DocGetField, "getField", 1);
     js_setregistry(J, "doc");
+    context.guarded = true;
     js_pushundefined(J);
 }
 
@@ -340,16 +389,20 @@ void CollectInfo(js_State* J)
 }
 
 // Writes the entries of this.info that the script added or changed into
-// the document information. Keys a PDF name cannot hold are left out.
-void WriteBackInfo(js_State* J, Context& context)
+// the document information. Keys a PDF name cannot hold are left out. On a
+// document whose security refuses changes nothing is written, and a change
+// that reached this.info past its guards (a property defined rather than
+// set) is the security error.
+std::string WriteBackInfo(js_State* J, Context& context)
 {
     js_newcfunction(J, CollectInfo, "collectInfo", 0);
     js_pushundefined(J);
     if (js_pcall(J, 0) != 0) {
         js_pop(J, 1);
-        return;
+        return std::string();
     }
     js_pop(J, 1);
+    std::vector<const std::pair<std::string, std::string>*> changed;
     for (const auto& entry : context.infoAfter) {
         const std::string& key = entry.first;
         if (key.empty() || key.size() > kMaxInfoKeyLength)
@@ -358,9 +411,13 @@ void WriteBackInfo(js_State* J, Context& context)
         for (const auto& before : context.info)
             unchanged = unchanged || (before.first == key && before.second == entry.second);
         if (!unchanged)
-            SetInfoText(*context.doc, key.c_str(), entry.second);
-
+            changed.push_back(&entry);
     }
+    if (!changed.empty() && !context.mayModify)
+        return std::string(kNotAllowedName) + ": " + kNotAllowedMessage;
+    for (const auto* entry : changed)
+        SetInfoText(*context.doc, entry->first.c_str(), entry->second);
+    return std::string();
 }
 
 std::string FileNameOf(const std::string& path)
@@ -387,6 +444,8 @@ bool ScriptEngine::Run(Document& doc, const std::string& code, std::string& erro
     context.doc = &doc;
     context.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     context.fileName = FileNameOf(doc.Path());
+    context.mayModify = doc.Security().Permits(host::kPermObjDoc, host::kPermOpModify);
+    context.mayFillIn = doc.Security().Permits(host::kPermObjForm, host::kPermOpModify);
     for (const char* key : {"Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate", "ModDate"}) {
         std::string value = GetInfoText(doc, key);
         if (!value.empty())
@@ -411,7 +470,9 @@ bool ScriptEngine::Run(Document& doc, const std::string& code, std::string& erro
                 if (js_pcall(J, 0) != 0)
                     error = ErrorText(J, context);
                 try {
-                    WriteBackInfo(J, context);
+                    std::string refused = WriteBackInfo(J, context);
+                    if (error.empty())
+                        error = refused;
                 } catch (const std::exception& failure) {
                     if (error.empty())
                         error = std::string("Error: ") + failure.what();

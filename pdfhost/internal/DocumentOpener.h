@@ -2,6 +2,8 @@
 #pragma once
 
 #include "internal/Document.h"
+#include "internal/FileDigest.h"
+#include "internal/FileIdentity.h"
 
 #include <memory>
 #include <string>
@@ -59,11 +61,19 @@ struct LeftOutPage {
     std::string path;
     int place = 0;   // 1-based, among the pages of the file
     int object = 0;  // the page's object number
+    // The file as it was found when opened, and its digest, when they
+    // could be read: the same file reached by another path, or a copy of
+    // its bytes, holds the same page.
+    FileIdentity file;
+    bool identified = false;
+    FileDigest digest{};
+    bool digested = false;
 };
 // "page 3 (object 7) cannot be read, so the document opens without it: ..."
 std::string LeftOutPageText(const LeftOutPage& page);
-// The pages left out of the documents opened since the last call (each file
-// and page once, in the order met), and forgets them. A run that opened a
+// The pages left out of the documents opened since the last call (each page
+// of each file once, in the order met: a file by its identity or its bytes
+// when they could be read, else by its path), and forgets them. A run that opened a
 // document without a page of its file did not do all of its work on it.
 std::vector<LeftOutPage> TakeLeftOutPages();
 // Why a run that met such pages is not done: the first page, named as

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "internal/AreaStore.h"
+#include "internal/FileDigest.h"
 #include "internal/FileIdentity.h"
 
 #include <array>
@@ -31,8 +32,7 @@ public:
 
 private:
     using Key = std::tuple<dev_t, ino_t, off_t, time_t, long>;
-    using Digest = std::array<unsigned char, 32>;
-    using ContentKey = std::pair<off_t, Digest>;
+    using ContentKey = std::pair<off_t, FileDigest>;
 
     static Key KeyOf(const FileIdentity& file);
     // The SHA-256 digest of the file's bytes; false when the file cannot be

@@ -27,6 +27,14 @@
 //   app.viewerVersion, app.platform
 //   console.println(text)    a transcript line CONSOLE "text"
 //   console.show/hide/clear  nothing
+// On a document whose security refuses changes as it was opened (see
+// DocumentSecurity::Permits: modify for the information and flattenPages,
+// form modify or fill-in for a field's value) setting, deleting or replacing
+// this.info or an entry of it, flattenPages and setting a field's value
+// throw the host's security error, which the script may catch:
+//   NotAllowedError: Security settings prevent access to this property or method.
+// A change that reaches this.info past that (a property defined on it
+// rather than set) is not written, and ends the script with that error.
 // Nothing else: no file, network or process is reachable (the engine's core
 // has none and none is added). A script may allocate at most 64 MB and runs
 // at most 30 seconds, checked whenever it allocates (the engine has no other

@@ -58,6 +58,7 @@ BOOL CUGCtrl::AttachGrid(CWnd* pParentWnd, UINT nID)
     if (!CreateEx(0, kClassName, "", style, rect, pParentWnd, nID))
         return FALSE;
     ::SetWindowPos(m_hWnd, placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    win32::SetControlLabel(m_hWnd, win32::ControlLabel(placeholder));
     ::DestroyWindow(placeholder);
     OnSetup();
     return TRUE;

@@ -335,6 +335,11 @@ bool DialogUi::UiIsOpen() const
     return r != nullptr && !r->ended;
 }
 
+bool DialogUi::UiIsShown() const
+{
+    return IsWindowVisible(m_hWnd) != FALSE;
+}
+
 int DialogUi::UiResult() const
 {
     if (WindowRecord* r = FindWindowRecord(m_hWnd))

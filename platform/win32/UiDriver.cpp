@@ -430,10 +430,13 @@ void UiDriver::ModelessOpened(std::shared_ptr<UiDialog> dialog)
     w.dialog = dialog;
     w.bound = TakeFront(UiKind::Dialog, dialog->UiCaption(), std::string(), dialog->UiTemplateId(),
                         w.answer);
+    w.number = m_lastTaken;
+    w.shown = dialog->UiIsShown();
     UiAnswer answer = w.answer;
     bool bound = w.bound;
+    bool shown = w.shown;
     m_watched.push_back(std::move(w));
-    if (bound) {
+    if (bound && shown) {
         ++m_pumpDepth;
         bool done = ActOnModeless(*dialog, answer, 0);
         --m_pumpDepth;
@@ -448,8 +451,16 @@ void UiDriver::ModelessClosing(UiDialog& dialog)
     if (it == m_watched.end())
         return;
     std::shared_ptr<UiDialog> keep = it->dialog;
+    const bool unanswered = it->bound && !it->done && !it->shown;
+    const int number = it->number;
     m_watched.erase(it);
     WriteDialogLines("CLOSE", dialog);
+    if (unanswered) {
+        const int taken = m_lastTaken;
+        m_lastTaken = number;
+        RefuseAnswer(UiKind::Dialog, DialogWhat(dialog), "the dialog closed without showing");
+        m_lastTaken = taken;
+    }
 }
 
 void UiDriver::Pump()
@@ -467,7 +478,9 @@ void UiDriver::Pump()
         if (it == m_watched.end())
             continue;
         int updates = ++it->updates;
-        if (!it->bound || it->done)
+        const bool showing = dialog->UiIsShown();
+        it->shown = it->shown || showing;
+        if (!it->bound || it->done || !showing)
             continue;
         UiAnswer answer = it->answer;
         SetDone(dialog.get(), ActOnModeless(*dialog, answer, updates));

@@ -186,6 +186,18 @@ std::string WindowClassName(HWND hWnd)
     return r != nullptr ? r->className : std::string();
 }
 
+std::string ControlLabel(HWND hWnd)
+{
+    WindowRecord* r = FindWindowRecord(hWnd);
+    return r != nullptr ? r->label : std::string();
+}
+
+void SetControlLabel(HWND hWnd, const std::string& label)
+{
+    if (WindowRecord* r = FindWindowRecord(hWnd))
+        r->label = label;
+}
+
 bool RegisterWindowClass(const std::string& name, WNDPROC proc)
 {
     if (name.empty() || proc == nullptr || FindClass(name) != nullptr)

@@ -425,3 +425,26 @@ TEST_F(ExtractBatchTest, MessageAttachmentIsExpanded)
 }
 
 }  // namespace
+
+// A two-page document whose second page the engine cannot read is no
+// portfolio, though it opens with one page: it is copied as the first-level
+// file beside its attachment, and the run fails naming the one page once,
+// though the run reads the file by two paths and its copy too.
+TEST_F(ExtractBatchTest, ADocumentWithAnUnreadablePageIsNoPortfolio)
+{
+    const std::string nested = std::string(300, '[') + "1" + std::string(300, ']');
+    testsupport::PdfFactory(2).AddPageEntries(1, "/PieceInfo << /X << /Private " + nested + " >> >>")
+        .Write(m_dir.File("src.pdf"));
+    const std::string input = Attach(m_dir.File("src.pdf"), {{Text("note.txt", "a note\n"), ""}}, "damaged.pdf");
+
+    ASSERT_EQ(Extract(input), 1) << m_transcript;
+    EXPECT_EQ(testsupport::ReadFile(Out() + "damaged.pdf"), testsupport::ReadFile(input));
+    EXPECT_EQ(testsupport::ReadFile(Out() + "note.txt"), "a note\n");
+    const std::string report = Report();
+    EXPECT_TRUE(Contains(report, "Number of extracted files: 1<br />")) << report;
+    EXPECT_TRUE(Contains(report, "Number of extracted attachments: 1<br />")) << report;
+    const std::string last = LastTranscriptLine(m_transcript);
+    EXPECT_TRUE(Contains(last, "damaged.pdf: page 2 (object ")) << last;
+    EXPECT_TRUE(Contains(last, ") cannot be read, so the document opens without it: ")) << last;
+    EXPECT_FALSE(Contains(last, "left out in all")) << last;
+}

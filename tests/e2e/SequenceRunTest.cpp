@@ -11,6 +11,8 @@
 #include "PdfFactory.h"
 #include "TestSupport.h"
 
+#include "win32/JsonValue.h"
+
 namespace {
 
 using testsupport::Contains;
@@ -982,6 +984,80 @@ TEST_F(SequenceRunTest, SplitsOfSeveralInputsIntoOneFolderKeepEveryOutput)
     EXPECT_EQ(testsupport::FilesIn(m_dir.File("parts")), (std::vector<std::string>{"four.pdf", "six.pdf", "two.pdf"}));
 }
 
+// A script may change only what the document's security lets it change as
+// it was opened. Opened with its user password, a document that refuses
+// changes refuses each of the script's changes with the host's security
+// error, which the script can catch; one the script cannot catch fails the
+// input, and the document is saved as it was. Opened with its owner
+// password, every change is made and the document keeps its encryption.
+TEST_F(SequenceRunTest, ScriptChangesFollowTheSecurityTheDocumentWasOpenedWith)
+{
+    const std::string form = In("form-plain.pdf");
+    testsupport::PdfFactory(2).AddTextField("Name", 0, "empty").Write(form);
+    int status = -1;
+    const std::string locked = m_dir.File("locked.pdf");
+    std::string output = testsupport::RunCommand("qpdf --encrypt user owner 256 --modify=none -- " + ShellQuote(form) +
+                                                     " " + ShellQuote(locked) + " 2>&1",
+                                                 &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::string script =
+        "var tries = ["
+        " ['title', function (d) { d.info.Title = 'Checked'; }],"
+        " ['remove', function (d) { delete d.info.Producer; }],"
+        " ['replace', function (d) { d.info = {Title: 'Other'}; }],"
+        " ['field', function (d) { d.getField('Name').value = 'Ada'; }],"
+        " ['flatten', function (d) { d.flattenPages(); }]];"
+        "for (var i = 0; i < tries.length; ++i) {"
+        " try { tries[i][1](this); console.println(tries[i][0] + ' done'); }"
+        " catch (e) { console.println(tries[i][0] + ' ' + e); } }"
+        "Object.defineProperty(this.info, 'Subject', {value: 'Defined', enumerable: true});";
+    const std::string refused = ": NotAllowedError: Security settings prevent access to this property or method.";
+    struct Case {
+        const char* password;
+        int status;
+        const char* outcome;  // what each try printed after its name
+    };
+    const Case cases[] = {{"user", 1, " NotAllowedError: Security settings prevent access to this property or method."},
+                          {"owner", 0, " done"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        const std::string folder = Out(c.password);
+        testsupport::RunCommand("mkdir -p " + ShellQuote(folder));
+        const std::string sequence = Cabinet(
+            "{\"Commands\": {\"0\": {\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3},"
+            " \"Params\": {\"ScriptCode\": " + win32::JsonQuote(script) + "}}},"
+            " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+            locked + "\"}}}},"
+            " \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + folder +
+            "\"}}, \"OptimizePDF\": false}}");
+        testsupport::WriteFile(m_dir.File("answers.json"),
+                               std::string("[{\"kind\": \"password\", \"value\": \"") + c.password + "\"}]");
+        ASSERT_EQ(Run(sequence, "--answers " + ShellQuote(m_dir.File("answers.json"))), c.status) << m_transcript;
+        for (const char* name : {"title", "remove", "replace", "field", "flatten"})
+            EXPECT_TRUE(Contains(m_transcript, std::string("CONSOLE \"") + name + c.outcome + "\"")) << m_transcript;
+        const std::string saved = folder + "/locked.pdf";
+        const std::string json = testsupport::QpdfJson(saved, c.password);
+        const std::string encryption =
+            testsupport::RunCommand("qpdf --show-encryption --password=" + std::string(c.password) + " " +
+                                    ShellQuote(saved) + " 2>&1");
+        EXPECT_TRUE(Contains(encryption, "modify other: not allowed")) << encryption;
+        if (c.status == 0) {
+            EXPECT_TRUE(Contains(json, "\"/Title\": \"u:Other\"")) << json;
+            EXPECT_TRUE(Contains(json, "\"/Subject\": \"u:Defined\"")) << json;
+            EXPECT_FALSE(Contains(json, "/AcroForm")) << json;
+            EXPECT_TRUE(Contains(testsupport::RunCommand("pdftotext -opw owner " + ShellQuote(saved) + " -"), "Ada"));
+        } else {
+            EXPECT_TRUE(Contains(LastLine(), locked + ": command \"JavaScript\" ended with an error: A host error "
+                                                      "occurred: JavaScript" + refused))
+                << m_transcript;
+            EXPECT_FALSE(Contains(json, "/Title")) << json;
+            EXPECT_FALSE(Contains(json, "Defined")) << json;
+            EXPECT_TRUE(Contains(json, "/AcroForm")) << json;
+            EXPECT_FALSE(Contains(json, "Ada")) << json;
+        }
+    }
+}
+
 // An existing folder without a file the host reads leaves a run with no
 // input, whichever way the sequence names it: status 1, "no input files".
 TEST_F(SequenceRunTest, AnExistingFolderWithoutInputFilesRunsNothingInEveryForm)
@@ -1055,4 +1131,3 @@ TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
         EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.reason.size())), c.reason) << m_transcript;
     }
 }
-

@@ -11,6 +11,7 @@
 #include "AcrobatDoc.h"
 #include "DocumentUpdate.h"
 #include "InProcessHost.h"
+#include "MenuRun.h"
 #include "PathText.h"
 #include "PdfFactory.h"
 #include "PdfStructure.h"
@@ -436,3 +437,30 @@ TEST_F(UpdateMenuTest, LimitsOfDocumentsAndInstructionsAndTheDeleteMessages)
 }
 
 }  // namespace
+
+// The status window's Cancel can be pressed once the window shows, and it
+// stops the update before the document it was about to change: the
+// document stays as it was and the run ends cancelled. The update dialog's
+// answer shows its instruction grid by name.
+TEST_F(UpdateMenuTest, CancelInTheStatusWindowStopsTheUpdate)
+{
+    const std::string dest = Named("dest.pdf", "D", 3);
+    const std::string source = Named("source.pdf", "S", 2);
+    const std::string before = testsupport::Md5Sum(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "2", 0, source, "2", 1));
+    const std::string jobFile = WriteJob(job);
+    EXPECT_EQ(RunMenu(LoadAndAccept(jobFile) +
+                      ", {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                      " {\"kind\": \"dialog\", \"template\": 166, \"button\": \"Cancel\"},"
+                      " {\"kind\": \"question\", \"text\": \"open processing report\", \"button\": \"No\"}"),
+              1)
+        << m_transcript;
+    EXPECT_NE(m_transcript.find("ANSWER dialog 166 \"Progress Status\""), std::string::npos) << m_transcript;
+    // The instruction grid goes by the name its group shows.
+    EXPECT_NE(m_transcript.find("  1333 \"Update instructions\" grid "), std::string::npos) << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(dest), before);
+    EXPECT_NE(LastTranscriptLine(m_transcript).find("pdfhost: \"TLVN:KelvarineUpdateDocuments\": cancelled: "),
+              std::string::npos)
+        << m_transcript;
+}

@@ -181,6 +181,10 @@ inline constexpr uint32_t kDocRequiresFullSave = 0x002;
 inline constexpr uint32_t kDocDeleteOnClose = 0x008;
 inline constexpr uint32_t kDocLinearized = 0x400;
 inline constexpr uint32_t kDocOptimized = 0x800;
+// The document opened without pages of its file that the PDF engine cannot
+// read (this platform's host opens such a file without them), so its file
+// holds more pages than the document shows.
+inline constexpr uint32_t kDocPagesLeftOut = 0x10000;
 
 // Modes of ASExtra CabMergeKeys: the source's keys replace the target's, or
 // the target's existing keys are kept (the 0x2 bit).

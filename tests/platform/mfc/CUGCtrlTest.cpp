@@ -15,7 +15,7 @@ namespace {
 const char kUpdateTemplate[] = R"({
   "id": 931, "caption": "Update", "rect": [0, 0, 420, 180],
   "controls": [
-    {"kind": "static", "id": 1333, "text": "Grid", "rect": [10, 10, 400, 120]},
+    {"kind": "static", "id": 1333, "label": "Instructions", "text": "Grid", "rect": [10, 10, 400, 120]},
     {"kind": "defpush", "id": 1, "text": "OK", "rect": [250, 150, 70, 20]},
     {"kind": "push", "id": 2, "text": "Cancel", "rect": [330, 150, 70, 20]}
   ]})";
@@ -145,7 +145,7 @@ TEST_F(CUGCtrlTest, ChooseEditAndSelectFromAnAnswersFile)
             {"select": 1333, "cells": [[0, 2], [1, 2]]})");
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(Logged(std::string("ANSWER dialog 931 \"Update\" -> OK\n"
-                                   "  1333 \"\" grid 2x4 selected cells [[0, 2], [1, 2]]\n") +
+                                   "  1333 \"Instructions\" grid 2x4 selected cells [[0, 2], [1, 2]]\n") +
                        kHeadings +
                        "    0: [\"1\", \"Insert Pages\", \"b\", \"2-3\", \"0\"]\n"
                        "    1: [\"2\", \"Replace Pages\", \"Click to Select\", \"\", \"12\"]\n"))
@@ -216,7 +216,7 @@ TEST_F(CUGCtrlTest, RowHeadingsSelectWholeRowsAsTheProgramSays)
         CUpdateDlg dlg;
         Driver().Push(c.answer.Button(IDOK));
         ASSERT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_TRUE(Logged(std::string("  1333 \"\" grid 2x4 ") + c.selection + "\n")) << Log();
+        EXPECT_TRUE(Logged(std::string("  1333 \"Instructions\" grid 2x4 ") + c.selection + "\n")) << Log();
     }
 }
 

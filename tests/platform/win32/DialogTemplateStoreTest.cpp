@@ -1,4 +1,7 @@
 #include "win32/DialogTemplate.h"
+#include "win32/Gdi.h"
+#include "win32/GdiDraw.h"
+#include "win32/Window.h"
 #include "win32/WindowStyles.h"
 
 #include "TestSupport.h"
@@ -6,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using win32::DialogTemplate;
 using win32::DialogTemplateStore;
@@ -16,6 +21,41 @@ const win32::DialogItemTemplate* Item(const DialogTemplate& t, int id)
 {
     auto it = std::find_if(t.items.begin(), t.items.end(), [&](const auto& i) { return i.id == id; });
     return it == t.items.end() ? nullptr : &*it;
+}
+
+// Whether the fixed text of a control shows whole: the control is drawn on
+// its own with room to spare where its text would run over (below a text,
+// which wraps at its own width; to the right of a caption; on both sides
+// of a centred button caption), and no pixel of the text falls outside
+// the control's own rectangle (a button's less its 3-pixel border).
+bool TextShowsWhole(const win32::DialogItemTemplate& item)
+{
+    const int room = 400;
+    const bool text = item.kind == "static";
+    const bool centred = item.kind == "push" || item.kind == "defpush";
+    const int width = text ? item.cx : item.cx + (centred ? 2 * room : room);
+    const int height = text ? item.cy + room : item.cy;
+    const int left = centred ? room : 0;  // where the control's own rectangle starts
+    const int border = centred ? 3 : 0;
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(),
+                                   (item.style | WS_CHILD | WS_VISIBLE) & ~static_cast<DWORD>(WS_DISABLED), 0, 0, width,
+                                   height, parent, nullptr, nullptr, nullptr);
+    HDC picture = win32::CaptureWindow(control);
+    bool whole = picture != nullptr;
+    for (int y = border; whole && y < height - border; ++y) {
+        for (int x = border; whole && x < width - border; ++x) {
+            const bool inside = x >= left + border && x < left + item.cx - border && y < item.cy;
+            whole = inside || GetPixel(picture, x, y) != GetSysColor(COLOR_BTNTEXT);
+        }
+    }
+    if (picture != nullptr) {
+        HGDIOBJ bitmap = GetCurrentObject(picture, OBJ_BITMAP);
+        DeleteDC(picture);
+        DeleteObject(bitmap);
+    }
+    DestroyWindow(parent);
+    return whole;
 }
 
 }  // namespace
@@ -110,4 +150,29 @@ TEST(DialogTemplateStoreTest, FileMustHoldItsOwnId)
     EXPECT_FALSE(DialogTemplateStore::Find(500, t, error));
     EXPECT_NE(error.find("500.json: holds template 501"), std::string::npos) << error;
     DialogTemplateStore::SetFolder("");
+}
+
+// Every fixed text of every shipped template (texts, check boxes, radio
+// buttons, buttons, group captions) shows whole in its control, which lies
+// inside its dialog.
+TEST(DialogTemplateStoreTest, ShippedTemplatesShowEveryFixedTextWhole)
+{
+    const std::vector<std::string> kinds = {"static", "check", "radio", "push", "defpush", "group"};
+    std::vector<std::string> cut;
+    int texts = 0;
+    for (const std::string& file : testsupport::FilesIn(testsupport::OutputDir() + "/dialogs")) {
+        DialogTemplate t;
+        std::string error;
+        ASSERT_TRUE(DialogTemplateStore::Find(std::stoi(file), t, error)) << error;
+        for (const auto& item : t.items) {
+            if (item.text.empty() || std::find(kinds.begin(), kinds.end(), item.kind) == kinds.end())
+                continue;
+            ++texts;
+            const bool inside = item.x >= 0 && item.y >= 0 && item.x + item.cx <= t.cx && item.y + item.cy <= t.cy;
+            if (!inside || !TextShowsWhole(item))
+                cut.push_back(std::to_string(t.id) + " " + item.kind + " \"" + item.text + "\"");
+        }
+    }
+    EXPECT_GT(texts, 300);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }

@@ -79,7 +79,8 @@ public:
     // Makes the grid window (class "UGCtrl") and calls OnSetup.
     BOOL CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // Puts the grid in the place of the parent's control nID (a placeholder,
-    // which is destroyed): same rectangle, id and tab order; calls OnSetup.
+    // which is destroyed): same rectangle, id, tab order and name for a
+    // person (win32::ControlLabel); calls OnSetup.
     BOOL AttachGrid(CWnd* pParentWnd, UINT nID);
 
     int SetNumberCols(int nCols);

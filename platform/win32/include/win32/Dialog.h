@@ -69,6 +69,7 @@ public:
     std::string UiCaption() const override;
     bool UiIsModeless() const override;
     bool UiIsOpen() const override;
+    bool UiIsShown() const override;
     int UiResult() const override;
     std::vector<UiControl> UiControls() const override;
     bool UiSetValue(int controlId, const UiValue& value, std::string& error) override;

@@ -126,6 +126,10 @@ public:
     // Modal: until its end is asked for. Modeless: while the window exists
     // and is visible (a modeless dialog's Cancel hides it).
     virtual bool UiIsOpen() const = 0;
+    // Whether a person sees the dialog now. A modeless dialog made hidden
+    // (a status window shown once its work starts) takes its answer only
+    // once it shows. The default: always.
+    virtual bool UiIsShown() const { return true; }
     // The modal result once ended; a modeless dialog's end code.
     virtual int UiResult() const = 0;
     // The controls that carry a value, in template order.

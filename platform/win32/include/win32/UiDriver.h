@@ -128,8 +128,10 @@ public:
 
     // A modeless dialog was created (after its initialisation): writes its
     // OPEN line and binds the front answer to it when that answer matches.
-    // The driver keeps a share of the dialog until ModelessClosing, so an
-    // answer may destroy the window it acts on.
+    // The answer acts only while the dialog shows (one made hidden waits
+    // until it is shown); one whose dialog closes without ever showing is
+    // refused. The driver keeps a share of the dialog until
+    // ModelessClosing, so an answer may destroy the window it acts on.
     void ModelessOpened(std::shared_ptr<UiDialog> dialog);
     // The modeless dialog is being destroyed: writes its CLOSE line with the
     // control values and forgets it.
@@ -166,6 +168,8 @@ private:
         bool done = false;
         int updates = 0;
         UiAnswer answer;
+        int number = 0;     // the answer's number
+        bool shown = false;  // the dialog showed while watched
     };
 
     bool Matches(const UiAnswer& answer, UiKind kind, const std::string& caption,

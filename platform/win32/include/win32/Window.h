@@ -221,6 +221,12 @@ namespace win32 {
 // The text of a window as a string ("" for no window).
 std::string WindowText(HWND hWnd);
 std::string WindowClassName(HWND hWnd);
+// A dialog control's name for a person, as its template gives it and the UI
+// driver and the transcript name it ("" for none or no window). A window
+// that takes a control's place (a grid made over its placeholder) takes
+// its name over with SetControlLabel.
+std::string ControlLabel(HWND hWnd);
+void SetControlLabel(HWND hWnd, const std::string& label);
 
 // Registers a window class by name; false when the name is taken.
 bool RegisterWindowClass(const std::string& name, WNDPROC proc);

@@ -32,3 +32,22 @@ bool IsCanceledByUser(host::ASErrorCode code)
 {
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
+
+CCancelPoll::CCancelPoll() : CCancelPoll(CHostCancelCheck::FromHost()) {}
+
+CCancelPoll::CCancelPoll(const CHostCancelCheck& check)
+    : m_check(check), m_nextAsk(std::chrono::steady_clock::now())
+{
+}
+
+bool CCancelPoll::IsCancelled()
+{
+    if (m_bCancelled || m_check.proc == nullptr)
+        return m_bCancelled;
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (now < m_nextAsk)
+        return false;
+    m_nextAsk = now + kInterval;
+    m_bCancelled = m_check.IsCancelled();
+    return m_bCancelled;
+}

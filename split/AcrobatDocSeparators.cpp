@@ -97,8 +97,16 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
         for (int i = 0; i < pageCount; ++i) {
             progress.SetValue(i);
             CAcrobatPage page;
-            if (!AcquirePage(page, i))
+            if (!AcquirePage(page, i)) {
+                // A document that lost pages during the search (its file cut
+                // short under it) cannot be searched on: the host's reason
+                // for the page stays the current error.
+                if (GetNumPages() < pageCount) {
+                    ok = false;
+                    return;
+                }
                 continue;
+            }
             bool bSeparator = false;
             CString text;
             switch (nType) {

@@ -45,7 +45,9 @@ build: configure
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --timeout $(TEST_TIMEOUT) --output-on-failure
 
-demo: build
+# The demo needs what a user runs, not the tests.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target runtime
 	@scripts/demo.sh $(BUILD)
 
 sanitize: deps

@@ -53,8 +53,11 @@ function(morvantis_plugin_module)
 endfunction()
 
 # One GoogleTest executable per folder, registered test by test with CTest.
+# Its sources compile in batches, each batch one translation unit (see
+# MORVANTIS_TEST_BATCH in the top CMakeLists.txt).
 function(morvantis_add_test_executable name)
   add_executable(${name} ${ARGN})
+  morvantis_batch_sources(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
     morvantis_warnings)
   # Under GCC's sanitizers std::regex and std::function, which tests use,
@@ -70,4 +73,21 @@ function(morvantis_add_test_executable name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "MORVANTIS_OUTPUT_DIR=${MORVANTIS_OUTPUT_DIR}")
+endfunction()
+
+# Compiles the target's sources MORVANTIS_TEST_BATCH at a time, each batch
+# as one translation unit: the test framework's headers and templates are
+# then read and instantiated once a batch instead of once a file. A source
+# that cannot share a unit (its file-local names clash with another's) is
+# named in its folder's SKIP_UNITY_BUILD_INCLUSION.
+function(morvantis_batch_sources target)
+  if(MORVANTIS_TEST_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${MORVANTIS_TEST_BATCH})
+    # A test's fixture in an anonymous namespace is local to its batch, as
+    # it is to its file: GCC warns of it in any included file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()

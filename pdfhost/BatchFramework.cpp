@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace pdfhost {
 
@@ -42,10 +43,21 @@ struct Command {
     host::ASErrorCode lastErrorCode = host::kNoError;
 };
 
+// Where a cabinet a command holds sits: under a key of its cabinets, or as
+// its configuration or inputs.
+struct Holder {
+    const Command* command = nullptr;
+    bool keyed = false;
+    std::string key;
+};
+
 struct BatchState : AreaState {
     std::vector<std::unique_ptr<Handler>> handlers;   // registration order
     BatchTally tally;
     HandleTable<Command, host::AVCommand> commands{host::HandleKind::Command, "command"};
+    // Every cabinet a live command holds, so a put checks one entry instead
+    // of every command's cabinets.
+    std::unordered_map<host::ASCab, Holder> holders;
 
     BatchState()
     {
@@ -64,6 +76,7 @@ struct BatchState : AreaState {
         // The host goes down: no plug-in procedure runs any more, the
         // cabinets go with the cabinet store.
         commands.Clear();
+        holders.clear();
     }
 };
 
@@ -105,10 +118,22 @@ Command& Get(host::AVCommand command)
     return State().commands.Get(command);
 }
 
+// The command holds the cabinet, under the key (null for its configuration
+// and inputs).
+void Hold(host::ASCab cab, const Command& command, const char* key)
+{
+    if (!host::IsNull(cab))
+        State().holders[cab] = Holder{&command, key != nullptr, key != nullptr ? key : ""};
+}
+
+// A cabinet the command held goes: destroyed unless a cabinet holds it now.
 void DestroyOwned(host::ASCab& cab)
 {
-    if (!host::IsNull(cab) && Cabinets().Get(cab).parent == host::ASCab{})
-        Cabinets().Destroy(cab);
+    if (!host::IsNull(cab)) {
+        State().holders.erase(cab);
+        if (Cabinets().Get(cab).parent == host::ASCab{})
+            Cabinets().Destroy(cab);
+    }
     cab = host::ASCab{};
 }
 
@@ -138,6 +163,7 @@ host::ASCab GetCab(host::AVCommand command, const char* key, bool create)
         return host::ASCab{};
     host::ASCab cab = Cabinets().New();
     found.cabinets.emplace(key, cab);
+    Hold(cab, found, key);
     return cab;
 }
 
@@ -149,15 +175,9 @@ void PutCab(host::AVCommand command, const char* key, host::ASCab cab)
     if (!host::IsNull(cab)) {
         if (Cabinets().Get(cab).parent != host::ASCab{})
             RaiseBadParameter("CommandPutCab", "the cabinet is held by another cabinet");
-        bool held = false;
-        State().commands.ForEach([&](host::AVCommand, const Command& other) {
-            for (const auto& entry : other.cabinets)
-                if (entry.second == cab && !(&other == &found && entry.first == key))
-                    held = true;
-            if (other.config == cab || other.inputs == cab)
-                held = true;
-        });
-        if (held)
+        auto holder = State().holders.find(cab);
+        if (holder != State().holders.end() &&
+            !(holder->second.command == &found && holder->second.keyed && holder->second.key == key))
             RaiseBadParameter("CommandPutCab", "the cabinet is held by a command already");
     }
     auto it = found.cabinets.find(key);
@@ -168,8 +188,10 @@ void PutCab(host::AVCommand command, const char* key, host::ASCab cab)
         found.cabinets.erase(it);
         DestroyOwned(old);
     }
-    if (!host::IsNull(cab))
+    if (!host::IsNull(cab)) {
         found.cabinets.emplace(key, cab);
+        Hold(cab, found, key);
+    }
 }
 
 int32_t RunQueryA(host::AVCommand command)
@@ -416,6 +438,7 @@ int32_t SetConfig(host::AVCommand command, host::ASCab config)
     host::ASCab copy = Cabinets().Duplicate(config);
     DestroyOwned(found.config);
     found.config = copy;
+    Hold(copy, found, nullptr);
     const CabEntry* policy = Cabinets().Find(copy, "UIPolicy");
     found.uiPolicy = policy != nullptr && policy->type == host::kCabInteger ? policy->intValue
                                                                              : host::kUIPolicyInteractive;
@@ -482,6 +505,7 @@ int16_t SetInputs(host::AVCommand command, host::ASCab inputs)
     host::ASCab copy = Cabinets().Duplicate(inputs);
     DestroyOwned(found.inputs);
     found.inputs = copy;
+    Hold(copy, found, nullptr);
     found.doc = host::PDDoc{};
     const CabEntry* doc = Cabinets().Find(copy, "PDDoc");
     if (doc != nullptr && doc->type == host::kCabPointer && doc->pointer && doc->pointer->type == "PDDoc")

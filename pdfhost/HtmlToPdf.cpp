@@ -39,6 +39,9 @@ struct StandardTextPage {
     std::vector<StandardGlyph> glyphs;
     fz_font* engineFonts[kHtmlStandardFontCount] = {};  // the engine's font of each standard font used
     bool other = false;  // something else is drawn: the page is not such a page
+    // The image drawn that takes the most memory decoded: its pixels and
+    // colour components.
+    int imageWidth = 0, imageHeight = 0, imageComponents = 0;
 };
 
 // The standard font whose program the engine font is, or -1.
@@ -190,18 +193,32 @@ void RecordOtherShade(fz_context*, fz_device* dev, fz_shade*, fz_matrix, float, 
 {
     MarkOther(dev);
 }
-void RecordOtherImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
+void RecordImage(fz_device* dev, const fz_image* image)
 {
     MarkOther(dev);
+    StandardTextPage& page = *reinterpret_cast<RecordingDevice*>(dev)->page;
+    auto size = [](int width, int height, int components) {
+        return static_cast<double>(width) * height * (components + 1);
+    };
+    if (image != nullptr &&
+        size(image->w, image->h, image->n) > size(page.imageWidth, page.imageHeight, page.imageComponents)) {
+        page.imageWidth = image->w;
+        page.imageHeight = image->h;
+        page.imageComponents = image->n;
+    }
 }
-void RecordOtherImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*, float,
-                          fz_color_params)
+void RecordOtherImage(fz_context*, fz_device* dev, fz_image* image, fz_matrix, float, fz_color_params)
 {
-    MarkOther(dev);
+    RecordImage(dev, image);
 }
-void RecordOtherClipImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_rect)
+void RecordOtherImageMask(fz_context*, fz_device* dev, fz_image* image, fz_matrix, fz_colorspace*, const float*,
+                          float, fz_color_params)
 {
-    MarkOther(dev);
+    RecordImage(dev, image);
+}
+void RecordOtherClipImageMask(fz_context*, fz_device* dev, fz_image* image, fz_matrix, fz_rect)
+{
+    RecordImage(dev, image);
 }
 void RecordOtherPopClip(fz_context*, fz_device* dev)
 {
@@ -430,6 +447,7 @@ void AddLaidOutPage(fz_context* ctx, pdf_document* pdf, fz_page* page, StandardT
         if (!recorded.other) {
             AddStandardTextPage(ctx, pdf, box, recorded, fonts);
         } else {
+            CheckImageBudget(ctx, recorded.imageWidth, recorded.imageHeight, recorded.imageComponents);
             device = pdf_page_write(ctx, pdf, box, &resources, &contents);
             fz_run_page(ctx, page, device, fz_identity, nullptr);
             fz_close_device(ctx, device);
@@ -526,6 +544,7 @@ std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const Cancel
     ok = ok && AddConvertedPages(path, count, cancelled, "nothing to lay out", error, [&](int i) {
         recorded.glyphs.clear();
         recorded.other = false;
+        recorded.imageWidth = recorded.imageHeight = recorded.imageComponents = 0;
         std::fill(std::begin(recorded.engineFonts), std::end(recorded.engineFonts), nullptr);
         fz_page* page = fz_load_page(ctx, html, i);
         fz_try(ctx)

@@ -4,9 +4,33 @@
 
 #include "internal/DocumentOpener.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+// The engine's reader of one TIFF page's header: its library has it, its
+// headers do not declare it. The colour space it gives (null for some
+// layouts) is the caller's to drop.
+extern "C" void fz_load_tiff_info_subimage(fz_context* ctx, const unsigned char* buf, size_t len, int* wp, int* hp,
+                                           int* xresp, int* yresp, fz_colorspace** cspacep, int subimage);
+
 namespace pdfhost {
+
+void CheckImageBudget(fz_context* ctx, int width, int height, int components)
+{
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(width, 0)) *
+                                static_cast<std::uint64_t>(std::max(height, 0)) *
+                                static_cast<std::uint64_t>(std::max(components, 1) + 1);
+    if (bytes <= kImageMemoryBudget)
+        return;
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "the image is %d x %d pixels, which take %llu MB decoded, more than the %llu MB a converted image "
+                  "may take",
+                  width, height, static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
+                  static_cast<unsigned long long>(kImageMemoryBudget >> 20));
+    fz_throw(ctx, FZ_ERROR_GENERIC, "%s", message);
+}
 
 void AppendEnginePage(fz_context* ctx, pdf_document* pdf, fz_rect box, pdf_obj* resources, fz_buffer* contents)
 {
@@ -93,10 +117,20 @@ std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const Cance
         fz_try(ctx)
         {
             if (tiff) {
+                int width = 0, height = 0, xres = 0, yres = 0;
+                fz_colorspace* colorspace = nullptr;
+                fz_load_tiff_info_subimage(ctx, buffer->data, buffer->len, &width, &height, &xres, &yres,
+                                           &colorspace, i);
+                const int components = colorspace != nullptr ? fz_colorspace_n(ctx, colorspace) : 4;
+                fz_drop_colorspace(ctx, colorspace);
+                CheckImageBudget(ctx, width, height, components);
                 pixmap = fz_load_tiff_subimage(ctx, buffer->data, buffer->len, i);
                 image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
             } else {
+                // Only the header is read here; the pixels are decoded
+                // when the page takes the image.
                 image = fz_new_image_from_buffer(ctx, buffer);
+                CheckImageBudget(ctx, image->w, image->h, image->n);
             }
             AddImagePage(ctx, pdf, image);
         }

@@ -7,6 +7,7 @@
 #include "internal/Document.h"
 #include "pdfhost/FileConversion.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,17 @@ namespace pdfhost {
 // the engine's way). Appends a new page with the box, resources and content
 // stream after the last page of the document.
 void AppendEnginePage(fz_context* ctx, pdf_document* pdf, fz_rect box, pdf_obj* resources, fz_buffer* contents);
+
+// The most memory an image's pixels may take decoded in a conversion to PDF,
+// counted as a byte for each colour component and one for transparency a
+// pixel: at most 11,585 x 11,585 grey or 8,192 x 8,192 RGB pixels. A larger
+// image is refused from its header, before anything is decoded.
+constexpr std::uint64_t kImageMemoryBudget = std::uint64_t(256) << 20;
+
+// Engine code (it throws the engine's way): refuses, naming its size and the
+// budget, an image of width x height pixels of the colour components that
+// would take more than kImageMemoryBudget.
+void CheckImageBudget(fz_context* ctx, int width, int height, int components);
 
 // Shared by the converters: runs addPage(i) (engine code, inside MuTry) for
 // i = 0 .. count - 1 in turn. False, with the reason, at a cancel, at the

@@ -21,10 +21,7 @@ namespace {
 using testsupport::ShellQuote;
 using Texts = std::vector<std::string>;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using testsupport::Contains;
 
 class ExtractBatchTest : public ::testing::Test {
 protected:

@@ -22,10 +22,7 @@ namespace {
 using testsupport::ShellQuote;
 using Texts = std::vector<std::string>;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using testsupport::Contains;
 
 class ExtractFaultsTest : public ::testing::Test {
 protected:

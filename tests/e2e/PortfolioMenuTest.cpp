@@ -12,10 +12,7 @@ namespace {
 
 using testsupport::ShellQuote;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using testsupport::Contains;
 
 class PortfolioMenuTest : public ::testing::Test {
 protected:

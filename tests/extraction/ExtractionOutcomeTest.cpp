@@ -25,10 +25,7 @@ namespace {
 
 using testsupport::ShellQuote;
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using testsupport::Contains;
 
 // A name tree the host cannot walk: the listing fails.
 void RaiseOnNameTreeEnum(host::PDNameTree, host::PDNameTreeEnumProc, void*)

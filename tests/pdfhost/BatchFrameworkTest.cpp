@@ -142,6 +142,14 @@ TEST_F(BatchFrameworkTest, CabinetsKeptByKeyBelongToTheCommand)
     host::ASCab mine = host::ASExtra::CabNew();
     host::AcroView::CommandPutCab(command, "Other", mine);
     EXPECT_THROW(host::AcroView::CommandPutCab(command, "Third", mine), host::HostError);
+    // Put again where it is, it stays; no other command takes what one holds,
+    // whether put or made by a get.
+    host::AcroView::CommandPutCab(command, "Other", mine);
+    EXPECT_EQ(host::AcroView::CommandGetCab(command, "Other", false), mine);
+    AVCommand second = NewReportCommand();
+    EXPECT_THROW(host::AcroView::CommandPutCab(second, "Other", mine), host::HostError);
+    EXPECT_THROW(host::AcroView::CommandPutCab(second, "State", made), host::HostError);
+    host::AcroView::CommandRelease(second);
     host::AcroView::CommandPutCab(command, "Other", host::ASCab{});
     EXPECT_TRUE(host::IsNull(host::AcroView::CommandGetCab(command, "Other", false)));
     // The command destroyed what it held.

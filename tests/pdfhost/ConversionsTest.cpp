@@ -62,6 +62,72 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
+// Image files whose headers declare a size their few bytes do not hold.
+std::string BigEndian(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string LittleEndian(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char c : type + data) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return BigEndian(static_cast<uint32_t>(data.size()), 4) + type + data + BigEndian(~crc, 4);
+}
+
+// A grey PNG whose data is one stored (uncompressed) zlib block of a row.
+std::string GreyPng(uint32_t width, uint32_t height)
+{
+    const std::string row(1 + 4, '\0');
+    const std::string zlib = std::string("\x78\x01\x01", 3) + LittleEndian(5, 2) + LittleEndian(0xFFFF ^ 5, 2) + row +
+                             BigEndian(0x00050001, 4);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", BigEndian(width, 4) + BigEndian(height, 4) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           PngChunk("IDAT", zlib) + PngChunk("IEND", "");
+}
+
+// A grey baseline JPEG header (frame and scan), no data.
+std::string GreyJpeg(uint16_t width, uint16_t height)
+{
+    return std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08", 7) + BigEndian(height, 2) + BigEndian(width, 2) +
+           std::string("\x01\x01\x11\x00\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x00\x00\xFF\xD9", 18);
+}
+
+// An uncompressed grey TIFF (little-endian) of one page a size, each page's
+// strip the same 4 bytes.
+std::string GreyTiff(const std::vector<std::pair<uint32_t, uint32_t>>& pages)
+{
+    const uint32_t entries = 9, ifdSize = 2 + entries * 12 + 4;
+    std::string tiff = std::string("II*\0", 4) + LittleEndian(8, 4);
+    const uint32_t strip = 8 + static_cast<uint32_t>(pages.size()) * ifdSize;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        auto entry = [](uint16_t tag, uint16_t type, uint32_t value) {
+            return LittleEndian(tag, 2) + LittleEndian(type, 2) + LittleEndian(1, 4) +
+                   (type == 3 ? LittleEndian(value, 2) + std::string(2, '\0') : LittleEndian(value, 4));
+        };
+        tiff += LittleEndian(entries, 2) + entry(256, 4, pages[i].first) + entry(257, 4, pages[i].second) +
+                entry(258, 3, 8) + entry(259, 3, 1) + entry(262, 3, 1) + entry(273, 4, strip) + entry(277, 3, 1) +
+                entry(278, 4, pages[i].second) + entry(279, 4, 4);
+        tiff += LittleEndian(i + 1 < pages.size() ? 8 + static_cast<uint32_t>(i + 1) * ifdSize : 0, 4);
+    }
+    return tiff + std::string(4, '\x80');
+}
+
 class ConversionsTest : public ViewerTestBase {
 protected:
     static std::vector<Handler> Handlers(bool toPdf)
@@ -737,6 +803,50 @@ TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)
     EXPECT_TRUE(testsupport::FileExists(m_dir.File("ten_Page_10.tif")));
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("ten_Page_1.tif")));
     host::PDModel::DocClose(ten);
+}
+
+// An image whose pixels would take more memory than a conversion allows is
+// refused from its header, named, whichever converter meets it; the files
+// here are a few hundred bytes, so nothing is decoded before the refusal.
+TEST_F(ConversionsTest, ImagesOverTheMemoryBudgetAreRefusedFromTheirHeaders)
+{
+    testsupport::WriteFile(m_dir.File("huge.png"), GreyPng(40000, 40000));
+    testsupport::WriteFile(m_dir.File("huge.jpg"), GreyJpeg(40000, 40000));
+    // (The engine itself refuses a TIFF page of 40,000 x 40,000.)
+    testsupport::WriteFile(m_dir.File("huge.tif"), GreyTiff({{20000, 20000}}));
+    // Its last page is the smallest grey square over the budget (11,585 x
+    // 11,585 fits).
+    testsupport::WriteFile(m_dir.File("pages.tif"), GreyTiff({{2, 2}, {2, 2}, {11586, 11586}}));
+    testsupport::WriteFile(m_dir.File("scan.htm"), "<html><body><p>Scan</p><img src=\"huge.png\"></body></html>");
+    struct Case {
+        std::string file;
+        std::string size;  // what the refusal names
+    };
+    const Case cases[] = {{"huge.png", ": the image is 40000 x 40000 pixels"},
+                          {"huge.jpg", ": the image is 40000 x 40000 pixels"},
+                          {"huge.tif", ": the image is 20000 x 20000 pixels"},
+                          {"pages.tif", ": page 3: the image is 11586 x 11586 pixels"},
+                          {"scan.htm", ": the image is 40000 x 40000 pixels"}};
+    for (const Case& c : cases) {
+        m_reports.clear();
+        host::PDDoc doc{};
+        EXPECT_EQ(ToPdf(m_dir.File(c.file), doc), host::kConversionFailed) << c.file;
+        EXPECT_TRUE(host::IsNull(doc)) << c.file;
+        ASSERT_EQ(m_reports.size(), 1u) << c.file;
+        EXPECT_NE(m_reports[0].find(c.file + c.size), std::string::npos) << m_reports[0];
+        EXPECT_NE(m_reports[0].find("more than the 256 MB"), std::string::npos) << m_reports[0];
+    }
+
+    // pdfhost --convert names the file and ends with status 1.
+    int status = 0;
+    const std::string output =
+        testsupport::RunCommand(testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --convert " +
+                                    testsupport::ShellQuote(m_dir.File("huge.png")) + " " +
+                                    testsupport::ShellQuote(m_dir.File("huge.pdf")) + " 2>&1",
+                                &status);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("huge.png: the image is 40000 x 40000 pixels"), std::string::npos) << output;
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("huge.pdf")));
 }
 
 TEST_F(ConversionsTest, FailuresAreReportedAndCancelStopsTheWork)

@@ -23,7 +23,7 @@ std::string Md5OfFile(const std::string& path)
     BYTE block[4098];
     DWORD read = 0;
     do {
-        EXPECT_TRUE(ReadFile(file, block, sizeof block, &read, nullptr));
+        EXPECT_TRUE(::ReadFile(file, block, sizeof block, &read, nullptr));
         EXPECT_TRUE(CryptHashData(hash, block, read, 0));
     } while (read == sizeof block);
     CloseHandle(file);

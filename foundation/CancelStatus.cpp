@@ -32,3 +32,9 @@ bool IsCanceledByUser(host::ASErrorCode code)
 {
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
+
+void PassOnCancel(const host::FrameResult& result)
+{
+    if (result.Failed() && IsCanceledByUser(result.Code()))
+        RaiseCanceledByUser();
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LengthUnits.h"
@@ -80,7 +81,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
         return false;
 
     const int pageCount = GetNumPages();
-    bool ok = true;
+    const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     const host::FrameResult result = host::RunInFrame([&] {
         CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
@@ -96,6 +97,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
 
         for (int i = 0; i < pageCount; ++i) {
             progress.SetValue(i);
+            cancel.RaiseWhenCancelled();
             CAcrobatPage page;
             if (!AcquirePage(page, i))
                 continue;
@@ -157,7 +159,8 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
             }
         }
     });
-    return result.Succeeded() && ok;
+    PassOnCancel(result);
+    return result.Succeeded();
 }
 
 bool CAcrobatDoc::BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, int nType, double threshold,

@@ -18,6 +18,7 @@
 #include "HostUi.h"
 #include "IconButton.h"
 #include "MergeListFile.h"
+#include "NumericHelpers.h"
 #include "PathText.h"
 #include "SameFile.h"
 #include "SettingsCabinet.h"
@@ -251,7 +252,7 @@ void CDlgCombineDocuments::ReadMergeProfile()
     auto readInt = [app](LPCSTR key, int defaultValue) {
         return static_cast<int>(app->GetProfileInt(MERGE_SETTINGS_SECTION, key, defaultValue));
     };
-    m_job.m_nNumPagesToInterleave = readInt("PageToInterleave", 1);
+    m_job.m_nNumPagesToInterleave = ClampSettingNumber(readInt("PageToInterleave", 1));
     m_job.m_nMergeMode = readInt("MergeOperation", kMergeAppend);
     m_job.m_bPadToEvenPages = readInt("PadWithBlankPage", 0) != 0;
     m_job.m_bDuplicatePages = readInt("DuplicatePages", 0) != 0;

@@ -3,6 +3,7 @@
 #include "DlgSplitSettings.h"
 
 #include "LanguageTable.h"
+#include "NumericHelpers.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitDialogState.h"
@@ -189,11 +190,11 @@ void CDlgSplitSettings::ReadProfile()
     auto readBool = [&](LPCSTR key, int defaultValue) { return readInt(key, defaultValue) != 0; };
     auto readFlag = [&](LPCSTR key, int defaultValue) { return readBool(key, defaultValue) ? 1 : 0; };
 
-    m_nPagesEach = static_cast<UINT>(readInt("NumEqualPages", 1));
-    m_nFirstBookmarkLevel = readInt("StartBookmarkLevel", 1);
-    m_nLastBookmarkLevel = readInt("EndBookmarkLevel", 1);
+    m_nPagesEach = static_cast<UINT>(ClampSettingNumber(readInt("NumEqualPages", 1)));
+    m_nFirstBookmarkLevel = ClampSettingNumber(readInt("StartBookmarkLevel", 1));
+    m_nLastBookmarkLevel = ClampSettingNumber(readInt("EndBookmarkLevel", 1));
     m_nSeparatorKind = readInt("SeparatorType", kSeparatorBlankPage);
-    m_nBlankImageThreshold = readInt("BlankPageThreshold", 10);
+    m_nBlankImageThreshold = ClampSettingNumber(readInt("BlankPageThreshold", 10));
     m_SeparatorQuery.m_strPattern = app->GetProfileString(SPLIT_SETTINGS_SECTION, "TextSeparatorPattern", "");
     m_SeparatorQuery.m_bUseRegExp = readBool("TextSeparatorUseRegExp", 0);
     m_SeparatorQuery.m_bWholeWords = readBool("TextSeparatorMatchWholeWords", 0);

@@ -4,6 +4,7 @@
 #include "PortfolioExtractionSettings.h"
 
 #include <algorithm>
+#include <string>
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
@@ -95,13 +96,18 @@ bool CPortfolioExtractionSettings::ExpandContainerItem(const CEmbeddedFileInfo& 
     CStringArray files;
     ListFilesInFolder(folder, "*", files, true);
     SortStringArray(files, 0);
+    // The digest's reads also say which files are PDF files.
+    CCancelPoll poll;
     for (INT_PTR i = 0; i < files.GetSize(); ++i) {
+        poll.Step();
         host::ASFileSysItemProps props;
         if (!GetFileSystemItemProps(files[i], &props) || props.type != host::kItemFile)
             continue;
         CEmbeddedFileInfo record;
         record.m_strName = files[i];
-        ComputeFileMD5(files[i], record.m_strMD5, false);
+        std::string head;
+        if (ComputeFileMD5AndHead(files[i], record.m_strMD5, head, kPdfHeadLength, &poll))
+            record.SetHeadFromBytes(head.data(), head.size());
         record.m_nSize = ItemFileSize(props);
         if (props.creationDateKnown)
             record.m_strCreationDate = PdfDateOf(props.creationDate);
@@ -143,9 +149,13 @@ bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folde
     CZipExpansionLimits limits;
     limits.maxTotalBytes = m_nExpansionLimitBytes - m_nExpandedArchiveBytes;
     limits.maxEntries = std::min<uint64_t>(limits.maxEntries, m_nExpansionLimitFiles - m_nExpandedFiles);
+    CCancelPoll poll;
+    limits.isCancelled = [&poll] { return poll.IsCancelled(); };
     CStringArray problems;
     CZipExpansionResult result;
     const bool expanded = ExpandZipArchive(path, folder, &problems, limits, &result);
+    if (result.cancelled)
+        RaiseCanceledByUser();
     for (INT_PTR i = 0; i < problems.GetSize(); ++i)
         WriteLogValue("ZIP attachment", problems[i], 1);
     m_nExpandedArchiveBytes += result.bytesWritten;
@@ -176,6 +186,8 @@ bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR 
     WriteLogValue("Processing MSG attachment", path, 0);
     FlushLog();
     CMSGFile message;
+    CCancelPoll poll;
+    message.SetCancelPoll(&poll);
     CString error;
     if (!message.Open(path, error)) {
         WriteLogValue("Error loading MSG attachment", path, 0);

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "CancelStatus.h"
 #include "CompressedRTF.h"
 #include "LongPathFiles.h"
 #include "MSGProperty.h"
@@ -244,8 +246,17 @@ bool CMSGFile::Open(LPCSTR path, CString& error)
         return false;
     }
     ComRef<IStorage> root;
-    HRESULT hr = StgOpenStorage(widePath, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root);
+    HRESULT hr = E_FAIL;
+    {
+        // The reader of the file's directory takes seconds over thousands of
+        // elements: the cancel is asked while it reads.
+        std::optional<win32::CStorageOpenCheck> check;
+        if (m_pCancelPoll != nullptr)
+            check.emplace([this] { return m_pCancelPoll->IsCancelled(); });
+        hr = StgOpenStorage(widePath, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root);
+    }
     if (FAILED(hr)) {
+        StepCancel();
         error = SystemErrorText(hr);
         return false;
     }
@@ -255,6 +266,12 @@ bool CMSGFile::Open(LPCSTR path, CString& error)
                        : 0;
     CStringW name;
     return ReadMessageStorage(root.Get(), 0, name, error, m_Problems);
+}
+
+void CMSGFile::StepCancel() const
+{
+    if (m_pCancelPoll != nullptr)
+        m_pCancelPoll->Step();
 }
 
 bool CMSGFile::ReadStorage(IStorage* storage, CStringW& name, CString& error)
@@ -291,6 +308,7 @@ bool CMSGFile::ReadMessageStorage(IStorage* storage, int depth, CStringW& name, 
     ReadCodePages(fixed, header);
     bool messageElements = false;
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG) {
+        StepCancel();
         const bool recipientOrAttachment = StartsWith(element, kRecipientPrefix) || StartsWith(element, kAttachmentPrefix);
         if (type == STGTY_STREAM && recipientOrAttachment) {
             // A storage the compound file cannot open is listed as a stream:
@@ -360,6 +378,7 @@ void CMSGFile::ReadRecipient(IStorage* storage, CStringArray& problems)
 {
     CMSGFileRecipient recipient;
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG) {
+        StepCancel();
         if (type != STGTY_STREAM)
             return;
         if (element == CStringW(kPropertiesStream)) {
@@ -388,6 +407,7 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
     if (FindFixedProperty(ReadFixedProperties(storage), kElementPropertiesHeader, kAttachMethod, method))
         attachment.m_nAttachMethod = method;
     HRESULT hr = ForEachElement(storage, [&](const CStringW& element, DWORD type, ULONGLONG size) {
+        StepCancel();
         if (type == STGTY_STREAM) {
             CMSGProperty property;
             DWORD identifier = 0;
@@ -427,9 +447,9 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
             attachment.m_nAttachMethod == kAttachOLE)
             return;
         if (depth + 1 > kMaxEmbeddedMessageDepth) {
-            CString problem;
-            problem.Format("A message nested deeper than %d levels is not read.", kMaxEmbeddedMessageDepth);
-            problems.Add(problem);
+            // Named when the attachment is written, as one not written.
+            attachment.m_strNotReadReason.Format("a message nested deeper than %d levels is not read.",
+                                                 kMaxEmbeddedMessageDepth);
             return;
         }
         ComRef<IStorage> sub;
@@ -442,6 +462,7 @@ void CMSGFile::ReadAttachment(IStorage* storage, int depth, CStringArray& proble
         CString error;
         CMSGFile& embedded = attachment.CreateEmbeddedMessage();
         embedded.m_nFileBytes = m_nFileBytes;
+        embedded.m_pCancelPoll = m_pCancelPoll;
         if (!embedded.ReadMessageStorage(sub.Get(), depth + 1, name, error, problems))
             problems.Add(ProblemText(element, error));
     });
@@ -583,8 +604,10 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
     if (!m_CompressedRTF.IsEmpty() && (m_bWriteRTFBody || GetBodyText().IsEmpty()))
         WriteRTFBody(folder + baseName + u".rtf", outputFiles, problems, failures);
 
-    for (INT_PTR i = 0; i < m_Attachments.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_Attachments.GetSize(); ++i) {
+        StepCancel();
         m_Attachments[i].Extract(folder, outputFiles, problems, failures);
+    }
     return true;
 }
 

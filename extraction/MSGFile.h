@@ -21,6 +21,7 @@
 #include "mfc/StringW.h"
 
 struct IStorage;
+class CCancelPoll;
 class CMSGProperty;
 
 // Embedded messages are read to this depth (the root message is depth 0);
@@ -71,6 +72,12 @@ public:
     // The body written: the text body, or the HTML body without one.
     CStringW GetBodyText() const;
 
+    // Asked between the elements Open reads and the files Extract writes,
+    // embedded messages' too (null, as made: never). A cancel it reports
+    // ends Open or Extract with the user's cancel raised to the caller's
+    // frame (RaiseCanceledByUser). Not owned; it must outlive the calls.
+    void SetCancelPoll(CCancelPoll* poll) { m_pCancelPoll = poll; }
+
     // Problems of the last Open and Extract.
     const CStringArray& GetProblems() const { return m_Problems; }
     // The problems of the last Extract that are files not written (a full
@@ -105,6 +112,9 @@ private:
     // The size of the file the message is read from; 0 when unknown (a
     // storage the caller opened).
     ULONGLONG m_nFileBytes = 0;
+    CCancelPoll* m_pCancelPoll = nullptr;
+
+    void StepCancel() const;
 
     bool ReadMessageStorage(IStorage* storage, int depth, CStringW& name, CString& error, CStringArray& problems);
     void ReadRecipient(IStorage* storage, CStringArray& problems);

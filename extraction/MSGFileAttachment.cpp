@@ -32,6 +32,7 @@ CMSGFileAttachment::CMSGFileAttachment(const CMSGFileAttachment& other)
       m_strPathName(other.m_strPathName),
       m_bHasDataStream(other.m_bHasDataStream),
       m_strDataProblem(other.m_strDataProblem),
+      m_strNotReadReason(other.m_strNotReadReason),
       m_nAttachMethod(other.m_nAttachMethod)
 {
     m_Data.Copy(other.m_Data);
@@ -53,6 +54,7 @@ CMSGFileAttachment& CMSGFileAttachment::operator=(const CMSGFileAttachment& othe
         m_Data.Copy(copy.m_Data);
         m_bHasDataStream = copy.m_bHasDataStream;
         m_strDataProblem = copy.m_strDataProblem;
+        m_strNotReadReason = copy.m_strNotReadReason;
         m_nAttachMethod = copy.m_nAttachMethod;
         m_pEmbeddedMessage = std::move(copy.m_pEmbeddedMessage);
     }
@@ -110,6 +112,10 @@ void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outpu
         problems.Add(shown + ": " + why);
         failures.Add(problems[problems.GetUpperBound()]);
     };
+    if (!m_strNotReadReason.IsEmpty()) {
+        notWritten(m_strNotReadReason);
+        return;
+    }
     if (m_nAttachMethod == kAttachOLE) {
         notWritten("an embedded OLE object is not written.");
         return;

@@ -43,8 +43,8 @@ public:
     // an attachment without a name is written as "Unknown"). Every file
     // written is appended to the output files; problems are appended to the
     // problem texts, and an attachment that is not written (its data cannot
-    // be read or is not in the message, an OLE object) to the failures as
-    // well, naming it and why.
+    // be read or is not in the message, an OLE object, a message nested too
+    // deep) to the failures as well, naming it and why.
     void Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                  CStringArray& failures);
 
@@ -70,6 +70,9 @@ public:
     // it could not be read (empty when it was).
     bool m_bHasDataStream = false;
     CString m_strDataProblem;
+    // Why the reader left the attachment's content unread (an embedded
+    // message nested too deep); empty when it read it.
+    CString m_strNotReadReason;
     // 0 when the message does not say.
     LONG m_nAttachMethod = 0;
 

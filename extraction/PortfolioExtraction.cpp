@@ -2,6 +2,8 @@
 #include "PortfolioExtractionSettings.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "AcrobatDoc.h"
 #include "BestEffortTextFile.h"
@@ -360,8 +362,11 @@ bool CPortfolioExtractionSettings::CRun::Execute()
         for (int k = 0; k < m_job.GetSize(); ++k)
             ProcessInput(k);
         if (m_job.m_bRemoveLinksFromOutputFiles) {
-            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i)
+            for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
+                if (m_cancel != nullptr && m_cancel(m_cancelClient))
+                    RaiseCanceledByUser();
                 RemoveLinkAnnotationsFromFile(m_job.m_arrOutputFiles[i]);
+            }
         }
         if (m_job.m_bCombineIntoOneDocument)
             Combine();
@@ -578,11 +583,18 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             self.m_nSize = FileSize(inputPath);
             if (!document.GetInfo("Title", self.m_strDescription))
                 document.GetInfo("Subject", self.m_strDescription);
-            if (!self.m_strName.IsEmpty())
-                ComputeFileMD5(self.m_strName, self.m_strMD5, false);
-            self.m_arrChildren.Copy(records);
+            // The digest of a large input's copy is cancelled between its
+            // blocks; its reads also give the PDF test.
+            std::string head;
+            CCancelPoll poll;
+            if (!self.m_strName.IsEmpty() &&
+                ComputeFileMD5AndHead(self.m_strName, self.m_strMD5, head, kPdfHeadLength, &poll))
+                self.SetHeadFromBytes(head.data(), head.size());
+            // Moved, not copied: the records of thousands of attachments.
+            self.m_arrChildren = std::move(records);
             records.RemoveAll();
-            records.Add(self);
+            records.SetSize(1);
+            records[0] = std::move(self);
         }
 
         CollectCustomPropertyKeys(records, m_customKeys);
@@ -699,7 +711,7 @@ void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedF
     // A file that is not there is named already.
     if (!FileExists(path))
         return;
-    const bool isPdf = IsPdfFile(path);
+    const bool isPdf = record.IsPdf();
     if (isPdf && IsUsablePDFAttachment(path))
         return;
     if (!isPdf) {
@@ -761,7 +773,7 @@ bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
     CString path = attachment.m_strName;
     if (path.IsEmpty())
         return false;
-    bool isPdf = IsPdfFile(path);
+    bool isPdf = attachment.IsPdf();
     if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
         CString moved = path + ".pdf";
         MakeNameUniqueOnDisk(moved);

@@ -38,3 +38,22 @@ void PassOnCancel(const host::FrameResult& result)
     if (result.Failed() && IsCanceledByUser(result.Code()))
         RaiseCanceledByUser();
 }
+
+CCancelPoll::CCancelPoll() : CCancelPoll(CHostCancelCheck::FromHost()) {}
+
+CCancelPoll::CCancelPoll(const CHostCancelCheck& check)
+    : m_check(check), m_nextAsk(std::chrono::steady_clock::now())
+{
+}
+
+bool CCancelPoll::IsCancelled()
+{
+    if (m_bCancelled || m_check.proc == nullptr)
+        return m_bCancelled;
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (now < m_nextAsk)
+        return false;
+    m_nextAsk = now + kInterval;
+    m_bCancelled = m_check.IsCancelled();
+    return m_bCancelled;
+}

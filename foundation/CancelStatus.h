@@ -3,6 +3,8 @@
 // innermost frame and recognised afterwards by its code, never by its text.
 #pragma once
 
+#include <chrono>
+
 #include "host/Records.h"
 #include "host/Types.h"
 
@@ -38,4 +40,34 @@ struct CHostCancelCheck {
         if (IsCancelled())
             RaiseCanceledByUser();
     }
+};
+
+// The host's cancel asked from the steps of a long inner loop (blocks of a
+// file, elements of a message, entries of an archive): a step reads the
+// clock, and the host is asked only when kInterval has passed since it was
+// last asked, so a loop of millions of small steps pays little for it and
+// a cancel is still seen within a fraction of a second.
+class CCancelPoll {
+public:
+    // How long a loop works between two questions to the host.
+    static constexpr std::chrono::milliseconds kInterval{50};
+
+    // The host's procedure (CHostCancelCheck::FromHost).
+    CCancelPoll();
+    explicit CCancelPoll(const CHostCancelCheck& check);
+
+    // True when the host reports a cancel (asked when the interval has
+    // passed; a cancel seen once is kept).
+    bool IsCancelled();
+    // Raises the user's cancel (RaiseCanceledByUser) when IsCancelled.
+    void Step()
+    {
+        if (IsCancelled())
+            RaiseCanceledByUser();
+    }
+
+private:
+    CHostCancelCheck m_check;
+    std::chrono::steady_clock::time_point m_nextAsk;
+    bool m_bCancelled = false;
 };

@@ -18,7 +18,6 @@ namespace {
 
 // How far a PDF text is searched for its terminator.
 const int32_t kMaxPDFTextBytes = 4028;
-const int32_t kErrorTextSize = 256;
 
 // Room for 8-bit host text made of length bytes of PDF text: the host
 // encoding is UTF-8, where one byte of PDFDocEncoding can take three.
@@ -120,9 +119,7 @@ CString TakeHostMemoryText(char* memory)
 
 void GetHostErrorText(CString& text)
 {
-    char buffer[kErrorTextSize] = {};
-    host::AcroSupport::ErrorText(host::Core::CurrentErrorCode(), buffer, kErrorTextSize);
-    text = buffer;
+    text = host::WholeErrorText(host::Core::CurrentErrorCode()).c_str();
 }
 
 void AlertHostError()
@@ -130,9 +127,7 @@ void AlertHostError()
     host::ASErrorCode code = host::Core::CurrentErrorCode();
     if (!host::IsErrorCode(code))
         return;
-    char buffer[kErrorTextSize] = {};
-    host::AcroSupport::ErrorText(code, buffer, kErrorTextSize);
-    host::AcroView::AlertNote(buffer);
+    host::AcroView::AlertNote(host::WholeErrorText(code).c_str());
 }
 
 void RaiseErrorText(LPCSTR text)

@@ -35,7 +35,7 @@ char* HostTextToPDFText(const char* text, bool unicode, int32_t& length);
 // frees the block (AcroSupport MemFree); empty for null.
 CString TakeHostMemoryText(char* memory);
 
-// The text of the host's current error (at most 255 bytes).
+// The text of the host's current error, whole.
 void GetHostErrorText(CString& text);
 // Registers the text with the host and raises it to the innermost frame, so
 // whoever reports the failure shows the text.

@@ -1,14 +1,53 @@
 #include "KivrelMD5.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "mfc/File.h"
 #include "mfc/FileException.h"
 
+#include "CancelStatus.h"
 #include "PathText.h"
 
 namespace {
 
 // Bytes per read.
-const UINT kBlockSize = 4098;
+const UINT kBlockSize = 64 * 1024;
+
+// The digest of the file's bytes, and its first headLength bytes when head
+// is given.
+bool DigestFile(LPCSTR path, BYTE value[kMD5DigestLength], std::string* head, std::size_t headLength,
+                CCancelPoll* poll)
+{
+    CKivrelMD5 md5;
+    CFile file;
+    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    std::string first;
+    bool hashed = md5.BeginHash();
+    try {
+        std::unique_ptr<BYTE[]> block(new BYTE[kBlockSize]);
+        UINT read = 0;
+        do {
+            if (poll != nullptr)
+                poll->Step();
+            read = file.Read(block.get(), kBlockSize);
+            hashed = hashed && md5.HashData(block.get(), read);
+            if (head != nullptr && first.size() < headLength)
+                first.append(reinterpret_cast<const char*>(block.get()),
+                             std::min<std::size_t>(headLength - first.size(), read));
+        } while (read == kBlockSize);
+        file.Close();
+    } catch (CException* error) {
+        error->Delete();
+        return false;
+    }
+    if (!hashed || !md5.FinishHash(value))
+        return false;
+    if (head != nullptr)
+        *head = first;
+    return true;
+}
 
 }  // namespace
 
@@ -95,28 +134,19 @@ CString GetMD5SideFilePath(LPCSTR path)
     return side + ".md5";
 }
 
+bool ComputeFileMD5AndHead(LPCSTR path, CString& digest, std::string& head, std::size_t headLength, CCancelPoll* poll)
+{
+    BYTE value[kMD5DigestLength];
+    if (!DigestFile(path, value, &head, headLength, poll))
+        return false;
+    FormatDigestHex(value, digest, false);
+    return true;
+}
+
 bool ComputeFileMD5(LPCSTR path, CString& digest, bool writeSideFile)
 {
-    CKivrelMD5 md5;
-    CFile file;
-    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return false;
-
     BYTE value[kMD5DigestLength];
-    bool hashed = md5.BeginHash();
-    try {
-        BYTE block[kBlockSize];
-        UINT read = 0;
-        do {
-            read = file.Read(block, kBlockSize);
-            hashed = hashed && md5.HashData(block, read);
-        } while (read == kBlockSize);
-        file.Close();
-    } catch (CException* error) {
-        error->Delete();
-        return false;
-    }
-    if (!hashed || !md5.FinishHash(value))
+    if (!DigestFile(path, value, nullptr, 0, nullptr))
         return false;
 
     FormatDigestHex(value, digest, false);

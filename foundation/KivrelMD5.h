@@ -8,10 +8,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "mfc/String.h"
 #include "win32/Crypt.h"
 #include "win32/WinTypes.h"
+
+class CCancelPoll;
 
 const int kMD5DigestLength = 16;
 
@@ -54,3 +57,11 @@ CString GetMD5SideFilePath(LPCSTR path);
 // be written is skipped, and one that would be the file itself is never
 // written.
 bool ComputeFileMD5(LPCSTR path, CString& digest, bool writeSideFile);
+
+// The digest as ComputeFileMD5 gives it (no side file) and, from the same
+// reads, the file's first bytes, at most headLength of them, in head. The
+// poll (when given) is stepped between blocks, so a cancel it reports
+// ends a long file's digest (raised to the caller's frame). False, with
+// digest and head untouched, as ComputeFileMD5.
+bool ComputeFileMD5AndHead(LPCSTR path, CString& digest, std::string& head, std::size_t headLength,
+                           CCancelPoll* poll = nullptr);

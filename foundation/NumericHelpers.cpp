@@ -52,3 +52,12 @@ int ClampToRange(int value, int low, int high)
         return high;
     return value;
 }
+
+int ClampSettingNumber(long long value)
+{
+    if (value < -kMaxSettingNumber)
+        return -kMaxSettingNumber;
+    if (value > kMaxSettingNumber)
+        return kMaxSettingNumber;
+    return static_cast<int>(value);
+}

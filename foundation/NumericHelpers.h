@@ -19,3 +19,12 @@ double ASFixedToDouble(int32_t value);
 // low when the value is below low, high when it is above high, else the
 // value.
 int ClampToRange(int value, int low, int high);
+
+// The largest page number, page count, level or length that the system takes
+// from parameters, settings files and lists: beyond the pages of any
+// document, and small enough that the sum or difference of two such numbers
+// stays within int.
+const int kMaxSettingNumber = 1000000000;
+// The value within -kMaxSettingNumber to kMaxSettingNumber; beyond them the
+// nearer of the two.
+int ClampSettingNumber(long long value);

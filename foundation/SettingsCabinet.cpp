@@ -161,6 +161,11 @@ CString GetCabString(const char* key, host::ASCab cab, const char* defaultText)
     return CString(chars);
 }
 
+int GetCabSettingNumber(const char* key, host::ASCab cab, int defaultValue)
+{
+    return ClampSettingNumber(AX::CabGetInt(cab, key, defaultValue));
+}
+
 CString GetCabStringEntry(const char* key, host::ASCab cab, const char* defaultText)
 {
     if (const char* chars = AX::CabGetString(cab, key))

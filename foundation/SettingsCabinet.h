@@ -32,6 +32,11 @@ bool ReadStringMapFromCab(const char* key, host::ASCab cab, CMapStringToString& 
 bool ReadStringArrayFromCab(const char* key, host::ASCab cab, CStringArray& array);
 // The text under the key as 8-bit text, or the default when it holds none.
 CString GetCabString(const char* key, host::ASCab cab, const char* defaultText);
+// The integer under the key, or the default when it holds none, within
+// -kMaxSettingNumber to kMaxSettingNumber (ClampSettingNumber): page
+// numbers, counts, levels and lengths are read so, and no arithmetic on
+// them passes the int range.
+int GetCabSettingNumber(const char* key, host::ASCab cab, int defaultValue);
 // The string entry under the key (PutCabString's form); a text entry there
 // is read as well. The default when the key holds neither.
 CString GetCabStringEntry(const char* key, host::ASCab cab, const char* defaultText);

@@ -137,7 +137,7 @@ public:
                 return TooLarge();
         }
         for (zip_int64_t i = 0; i < count; ++i) {
-            if (!ExpandEntry(static_cast<zip_uint64_t>(i)))
+            if (Cancelled() || !ExpandEntry(static_cast<zip_uint64_t>(i)))
                 return false;
         }
         return true;
@@ -162,6 +162,13 @@ public:
     }
 
 private:
+    bool Cancelled()
+    {
+        if (!m_result.cancelled && m_limits.isCancelled)
+            m_result.cancelled = m_limits.isCancelled();
+        return m_result.cancelled;
+    }
+
     bool TooLarge()
     {
         m_result.limitReached = true;
@@ -176,10 +183,14 @@ private:
         const CString name = raw != nullptr ? raw : "";
         std::vector<CString> components;
         if (!SplitEntryName(name, components)) {
-            if (!name.IsEmpty() && name != "/" && name != "./") {
+            // The archive's own top folder ("/", "./") is the destination.
+            if (name == "/" || name == "./")
+                return true;
+            if (name.IsEmpty())
+                AddProblem(m_problems, "Archive entry \"%s\" refused: it has no name", name);
+            else
                 AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
-                ++m_result.entriesRefused;
-            }
+            ++m_result.entriesRefused;
             return true;
         }
         if (IsSpecialEntry(m_archive, index)) {
@@ -226,6 +237,10 @@ private:
         bool ok = true;
         bool withinLimits = true;
         for (;;) {
+            if (Cancelled()) {
+                withinLimits = false;
+                break;
+            }
             const zip_int64_t count = Zip().fread(entry, block.data(), block.size());
             if (count < 0) {
                 AddProblem(m_problems, "Archive entry \"%s\" not read: %s", name, Zip().file_strerror(entry));
@@ -253,6 +268,8 @@ private:
             m_written.pop_back();
             ++m_result.entriesFailed;
         }
+        if (m_result.cancelled)
+            return false;
         return withinLimits || TooLarge();
     }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -18,6 +19,11 @@ struct CZipExpansionLimits {
     // Far above any real attachment.
     uint64_t maxTotalBytes = uint64_t(4) << 30;
     uint64_t maxEntries = 65536;
+    // Asked between entries and between the blocks of an entry (empty:
+    // never); when it answers true the expansion stops as a refused one
+    // does (what it wrote is removed) and the result says it was
+    // cancelled.
+    std::function<bool()> isCancelled;
 };
 
 // What one expansion wrote, and whether a limit stopped it.
@@ -31,6 +37,8 @@ struct CZipExpansionResult {
     // described in the problems.
     uint64_t entriesRefused = 0;
     uint64_t entriesFailed = 0;
+    // The limits' isCancelled answered true: the expansion stopped.
+    bool cancelled = false;
 };
 
 // Expands the archive into the folder (created when missing). True when the

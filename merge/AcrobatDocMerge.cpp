@@ -189,8 +189,12 @@ int MergeOneInput(CAcrobatDoc& document, CAcrobatDoc& source, const CCombineEntr
 {
     const int start = nInsertAfterPage;
     const int pagesAtStart = document.GetNumPages();
-    if (input.m_bInsertCoverPage && InsertCoverPage(document, nInsertAfterPage, input))
+    if (input.m_bInsertCoverPage && InsertCoverPage(document, nInsertAfterPage, input)) {
         ++nInsertAfterPage;
+        // The cover page is no page of the input: it shows no label.
+        if (!document.SetSinglePageLabel(nInsertAfterPage, ""))
+            RaiseErrorText("The cover page cannot be labelled.");
+    }
     const int first = nInsertAfterPage + 1;
     const int pagesBefore = document.GetNumPages();
     if (!document.InsertPagesFrom(source, nInsertAfterPage, input.m_nStartPage,
@@ -340,6 +344,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 continue;
             }
             input.m_nTotalPages = source->GetNumPages();
+            input.m_bHasPageLabels = source->HasPageLabels();
         }
         input.m_nCurrentPage = input.m_nStartPage < 0 ? 0 : input.m_nStartPage;
         if (input.m_nLastPage < 0)
@@ -366,8 +371,18 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
     // or moved, between pages.
     std::vector<int> blocks;  // indexes of the inputs that made a block
     bool inputFailed = false;
+    // Each page shows the label it has in its input, a page of an input
+    // without labels its page number there, once an input has labels or a
+    // cover page comes in: the document gets labels before the first input
+    // so that the host labels the pages of every input. Without either the
+    // document gets none and its pages show their positions.
+    bool labelled = false;
+    for (int i = 0; i < count; ++i)
+        labelled = labelled || (!inputs[i].m_bSkipped && (inputs[i].m_bHasPageLabels || inputs[i].m_bInsertCoverPage));
     const host::FrameResult merged = host::RunInFrame([&] {
         progress.SetText("Merging documents...");
+        if (labelled && !StartPageLabels())
+            RaiseErrorText("The page labels of the merged document cannot be set.");
         const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
         int insertAfter = nInsertAfterPage;
         int64_t repeatedPages = 0;
@@ -400,7 +415,16 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                     continue;
                 }
                 source->SetProgressMonitor(&g_silentMonitor, nullptr);
-                // Opened again: its pages must be those its range was set by.
+                // Opened again: it must be the file the merge began with,
+                // and its pages those its range was set by.
+                if (input.m_inputState.known && CFileState::Of(input.m_strInputDocument) != input.m_inputState) {
+                    inputFailed = true;
+                    input.m_bSkipped = true;
+                    input.m_strSkippedReason = "the file changed since the merge began";
+                    AddError("Cannot insert pages from " + input.m_strInputDocument + ": " +
+                             input.m_strSkippedReason);
+                    continue;
+                }
                 const int pagesNow = source->GetNumPages();
                 if (pagesNow != input.m_nTotalPages) {
                     inputFailed = true;
@@ -449,6 +473,9 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 if (!CreateBlankPage(blank, blockAfter + pages, mediaBox))
                     RaiseErrorText("A blank page cannot be added.");
                 ++pages;
+                // Nor is the blank page: it shows no label either.
+                if (HasPageLabels() && !SetSinglePageLabel(blockAfter + pages, ""))
+                    RaiseErrorText("A blank page cannot be labelled.");
             }
             const int block = BlockSize(input);
             if (interleave && (bDuplicatePages || block > pages)) {

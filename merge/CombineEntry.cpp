@@ -26,6 +26,7 @@ CCombineEntry::CCombineEntry()
       m_bUsePDFOnly(false),
       m_nCurrentPage(0),
       m_nTotalPages(0),
+      m_bHasPageLabels(false),
       m_nStopPage(0),
       m_bSkipped(false)
 {
@@ -63,13 +64,13 @@ bool CCombineEntry::SaveToCab(host::ASCab cab) const
 
 bool CCombineEntry::LoadFromCab(host::ASCab cab)
 {
-    m_nIndent = AX::CabGetInt(cab, "Indent", 0);
-    m_nStartPage = AX::CabGetInt(cab, "StartPage", 0);
-    m_nLastPage = AX::CabGetInt(cab, "LastPage", -1);
-    m_nNumPagesPerInsert = AX::CabGetInt(cab, "NumPagesPerInsert", 1);
-    m_nCurrentPage = AX::CabGetInt(cab, "CurrentPage", 0);
-    m_nTotalPages = AX::CabGetInt(cab, "TotalPages", 0);
-    m_nStopPage = AX::CabGetInt(cab, "StopPage", 0);
+    m_nIndent = GetCabSettingNumber("Indent", cab, 0);
+    m_nStartPage = GetCabSettingNumber("StartPage", cab, 0);
+    m_nLastPage = GetCabSettingNumber("LastPage", cab, -1);
+    m_nNumPagesPerInsert = GetCabSettingNumber("NumPagesPerInsert", cab, 1);
+    m_nCurrentPage = GetCabSettingNumber("CurrentPage", cab, 0);
+    m_nTotalPages = GetCabSettingNumber("TotalPages", cab, 0);
+    m_nStopPage = GetCabSettingNumber("StopPage", cab, 0);
     m_nSortOrder = AX::CabGetInt(cab, "SortOrder", kSortAscending);
     m_bSortFilesInFolder = AX::CabGetBool(cab, "SortFilesInFolder", false);
     m_bIncludeSubfolders = AX::CabGetBool(cab, "IncludeSubfolders", false);

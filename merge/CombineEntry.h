@@ -9,11 +9,13 @@
 // when the job runs, by testing the path on disk.
 //
 // Runtime fields (m_strSourceFolder, m_nCurrentPage, m_nTotalPages,
-// m_nStopPage, m_bSkipped, m_strSkippedReason) are written by the merge into its working copies.
+// m_bHasPageLabels, m_nStopPage, m_bSkipped, m_strSkippedReason) are written
+// by the merge into its working copies.
 #pragma once
 
 #include "Barcode.h"
 #include "PageSubset.h"
+#include "RunFiles.h"
 
 #include "host/Types.h"
 #include "mfc/String.h"
@@ -89,6 +91,10 @@ public:
     int m_nCurrentPage;
     // Runtime: the input's page count.
     int m_nTotalPages;
+    // Runtime: the input's document has page labels. Written by the merge's
+    // first pass for the documents it opens, and by a caller that hands it
+    // the page count of a document it closed. Not part of the cabinet form.
+    bool m_bHasPageLabels;
     // Runtime: index, in the merged document, of the last page of this
     // input's block.
     int m_nStopPage;
@@ -98,4 +104,8 @@ public:
     bool m_bSkipped;
     // Runtime: why the merge left the input out, as its error list says it.
     CString m_strSkippedReason;
+    // Runtime: the input file as the run's account saw it when the merge
+    // began (RunFiles.h); an input opened again at its turn must be that
+    // file unchanged. Not known for a converted input.
+    CFileState m_inputState;
 };

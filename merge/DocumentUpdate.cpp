@@ -405,8 +405,14 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     if (cancel.IsCancelled())
         return false;
     document.m_nSaveFlags |= host::kSaveFullLinearized;
-    if (!document.SaveAs(path)) {
+    // Written beside the document and put in its place; a link at its name
+    // is replaced itself, never written through.
+    CString saved = path;
+    CString reason;
+    if (!document.SaveAsToNewFile(saved, true, &reason)) {
         message.Format("An error occured while saving updates for %s.", path.GetString());
+        if (!reason.IsEmpty())
+            message += " " + reason;
         errors.Add(message);
         report.WriteError(message);
         return true;

@@ -14,6 +14,7 @@
 #include "MergeOutputPaths.h"
 #include "MessagePumps.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ProcessingCoverPage.h"
 #include "SettingsCabinet.h"
 #include "StringHelpers.h"
@@ -210,22 +211,30 @@ public:
         m_bOverwrite = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
     }
 
-    // The common start: cover page, report, progress (counting the
-    // outputs the run makes).
-    void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive, int outputCount)
+    // The common start: the run's inputs, cover page, report, progress
+    // (counting the outputs the run makes).
+    void Start(LPCSTR coverHeading, LPCSTR reportName, bool interactive, int outputCount, const CStringArray& inputs)
     {
+        m_files.AddInputs(inputs);
         CString coverPath = m_outputFolder + "CoverPage.htm";
         CreateParentFolder(coverPath);
         if (!m_bOverwrite)
             MakeNameUniqueOnDisk(coverPath);
         // A cover page that cannot be made leaves the run without one.
-        (void)OpenProcessingCoverPage(m_settings, coverPath, coverHeading, interactive);
+        (void)OpenProcessingCoverPage(m_settings, coverPath, coverHeading, interactive, &m_files);
         if (m_settings.m_bCreateReportFile) {
+            // The report is opened as a file a link would lead into: a link
+            // at its name is never replaced, the name is numbered past it.
             CString reportPath = m_outputFolder + reportName;
-            if (!m_bOverwrite)
-                MakeNameUniqueOnDisk(reportPath);
+            const bool replace = m_bOverwrite && m_files.ClaimOf(reportPath) != CRunFiles::Claim::Link;
+            CString reason;
+            if (!m_files.TakeName(reportPath, CRunFiles::Numbering::Underscore, replace, reason)) {
+                AddProblem(reason);
+                return;
+            }
             m_settings.m_strReportFilePath = reportPath;
-            OpenReport(reportPath);
+            if (OpenReport(reportPath))
+                m_files.AddWritten(reportPath);
         }
         m_progress.SetDuration(static_cast<int32_t>(outputCount));
         m_progress.SetValue(0);
@@ -246,6 +255,7 @@ public:
         (void)host::RunInFrame([&] { m_progress.SetText(text); });
         if (m_cancel != nullptr && m_cancel(m_cancelClient)) {
             AddProblem(kCanceledByUserText);
+            m_settings.m_bCancelled = true;
             return false;
         }
         return true;
@@ -268,17 +278,19 @@ public:
         }
         job.m_Security = m_settings.m_SecuritySettings;
         job.m_strOutputFilePath.Format("%s%s.pdf", m_outputFolder.GetString(), name);
-        if (!m_bOverwrite)
-            MakeNameUniqueOnDiskParenthesized(job.m_strOutputFilePath);
         job.m_bSaveToFile = true;
         job.m_bOpenInViewer = false;
         job.SetProgressMonitor(m_settings.m_pProgressMonitor, m_settings.m_pProgressClientData);
         PumpWindowMessages(nullptr);
-        const bool merged = CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
+        const bool merged = TakeOutputName(job, m_files, m_bOverwrite, job.m_arrErrors) &&
+                            CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
         m_settings.m_LeftOutInputs.Add(job.m_LeftOutInputs);
+        if (job.m_bCancelled)
+            m_settings.m_bCancelled = true;
         if (merged) {
             ++m_settings.m_nNumMergedOutputs;
             m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
+            m_settings.m_arrWrittenOutputs.Add(job.DescribeWritten());
             if (m_report) {
                 m_report->Merged(number, job.m_strOutputFilePath, files);
                 // What the merge left out or could not apply.
@@ -293,6 +305,8 @@ public:
             if (m_report)
                 m_report->Failed(job.m_strOutputFilePath, job.m_arrErrors);
             ++m_settings.m_nNumFailedOutputs;
+            if (m_settings.m_strFirstFailure.IsEmpty())
+                m_settings.m_strFirstFailure = job.m_strOutputFilePath + ": " + job.DescribeShortfall();
         }
         m_errors.Append(job.m_arrErrors);
     }
@@ -318,7 +332,7 @@ private:
         return monitor;
     }
 
-    void OpenReport(LPCSTR path)
+    bool OpenReport(LPCSTR path)
     {
         if (CString(path).Right(4) == ".txt") {
             auto report = std::make_unique<CFoldersReport>();
@@ -329,10 +343,13 @@ private:
             if (report->Open(path, m_settings))
                 m_report = std::move(report);
         }
+        return m_report != nullptr;
     }
 
     CMergeByNameSettings& m_settings;
     CStringArray& m_errors;
+    // The account of the run's files (RunFiles.h).
+    CRunFiles m_files;
     CString m_outputFolder;
     bool m_bOverwrite = false;
     std::unique_ptr<CRunReport> m_report;
@@ -389,7 +406,7 @@ bool CMergeByNameSettings::LoadFromCab(host::ASCab cab, CString* pMissing)
     m_bPDFOnly = AX::CabGetBool(cab, "PDFOnly", false);
     m_bAddBookmarks = AX::CabGetBool(cab, "AddBookmarks", false);
     m_bCreateReportFile = AX::CabGetBool(cab, "CreateReportFile", true);
-    m_nMinMaxLength = AX::CabGetInt(cab, "MinMaxLength", 4);
+    m_nMinMaxLength = GetCabSettingNumber("MinMaxLength", cab, 4);
     return true;
 }
 
@@ -414,6 +431,18 @@ bool CMergeByNameSettings::LoadFromFile(LPCSTR path)
     return !cab.IsNull() && LoadFromCab(cab.Get());
 }
 
+CString CMergeByNameSettings::DescribeShortfall() const
+{
+    CString text;
+    if (m_nNumFailedOutputs > 0) {
+        text.Format("%d output document(s) created; %d document(s) failed to merge. The first: %s",
+                    m_nNumMergedOutputs, m_nNumFailedOutputs, m_strFirstFailure.GetString());
+    } else if (m_LeftOutInputs.GetNumLeftOut() > 0) {
+        text = m_LeftOutInputs.Describe();
+    }
+    return text;
+}
+
 CString CMergeByNameSettings::GetOutputFolder() const
 {
     return m_FilenameSettings.m_strOutPutFolder;
@@ -422,8 +451,11 @@ CString CMergeByNameSettings::GetOutputFolder() const
 void CMergeByNameSettings::ResetResults()
 {
     m_arrOutputFiles.RemoveAll();
+    m_arrWrittenOutputs.RemoveAll();
+    m_strFirstFailure.Empty();
     m_nNumMergedOutputs = 0;
     m_nNumFailedOutputs = 0;
+    m_bCancelled = false;
     m_LeftOutInputs.Clear();
 }
 
@@ -456,8 +488,11 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
         lists.push_back(ListInput(existing[i]));
     CRun run(*this, errors);
     const CStringArray& firstFiles = lists[0].files;
+    CStringArray inputs;
+    for (const CInputList& list : lists)
+        inputs.Append(list.files);
     run.Start("Merge Documents From Multiple Folders Cover Page", "ReportFile.txt", interactive,
-              static_cast<int>(firstFiles.GetSize()));
+              static_cast<int>(firstFiles.GetSize()), inputs);
     for (INT_PTR i = 0; i < missing.GetSize(); ++i)
         run.AddProblem(missing[i]);
     if (firstFiles.IsEmpty()) {
@@ -535,7 +570,7 @@ bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool inte
         }
     }
     CRun run(*this, errors);
-    run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive, static_cast<int>(groups.size()));
+    run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive, static_cast<int>(groups.size()), pool);
     for (INT_PTR i = 0; i < missing.GetSize(); ++i)
         run.AddProblem(missing[i]);
     if (pool.IsEmpty())

@@ -57,6 +57,13 @@ public:
 
     // The output folder of FilenameSettings.
     CString GetOutputFolder() const;
+    // Why the last run did not do all of its work, on one line; empty when
+    // it did (or tried no output at all, which the caller tells). Outputs
+    // that failed: "N output document(s) created; K document(s) failed to
+    // merge. The first: OUTPUT: REASON", REASON the inputs left out ("N of M
+    // inputs were left out; the first: FILE: REASON") when that output's
+    // merge left out every input; else the inputs left out, so told.
+    CString DescribeShortfall() const;
 
     // The runners. errors receives every problem and every job's errors;
     // interactive opens the cover page in the viewer. An input that does not
@@ -86,6 +93,10 @@ public:
 
     // Results of the last run.
     CStringArray m_arrOutputFiles;
+    // Each output written, "OUTPUT: N page(s) from M input document(s)".
+    CStringArray m_arrWrittenOutputs;
+    // The first output that failed to merge and why, "OUTPUT: REASON".
+    CString m_strFirstFailure;
     CString m_strReportFilePath;
     int m_nNumMergedOutputs;
     int m_nNumFailedOutputs;
@@ -93,6 +104,8 @@ public:
     // folder or file of the settings that does not exist counts as an
     // input left out.
     CLeftOutInputs m_LeftOutInputs;
+    // The run stopped at a cancel: between outputs, or in an output's merge.
+    bool m_bCancelled = false;
 
 private:
     class CRun;

@@ -7,6 +7,7 @@
 #include "AcrobatDoc.h"
 #include "HostText.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "SettingsCabinet.h"
 #include "TextFileWrite.h"
 #include "UniqueNames.h"
@@ -92,7 +93,7 @@ bool MergeCommand::SaveToCab(host::ASCab cab) const
 bool MergeCommand::LoadFromCab(host::ASCab cab)
 {
     m_nMergeMode = AX::CabGetInt(cab, "MergeMode", kMergeAppend);
-    m_nNumPagesToInterleave = AX::CabGetInt(cab, "NumPagesToInterleave", 1);
+    m_nNumPagesToInterleave = GetCabSettingNumber("NumPagesToInterleave", cab, 1);
     m_bPadToEvenPages = AX::CabGetBool(cab, "PadToEvenPages", false);
     m_bOpenInViewer = AX::CabGetBool(cab, "OpenInViewer", true);
     m_bSaveToFile = AX::CabGetBool(cab, "SaveToFile", false);
@@ -204,6 +205,19 @@ CString MergeCommand::DescribeFailure() const
     return text;
 }
 
+CString MergeCommand::DescribeWritten() const
+{
+    CString text;
+    text.Format("%s: %d page(s) from %d input document(s)", m_strOutputFilePath.GetString(), m_nNumMergedPages,
+                m_nNumMergedInputs);
+    return text;
+}
+
+CString MergeCommand::DescribeShortfall() const
+{
+    return m_LeftOutInputs.AreAllLeftOut() ? m_LeftOutInputs.Describe() : DescribeFailure();
+}
+
 CString MergeCommand::NextResultTitle()
 {
     CString title;
@@ -214,7 +228,9 @@ CString MergeCommand::NextResultTitle()
 CString MergeCommand::GetPageIndexFilePath() const
 {
     CString path = m_strOutputFilePath + ".DocPageIndex.txt";
-    MakeNameUniqueOnDiskParenthesized(path);
+    CString reason;
+    if (m_pRunFiles == nullptr || !m_pRunFiles->TakeName(path, CRunFiles::Numbering::Parenthesized, false, reason))
+        MakeNameUniqueOnDiskParenthesized(path);
     return path;
 }
 
@@ -235,6 +251,8 @@ bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
                 WalkBookmarkTree(root, &WritePageIndexLine, &walk, true);
         });
         file.Close();
+        if (m_pRunFiles != nullptr)
+            m_pRunFiles->AddWritten(path);
         return walked.Succeeded();
     } catch (const CTextFileException&) {
         return false;

@@ -31,6 +31,7 @@
 #include "mfc/String.h"
 
 class CAcrobatDoc;
+class CRunFiles;
 
 // Merge modes (any other value appends).
 const int kMergeAppend = 0;
@@ -108,8 +109,8 @@ public:
     // pre-order, "title<TAB>page number". False when the file cannot be
     // written.
     bool WritePageIndexFile(CAcrobatDoc& document) const;
-    // The output path followed by ".DocPageIndex.txt", made unique on disk in
-    // the " (n)" form.
+    // The output path followed by ".DocPageIndex.txt", made unique on disk
+    // (and in the run's account, when the job has one) in the " (n)" form.
     CString GetPageIndexFilePath() const;
 
     // The title of the next unsaved result shown in the viewer, "MergeResults
@@ -141,6 +142,13 @@ public:
     // documents are available ... Input document a.pdf does not exist.").
     // Empty when there was no problem.
     CString DescribeFailure() const;
+    // What the last run wrote, "OUTPUT: N page(s) from M input document(s)",
+    // for a run that saved its document.
+    CString DescribeWritten() const;
+    // Why the last run, which failed, wrote no document, on one line: the
+    // inputs left out ("N of M inputs were left out; the first: FILE:
+    // REASON") when every input was, else DescribeFailure.
+    CString DescribeShortfall() const;
 
     // Results of the last run.
     int m_nNumMergedInputs;
@@ -155,6 +163,15 @@ public:
     // The last run was refused for what it was given (an input or output,
     // a setting) before it merged anything.
     bool m_bRefusedInput = false;
+    // The account of the run the job is part of (RunFiles.h), lent by the
+    // caller (a control file's or a merge by names' run of many jobs); the
+    // job adds its inputs and what it writes. Without one a run keeps its
+    // own. The output is never written over a file the account holds (an
+    // input of the run, a file the run wrote or writes later) nor through
+    // a link; converted inputs and the page index take names it gives.
+    CRunFiles* m_pRunFiles = nullptr;
+    // The last run stopped at a cancel before it wrote its document.
+    bool m_bCancelled = false;
 
 private:
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;

@@ -14,6 +14,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "SameFile.h"
 #include "StandardSecurity.h"
 #include "StringHelpers.h"
@@ -100,23 +101,21 @@ private:
 };
 
 // The name a non-PDF file is converted into: its own with the extension
-// "pdf", or the first free "_n" form of it. A name that is taken on disk
-// or is the job's output (which the run writes later) is never used.
-CString ConvertedPdfName(LPCSTR path, const MergeCommand& job)
+// "pdf", or the first free "_n" form of it. A name that is taken on disk,
+// a file of the run (RunFiles.h) or the job's output is never used.
+CString ConvertedPdfName(LPCSTR path, const MergeCommand& job, const CRunFiles& files)
 {
     CString base = path;
     ChangeFileExtension(base, "pdf");
-    CString folder, title, extension;
-    SplitPath(base, nullptr, &folder, &title, &extension);
     CString candidate = base;
-    for (int n = 1; PathExists(candidate) || job.IsOwnOutput(candidate); ++n)
-        candidate.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
+    for (int n = 1; !CRunFiles::MayTake(files.ClaimOf(candidate), false) || job.IsOwnOutput(candidate); ++n)
+        candidate = CRunFiles::Numbered(base, CRunFiles::Numbering::Underscore, n);
     return candidate;
 }
 
 // Converts a non-PDF file and saves the result beside it (ConvertedPdfName).
 // False when it does not convert, holds no page or cannot be saved.
-bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CString& savedPath, int& nPages)
+bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CRunFiles& files, CString& savedPath, int& nPages)
 {
     CAcrobatDoc converted;
     const CStringArray noSkippedExtensions;
@@ -125,9 +124,40 @@ bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CString& savedPath, 
     nPages = converted.GetNumPages();
     if (nPages < 1)
         return false;
-    savedPath = ConvertedPdfName(path, job);
-    return converted.Save(savedPath);
+    savedPath = ConvertedPdfName(path, job, files);
+    if (!converted.Save(savedPath))
+        return false;
+    files.AddWritten(savedPath);
+    return true;
 }
+
+// The run's account while a job runs: the caller's, else one of the job's
+// own; the job's output is held in it until the job writes it.
+class CJobRunFiles {
+public:
+    explicit CJobRunFiles(MergeCommand& job) : m_job(job), m_bOwn(job.m_pRunFiles == nullptr)
+    {
+        if (m_bOwn)
+            m_job.m_pRunFiles = &m_own;
+        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
+            m_job.m_pRunFiles->Reserve(m_job.m_strOutputFilePath);
+    }
+    ~CJobRunFiles()
+    {
+        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
+            m_job.m_pRunFiles->Unreserve(m_job.m_strOutputFilePath);
+        if (m_bOwn)
+            m_job.m_pRunFiles = nullptr;
+    }
+    CJobRunFiles(const CJobRunFiles&) = delete;
+    CJobRunFiles& operator=(const CJobRunFiles&) = delete;
+    CRunFiles& Files() { return *m_job.m_pRunFiles; }
+
+private:
+    MergeCommand& m_job;
+    bool m_bOwn;
+    CRunFiles m_own;
+};
 
 // Every input a run tried, a folder's files one by one, in order: the
 // working input it became, or why it was left out.
@@ -159,22 +189,29 @@ bool MergeCommand::Execute(bool showMessages)
     m_LeftOutInputs.Clear();
     m_arrErrors.RemoveAll();
     m_bRefusedInput = false;
+    m_bCancelled = false;
     CRunMessages messages(m_arrErrors, showMessages);
 
     // What would make the run destroy an input or write what was not asked
     // for ends it before any input is opened.
     const bool saves = m_bSaveToFile && !m_strOutputFilePath.IsEmpty();
     if (saves) {
-        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i) {
-            if (IsSameFile(m_strOutputFilePath, m_arrInputFiles[i].m_strInputDocument)) {
-                messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
-                                    "the input stays as it is.",
-                                    m_strOutputFilePath);
-                m_bRefusedInput = true;
-                return false;
-            }
+        CRunFiles ownInputs;
+        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
+            ownInputs.AddInput(m_arrInputFiles[i].m_strInputDocument);
+        if (ownInputs.IsInput(m_strOutputFilePath)) {
+            messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
+                                "the input stays as it is.",
+                                m_strOutputFilePath);
+            m_bRefusedInput = true;
+            return false;
         }
     }
+    CJobRunFiles jobFiles(*this);
+    CRunFiles& runFiles = jobFiles.Files();
+    for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
+        if (!FolderExists(m_arrInputFiles[i].m_strInputDocument))
+            runFiles.AddInput(m_arrInputFiles[i].m_strInputDocument);
     if (!CanApplyStandardSecurity(m_Security, GetFileName(m_strOutputFilePath))) {
         messages.Report(DescribeSecurityConflict(m_Security));
         m_bRefusedInput = true;
@@ -213,8 +250,9 @@ bool MergeCommand::Execute(bool showMessages)
     // their pages, so its first pass need not open them either.
     std::vector<std::unique_ptr<CAcrobatDoc>> opened;
     std::vector<int> checkedPageCounts;
-    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path) {
+    auto keepOpened = [&](std::unique_ptr<CAcrobatDoc>& document, LPCSTR path, CCombineEntry& entry) {
         const size_t index = static_cast<size_t>(working.GetSize());
+        entry.m_bHasPageLabels = document && document->HasPageLabels();
         opened.resize(index);
         checkedPageCounts.resize(index, -1);
         if (working.GetSize() < CAcrobatDoc::kMaxMergeInputsKeptOpen && document &&
@@ -249,14 +287,16 @@ bool MergeCommand::Execute(bool showMessages)
         message.Format("Input document %s did not properly convert into PDF format.", file.GetString());
         leaveOut(file, "it did not convert into PDF", message);
     };
-    auto leaveOutOtherVersion = [&](const CString& file, const CString& version) {
+    auto leaveOutOtherVersion = [&](const CString& file, const CString& header) {
         CString message;
-        message.Format("Input document %s is a PDF of version %s; only PDF 1.x and 2.x documents can be merged.",
-                       file.GetString(), version.GetString());
-        leaveOut(file, "it is a PDF of version " + version + ", which cannot be merged", message);
+        message.Format("Input document %s is %s; only PDF 1.x and 2.x documents can be merged.", file.GetString(),
+                       header.GetString());
+        leaveOut(file, "it is " + header + ", which cannot be merged", message);
     };
-    auto take = [&](const CString& file, const CCombineEntry& copy) {
+    auto take = [&](const CString& file, CCombineEntry copy) {
         tried.push_back({file, working.GetSize(), CString()});
+        if (copy.m_strInputDocument == file)
+            copy.m_inputState = runFiles.InputState(file);
         working.Add(copy);
     };
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
@@ -270,6 +310,7 @@ bool MergeCommand::Execute(bool showMessages)
         }
         if (cancel.IsCancelled()) {
             m_arrErrors.Add(kCanceledByUserText);
+            m_bCancelled = true;
             return false;
         }
         if (!PathExists(path)) {
@@ -288,18 +329,20 @@ bool MergeCommand::Execute(bool showMessages)
                     continue;
                 if (cancel.IsCancelled()) {
                     m_arrErrors.Add(kCanceledByUserText);
+                    m_bCancelled = true;
                     return false;
                 }
+                runFiles.AddInput(file);
                 std::unique_ptr<CAcrobatDoc> document;
                 CString reason;
                 if (!IsUsableInput(file, extensions, nullptr, &document, &reason)) {
                     // A folder's inputs are its PDF files and the files the
                     // host converts; other files are not merged.
-                    const CString version = GetOtherPdfVersion(file);
+                    const CString header = DescribeOtherPdfHeader(file);
                     if (IsPdfFile(file))
                         leaveOutUnusable(file, reason);
-                    else if (!version.IsEmpty())
-                        leaveOutOtherVersion(file, version);
+                    else if (!header.IsEmpty())
+                        leaveOutOtherVersion(file, header);
                     continue;
                 }
                 CCombineEntry copy = input;
@@ -307,7 +350,7 @@ bool MergeCommand::Execute(bool showMessages)
                 if (!IsPdfFile(file)) {
                     CString saved;
                     int pages = 0;
-                    if (!ConvertToPdfFile(file, *this, saved, pages)) {
+                    if (!ConvertToPdfFile(file, *this, runFiles, saved, pages)) {
                         leaveOutUnconverted(file);
                         continue;
                     }
@@ -323,7 +366,7 @@ bool MergeCommand::Execute(bool showMessages)
                 copy.m_strSourceFolder = path;
                 if (copy.m_nNumPagesPerInsert < 1)
                     copy.m_nNumPagesPerInsert = blockSize;
-                keepOpened(document, file);
+                keepOpened(document, file, copy);
                 take(file, copy);
             }
         } else if (IsPdfFile(path)) {
@@ -336,17 +379,17 @@ bool MergeCommand::Execute(bool showMessages)
             CCombineEntry copy = input;
             if (copy.m_nNumPagesPerInsert < 1)
                 copy.m_nNumPagesPerInsert = blockSize;
-            keepOpened(document, path);
+            keepOpened(document, path, copy);
             take(path, copy);
         } else {
-            const CString version = GetOtherPdfVersion(path);
-            if (!version.IsEmpty()) {
-                leaveOutOtherVersion(path, version);
+            const CString header = DescribeOtherPdfHeader(path);
+            if (!header.IsEmpty()) {
+                leaveOutOtherVersion(path, header);
                 continue;
             }
             CString saved;
             int pages = 0;
-            if (!ConvertToPdfFile(path, *this, saved, pages)) {
+            if (!ConvertToPdfFile(path, *this, runFiles, saved, pages)) {
                 leaveOutUnconverted(path);
                 continue;
             }
@@ -379,8 +422,12 @@ bool MergeCommand::Execute(bool showMessages)
         return false;
     }
 
+    const host::ASErrorCode errorBeforeMerge = host::Core::CurrentErrorCode();
     const bool merged = document.MergeDocuments(m_nMergeMode, 0, working, m_bPadToEvenPages, m_bDuplicatePages,
                                                 m_nBookmarksFitType, &opened, &checkedPageCounts);
+    // The merge raised the cancel: the cancel stopped it.
+    const host::ASErrorCode errorAfterMerge = host::Core::CurrentErrorCode();
+    const bool cancelled = !merged && errorAfterMerge != errorBeforeMerge && IsCanceledByUser(errorAfterMerge);
     opened.clear();
     tally();
     // The PDF files made from other inputs have given their pages.
@@ -392,13 +439,13 @@ bool MergeCommand::Execute(bool showMessages)
         if (IsBookmarkNotNull(root))
             OpenAllBookmarks(root, false);
     });
-    document.DeletePlaceholderPage(0);
+    document.DeletePages(0, 0);
     const int pageCount = document.GetNumPages();
     m_arrErrors.Append(document.GetErrors());
 
     if (!merged || pageCount < 1) {
         // A cancelled merge says so (among its errors), whatever it holds.
-        const bool cancelled = !merged && cancel.IsCancelled();
+        m_bCancelled = cancelled;
         if (merged)
             messages.Show("An error occurred during document merging. Some input parameters may be invalid. "
                           "Please verify input page numbers.");
@@ -430,15 +477,21 @@ bool MergeCommand::Execute(bool showMessages)
     bool saved = false;
     bool saveFailed = false;
     if (saves) {
-        const host::ASErrorCode errorBefore = host::Core::CurrentErrorCode();
-        saved = document.Save(m_strOutputFilePath);
+        // The output replaces a file that was there before the run, or a
+        // link (never what it leads to), never a file of the run.
+        runFiles.Unreserve(m_strOutputFilePath);
+        const CRunFiles::Claim claim = runFiles.ClaimOf(m_strOutputFilePath);
+        CString reason;
+        if (CRunFiles::MayTake(claim, true)) {
+            CString path = m_strOutputFilePath;
+            saved = document.SaveToNewFile(path, true, &reason);
+            if (saved)
+                runFiles.AddWritten(path);
+        } else {
+            reason = m_strOutputFilePath + " is " + CRunFiles::Describe(claim) + ", which the merge does not replace";
+        }
         if (!saved) {
             saveFailed = true;
-            // The host's reason, when the save raised one.
-            CString reason;
-            const host::ASErrorCode error = host::Core::CurrentErrorCode();
-            if (error != errorBefore && host::IsErrorCode(error))
-                GetHostErrorText(reason);
             CString text;
             text.Format("An error occurred while saving output document to:\n %s", m_strOutputFilePath.GetString());
             messages.Show(text);

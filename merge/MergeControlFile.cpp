@@ -1,7 +1,5 @@
 #include "MergeControlFile.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "CSVReader.h"
@@ -9,7 +7,9 @@
 #include "HTMLReportFile.h"
 #include "HostFileSystem.h"
 #include "MergeOutputPaths.h"
+#include "NumericHelpers.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ProgressMonitorWrapper.h"
 #include "ShellHelpers.h"
 #include "StringHelpers.h"
@@ -67,19 +67,18 @@ CString DeclaredFolder(const CLoadState& state, const CString& value)
 namespace {
 
 // A decimal number (white space and a sign before it allowed) at the
-// cursor, which moves past it; false when there is none or it lies beyond
-// the page numbers an int holds.
+// cursor, which moves past it, within the page numbers a setting gives
+// (ClampSettingNumber); false when there is none.
 bool ReadPageNumber(const char*& cursor, int& number)
 {
     const char* start = cursor;
     while (*start == ' ' || *start == '\t')
         ++start;
     char* end = nullptr;
-    errno = 0;
-    const long value = strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || value > INT_MAX || value <= INT_MIN)
+    const long long value = strtoll(start, &end, 10);
+    if (end == start)
         return false;
-    number = static_cast<int>(value);
+    number = ClampSettingNumber(value);
     cursor = end;
     return true;
 }
@@ -216,7 +215,9 @@ bool CMergeControlFile::Load(LPCSTR path)
                 } else if (field.Left(1) == ">") {
                     CString name = field.Mid(1);
                     name.Trim();
-                    job.m_strOutputFilePath = IsAbsolutePath(name) ? name : state.outputFolder + name;
+                    // A name in any absolute form lands inside the output
+                    // folder, as a relative one does.
+                    job.m_strOutputFilePath = LandInsideFolder(state.outputFolder, name, true);
                 } else if (!field.IsEmpty()) {
                     if (job.m_arrInputFiles.GetSize() >= kMaxInputsPerJob) {
                         CString text;
@@ -277,7 +278,13 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_bCancelled = false;
     m_strFirstFailure.Empty();
     m_LeftOutInputs.Clear();
+    m_arrWrittenOutputs.RemoveAll();
 
+    // Every job's inputs are inputs of the run: no output replaces one.
+    m_runFiles = CRunFiles();
+    for (INT_PTR i = 0; i < m_arrCommands.GetSize(); ++i)
+        for (INT_PTR k = 0; k < m_arrCommands[i].m_arrInputFiles.GetSize(); ++k)
+            m_runFiles.AddInput(m_arrCommands[i].m_arrInputFiles[k].m_strInputDocument);
     CHTMLReportFile report;
     if (m_bCreateReport) {
         if (m_strReportFolder.IsEmpty())
@@ -286,8 +293,9 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         CreateParentFolder(m_strReportFilePath);
         MakeNameUniqueOnDisk(m_strReportFilePath);
         // A report that cannot be created leaves the run without one.
-        (void)report.Open(m_strReportFilePath, "Merge Files Using Control File",
-                          "Merge Files Using Control File Processing Report");
+        if (report.Open(m_strReportFilePath, "Merge Files Using Control File",
+                        "Merge Files Using Control File Processing Report"))
+            m_runFiles.AddWritten(m_strReportFilePath);
     }
     for (INT_PTR i = 0; i < m_arrLoadProblems.GetSize(); ++i)
         report.WriteError(m_arrLoadProblems[i]);
@@ -311,8 +319,14 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         }
         const bool merged = RunJob(i, report);
         m_LeftOutInputs.Add(m_arrCommands[i].m_LeftOutInputs);
+        if (m_arrCommands[i].m_bCancelled) {
+            report.WriteParagraph("Processing has been canceled by the user");
+            m_bCancelled = true;
+            break;
+        }
         if (merged) {
             ++m_nNumMerged;
+            m_arrWrittenOutputs.Add(m_arrCommands[i].DescribeWritten());
         } else {
             ++m_nNumFailed;
             if (m_strFirstFailure.IsEmpty()) {
@@ -352,9 +366,8 @@ bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
     }
     report.WriteOrderedList(inputs);
 
-    if (m_bAvoidOverwrite)
-        MakeNameUniqueOnDiskParenthesized(job.m_strOutputFilePath);
-    if (!CheckOutputPath(job, job.m_arrErrors)) {
+    if (!TakeOutputName(job, m_runFiles, !m_bAvoidOverwrite, job.m_arrErrors) ||
+        !CheckOutputPath(job, job.m_arrErrors)) {
         text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());
         report.WriteError(text);
         report.WriteUnorderedList(job.m_arrErrors);

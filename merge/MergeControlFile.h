@@ -26,6 +26,7 @@
 #pragma once
 
 #include "MergeCommand.h"
+#include "RunFiles.h"
 
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -50,8 +51,9 @@ public:
     // (the jobs stay as they were) or no line made a job.
     bool Load(LPCSTR path);
     // Runs every job in order and writes the processing report (with
-    // CreateReport). A cancel on the monitor stops before the next job.
-    // False only when there is no job.
+    // CreateReport). A cancel on the monitor stops before the next job; a
+    // job whose merge is cancelled stops the run. False only when there is
+    // no job.
     bool Run(CProgressMonitorWrapper* monitor);
 
     INT_PTR GetCount() const { return m_arrCommands.GetSize(); }
@@ -60,8 +62,11 @@ public:
     // Outputs merged and jobs that failed in the last run.
     int GetNumMerged() const { return m_nNumMerged; }
     int GetNumFailed() const { return m_nNumFailed; }
-    // The last run stopped at a cancel before its last job.
+    // The last run stopped at a cancel before or in its last job.
     bool WasCancelled() const { return m_bCancelled; }
+    // Each output the last run wrote, "OUTPUT: N page(s) from M input
+    // document(s)".
+    const CStringArray& GetWrittenOutputs() const { return m_arrWrittenOutputs; }
     // The first failed job of the last run, "output: why" on one line;
     // empty when none failed.
     const CString& DescribeFirstFailure() const { return m_strFirstFailure; }
@@ -81,16 +86,20 @@ private:
     bool RunJob(INT_PTR index, class CHTMLReportFile& report);
 
     CArray<MergeCommand> m_arrCommands;
+    // The account of the files of the run (RunFiles.h).
+    CRunFiles m_runFiles;
     CStringArray m_arrLoadProblems;
     int m_nNumMerged = 0;
     int m_nNumFailed = 0;
     bool m_bCancelled = false;
     CString m_strFirstFailure;
     CLeftOutInputs m_LeftOutInputs;
+    CStringArray m_arrWrittenOutputs;
 };
 
 // "N-M": first index N - 1, last index M - 1, true. "N": N - 1 and -1 (to
 // the end); nothing: 0 and -1; both false. A number below 1 gives a first
 // index below 0, which the merge takes as an empty range (the input adds
-// no page, and says so); numbers beyond the int range count as absent.
+// no page, and says so); numbers beyond 1,000,000,000 either way are read
+// as that limit (ClampSettingNumber).
 bool ParsePageRangeText(LPCSTR text, int& nFirstIndex, int& nLastIndex);

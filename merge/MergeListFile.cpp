@@ -8,6 +8,7 @@
 #include "HostFileSystem.h"
 #include "MergeCommand.h"
 #include "MergeOutputPaths.h"
+#include "NumericHelpers.h"
 #include "PathText.h"
 #include "SameFile.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 // Indents beyond this level are read as it.
 const int kMaxIndent = 100;
-// Page numbers beyond this are read as it.
-const long kMaxPageNumber = 1000000000L;
 
 const char* const kHeader[] = {
     "| Morvantis Plug-in / Document Merging / Comma Delimited Text Export & Import",
@@ -340,13 +339,13 @@ bool CMergeListFile::Import(LPCSTR path, CArray<CCombineEntry>& entries, CArray<
                         entry.m_nLastPage = -1;
                         ++number;
                     } else {
-                        entry.m_nStartPage = static_cast<int>(LeadingNumber(field.text, kMaxPageNumber)) - 1;
+                        entry.m_nStartPage = static_cast<int>(LeadingNumber(field.text, kMaxSettingNumber)) - 1;
                     }
                 } else if (number == 3) {
                     if (all)
                         entry.m_nLastPage = -1;
                     else
-                        entry.m_nLastPage = static_cast<int>(LeadingNumber(field.text, kMaxPageNumber)) - 1;
+                        entry.m_nLastPage = static_cast<int>(LeadingNumber(field.text, kMaxSettingNumber)) - 1;
                 } else if (number == 4) {
                     entry.m_strBookmarkTitle = field.text;
                 } else {

@@ -7,6 +7,7 @@
 #include "MergeOutputPaths.h"
 #include "MessagePumps.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
@@ -57,29 +58,38 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
 }
 
 bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
-                               bool bOpenInViewer, LPCSTR inputsLabel)
+                               bool bOpenInViewer, LPCSTR inputsLabel, CRunFiles* pRunFiles)
 {
     if (path == nullptr || *path == '\0')
+        return false;
+    CString target = path;
+    CString reason;
+    if (pRunFiles != nullptr && !pRunFiles->TakeName(target, CRunFiles::Numbering::Underscore, true, reason))
         return false;
     // Never written through a link: the page replaces what is at the path
     // (a link itself, never its target) once complete, and the PDF is a new
     // file.
     CBestEffortTextFile file;
-    if (!file.OpenNew(path, true))
+    if (!file.OpenNew(target, true))
         return false;
     file.Write(MakeProcessingCoverPageHtml(heading, inputs, outputFolder, inputsLabel));
     if (!file.Close())
         return false;
     const CString htmlPath = file.GetPath();
+    if (pRunFiles != nullptr)
+        pRunFiles->AddWritten(htmlPath);
     CAcrobatDoc document;
     CStringArray noSkippedExtensions;
     if (!document.OpenOrConvertToPDF(htmlPath, "txt", noSkippedExtensions) || document.GetNumPages() < 1)
         return false;
     CString pdfPath = htmlPath;
     ChangeFileExtension(pdfPath, "pdf");
-    MakeNameUniqueOnDisk(pdfPath);
+    if (pRunFiles == nullptr || !pRunFiles->TakeName(pdfPath, CRunFiles::Numbering::Underscore, false, reason))
+        MakeNameUniqueOnDisk(pdfPath);
     if (!document.SaveToNewFile(pdfPath, false))
         return false;
+    if (pRunFiles != nullptr)
+        pRunFiles->AddWritten(pdfPath);
     if (bOpenInViewer) {
         document.Close();
         OpenFileInViewer(pdfPath);
@@ -88,12 +98,14 @@ bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& 
     return true;
 }
 
-bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, LPCSTR path, LPCSTR heading, bool bOpenInViewer)
+bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, LPCSTR path, LPCSTR heading, bool bOpenInViewer,
+                             CRunFiles* pRunFiles)
 {
     if (path == nullptr || *path == '\0')
         return false;
     CString outputFolder = settings.GetOutputFolder();
     if (outputFolder.IsEmpty())
         outputFolder = DefaultOutputFolder();
-    return CreateProcessingCoverPage(path, heading, settings.m_arrInputFolders, outputFolder, bOpenInViewer);
+    return CreateProcessingCoverPage(path, heading, settings.m_arrInputFolders, outputFolder, bOpenInViewer,
+                                     "Input File(s)/Folder(s):", pRunFiles);
 }

@@ -84,6 +84,16 @@ bool HasPdfHeader(const std::string& path)
     return got > 0 && std::string(head, static_cast<size_t>(got)).find("%PDF-") != std::string::npos;
 }
 
+// Why an e-mail message file (".msg") is no document to open; empty for
+// another file.
+std::string MessageFileReason(const std::string& path)
+{
+    if (Lower(Extension(path)) != "msg")
+        return std::string();
+    return "an e-mail message file does not open as a document: messages are read as attachments of a PDF, which "
+           "an extraction expands";
+}
+
 // Opens a PDF file, or converts an image or text file; a document the store
 // owns. Throws host::HostError or fills the error.
 host::PDDoc OpenInput(const std::string& path, std::string& error)
@@ -91,11 +101,15 @@ host::PDDoc OpenInput(const std::string& path, std::string& error)
     std::string extension = Lower(Extension(path));
     if (extension == "pdf" || HasPdfHeader(path))
         return Documents().Add(OpenDocumentFile(path, true));
+    if (!MessageFileReason(path).empty()) {
+        error = MessageFileReason(path);
+        return host::PDDoc{};
+    }
     static const char* const kImages[] = {"jpg", "jpeg", "jpe", "png", "tif", "tiff"};
     bool image = std::find(std::begin(kImages), std::end(kImages), extension) != std::end(kImages);
     bool text = extension == "txt" || extension == "text";
     if (!image && !text) {
-        error = path + ": not a PDF file, and no conversion takes \"" + extension + "\" files";
+        error = "not a PDF file, and no conversion takes \"" + extension + "\" files";
         return host::PDDoc{};
     }
     std::unique_ptr<Document> doc = image ? ConvertImageToPdf(path, &CheckCancel, error)
@@ -140,6 +154,22 @@ host::ASCab MakeInputs(host::PDDoc doc, const std::string& path)
     return inputs;
 }
 
+// The files of a batch run, for each command of the run: "Inputs" holds
+// their paths as texts "0", "1", ..., under the command's "RunFiles".
+host::ASCab MakeRunFiles(const std::vector<std::string>& files)
+{
+    CabinetStore& cabinets = CurrentHost().cabinets;
+    host::ASCab list = cabinets.New();
+    for (size_t i = 0; i < files.size(); ++i)
+        cabinets.Put(list, std::to_string(i), TextEntry(files[i]));
+    host::ASCab runFiles = cabinets.New();
+    CabEntry inputs;
+    inputs.type = host::kCabCabinet;
+    inputs.cab = list;
+    cabinets.Put(runFiles, "Inputs", std::move(inputs));
+    return runFiles;
+}
+
 bool ReadCabinetFile(const std::string& path, host::ASCab& cab, std::string& error)
 {
     std::string text;
@@ -175,15 +205,23 @@ uint16_t CallOptional(bool present, F&& call)
 }
 
 // The status of a command the plug-in ran for a person: what the plug-in
-// reported it came to (nothing reported reads as done).
+// reported it came to. A cancel asked for while the command ran counts only
+// when it stopped the work: the plug-in says so, or, reporting nothing, it
+// saw the cancel in a check; otherwise nothing reported reads as done. A
+// cancel without the plug-in's reason gives the host's.
 RunResult TakePlugInOutcome(const std::string& name, std::string& error)
 {
-    const win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+    win32::OutcomeRecord record = win32::CommandOutcome::Instance().Take();
+    if (record.outcome == win32::Outcome::Unset && WasCancelSeen())
+        record.outcome = win32::Outcome::Cancelled;
     switch (record.outcome) {
     case win32::Outcome::Unset:
     case win32::Outcome::Done:
         return RunResult::Succeeded;
     case win32::Outcome::Cancelled:
+        if (record.reason.empty())
+            record.reason = CancelReason();
+        break;
     case win32::Outcome::Failed:
     case win32::Outcome::BadInput:
         break;
@@ -260,14 +298,15 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
         }
     }
     host::AVDoc front{};
-    try {
-        // The first file goes in front: it opens last.
-        for (auto it = files.rbegin(); it != files.rend(); ++it)
+    // The first file goes in front: it opens last.
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        try {
             front = OpenFileInView(*it, true);
-    } catch (const host::HostError& failure) {
-        CloseAllViews();
-        error = failure.what();
-        return RunResult::BadInput;
+        } catch (const host::HostError& failure) {
+            CloseAllViews();
+            error = MessageFileReason(*it).empty() ? failure.what() : *it + ": " + MessageFileReason(*it);
+            return RunResult::BadInput;
+        }
     }
     if (m_hasSelection && !SelectTextInActiveView(m_selectionPage, m_selection)) {
         CloseAllViews();
@@ -280,9 +319,6 @@ RunResult Application::RunMenuItem(const std::string& name, const std::vector<st
         result = RunResult::Failed;
     } else if (!ExecuteCommand(procs, error)) {
         error = "\"" + name + "\": " + error;
-        result = RunResult::Failed;
-    } else if (IsCancelRequested()) {
-        error = "\"" + name + "\": cancelled";
         result = RunResult::Failed;
     } else {
         result = TakePlugInOutcome(name, error);
@@ -370,10 +406,18 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             batch::Release(command);
             return RunResult::Failed;
         }
+        // Every command of the run knows its files, so that no output of
+        // one file replaces another file of the run.
+        if (!files.empty())
+            batch::PutCab(command, "RunFiles", MakeRunFiles(files));
         // Without files the command runs once on a new empty document, as a
         // sequence whose commands make their own documents would.
         const std::vector<std::string> runs = files.empty() ? std::vector<std::string>{std::string()} : files;
         for (const std::string& file : runs) {
+            // A cancel that came after the last check of a file's work left
+            // that file done; it stops the files after it.
+            if (!cancelled && IsCancelRequested())
+                cancelled = CheckCancel();
             if (cancelled || !badParams.empty()) {
                 WriteBatchLine(file, "skipped");
                 continue;
@@ -387,7 +431,7 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             }
             if (host::IsNull(doc)) {
                 TakeLeftOutPages();
-                cancelled = IsCancelRequested();
+                cancelled = WasCancelSeen();
                 WriteBatchLine(file, cancelled ? "cancelled" : "error " + win32::JsonQuote(reason));
                 if (!cancelled && firstFailure.empty())
                     firstFailure = file + ": " + reason;
@@ -423,10 +467,13 @@ RunResult Application::RunBatchCommand(const std::string& name, const std::strin
             // The file's own pages go by their numbers, another document's
             // by its path too.
             const std::string leftOut = LeftOutPagesReason(TakeLeftOutPages(), file);
-            if (status == host::kCommandDone && !IsCancelRequested() && leftOut.empty()) {
+            // The command's status says what was done: a cancel counts when
+            // the command ended cancelled, or ended unfinished after a check
+            // saw the cancel.
+            if (status == host::kCommandDone && leftOut.empty()) {
                 ++done;
                 WriteBatchLine(file, "done");
-            } else if (status == host::kCommandCancelled || IsCancelRequested()) {
+            } else if (status == host::kCommandCancelled || (status != host::kCommandDone && WasCancelSeen())) {
                 cancelled = true;
                 WriteBatchLine(file, "cancelled");
             } else {

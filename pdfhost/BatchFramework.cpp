@@ -469,6 +469,11 @@ void GetProps(host::AVCommand command, host::ASCab props)
     put("Title", text(found.handler->name));
 }
 
+void PutCab(host::AVCommand command, const char* key, host::ASCab cab)
+{
+    pdfhost::PutCab(command, key, cab);
+}
+
 int16_t SetInputs(host::AVCommand command, host::ASCab inputs)
 {
     Command& found = Get(command);

@@ -177,7 +177,7 @@ int32_t Outcome(bool ok, host::AVConversionStatus* status, const std::string& er
 {
     if (ok)
         return host::kConversionSuccess;
-    if (IsCancelRequested())
+    if (WasCancelSeen())
         return host::kConversionCancelled;
     ReportFailure(status, error);
     return host::kConversionFailed;

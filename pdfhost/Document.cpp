@@ -1,5 +1,6 @@
 #include "internal/Document.h"
 
+#include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
 
@@ -154,6 +155,20 @@ pdf_obj* Document::IndirectRef(int num)
 
 // --- Page tree ---------------------------------------------------------------
 
+void Document::CheckFileUnchanged()
+{
+    fz_stream* file = m_pdf->file;
+    if (FileStreamChanged(file))
+        Raise(host::kErrFileIO,
+              FileStreamPath(file) + ": the file changed since it was opened, so its pages cannot be read");
+}
+
+void Document::RaiseBadPage(const std::string& detail)
+{
+    CheckFileUnchanged();
+    Raise(host::kErrPDFBadPage, detail);
+}
+
 int Document::PageCount()
 {
     fz_context* ctx = MuCtx();
@@ -166,8 +181,7 @@ pdf_obj* Document::PageObject(int index)
 {
     int count = PageCount();
     if (index < 0 || index >= count)
-        Raise(host::kErrPDFBadPage, "page index " + std::to_string(index) + " of a document of " +
-                                        std::to_string(count) + " pages");
+        RaiseBadPage("page index " + std::to_string(index) + " of a document of " + std::to_string(count) + " pages");
     // The engine walks the tree from its root on every lookup; a document of
     // thousands of pages looked up once per page would pay that each time.
     if (PageMapReady(count))

@@ -22,6 +22,8 @@ namespace pdfhost {
 namespace {
 
 volatile std::sig_atomic_t g_cancelRequested = 0;
+// Set with the request when the progress display's Cancel made it.
+volatile std::sig_atomic_t g_cancelledOnDisplay = 0;
 
 constexpr int kStatusTextId = 1001;
 constexpr int kProgressBarId = 1002;
@@ -70,6 +72,7 @@ public:
             return;
         m_visible = false;
         m_result = win32::UiCancel;
+        g_cancelledOnDisplay = 1;
         RequestCancel();
     }
 
@@ -201,6 +204,7 @@ bool IsCancelRequested()
 void ClearCancel()
 {
     g_cancelRequested = 0;
+    g_cancelledOnDisplay = 0;
     if (CurrentHostOrNull() != nullptr)
         Area<ProgressState>().cancelReported = false;
 }
@@ -216,6 +220,18 @@ bool CheckCancel()
         win32::Transcript::Instance().Write("CANCEL");
     }
     return true;
+}
+
+bool WasCancelSeen()
+{
+    return IsCancelRequested() && CurrentHostOrNull() != nullptr && Area<ProgressState>().cancelReported;
+}
+
+std::string CancelReason()
+{
+    if (!IsCancelRequested())
+        return std::string();
+    return g_cancelledOnDisplay != 0 ? "Cancel was pressed in the progress display" : "interrupted";
 }
 
 host::HostProgressMonitor* HostProgressMonitorRecord()

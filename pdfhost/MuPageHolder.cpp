@@ -8,8 +8,8 @@ MuPageHolder::MuPageHolder(Document& doc, int index)
 {
     int count = doc.PageCount();
     if (index < 0 || index >= count)
-        Raise(host::kErrPDFBadPage, "page index " + std::to_string(index) + " of a document of " +
-                                        std::to_string(count) + " pages");
+        doc.RaiseBadPage("page index " + std::to_string(index) + " of a document of " + std::to_string(count) +
+                         " pages");
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
     pdf_page* page = nullptr;

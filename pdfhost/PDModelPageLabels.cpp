@@ -22,8 +22,8 @@ void NeedPage(Document& doc, int32_t pageIndex, const char* operation)
 {
     int count = doc.PageCount();
     if (pageIndex < 0 || pageIndex >= count)
-        Raise(host::kErrPDFBadPage, std::string(operation) + ": page index " + std::to_string(pageIndex) +
-                                        " of a document of " + std::to_string(count) + " pages");
+        doc.RaiseBadPage(std::string(operation) + ": page index " + std::to_string(pageIndex) + " of a document of " +
+                         std::to_string(count) + " pages");
 }
 
 host::PDPageLabel PageLabelNew(host::PDDoc handle, host::ASAtom style, const char* prefix, int32_t prefixLength,

@@ -157,6 +157,9 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
     });
     doc.PageTreeChanged();
     InsertPageObject(doc, at, page.Get());
+    PageLabelRanges labels(doc);
+    if (labels.PageMoved(pageIndex, at, count))
+        labels.Write();
 }
 
 // The engine takes an object it cannot read as null: pages copied from a
@@ -164,10 +167,7 @@ void DocMovePage(host::PDDoc handle, int32_t afterPage, int32_t pageIndex)
 // before and after the copy.
 void CheckSourceFile(Document& source)
 {
-    fz_stream* file = source.Pdf()->file;
-    if (FileStreamChanged(file))
-        Raise(host::kErrFileIO,
-              FileStreamPath(file) + ": the file changed since it was opened, so its pages cannot be read");
+    source.CheckFileUnchanged();
 }
 
 void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHandle, int32_t start, int32_t count,
@@ -181,11 +181,12 @@ void DocInsertPages(host::PDDoc handle, int32_t afterPage, host::PDDoc sourceHan
     int at = InsertionIndex("DocInsertPages", afterPage, target.PageCount());
     if (count <= 0)
         return;
+    // A source cut short counts fewer pages: its change is the reason.
+    CheckSourceFile(source);
     if (start < 0 || start >= sourceCount)
         RaiseBadParameter("DocInsertPages", "first page " + std::to_string(start) + " of a source of " +
                                                 std::to_string(sourceCount) + " pages");
     count = std::min(count, sourceCount - start);
-    CheckSourceFile(source);
     // Pages of a linearised document go, as a rule, into documents saved
     // linearised too: the linearizer's module starts loading in the
     // background while they are assembled. A document only read (its

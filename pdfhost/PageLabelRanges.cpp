@@ -250,6 +250,75 @@ bool PageLabelRanges::PagesDeleted(int first, int count, int oldCount)
     return true;
 }
 
+MuObj PageLabelRanges::Shown(int pageIndex) const
+{
+    int key = 0;
+    pdf_obj* range = RangeAt(pageIndex, &key);
+    return range != nullptr ? Continued(range, pageIndex - key) : Decimal(static_cast<long long>(pageIndex) + 1);
+}
+
+void PageLabelRanges::ShiftKeys(int first, int last, int delta)
+{
+    // Keys keep their order: moved one by one from the end they move towards.
+    auto shift = [&](int key) {
+        auto node = m_ranges.extract(key);
+        node.key() = key + delta;
+        m_ranges.insert(std::move(node));
+    };
+    std::vector<int> keys;
+    for (auto it = m_ranges.lower_bound(first); it != m_ranges.end() && it->first <= last; ++it)
+        keys.push_back(it->first);
+    if (delta > 0)
+        std::for_each(keys.rbegin(), keys.rend(), shift);
+    else
+        std::for_each(keys.begin(), keys.end(), shift);
+}
+
+bool PageLabelRanges::PageMoved(int from, int to, int count)
+{
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count || m_ranges.empty())
+        return false;
+    // What the moved page shows, and what the two pages show that will
+    // stand after it and after the gap it leaves (indexes before and after
+    // the move). Every other page keeps its place in its range.
+    MuObj moved = Shown(from);
+    const int afterGap = from + 1 < count ? from + 1 : -1;
+    const int afterMoved = to < from ? to : (to + 1 < count ? to + 1 : -1);
+    MuObj gapLabel = afterGap >= 0 ? Shown(afterGap) : MuObj();
+    MuObj movedLabel = afterMoved >= 0 ? Shown(afterMoved) : MuObj();
+
+    m_ranges.erase(from);
+    if (from < to)
+        ShiftKeys(from + 1, to, -1);
+    else
+        ShiftKeys(to, from - 1, 1);
+    std::vector<int> set;
+    if (gapLabel) {
+        const int at = from < to ? from : from + 1;
+        m_ranges[at] = std::move(gapLabel);
+        set.push_back(at);
+    }
+    m_ranges[to] = std::move(moved);
+    set.push_back(to);
+    if (movedLabel) {
+        m_ranges[to + 1] = std::move(movedLabel);
+        set.push_back(to + 1);
+    }
+    // A range set here, or the one after it, may only go on from the one
+    // before it.
+    std::sort(set.begin(), set.end());
+    for (int key : set) {
+        auto it = m_ranges.find(key);
+        for (int k = 0; k < 2 && it != m_ranges.end(); ++k) {
+            if (it->first > 0 && Continues(it->first, it->second.Get()))
+                it = m_ranges.erase(it);
+            else
+                ++it;
+        }
+    }
+    return true;
+}
+
 void PageLabelRanges::Write()
 {
     pdf_obj* catalog = CatalogOf(m_doc);

@@ -2,6 +2,7 @@
 
 #include "AcrobatPage.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@ namespace {
 
 // "%PDF-" and a version: a major version of 1 or 2 and its dot.
 const char kPdfSignature[] = "%PDF-";
-const int kPdfSignatureLength = 7;
 
 bool IsPdfSignature(const char* bytes)
 {
@@ -301,19 +301,37 @@ std::string ReadFileHead(LPCSTR path, UINT count)
 
 bool IsPdfFile(LPCSTR path)
 {
-    const std::string head = ReadFileHead(path, kPdfSignatureLength);
-    return head.size() == static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data());
+    const std::string head = ReadFileHead(path, static_cast<UINT>(kPdfHeadLength));
+    return IsPdfHead(head.data(), head.size());
 }
 
-CString GetOtherPdfVersion(LPCSTR path)
+bool IsPdfHead(const char* bytes, size_t count)
 {
-    const std::string head = ReadFileHead(path, kPdfSignatureLength + 1);
-    if (head.size() < 6 || head.compare(0, 5, kPdfSignature) != 0 ||
-        (head.size() >= static_cast<size_t>(kPdfSignatureLength) && IsPdfSignature(head.data())))
+    return bytes != nullptr && count >= kPdfHeadLength && IsPdfSignature(bytes);
+}
+
+CString DescribeOtherPdfHeader(LPCSTR path)
+{
+    // Enough for "%PDF-" and a version of a few digits, with the byte after.
+    const std::string head = ReadFileHead(path, 24);
+    if (head.size() < 5 || head.compare(0, 5, kPdfSignature) != 0 ||
+        (head.size() >= kPdfHeadLength && IsPdfSignature(head.data())))
         return CString();
-    CString version(head.data() + 5, static_cast<int>(head.size()) - 5);
-    version.Trim();
-    return version;
+    // A version is digits, a dot and digits, ended by the header's end of
+    // line, a space or a comment; anything else is not shown.
+    size_t end = 5;
+    while (end < head.size() && std::isdigit(static_cast<unsigned char>(head[end])))
+        ++end;
+    bool version = end > 5 && end < head.size() && head[end] == '.';
+    if (version) {
+        const size_t minor = ++end;
+        while (end < head.size() && std::isdigit(static_cast<unsigned char>(head[end])))
+            ++end;
+        version = end > minor && (end == head.size() || std::strchr(" \t\r\n%", head[end]) != nullptr);
+    }
+    if (!version)
+        return "headed \"%PDF-\" without a version number";
+    return "a PDF of version " + CString(head.data() + 5, static_cast<int>(end) - 5);
 }
 
 host::CosObj GetActionDictEntry(host::PDAction action, LPCSTR key)

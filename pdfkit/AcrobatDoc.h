@@ -216,18 +216,15 @@ public:
                              host::HostProgressMonitor* monitor = nullptr);
     // Deletes pages first .. last inclusive.
     bool DeletePages(int nFirstPage, int nLastPage);
-    // Deletes a page that only stood in for the pages after it (the new
-    // document of a merge): a label range that starts at that page and runs
-    // on over the next starts again there, numbered as it was, so the pages
-    // after it read as they would have without it.
-    bool DeletePlaceholderPage(int nPageIndex);
-    // Moves the page just after the page given (-1: to the front).
+    // Moves the page just after the page given (-1: to the front); in a
+    // document with page labels it takes its label along.
     bool MovePage(int nAfterPage, int nPageIndex);
     // Reverses pages first .. last; false unless first >= 0 and last < the
     // page count; a range of one page (or first >= last) changes nothing.
     bool ReversePageRange(int nFirstPage, int nLastPage);
     // Inserts after the page a copy of the source page: its size, rotation,
-    // transition, duration, content and annotations.
+    // transition, duration, content and annotations, and in a document with
+    // page labels its label.
     bool DuplicatePage(int nAfterPage, int nSourcePage);
     // Removes every link and file-attachment annotation of every page. True
     // without a document.
@@ -352,6 +349,24 @@ public:
     bool FindPageByNamedDestination(LPCSTR name, int& nPageIndex);
     // A label range of the text (no numbering) starting at the page.
     bool SetPageLabel(int nPageIndex, LPCSTR label);
+
+    // Page labels page by page. A page no label range covers shows its page
+    // number. Each is false without a document or on a host error.
+    //
+    // Whether a label range covers any page.
+    bool HasPageLabels();
+    // Gives a first page without a label range a decimal range numbered
+    // from 1, so the pages read as before while others get labels of their
+    // own; a document whose first page has a range stays as it is.
+    bool StartPageLabels();
+    // The page shows the label page nFromPage shows (its style, prefix and
+    // number), an empty one included, and every other page keeps its own.
+    // Nothing changes in a document without labels.
+    bool CopyPageLabel(int nPageIndex, int nFromPage);
+    // The page alone shows the text as its label (no number); every other
+    // page keeps what it shows, in a document without labels its page
+    // number.
+    bool SetSinglePageLabel(int nPageIndex, LPCSTR label);
 
     // --- Scripts and form fields ---------------------------------------------------
 
@@ -613,12 +628,16 @@ public:
     // its page subset and order; with bPadToEven a blank page after every
     // block with an odd page count; in interleave mode inputs that run short
     // repeat their pages (always with bDuplicatePages, else when their block
-    // exceeds their page count). The runtime fields of the inputs are
-    // written. Every problem goes to the error list (emptied first). An
-    // input that does not open or may not give its pages is skipped; an
-    // input whose pages cannot be taken (its file changed, a host error in
-    // its work) leaves nothing in the document, the merge goes on with the
-    // others and its result is false, since the document lacks that input.
+    // exceeds their page count). When an input has page labels or a cover
+    // page comes in, every page shows the label it has in its input (its
+    // page number there for an input without labels), wherever it ends up;
+    // cover and blank pages show an empty label. The runtime fields of the
+    // inputs are written. Every problem goes to the error list (emptied
+    // first). An input that does not open or may not give its pages is
+    // skipped; an input whose pages cannot be taken (its file changed, a
+    // host error in its work) leaves nothing in the document, the merge goes
+    // on with the others and its result is false, since the document lacks
+    // that input.
     // False also on cancel (the host's cancel procedure, asked between
     // inputs and between pages) and on a host error outside one input's
     // work; the pages merged so far stay.
@@ -629,7 +648,8 @@ public:
     // null the page count of a document the caller opened and closed again
     // after finding that it gives its pages (RequestPagePermission with
     // kPageExtraction granted), -1 where it has none: the first pass takes
-    // that count instead of opening the file (its turn opens it).
+    // that count, and the input's m_bHasPageLabels as the caller set it,
+    // instead of opening the file (its turn opens it).
     bool MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombineEntry>& inputs, bool bPadToEven,
                         bool bDuplicatePages, int nFitType,
                         std::vector<std::unique_ptr<CAcrobatDoc>>* pOpened = nullptr,
@@ -674,10 +694,17 @@ private:
 // True when the file can be read and its first seven bytes are "%PDF-1." or
 // "%PDF-2." (PDF 1.x and 2.x). This is what every command takes for a PDF.
 bool IsPdfFile(LPCSTR path);
-// The version a file's header names when the file begins with "%PDF-" but
-// IsPdfFile refuses it ("3.0" for "%PDF-3.0"): such files claim to be PDF,
-// but of a version no command reads. Empty for any other file.
-CString GetOtherPdfVersion(LPCSTR path);
+// The same test on the first count bytes of a file (false for fewer than
+// seven), for a writer that decides it from the bytes it writes.
+bool IsPdfHead(const char* bytes, size_t count);
+// How many first bytes IsPdfHead looks at.
+const size_t kPdfHeadLength = 7;
+// What the header says of a file that begins with "%PDF-" but that IsPdfFile
+// refuses, in words that follow "is": "a PDF of version 3.0" for "%PDF-3.0",
+// or "headed "%PDF-" without a version number" when no version follows (the
+// bytes that follow are never shown). Such files claim to be PDF, but of a
+// version no command reads. Empty for any other file.
+CString DescribeOtherPdfHeader(LPCSTR path);
 
 // Opens the PDF file in a viewer window; false when the file does not exist
 // or the viewer cannot open it.

@@ -13,6 +13,7 @@
 #include "DocumentUpdateList.h"
 #include "HostText.h"
 #include "NamedDestinations.h"
+#include "NumericHelpers.h"
 #include "host/Host.h"
 #include "mfc/Map.h"
 
@@ -63,6 +64,19 @@ bool ReadPinnedLabel(host::PDDoc doc, int nPageIndex, CPinnedLabel& pinned)
     return true;
 }
 
+// The label the page shows: that of its range, or its page number when no
+// range covers it. True when a range covers it.
+bool ReadShownLabel(host::PDDoc doc, int nPageIndex, CPinnedLabel& pinned)
+{
+    if (ReadPinnedLabel(doc, nPageIndex, pinned))
+        return true;
+    pinned.nPageIndex = nPageIndex;
+    pinned.style = host::Core::AtomFromText("D");
+    pinned.prefix.Empty();
+    pinned.nNumber = nPageIndex + 1;
+    return false;
+}
+
 // A range from the page that gives it the label it read before.
 void RestorePinnedLabel(host::PDDoc doc, int nPageIndex, const CPinnedLabel& pinned)
 {
@@ -73,28 +87,41 @@ void RestorePinnedLabel(host::PDDoc doc, int nPageIndex, const CPinnedLabel& pin
     PD::DocSetPageLabel(doc, nPageIndex, label);
 }
 
-}  // namespace
-
-bool CAcrobatDoc::DeletePlaceholderPage(int nPageIndex)
+// The index of the first page of the range in force at the page; -1 when
+// none covers it.
+int LabelRangeStart(host::PDDoc doc, int nPageIndex)
 {
-    if (!HasDocument())
-        return false;
-    const host::FrameResult result = host::RunInFrame([&] {
-        namespace PD = host::PDModel;
-        auto rangeStart = [&](int nPage) {
-            int32_t first = -1;
-            PD::DocGetPageLabel(m_pdDoc, nPage, &first);
-            return first;
-        };
-        CPinnedLabel pinned;
-        const bool renumber = nPageIndex + 1 < GetNumPages() && rangeStart(nPageIndex) == nPageIndex &&
-                              rangeStart(nPageIndex + 1) == nPageIndex && ReadPinnedLabel(m_pdDoc, nPageIndex, pinned);
-        PD::DocDeletePages(m_pdDoc, nPageIndex, nPageIndex, nullptr, nullptr);
-        if (renumber)
-            RestorePinnedLabel(m_pdDoc, nPageIndex, pinned);
-    });
-    return result.Succeeded();
+    int32_t first = -1;
+    host::PDModel::DocGetPageLabel(doc, nPageIndex, &first);
+    return first;
 }
+
+// A first page no range covers gets a decimal range from 1: the pages up
+// to the first range keep their page numbers.
+void StartLabelsAtFirstPage(host::PDDoc doc)
+{
+    if (LabelRangeStart(doc, 0) >= 0)
+        return;
+    CPinnedLabel number;
+    ReadShownLabel(doc, 0, number);
+    RestorePinnedLabel(doc, 0, number);
+}
+
+// Gives the page the label; the page after it keeps the label it shows (a
+// range set on a page runs on to the next one). Host errors reach the
+// caller's frame.
+void SetLabelOfOnePage(host::PDDoc doc, int nPageIndex, int nPageCount, const CPinnedLabel& label)
+{
+    CPinnedLabel next;
+    const bool keepNext = nPageIndex + 1 < nPageCount && LabelRangeStart(doc, nPageIndex + 1) <= nPageIndex;
+    if (keepNext)
+        ReadShownLabel(doc, nPageIndex + 1, next);
+    RestorePinnedLabel(doc, nPageIndex, label);
+    if (keepNext)
+        RestorePinnedLabel(doc, nPageIndex + 1, next);
+}
+
+}  // namespace
 
 bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors,
                                         const CHostCancelCheck* cancel)
@@ -150,24 +177,15 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                 const int inserted = GetNumPages() - before;
                 if (record.m_nKind == kUpdateReplacePages) {
                     // The inserted pages that have a page standing as far
-                    // after the block take its label; a label set on a page
-                    // runs on to the next range, so the first inserted page
-                    // left as it is gets its own label back.
+                    // after the block take its label, an empty one too.
                     const int count = GetNumPages();
                     const int relabelled = std::max(0, std::min(inserted, count - j - inserted));
-                    CPinnedLabel kept;
-                    const bool keep = relabelled > 0 && relabelled < inserted &&
-                                      ReadPinnedLabel(m_pdDoc, j + relabelled, kept);
                     for (int k = 0; k < relabelled; ++k) {
                         const int newPage = j + k;
                         const int oldPage = newPage + inserted;
-                        CString label;
-                        if (GetPageLabel(oldPage, label))
-                            SetPageLabel(newPage, label);
+                        CopyPageLabel(newPage, oldPage);
                         MovePageReferences(newPage, oldPage);
                     }
-                    if (keep)
-                        RestorePinnedLabel(m_pdDoc, j + relabelled, kept);
                 }
                 if (!InsertPageMapGap(map, j, inserted)) {
                     text.Format("Invalid insertion page number %d (from %s)", record.m_nDestPage,
@@ -241,7 +259,9 @@ bool CAcrobatDoc::ResolvePageReference(LPCSTR reference, int& nPageIndex)
         return FindPageByLabel(reference + 2, nPageIndex);
     if (*reference == '\0' || !((*reference >= '0' && *reference <= '9') || *reference == '-'))
         return false;
-    const int value = std::atoi(reference);
+    // Read wide and bounded: a number beyond any document names no page of
+    // this one, whatever its low bits are.
+    const int value = ClampSettingNumber(std::strtoll(reference, nullptr, 10));
     const int count = GetNumPages();
     if (value >= 1 && value <= count) {
         nPageIndex = value - 1;
@@ -323,6 +343,59 @@ bool CAcrobatDoc::SetPageLabel(int nPageIndex, LPCSTR label)
         host::PDPageLabel pageLabel = host::PDModel::PageLabelNew(
             m_pdDoc, host::Core::AtomFromText("None"), text, static_cast<int32_t>(std::strlen(text)), 1);
         host::PDModel::DocSetPageLabel(m_pdDoc, nPageIndex, pageLabel);
+    });
+    return result.Succeeded();
+}
+
+bool CAcrobatDoc::HasPageLabels()
+{
+    if (!HasDocument())
+        return false;
+    bool labelled = false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        const int count = GetNumPages();
+        labelled = count > 0 && LabelRangeStart(m_pdDoc, count - 1) >= 0;
+    });
+    return result.Succeeded() && labelled;
+}
+
+bool CAcrobatDoc::StartPageLabels()
+{
+    if (!HasDocument())
+        return false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        if (GetNumPages() > 0)
+            StartLabelsAtFirstPage(m_pdDoc);
+    });
+    return result.Succeeded();
+}
+
+bool CAcrobatDoc::CopyPageLabel(int nPageIndex, int nFromPage)
+{
+    if (!HasDocument())
+        return false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        const int count = GetNumPages();
+        if (count == 0 || LabelRangeStart(m_pdDoc, count - 1) < 0)
+            return;
+        CPinnedLabel label;
+        ReadShownLabel(m_pdDoc, nFromPage, label);
+        SetLabelOfOnePage(m_pdDoc, nPageIndex, count, label);
+    });
+    return result.Succeeded();
+}
+
+bool CAcrobatDoc::SetSinglePageLabel(int nPageIndex, LPCSTR label)
+{
+    if (!HasDocument())
+        return false;
+    const host::FrameResult result = host::RunInFrame([&] {
+        if (nPageIndex > 0)
+            StartLabelsAtFirstPage(m_pdDoc);
+        CPinnedLabel text;
+        text.nPageIndex = nPageIndex;
+        text.prefix = label != nullptr ? label : "";
+        SetLabelOfOnePage(m_pdDoc, nPageIndex, GetNumPages(), text);
     });
     return result.Succeeded();
 }

@@ -217,7 +217,10 @@ bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
             ok = copy.CopyContentFrom(source, mediaBox, true);
         }
     });
-    return result.Succeeded() && ok;
+    if (!result.Succeeded() || !ok)
+        return false;
+    const int at = nAfterPage == kInsertAfterLast ? GetNumPages() - 1 : nAfterPage + 1;
+    return CopyPageLabel(at, nSourcePage >= at ? nSourcePage + 1 : nSourcePage);
 }
 
 bool CAcrobatDoc::RemoveLinkAndAttachmentAnnots()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "NumericHelpers.h"
 #include "host/Host.h"
 
 void MeasureCenteredTextOffset(const char* text, int32_t length, host::PDEFont font, int nSize, double angle,
@@ -10,8 +11,9 @@ void MeasureCenteredTextOffset(const char* text, int32_t length, host::PDEFont f
     x = 0;
     y = 0;
     host::ASFixedMatrix matrix;
-    matrix.a = nSize * host::kFixedOne;
-    matrix.d = nSize * host::kFixedOne;
+    // A size beyond the 16.16 range (a setting's) is drawn at its limit.
+    matrix.a = DoubleToASFixed(static_cast<double>(nSize));
+    matrix.d = matrix.a;
     host::ASFixedRect box;
     {
         host::PDEObjectHolder measure(host::PDFEditWrite::TextNew());

@@ -18,7 +18,6 @@
 #include "KivrelMD5.h"
 #include "NewFiles.h"
 #include "PathText.h"
-#include "UniqueNames.h"
 #include "host/Host.h"
 
 namespace {
@@ -144,6 +143,9 @@ struct StreamCopy {
     int64_t written = 0;
     // The digest of the bytes written (32 lower-case digits).
     CString digest;
+    // The first bytes written, as many as the PDF test looks at.
+    char head[kPdfHeadLength] = {};
+    size_t headLength = 0;
     // Why the content ended before its end: the host could not decode the
     // rest. What it decoded is in the file.
     CString damage;
@@ -164,14 +166,21 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
     const CString target = path;
     CString temporary;
     int fd = -1;
-    if (!bReplace) {
-        fd = CreateNewFileNoFollow(path, error);
-    } else if (CreateTemporaryBeside(target, temporary, error)) {
-        path = temporary;
-        fd = ::open(temporary, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            error = target + ": " + std::strerror(errno);
-            ::unlink(temporary);
+    // The folder is made when the first file cannot be created for want of
+    // it: the files after it find it there.
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        if (attempt == 1 && (FolderExists(GetFolderWithoutBackslash(target)) || !CreateParentFolder(target)))
+            break;
+        path = target;
+        if (!bReplace) {
+            fd = CreateNewFileNoFollow(path, error);
+        } else if (CreateTemporaryBeside(target, temporary, error)) {
+            path = temporary;
+            fd = ::open(temporary, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                error = target + ": " + std::strerror(errno);
+                ::unlink(temporary);
+            }
         }
     }
     if (fd < 0) {
@@ -183,7 +192,19 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
     bool hashing = md5.BeginHash();
     // Left uninitialised: every read fills what is used of it.
     std::unique_ptr<char[]> block(new char[kCopyBlock]);
+    // Asked between the blocks of a content longer than one, so a file of
+    // one block pays nothing for it.
+    std::unique_ptr<CCancelPoll> poll;
     for (;;) {
+        if (copy.written >= kCopyBlock) {
+            if (!poll)
+                poll = std::make_unique<CCancelPoll>();
+            if (poll->IsCancelled()) {
+                ::close(fd);
+                RemovePartialFile(path);
+                RaiseCanceledByUser();
+            }
+        }
         int32_t count = 0;
         const host::FrameResult read = host::RunInFrame(
             [&] { count = host::AcroSupport::StreamRead(content, block.get(), kCopyBlock); });
@@ -209,6 +230,11 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
         }
         if (hashing)
             hashing = md5.HashData(block.get(), static_cast<size_t>(count));
+        if (copy.headLength < kPdfHeadLength) {
+            const size_t taken = std::min(kPdfHeadLength - copy.headLength, static_cast<size_t>(count));
+            std::memcpy(copy.head + copy.headLength, block.get(), taken);
+            copy.headLength += taken;
+        }
         copy.written += count;
     }
     if (::close(fd) != 0 && ok) {
@@ -263,10 +289,8 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     if (!path.IsEmpty() && !IsPathSeparator(path[path.GetLength() - 1]))
         path += '/';
     path += name;
-    CreateParentFolder(path);
-    if (bUnique)
-        MakeNameUniqueOnDisk(path);
 
+    // With bUnique the create itself takes the first free numbered name.
     StreamCopy copy;
     CString error;
     const bool written = CopyStreamToFile(content.Get(), path, !bUnique, copy, error);
@@ -288,6 +312,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     record.m_strName = path;
     record.m_strDescription = description != nullptr ? description : "";
     record.m_strMD5 = copy.digest;
+    record.SetHeadFromBytes(copy.head, copy.headLength);
     // The file is written: what its parameters say cannot lose it.
     host::RunInFrame([&] { ReadEmbeddedFileParams(stream, record); });
     record.m_nSize = copy.written;
@@ -303,7 +328,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     }
 
     CAcrobatDoc document;
-    if (bRecurse && document.OpenPath(path)) {
+    if (bRecurse && record.IsPdf() && document.OpenPath(path)) {
         record.SetPropertyNumber("Number of Pages", document.GetNumPages());
         CString id;
         document.GetDocumentID(id);

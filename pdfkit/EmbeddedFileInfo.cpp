@@ -1,6 +1,10 @@
 #include "EmbeddedFileInfo.h"
 
-CEmbeddedFileInfo::CEmbeddedFileInfo() : m_nSize(0), m_nObjectNumber(0), m_bFlag(true)
+#include <utility>
+
+#include "AcrobatDoc.h"
+
+CEmbeddedFileInfo::CEmbeddedFileInfo() : m_nSize(0), m_nObjectNumber(0), m_bFlag(true), m_nHeadKind(kHeadUnknown)
 {
 }
 
@@ -26,6 +30,7 @@ CEmbeddedFileInfo& CEmbeddedFileInfo::operator=(const CEmbeddedFileInfo& other)
     m_strText2 = other.m_strText2;
     m_nObjectNumber = other.m_nObjectNumber;
     m_bFlag = other.m_bFlag;
+    m_nHeadKind = other.m_nHeadKind;
     m_strDocumentID = other.m_strDocumentID;
 
     m_mapProperties.RemoveAll();
@@ -40,6 +45,45 @@ CEmbeddedFileInfo& CEmbeddedFileInfo::operator=(const CEmbeddedFileInfo& other)
     for (INT_PTR i = 0; i < other.m_arrChildren.GetSize(); ++i)
         m_arrChildren.Add(other.m_arrChildren[i]);
     return *this;
+}
+
+CEmbeddedFileInfo::CEmbeddedFileInfo(CEmbeddedFileInfo&& other) noexcept : CEmbeddedFileInfo()
+{
+    *this = std::move(other);
+}
+
+CEmbeddedFileInfo& CEmbeddedFileInfo::operator=(CEmbeddedFileInfo&& other) noexcept
+{
+    if (&other == this)
+        return *this;
+    m_strName = std::move(other.m_strName);
+    m_strFileName = std::move(other.m_strFileName);
+    m_nSize = other.m_nSize;
+    m_strDescription = std::move(other.m_strDescription);
+    m_strModDate = std::move(other.m_strModDate);
+    m_strCreationDate = std::move(other.m_strCreationDate);
+    m_strMD5 = std::move(other.m_strMD5);
+    m_strText1 = std::move(other.m_strText1);
+    m_strText2 = std::move(other.m_strText2);
+    m_nObjectNumber = other.m_nObjectNumber;
+    m_bFlag = other.m_bFlag;
+    m_nHeadKind = other.m_nHeadKind;
+    m_strDocumentID = std::move(other.m_strDocumentID);
+    m_mapProperties = std::move(other.m_mapProperties);
+    m_arrChildren = std::move(other.m_arrChildren);
+    return *this;
+}
+
+void CEmbeddedFileInfo::SetHeadFromBytes(const char* bytes, size_t count)
+{
+    m_nHeadKind = IsPdfHead(bytes, count) ? kHeadPdf : kHeadNotPdf;
+}
+
+bool CEmbeddedFileInfo::IsPdf() const
+{
+    if (m_nHeadKind != kHeadUnknown)
+        return m_nHeadKind == kHeadPdf;
+    return IsPdfFile(m_strName);
 }
 
 void CEmbeddedFileInfo::SetProperty(LPCSTR key, LPCSTR text)

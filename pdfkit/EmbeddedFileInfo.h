@@ -11,6 +11,7 @@
 // with FreeSchemaFieldMap).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "mfc/Array.h"
@@ -25,6 +26,19 @@ public:
     virtual ~CEmbeddedFileInfo();
     CEmbeddedFileInfo(const CEmbeddedFileInfo& other);
     CEmbeddedFileInfo& operator=(const CEmbeddedFileInfo& other);
+    // The other record is left empty.
+    CEmbeddedFileInfo(CEmbeddedFileInfo&& other) noexcept;
+    CEmbeddedFileInfo& operator=(CEmbeddedFileInfo&& other) noexcept;
+
+    // What the first bytes of the file at m_strName say, as its writer saw
+    // them go out: known for a file the toolkit or the extraction wrote,
+    // unknown for one only listed or found on disk.
+    enum HeadKind { kHeadUnknown, kHeadPdf, kHeadNotPdf };
+    // The kind the first bytes written give (IsPdfHead).
+    void SetHeadFromBytes(const char* bytes, size_t count);
+    // Whether the file at m_strName is a PDF file (IsPdfFile): the head kind
+    // when known, else the file's first bytes read from disk.
+    bool IsPdf() const;
 
     // Sets the property, replacing it.
     void SetProperty(LPCSTR key, LPCSTR text);
@@ -63,6 +77,8 @@ public:
     uint32_t m_nObjectNumber;
     // Carried with the record; the toolkit does not read it.
     bool m_bFlag;
+    // kHeadUnknown after listing; set by the writer of the file.
+    HeadKind m_nHeadKind;
     // The permanent identifier of an extracted PDF as hexadecimal text.
     CString m_strDocumentID;
     // Portfolio fields, "Number of Pages", "Document ID" and the users' own.

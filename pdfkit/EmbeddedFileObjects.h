@@ -71,7 +71,10 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
 // valid file name ("Doc" when empty, "Unnamed" put before a leading '.'),
 // unique on disk when asked, and describes the file written. The content is
 // decoded and written block by block, so memory does not grow with it, and
-// its digest is taken as it is written. Nothing at a taken name is replaced
+// its digest and its PDF test (the record's head kind) are taken as it is
+// written; the folder is made when it is missing. Between the blocks of a
+// content longer than one the host's cancel is asked: the user's cancel
+// removes the partial file and is raised. Nothing at a taken name is replaced
 // or written through (a link counts as taken: the next numbered name is
 // used). Content the host cannot decode to its end is kept as far as it
 // was decoded, and named as incomplete. Each problem (no content, content

@@ -50,14 +50,16 @@ uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc docume
     return status;
 }
 
-uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code)
+uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code, CString* failure)
 {
     uint16_t status = host::kCommandInError;
+    bool made = false;
     // A host error leaves the command error status, which tells the caller.
-    host::RunInFrame([&] {
+    const host::FrameResult ran = host::RunInFrame([&] {
         host::CommandHolder command(host::AcroView::CommandNew(host::Core::AtomFromText("JavaScript")));
         if (command.IsNull())
             return;
+        made = true;
         // The command copies the cabinets it is given.
         host::CabHolder config(host::ASExtra::CabNew());
         host::ASExtra::CabPutInt(config.Get(), "UIPolicy", host::kUIPolicySilent);
@@ -71,5 +73,18 @@ uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code)
         SetCommandInputsForDocument(command.Get(), document.GetPDDoc(), document.GetFilePath());
         status = static_cast<uint16_t>(host::AcroView::CommandRun(command.Get()));
     });
+    if (failure == nullptr || status == host::kCommandDone)
+        return status;
+    if (ran.Failed()) {
+        *failure = ran.Text();
+    } else if (!made) {
+        *failure = "the host has no \"JavaScript\" command";
+    } else if (status == host::kCommandCancelled) {
+        *failure = "the script was cancelled";
+    } else {
+        GetHostErrorText(*failure);
+        if (failure->IsEmpty())
+            *failure = "the script ended in error";
+    }
     return status;
 }

@@ -20,5 +20,8 @@ uint16_t SetCommandInputsForDocument(host::AVCommand command, host::PDDoc docume
 
 // Runs the code on the document through the host's batch command
 // "JavaScript" (silent, no script name). The command's status; 4 when the
-// host has no such command or raised an error.
-uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code);
+// host has no such command or raised an error. When the status is not
+// "done" and failure is given, *failure says why: the error the command
+// reported (the host makes it its current error), the host's error, or
+// that the host has no such command.
+uint16_t RunJavaScriptOnDocument(CAcrobatDoc& document, LPCSTR code, CString* failure = nullptr);

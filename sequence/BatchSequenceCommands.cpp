@@ -13,7 +13,6 @@
 #include "MessagePumps.h"
 #include "PathText.h"
 #include "ProgramLog.h"
-#include "RunOutputs.h"
 #include "SettingsCabinet.h"
 
 #include "host/ASExtra.h"
@@ -264,18 +263,54 @@ bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR i
     return true;
 }
 
-void CBatchSequenceRunner::HandOverRunOutputs(host::AVCommand command)
+void CBatchSequenceRunner::HandOverRunFiles(host::AVCommand command)
 {
-    if (m_runOutputs.IsNull())
-        m_runOutputs.Reset(host::ASExtra::CabNew());
-    host::AcroView::CommandPutCab(command, kRunOutputsKey, host::ASExtra::CabDuplicate(m_runOutputs.Get()));
+    m_runFiles.StoreInCommand(command);
 }
 
-void CBatchSequenceRunner::TakeBackRunOutputs(host::AVCommand command)
+void CBatchSequenceRunner::TakeBackRunFiles(host::AVCommand command)
 {
-    host::ASCab written = host::AcroView::CommandGetCab(command, kRunOutputsKey, false);
-    if (!host::IsNull(written))
-        m_runOutputs.Reset(host::ASExtra::CabDuplicate(written));
+    m_runFiles.LoadFromCommand(command);
+}
+
+void CBatchSequenceRunner::GuardHostSave(host::AVCommand command, LPCSTR documentPath)
+{
+    if (!NameIs(host::AcroView::CommandHandlerName(command), "WorkflowPlaybackSaveFiles"))
+        return;
+    host::CabHolder params(host::ASExtra::CabNew());
+    host::AcroView::CommandGetParams(command, params.Get());
+    CCabinet view(true);
+    view.Attach(params.Get());
+    // A save that does not overwrite numbers its file past everything.
+    if (host::ASExtra::CabGetBool(params.Get(), "DontOverwrite", true))
+        return;
+    CString folder;
+    CString destination;
+    if (view.GetString("DocSaveDestType", destination) && destination == kSaveInAFolder) {
+        CCabinet preselected(true);
+        if (!view.GetSubCabinet("PreselectedFolderPath", preselected) || !preselected.GetString("DI", folder))
+            view.GetString("PreselectedFolderPath", folder);
+    } else {
+        folder = GetFolderWithoutBackslash(documentPath);
+    }
+    if (folder.IsEmpty())
+        return;
+    CString base = GetFileNameWithoutExtension(documentPath);
+    if (host::ASExtra::CabGetBool(params.Get(), "AddToBaseName", false)) {
+        CString before;
+        CString after;
+        view.GetString("InsertBeforeBaseName", before);
+        view.GetString("InsertAfterBaseName", after);
+        base = before + base + after;
+    }
+    EnsureTrailingBackslash(folder);
+    const CString target = folder + base + ".pdf";
+    const CRunFiles::Claim claim = m_runFiles.ClaimOf(target, documentPath);
+    if (CRunFiles::MayTake(claim, true))
+        return;
+    WriteLogValue("Output path is " + CRunFiles::Describe(claim) + "; the output is numbered instead", target, 2);
+    host::ASExtra::CabPutBool(params.Get(), "DontOverwrite", true);
+    host::AcroView::CommandSetParams(command, params.Get());
 }
 
 uint16_t ExecuteBatchCommand(host::AVCommand command)
@@ -342,7 +377,7 @@ void CBatchSequenceRunner::PostflightFile(CAcrobatDoc& document, const std::vect
     });
     if (result.Failed()) {
         WriteLogValue("Exception occuring during file postflight", CString(result.Text()).Left(255), 1);
-        NoteProblem("postflighting the file raised a host error: " + CString(result.Text()).Left(255));
+        NoteProblem(CString("postflighting the file raised a host error: ") + result.Text());
     }
 }
 

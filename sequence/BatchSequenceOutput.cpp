@@ -60,7 +60,7 @@ void HideHostWindowPlainly()
 // What the from-PDF walk of an export carries; the output path gets the
 // handler's extension and is protected from replacing an input.
 struct ExportRequest {
-    const CBatchSequenceRunner* runner;
+    CBatchSequenceRunner* runner;
     CAcrobatDoc* document;
     CString path;
     CString handlerId;
@@ -88,7 +88,9 @@ bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, vo
             outputPath += ".";
             outputPath += CString(desc.extension, static_cast<int>(strnlen(desc.extension, sizeof desc.extension)));
         }
-        request->runner->ProtectOutputPath(outputPath, request->dontOverwrite, request->document->GetFilePath());
+        if (!request->runner->ProtectOutputPath(outputPath, request->dontOverwrite,
+                                                request->document->GetFilePath()))
+            return;
         request->writtenPath = outputPath;
         if (handler->fileDescCount > 0 && handler->fileDescs != nullptr)
             WriteLogValue("Trying to convert to output file", outputPath, 2);
@@ -104,31 +106,6 @@ bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, vo
     if (result.Failed())
         WriteLogValue("Conversion to output file format failed", CString(result.Text()).Left(255), 2);
     return !stop;
-}
-
-bool IsSymbolicLink(LPCSTR path)
-{
-    struct stat status {};
-    return ::lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
-}
-
-// Numbers the path " (1)", " (2)", ... before its extension until nothing
-// is at it: a file, a folder, or a link, dangling or not.
-void NumberPastEntries(CString& path)
-{
-    if (!PathEntryExists(path))
-        return;
-    CString folder;
-    CString title;
-    CString extension;
-    SplitPath(path, nullptr, &folder, &title, &extension);
-    CString candidate;
-    for (int n = 1;; ++n) {
-        candidate.Format("%s%s (%d)%s", folder.GetString(), title.GetString(), n, extension.GetString());
-        if (!PathEntryExists(candidate))
-            break;
-    }
-    path = candidate;
 }
 
 }  // namespace
@@ -157,26 +134,38 @@ host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible)
     return host::AcroView::OpenDocView(document, host::ASText{}, &params);
 }
 
-void CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const
+CString NumberedInsteadText(CRunFiles::Claim claim)
 {
-    bool input = IsSameFile(outputPath, documentPath);
-    for (INT_PTR i = 0; !input && i < m_arrRunInputs.GetSize(); ++i)
-        input = IsSameFile(outputPath, m_arrRunInputs[i]);
-    // A save at a link's name would write into the file it points to,
-    // wherever that is.
-    const bool link = IsSymbolicLink(outputPath);
-    bool earlier = false;
-    for (INT_PTR i = 0; !input && !earlier && i < m_arrRunSaved.GetSize(); ++i)
-        earlier = IsSameFile(outputPath, m_arrRunSaved[i]);
-    if (input && !bDontOverwrite)
-        WriteLogValue("Output path names an input of the run; the output is numbered instead", outputPath, 2);
-    else if (earlier && !bDontOverwrite)
-        WriteLogValue("Output path names an output the run saved before; the output is numbered instead", outputPath,
-                      2);
-    else if (link && !bDontOverwrite)
-        WriteLogValue("Output path is a link; the output is numbered instead", outputPath, 2);
-    if (bDontOverwrite || input || earlier || link)
-        NumberPastEntries(outputPath);
+    switch (claim) {
+    case CRunFiles::Claim::Input:
+        return "Output path names an input of the run; the output is numbered instead";
+    case CRunFiles::Claim::Written:
+        return "Output path names an output the run saved before; the output is numbered instead";
+    case CRunFiles::Claim::Link:
+        return "Output path is a link; the output is numbered instead";
+    default:
+        return "Output path is " + CRunFiles::Describe(claim) + "; the output is numbered instead";
+    }
+}
+
+bool CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath)
+{
+    CRunFiles::Claim claim = m_runFiles.ClaimOf(outputPath);
+    // The document's own file is an input of the run, whatever file it is.
+    if (claim == CRunFiles::Claim::Existing && IsSameFile(outputPath, documentPath))
+        claim = CRunFiles::Claim::Input;
+    // A link at the name is never replaced here: its target would pass
+    // for the output.
+    const bool replace =
+        !bDontOverwrite && (claim == CRunFiles::Claim::None || claim == CRunFiles::Claim::Existing);
+    if (!bDontOverwrite && !replace)
+        WriteLogValue(NumberedInsteadText(claim), outputPath, 2);
+    CString reason;
+    if (m_runFiles.TakeName(outputPath, CRunFiles::Numbering::Parenthesized, replace, reason))
+        return true;
+    WriteLogValue("No output file name is free", reason, 2);
+    NoteProblem("the output is not written: " + reason);
+    return false;
 }
 
 bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& document, const CCabinet& output,
@@ -248,7 +237,9 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         return false;
     }
     }
-    CString outputPath = outputFolder + base;
+    // Affixes that hold separators make folders inside the output folder,
+    // never a way out of it.
+    CString outputPath = LandInsideFolder(outputFolder, base, true);
 
     // An empty handler identifier counts as none: the document is saved as PDF.
     CString handlerId;
@@ -256,7 +247,8 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
     if (!handlerId.IsEmpty())
         return ExportDocument(document, outputPath, handlerId, dontOverwrite);
     outputPath += ".pdf";
-    ProtectOutputPath(outputPath, dontOverwrite, document.GetFilePath());
+    if (!ProtectOutputPath(outputPath, dontOverwrite, document.GetFilePath()))
+        return false;
 
     if (optimizePdf)
         document.m_nSaveFlags |= host::kSaveFull | host::kSaveLinearized;
@@ -275,7 +267,7 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         WriteLogValue("Warning", "No output file has been written", 3);
     } else {
         if (FileExists(outputPath)) {
-            m_arrRunSaved.Add(outputPath);
+            m_runFiles.AddWritten(outputPath);
             WriteLogValue("Output file has been succesefully created:", outputPath, 3);
         } else {
             WriteLogValue("ERROR: Output file does not exists:", outputPath, 3);
@@ -358,7 +350,7 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
     if (optimized.Failed()) {
         WriteLogValue("Error: PDF Optimizer stopped working with the following error:",
                       CString(optimized.Text()).Left(255), 2);
-        NoteProblem("the PDF optimizer failed: " + CString(optimized.Text()).Left(255));
+        NoteProblem(CString("the PDF optimizer failed: ") + optimized.Text());
         ok = false;
     }
     destination.Release();
@@ -393,7 +385,7 @@ bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPa
     // The export is a save: it succeeded when the handler wrote the file.
     const bool written = request.done && FileExists(request.writtenPath);
     if (written)
-        m_arrRunSaved.Add(request.writtenPath);
+        m_runFiles.AddWritten(request.writtenPath);
     WriteLogValue("Conversion status", written ? "Completed" : "Failed", 2);
     if (!written) {
         if (request.writtenPath.IsEmpty())

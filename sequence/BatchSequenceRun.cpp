@@ -32,7 +32,9 @@ CString CommandErrorText()
     return CurrentHostErrorText();
 }
 
-CString FrameText(const host::FrameResult& result)
+// A host error's text as the program log keeps it: its first 255
+// characters. A problem, which the run's last line may show, takes it whole.
+CString LogText(const host::FrameResult& result)
 {
     return CString(result.Text()).Left(255);
 }
@@ -79,9 +81,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     m_nFilesWithProblems = 0;
     m_nInputFiles = 0;
     m_strCurrentInput.Empty();
-    m_arrRunInputs.RemoveAll();
-    m_arrRunSaved.RemoveAll();
-    m_runOutputs.Release();
+    m_runFiles = CRunFiles();
 
     CCabinet commands(true);
     CCabinet input(true);
@@ -98,7 +98,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         NoteNotRun(SequenceRunOutcome::NothingRun, "no input files were found at the sequence's locations");
         return true;
     }
-    m_arrRunInputs.Copy(inputFiles);
+    m_runFiles.AddInputs(inputFiles);
 
     int32_t outputVariation = 2;
     output.GetInt("FileVariation", outputVariation, 2);
@@ -120,10 +120,18 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         WriteLogSeparator();
         WriteLogValue("Opening input document", inputPath, 1);
         FlushLog();
+        const host::ASErrorCode errorBeforeOpen = host::Core::CurrentErrorCode();
         if (!OpenInputDocument(inputPath, document, allowedHandlers)) {
             WriteLogValue("Can't open input document", inputPath, 1);
-            NoteProblem(FileExists(inputPath) ? "the input cannot be opened or converted to PDF"
-                                              : "the input does not exist or cannot be read");
+            // The host's reason, when the opening raised one (a password not
+            // given or wrong, a damaged file).
+            const host::ASErrorCode openError = host::Core::CurrentErrorCode();
+            if (!FileExists(inputPath))
+                NoteProblem("the input does not exist or cannot be read");
+            else if (openError != errorBeforeOpen && host::IsErrorCode(openError))
+                NoteProblem("the input cannot be opened: " + CurrentHostErrorText());
+            else
+                NoteProblem("the input cannot be opened or converted to PDF");
             continue;
         }
         // A converted input that the host keeps without a file goes by the
@@ -183,9 +191,14 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                     NoteProblem("command \"" + name + "\" could not be given its input document");
                 }
                 RedirectSaveCommand(command, inputFolder, IsTemporaryDocument(document));
-                HandOverRunOutputs(command);
+                GuardHostSave(command, currentPath);
+                HandOverRunFiles(command);
                 const uint16_t status = ExecuteBatchCommand(command);
-                TakeBackRunOutputs(command);
+                TakeBackRunFiles(command);
+                // A save moved the document to the file it wrote.
+                const CString savedPath = document.GetFilePath();
+                if (!savedPath.IsEmpty() && savedPath != currentPath && !IsTemporaryDocument(document))
+                    m_runFiles.AddWritten(savedPath);
                 SaveTemporaryDocument(document, baseName);
                 if (status != host::kCommandDone && cancel.IsCancelled()) {
                     WriteLogValue("Batch command is cancelled by the user.", "", 2);
@@ -207,7 +220,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             if (executed.Failed()) {
                 WriteLogNumber("ERROR: Command execution failed", 1941, 2);
                 FlushLog();
-                abortProblem = "command \"" + name + "\" raised a host error: " + FrameText(executed) +
+                abortProblem = "command \"" + name + "\" raised a host error: " + executed.Text() +
                                "; the run is aborted";
                 aborted = true;
                 break;
@@ -262,8 +275,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         });
         if (saving.Failed()) {
             saved = false;
-            WriteLogValue("Error saving document:", FrameText(saving), 2);
-            NoteProblem("saving the document raised a host error: " + FrameText(saving));
+            WriteLogValue("Error saving document:", LogText(saving), 2);
+            NoteProblem(CString("saving the document raised a host error: ") + saving.Text());
         } else if (!saved) {
             NoteProblem("the document did not save correctly");
         }
@@ -275,8 +288,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             document.Close();
         });
         if (closing.Failed()) {
-            WriteLogValue("Exception occured during a document closing", FrameText(closing), 1);
-            NoteProblem("closing the document raised a host error: " + FrameText(closing));
+            WriteLogValue("Exception occured during a document closing", LogText(closing), 1);
+            NoteProblem(CString("closing the document raised a host error: ") + closing.Text());
         }
 
         if (!PostflightSequence(list))
@@ -290,7 +303,6 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         FlushLog();
     }
     m_strCurrentInput.Empty();
-    m_runOutputs.Release();
 
     WriteLogNumber("Input files processed without a problem", m_nInputFiles - m_nFilesWithProblems, 1);
     WriteLogNumber("Input files with problems", m_nFilesWithProblems, 1);

@@ -422,7 +422,10 @@ bool CBatchSequenceRunner::AddSourcePath(LPCSTR path, const CStringArray& extens
 bool CBatchSequenceRunner::AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions,
                                                CStringArray& inputFiles)
 {
-    const INT_PTR before = inputFiles.GetSize();
+    // An entry that names a path counts whether or not files are found
+    // there: a folder without a file the host reads leaves the run with
+    // no input, which is not a sequence that cannot be used.
+    bool named = false;
     const int count = list.GetCount();
     for (int i = 0; i < count; ++i) {
         CCabinet entry(true);
@@ -439,8 +442,9 @@ bool CBatchSequenceRunner::AddPreselectedFiles(const CCabinet& list, const CStri
             continue;
         }
         AddSourcePath(display, extensions, inputFiles);
+        named = true;
     }
-    return inputFiles.GetSize() > before;
+    return named;
 }
 
 bool CBatchSequenceRunner::AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions,

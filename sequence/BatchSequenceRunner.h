@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "RunFiles.h"
 #include "host/HostHolders.h"
 #include "host/Records.h"
 #include "host/Types.h"
@@ -81,6 +82,9 @@ public:
                            CStringArray& inputFiles, CStringArray& allowedHandlers);
     bool CollectAllowedFormats(const CCabinet& input, CStringArray& allowedHandlers, CStringArray& allowedExtensions);
     bool AddSourcePath(LPCSTR path, const CStringArray& extensions, CStringArray& inputFiles);
+    // True when an entry names a usable path, a folder without a file the
+    // host reads included; an entry that names none is skipped and noted as
+    // a problem.
     bool AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions, CStringArray& inputFiles);
     bool AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions, CStringArray& inputFiles);
     bool OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers);
@@ -102,12 +106,19 @@ public:
     // input's, which the host removes): that save is sent into the input's
     // folder on every host version. True when the command was looked at.
     bool RedirectSaveCommand(host::AVCommand command, LPCSTR inputFolder, bool bTemporaryDocument = false);
-    // The outputs the run's commands wrote before (RunOutputs.h) go to the
-    // command before it works, and what it adds comes back after: a command
-    // made anew for each input still numbers its outputs apart from those
-    // of the earlier inputs, as in one batch run.
-    void HandOverRunOutputs(host::AVCommand command);
-    void TakeBackRunOutputs(host::AVCommand command);
+    // The run's account of its files (RunFiles.h: every input of the run,
+    // what its commands and saves wrote) goes to the command before it
+    // works, and what it adds comes back after: a command made anew for
+    // each input still numbers its outputs apart from the run's files, as
+    // in one batch run.
+    void HandOverRunFiles(host::AVCommand command);
+    void TakeBackRunFiles(host::AVCommand command);
+    // The host's save command never replaces another file of the run: when
+    // the file it would save (its folder, the document's base name and its
+    // affixes) is another input, a file the run wrote or a link, it is told
+    // not to overwrite, and numbers its file instead. The document's own
+    // file stays its to replace when asked.
+    void GuardHostSave(host::AVCommand command, LPCSTR documentPath);
     void PostflightFile(CAcrobatDoc& document, const std::vector<host::AVCommand>& list);
     bool PostflightSequence(std::vector<host::AVCommand>& list);
 
@@ -118,11 +129,13 @@ public:
     bool LoadOptimizerPreset(const CCabinet& output, host::AVDoc window, host::PDFOptimizerParams& params,
                              bool bUnattended);
     void SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName);
-    // Makes the output path unique on disk when the sequence asks not to
-    // overwrite, and always when it names an input of the run, an output an
-    // earlier save or export of the run wrote, or the document's own file:
-    // an output never replaces an input nor another output of the run.
-    void ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath) const;
+    // Makes the output path unique on disk (" (1)", " (2)", ...) when the
+    // sequence asks not to overwrite, and always when the run's account
+    // claims it (an input of the run, an output an earlier save or export
+    // of the run wrote, a link) or it is the document's own file: an output
+    // never replaces an input nor another output of the run. False, with
+    // the problem noted, when no name is free.
+    bool ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath);
 
     bool ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction);
 
@@ -161,13 +174,9 @@ private:
     // Where converted documents without a file are saved during a run
     // (created on demand, removed at the run's end).
     CString m_strTempFolder;
-    // The input files of the run being made; no output replaces one.
-    CStringArray m_arrRunInputs;
-    // The outputs the commands of the run being made wrote, under every
-    // command's kRunOutputsKey; held only while the run goes.
-    host::CabHolder m_runOutputs;
-    // The files the run's own saves and exports wrote.
-    CStringArray m_arrRunSaved;
+    // The run's account: its input files, and what its commands, saves and
+    // exports wrote; no output replaces one of them.
+    CRunFiles m_runFiles;
     // The input file being processed, or empty.
     CString m_strCurrentInput;
     // Problems of the run, and how many input files had one.

@@ -98,10 +98,7 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
         ReportWarning(command, job.m_arrErrors[i]);
     if (merged) {
-        CString written;
-        written.Format("%s: %d page(s) from %d input document(s)", job.m_strOutputFilePath.GetString(),
-                       job.m_nNumMergedPages, job.m_nNumMergedInputs);
-        ReportNote(command, written);
+        ReportNote(command, job.DescribeWritten());
         // The document is written, but without every input it was asked for.
         if (job.m_LeftOutInputs.GetNumLeftOut() > 0)
             return SetErrorText(job.m_LeftOutInputs.Describe());

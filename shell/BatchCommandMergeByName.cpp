@@ -57,16 +57,16 @@ bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, hos
             ReportWarning(command, errors[i]);
         return FailParams(reason);
     }
+    for (INT_PTR i = 0; i < settings.m_arrWrittenOutputs.GetSize(); ++i)
+        ReportNote(command, settings.m_arrWrittenOutputs[i]);
+    // A run that stopped at a cancel, merged nothing, or left outputs or
+    // inputs out did not do its work.
     CString summary;
-    summary.Format("%d output document(s) created\n%d document(s) failed to merge.", settings.m_nNumMergedOutputs,
-                   settings.m_nNumFailedOutputs);
-    // A run that merged nothing, or left inputs out, did not do its work.
-    const CLeftOutInputs& leftOut = settings.m_LeftOutInputs;
-    const bool failed =
-        settings.m_nNumFailedOutputs > 0 || settings.m_nNumMergedOutputs == 0 || leftOut.GetNumLeftOut() > 0;
-    if (settings.m_nNumMergedOutputs == 0 && settings.m_nNumFailedOutputs == 0)
+    if (settings.m_bCancelled)
+        summary.Format("The merge was cancelled after %d output document(s).", settings.m_nNumMergedOutputs);
+    else if (settings.m_nNumMergedOutputs == 0 && settings.m_nNumFailedOutputs == 0)
         summary = "No output document was merged" + (errors.IsEmpty() ? CString(".") : ": " + errors[0]);
-    else if (settings.m_nNumFailedOutputs == 0 && leftOut.GetNumLeftOut() > 0)
-        summary = leftOut.Describe();
-    return ReportOutcome(command, errors, failed, summary);
+    else
+        summary = settings.DescribeShortfall();
+    return ReportOutcome(command, errors, !summary.IsEmpty(), summary);
 }

@@ -89,13 +89,21 @@ bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc
         for (INT_PTR k = 0; k < job.m_arrErrors.GetSize(); ++k)
             problems.Add(job.m_strOutputFilePath + ": " + job.m_arrErrors[k]);
     }
+    for (INT_PTR i = 0; i < controlFile.GetWrittenOutputs().GetSize(); ++i)
+        ReportNote(command, controlFile.GetWrittenOutputs()[i]);
+    const int jobs = static_cast<int>(controlFile.GetCount());
     CString summary;
-    summary.Format("%d of %d control file job(s) did not merge. Processing report: %s", controlFile.GetNumFailed(),
-                   static_cast<int>(controlFile.GetCount()), controlFile.m_strReportFilePath.GetString());
-    // Outputs written without every input they were asked for are not all
-    // the work either.
-    const CLeftOutInputs& leftOut = controlFile.GetLeftOutInputs();
-    if (controlFile.GetNumFailed() == 0 && leftOut.GetNumLeftOut() > 0)
-        summary = leftOut.Describe();
-    return ReportOutcome(command, problems, controlFile.GetNumFailed() > 0 || leftOut.GetNumLeftOut() > 0, summary);
+    if (controlFile.WasCancelled()) {
+        summary.Format("The merge was cancelled after %d of %d control file job(s).",
+                       controlFile.GetNumMerged() + controlFile.GetNumFailed(), jobs);
+    } else if (controlFile.GetNumFailed() > 0) {
+        summary.Format("%d of %d control file job(s) did not merge. Processing report: %s; the first: %s",
+                       controlFile.GetNumFailed(), jobs, controlFile.m_strReportFilePath.GetString(),
+                       controlFile.DescribeFirstFailure().GetString());
+    } else if (controlFile.GetLeftOutInputs().GetNumLeftOut() > 0) {
+        // Outputs written without every input they were asked for are not
+        // all the work either.
+        summary = controlFile.GetLeftOutInputs().Describe();
+    }
+    return ReportOutcome(command, problems, !summary.IsEmpty(), summary);
 }

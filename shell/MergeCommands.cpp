@@ -6,7 +6,6 @@
 #include "CommandProcs.h"
 
 #include "BatchCommandMerge.h"
-#include "CancelStatus.h"
 #include "CommandGate.h"
 #include "CommandOutcome.h"
 #include "CustomMonitor.h"
@@ -43,47 +42,19 @@ CString FirstLine(const CStringArray& problems, LPCSTR fallback)
     return text;
 }
 
-// The first output that did not merge and why, on one line.
-CString FirstFailedOutput(const CStringArray& problems)
-{
-    for (INT_PTR i = 0; i < problems.GetSize(); ++i) {
-        if (problems[i].Find("Documents did not merge successfully.") != 0)
-            continue;
-        CString text = problems[i];
-        if (i + 1 < problems.GetSize())
-            text += " " + problems[i + 1];
-        text.Replace('\n', ' ');
-        text.Replace('\r', ' ');
-        return text;
-    }
-    return FirstLine(problems, "");
-}
-
-bool WasCancelled(const CStringArray& problems)
-{
-    for (INT_PTR i = 0; i < problems.GetSize(); ++i)
-        if (problems[i] == kCanceledByUserText)
-            return true;
-    return false;
-}
-
 // How a merge by names ended, for the run's status.
 void ReportMergeByNameOutcome(const CMergeByNameSettings& settings, const CStringArray& problems, bool ran)
 {
     CString reason;
     if (!ran) {
         ReportCommandBadInput(FirstLine(problems, "the merge could not start"));
-    } else if (WasCancelled(problems)) {
-        reason.Format("cancelled after %d output document(s)", settings.m_nNumMergedOutputs);
+    } else if (settings.m_bCancelled) {
+        reason.Format("the merge was cancelled after %d output document(s)", settings.m_nNumMergedOutputs);
         ReportCommandCancelled(reason);
-    } else if (settings.m_nNumFailedOutputs > 0) {
-        reason.Format("%d output document(s) failed to merge: %s", settings.m_nNumFailedOutputs,
-                      FirstFailedOutput(problems).GetString());
-        ReportCommandFailed(reason);
-    } else if (settings.m_nNumMergedOutputs == 0) {
+    } else if (settings.m_nNumMergedOutputs == 0 && settings.m_nNumFailedOutputs == 0) {
         ReportCommandFailed("no output document was merged: " + FirstLine(problems, "there was nothing to merge"));
-    } else if (settings.m_LeftOutInputs.GetNumLeftOut() > 0) {
-        ReportCommandFailed(settings.m_LeftOutInputs.Describe());
+    } else if (!settings.DescribeShortfall().IsEmpty()) {
+        ReportCommandFailed(settings.DescribeShortfall());
     } else {
         ReportCommandDone();
     }
@@ -133,8 +104,9 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     } else {
         ReportMergeByNameOutcome(settings, problems, ran);
     }
-    // A run that left outputs unmerged is not reported as a success.
-    ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0);
+    // A run that left outputs unmerged, or stopped at a cancel, is not
+    // reported as a success.
+    ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0 && !settings.m_bCancelled);
 }
 
 }  // namespace
@@ -175,8 +147,8 @@ void OnMergeUsingControlFile(void*)
     if (run.Failed()) {
         ReportCommandFailed(run.Text());
     } else if (controlFile.WasCancelled()) {
-        reason.Format("cancelled after %d of %d job(s)", controlFile.GetNumMerged() + controlFile.GetNumFailed(),
-                      static_cast<int>(controlFile.GetCount()));
+        reason.Format("the merge was cancelled after %d of %d control file job(s)",
+                      controlFile.GetNumMerged() + controlFile.GetNumFailed(), static_cast<int>(controlFile.GetCount()));
         ReportCommandCancelled(reason);
     } else if (!succeeded) {
         reason.Format("%d of %d control file job(s) did not merge: %s", controlFile.GetNumFailed(),
@@ -223,13 +195,10 @@ void OnMergeIntoSingleDocument(void*)
         return;
     }
     if (!merged) {
-        CString reason = job.DescribeFailure();
-        // Nothing was merged because every input was left out.
-        if (job.m_LeftOutInputs.AreAllLeftOut())
-            reason = job.m_LeftOutInputs.Describe();
+        CString reason = job.DescribeShortfall();
         if (reason.IsEmpty())
             reason = "the documents were not merged";
-        if (WasCancelled(job.m_arrErrors))
+        if (job.m_bCancelled)
             ReportCommandCancelled(reason);
         else if (job.m_bRefusedInput)
             ReportCommandBadInput(reason);

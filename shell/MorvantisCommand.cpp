@@ -7,7 +7,7 @@
 #include "DlgSplitSettings.h"
 #include "HostText.h"
 #include "LanguageTable.h"
-#include "RunOutputs.h"
+#include "RunFiles.h"
 #include "SettingsCabinet.h"
 #include "SplitCommand.h"
 #include "SplitRunner.h"
@@ -172,18 +172,27 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
     if (split.m_nSplitMode == kSplitBookmarks && !CAcrobatDoc(doc, DocOwnership::Wrap).HasBookmarks())
         return SetErrorText(GetLanguageText("IDS_CANT_SPLIT_BY_BOOKMARKS",
                                             "The document cannot be split by bookmarks because it has none."));
-    // No output of one batch run replaces another: the outputs of the
-    // run's earlier documents are kept in the command (RunOutputs.h).
-    host::ASCab written = host::AcroView::CommandGetCab(command, kRunOutputsKey, true);
-    ReadRunOutputs(written, split.m_arrTakenPaths);
+    // No output of one batch run replaces a file of the run (another
+    // input, an output of an earlier document): the run's account is kept
+    // in the command (RunFiles.h).
+    CRunFiles files;
+    files.LoadFromCommand(command);
+    split.m_pRunFiles = &files;
     CString problems;
     const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor, problems);
-    AddRunOutputs(written, split.m_arrOutputFiles);
+    split.m_pRunFiles = nullptr;
+    files.StoreInCommand(command);
     if (!split.m_arrNumberedApart.IsEmpty()) {
         CString text;
         text.Format("%d output name(s) were taken by outputs of earlier documents of this run and were numbered: ",
                     static_cast<int>(split.m_arrNumberedApart.GetSize()));
         ReportWarning(command, text + JoinTexts(split.m_arrNumberedApart, ", "));
+    }
+    if (!split.m_arrNumberedFromOthers.IsEmpty()) {
+        CString text;
+        text.Format("%d output name(s) were taken by other files of this run and were numbered: ",
+                    static_cast<int>(split.m_arrNumberedFromOthers.GetSize()));
+        ReportWarning(command, text + JoinTexts(split.m_arrNumberedFromOthers, ", "));
     }
     if (succeeded && split.m_arrOutputFiles.IsEmpty())
         ReportWarning(command, "no output documents: " + split.m_strNoOutputReason);

@@ -5,6 +5,7 @@
 #include "PageLabelCommand.h"
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "CommandGate.h"
 #include "CommandOutcome.h"
 #include "CommandProcs.h"
@@ -17,6 +18,7 @@
 #include "UniqueNames.h"
 
 #include "host/AcroView.h"
+#include "host/Core.h"
 #include "host/ExceptionFrame.h"
 #include "mfc/Exception.h"
 
@@ -179,12 +181,18 @@ void OnAssignPageLabels(void*)
 
     SetViewState(view, 1);
     CStringArray notFound;
+    const host::ASErrorCode errorBefore = host::Core::CurrentErrorCode();
     if (!document.CollectTextInSearchAreas(search, notFound)) {
-        CString reason = "the page labels could not be assigned";
-        if (!document.GetErrors().IsEmpty())
-            reason += ": " + document.GetErrors()[0];
-        reason.Replace('\n', ' ');
-        ReportCommandFailed(reason);
+        const host::ASErrorCode error = host::Core::CurrentErrorCode();
+        if (error != errorBefore && IsCanceledByUser(error)) {
+            ReportCommandCancelled("the page label search was cancelled; the labels it set before stay");
+        } else {
+            CString reason = "the page labels could not be assigned";
+            if (!document.GetErrors().IsEmpty())
+                reason += ": " + document.GetErrors()[0];
+            reason.Replace('\n', ' ');
+            ReportCommandFailed(reason);
+        }
         AlertHostNote("Operation did not complete successfully.");
         return;
     }

@@ -98,6 +98,15 @@ void ReportSplitOutcome(const CSplitCommand& command, const CAcrobatDoc& documen
     }
 }
 
+// How far a cancelled split got.
+CString DescribeCancel(const CSplitCommand& command)
+{
+    CString reason;
+    reason.Format("the split was cancelled after %d of %d output document(s)",
+                  static_cast<int>(command.m_arrOutputFiles.GetSize()), static_cast<int>(command.m_arrGroups.GetSize()));
+    return reason;
+}
+
 void ShowResults(CSplitCommand& command, CAcrobatDoc& document)
 {
     ReportSplitOutcome(command, document);
@@ -182,7 +191,7 @@ void OnSplitDocument(void*)
                     reason = "the split failed";
                 reason.Replace('\n', ' ');
                 if (IsCanceledByUser(code))
-                    ReportCommandCancelled("the split was cancelled");
+                    ReportCommandCancelled(DescribeCancel(command));
                 else
                     ReportCommandFailed(reason);
                 // The host's current error tells why; an alert that fails too has nothing left to say.

@@ -29,9 +29,9 @@ CString SplitInputFileProblem(CAcrobatDoc& document)
     const CString path = document.GetFilePath();
     if (path.IsEmpty() || !FileExists(path) || IsPdfFile(path))
         return CString();
-    const CString version = GetOtherPdfVersion(path);
-    if (!version.IsEmpty())
-        return "The file is a PDF of version " + version + "; only PDF 1.x and 2.x documents can be split.";
+    const CString header = DescribeOtherPdfHeader(path);
+    if (!header.IsEmpty())
+        return "The file is " + header + "; only PDF 1.x and 2.x documents can be split.";
     return "The file is not a PDF file (it does not begin with \"%PDF-1.\" or \"%PDF-2.\"); only PDF 1.x and 2.x "
            "documents can be split.";
 }

@@ -112,9 +112,8 @@ void RunSequenceIdleProc(void*)
     CCabinet sequence(false);
     const host::FrameResult result = host::RunInFrame([&] { RunSequenceFile(sequenceFile, sequence); });
     if (result.Failed()) {
-        const CString text = CString(result.Text()).Left(255);
-        WriteLogValue("Exception during Morvantis execution", text, 0);
-        ReportCommandFailed("a host error ended the run of " + sequenceFile + ": " + text);
+        WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);
+        ReportCommandFailed("a host error ended the run of " + sequenceFile + ": " + result.Text());
     }
     FlushLog();
     const host::FrameResult closed = host::RunInFrame([&] {
@@ -137,8 +136,7 @@ void StartupNotificationProc(void*)
     const host::FrameResult result = host::RunInFrame(
         [&] { host::AcroView::RegisterIdleProc(WrapHostCallback(&RunSequenceIdleProc), nullptr, kIdlePeriod); });
     if (result.Failed()) {
-        const CString text = CString(result.Text()).Left(255);
-        WriteLogValue("Exception during Morvantis execution", text, 0);
-        ReportCommandFailed("the run of " + sequenceFile + " could not be started: " + text);
+        WriteLogValue("Exception during Morvantis execution", CString(result.Text()).Left(255), 0);
+        ReportCommandFailed("the run of " + sequenceFile + " could not be started: " + result.Text());
     }
 }

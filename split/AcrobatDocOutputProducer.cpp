@@ -21,6 +21,8 @@
 
 #include "host/Host.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace PD = host::PDModel;
@@ -51,6 +53,15 @@ CString FormatNumbers(const char* format, int a, int b, int c)
             text += *p;
         }
     }
+    return text;
+}
+
+// "pages 50 to 60" (1-based) of the range as it was asked for.
+CString RequestedPagesText(const CRangeOfPages& range)
+{
+    CString text;
+    text.Format("pages %lld to %lld", static_cast<long long>(range.m_nStartPage) + 1,
+                static_cast<long long>(range.m_nStartPage) + range.m_nNumPages);
     return text;
 }
 
@@ -145,15 +156,28 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     // output's file name.
     output.SetPath(group.m_strFilename);
 
+    // A range that holds no page of the document (its pages lie beyond the
+    // last one) adds nothing: it is named in the error list, and the output
+    // is made of its other ranges, or not made without any.
+    const int sourcePages = GetNumPages();
+    CString outside;
     for (const CRangeOfPages& range : group.m_arrRanges) {
         const int before = output.GetNumPages();
-        if (range.m_nNumPages > 0 &&
-            !InsertPagesFiltered(output, range.m_nStartPage, range.m_nNumPages, range.m_nOptions & kPageSelectionBits,
-                                 monitor)) {
-            CString reason;
-            reason.Format("Pages %d to %d of the input document cannot be copied.", range.m_nStartPage + 1,
-                          range.m_nStartPage + range.m_nNumPages);
-            return watch.Fail(reason);
+        if (range.m_nNumPages <= 0) {
+            // Nothing asked of the document; a pad still applies below.
+        } else if (range.m_nStartPage >= sourcePages ||
+                   static_cast<long long>(range.m_nStartPage) + range.m_nNumPages <= 0) {
+            outside += (outside.IsEmpty() ? "" : ", ") + RequestedPagesText(range);
+            continue;
+        } else {
+            // Pages before the first are none of the document's either.
+            const int first = std::max(range.m_nStartPage, 0);
+            const int count = static_cast<int>(static_cast<long long>(range.m_nStartPage) + range.m_nNumPages - first);
+            if (!InsertPagesFiltered(output, first, count, range.m_nOptions & kPageSelectionBits, monitor)) {
+                CString reason = RequestedPagesText(range) + " of the input document cannot be copied.";
+                reason.SetAt(0, 'P');
+                return watch.Fail(reason);
+            }
         }
         if ((range.m_nOptions & kRangeWatermark) != 0 && !range.m_strWatermark.IsEmpty()) {
             const float opacity = static_cast<float>(100 - range.m_nTransparencyLevel) / 100.0f;
@@ -164,6 +188,19 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         }
         if (range.m_bPadToEvenNumberOfPages && range.m_nNumActualPages % 2 != 0)
             output.AppendBlankPage();
+    }
+
+    if (!outside.IsEmpty()) {
+        CString text;
+        if (output.GetNumPages() <= 0)
+            text.Format("Output document %d (%s) is not made: its %s lie outside the document, which has %d "
+                        "page(s).",
+                        nIndex + 1, group.m_strFilename.GetString(), outside.GetString(), sourcePages);
+        else
+            text.Format("Output document %d (%s) leaves out its %s: they lie outside the document, which has %d "
+                        "page(s).",
+                        nIndex + 1, group.m_strFilename.GetString(), outside.GetString(), sourcePages);
+        AddError(text);
     }
 
     // Links are re-targeted while the placeholder page is still in front.
@@ -286,8 +323,15 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     }
     if (options.m_bPadToEvenNumberOfPages && pageCount % 2 != 0)
         output.AppendBlankPage();
-    if (options.m_bExecuteCode && !options.m_strJavaScriptCode.IsEmpty())
-        RunJavaScriptOnDocument(output, options.m_strJavaScriptCode);
+    // The output is still written; its script's failure is among the errors.
+    CString scriptFailure;
+    if (options.m_bExecuteCode && !options.m_strJavaScriptCode.IsEmpty() &&
+        RunJavaScriptOnDocument(output, options.m_strJavaScriptCode, &scriptFailure) != host::kCommandDone) {
+        CString message;
+        message.Format("The JavaScript code of the output settings failed on the output document %s: %s",
+                       group.m_strFilename.GetString(), scriptFailure.GetString());
+        AddError(message);
+    }
     if (options.m_bDeleteNonLocalBookmarks)
         output.RemoveInvalidBookmarks();
 

@@ -81,6 +81,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
         return false;
 
     const int pageCount = GetNumPages();
+    bool ok = true;
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     const host::FrameResult result = host::RunInFrame([&] {
         CDocumentProgress progress(*this);
@@ -99,8 +100,16 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
             progress.SetValue(i);
             cancel.RaiseWhenCancelled();
             CAcrobatPage page;
-            if (!AcquirePage(page, i))
+            if (!AcquirePage(page, i)) {
+                // A document that lost pages during the search (its file cut
+                // short under it) cannot be searched on: the host's reason
+                // for the page stays the current error.
+                if (GetNumPages() < pageCount) {
+                    ok = false;
+                    return;
+                }
                 continue;
+            }
             bool bSeparator = false;
             CString text;
             switch (nType) {
@@ -160,7 +169,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
         }
     });
     PassOnCancel(result);
-    return result.Succeeded();
+    return result.Succeeded() && ok;
 }
 
 bool CAcrobatDoc::BuildRangesFromSeparators(CArray<CGroupOfPageRanges>& groups, int nType, double threshold,

@@ -93,10 +93,10 @@ bool CFileNamePart::LoadFromCab(host::ASCab cab)
     m_rectPage.right = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectRight", 0.0));
     m_rectPage.top = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectTop", 0.0));
     m_rectPage.bottom = DoubleToASFixed(AX::CabGetDouble(cab, "PageRectBottom", 0.0));
-    m_nStartingNumber = AX::CabGetInt(cab, "StartingNumber", 1);
-    m_nPageNumber = AX::CabGetInt(cab, "PageNumber", 0);
-    m_nIncrementBy = AX::CabGetInt(cab, "IncrementBy", 1);
-    m_nNumPadWithZeroes = AX::CabGetInt(cab, "NumPadWithZeroes", 0);
+    m_nStartingNumber = GetCabSettingNumber("StartingNumber", cab, 1);
+    m_nPageNumber = GetCabSettingNumber("PageNumber", cab, 0);
+    m_nIncrementBy = GetCabSettingNumber("IncrementBy", cab, 1);
+    m_nNumPadWithZeroes = GetCabSettingNumber("NumPadWithZeroes", cab, 0);
     m_bAddSpaceInFront = AX::CabGetBool(cab, "AddSpaceInFront", false);
     m_strCustomText = GetCabString("CustomText", cab, "");
     host::ASCab query = AX::CabGetCab(cab, "SearchQuery");

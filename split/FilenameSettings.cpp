@@ -96,9 +96,9 @@ bool CFilenameSettings::LoadFromCab(host::ASCab cab)
     m_bCreateFolders = AX::CabGetBool(cab, "CreateFolders", false);
     m_bUseParentBookmarkTitles = AX::CabGetBool(cab, "UseParentBookmarkTitles", false);
     m_bUseBookmarkTitlesToNameFiles = AX::CabGetBool(cab, "UseBookmarkTitlesToNameFiles", true);
-    m_nPageNumber = AX::CabGetInt(cab, "PageNumber", 0);
+    m_nPageNumber = GetCabSettingNumber("PageNumber", cab, 0);
     m_nTextCase = AX::CabGetInt(cab, "TextCase", 0);
-    m_nMaxLength = AX::CabGetInt(cab, "MaxLength", 100);
+    m_nMaxLength = GetCabSettingNumber("MaxLength", cab, 100);
     m_bRemoveNonAlphaNumericChars = AX::CabGetBool(cab, "RemoveNonAlphaNumericChars", false);
     m_bUseRenamingRules = AX::CabGetBool(cab, "UseRenamingRules", false);
 

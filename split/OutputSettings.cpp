@@ -64,9 +64,9 @@ bool COutputSettings::LoadFromCab(host::ASCab cab)
     m_bPreserveFileVersion = AX::CabGetBool(cab, "PreserveFileVersion", false);
     m_nHTMLIndexNaming = AX::CabGetInt(cab, "HTMLIndexNaming", 0);
     m_bOpenOutputDocumentsInViewer = AX::CabGetBool(cab, "OpenOutputDocumentsInViewer", false);
-    m_nEqualPagesNumber = AX::CabGetInt(cab, "EqualPagesNumber", 1);
-    m_nStartBookmarkLevel = AX::CabGetInt(cab, "StartBookmarkLevel", 1);
-    m_nEndBookmarkLevel = AX::CabGetInt(cab, "EndBookmarkLevel", 1);
+    m_nEqualPagesNumber = GetCabSettingNumber("EqualPagesNumber", cab, 1);
+    m_nStartBookmarkLevel = GetCabSettingNumber("StartBookmarkLevel", cab, 1);
+    m_nEndBookmarkLevel = GetCabSettingNumber("EndBookmarkLevel", cab, 1);
     m_nSeparatorType = AX::CabGetInt(cab, "SeparatorType", 0);
     host::ASCab separator = AX::CabGetCab(cab, "SeparatorQuery");
     if (!host::IsNull(separator))
@@ -74,10 +74,10 @@ bool COutputSettings::LoadFromCab(host::ASCab cab)
     host::ASCab textChange = AX::CabGetCab(cab, "TextChangeQuery");
     if (!host::IsNull(textChange))
         m_TextChangeQuery.LoadFromCab(textChange);
-    m_nBlankImageThreshold = AX::CabGetInt(cab, "BlankImageThreshold", 40);
+    m_nBlankImageThreshold = GetCabSettingNumber("BlankImageThreshold", cab, 40);
     m_nMaxAllowedFileSize = AX::CabGetInt(cab, "MaxAllowedFileSize", 2000000);
     m_bExtractNPagesPerDocument = AX::CabGetBool(cab, "ExtractNPagesPerDocument", false);
-    m_nMaxPagesPerDocument = AX::CabGetInt(cab, "MaxPagesPerDocument", 1);
+    m_nMaxPagesPerDocument = GetCabSettingNumber("MaxPagesPerDocument", cab, 1);
     m_bPadToEvenNumberOfPages = AX::CabGetBool(cab, "PadToEvenNumberOfPages", false);
     m_bDeletFirstPage = AX::CabGetBool(cab, "DeletFirstPage", false);
     m_bDeleteLastPage = AX::CabGetBool(cab, "DeleteLastPage", false);

@@ -3,10 +3,10 @@
 // process-wide defaults of its quoted text items.
 #include "GroupOfPageRanges.h"
 
+#include "NumericHelpers.h"
 #include "StringParser.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -21,7 +21,7 @@ void AddTextRule(CGroupOfPageRanges& group, const CString& pattern, bool regular
 }
 
 // Decimal digits at the cursor as a page number; false without a digit or
-// beyond the int range.
+// beyond the largest page number a list gives (kMaxSettingNumber).
 bool ReadPageNumber(const char*& cursor, int& value)
 {
     const char* p = cursor;
@@ -30,7 +30,7 @@ bool ReadPageNumber(const char*& cursor, int& value)
     long long number = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         number = number * 10 + (*p - '0');
-        if (number > INT_MAX)
+        if (number > kMaxSettingNumber)
             return false;
     }
     value = static_cast<int>(number);

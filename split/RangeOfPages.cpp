@@ -153,17 +153,17 @@ bool CRangeOfPages::SaveToCab(host::ASCab cab) const
 
 bool CRangeOfPages::LoadFromCab(host::ASCab cab, CString* pFailedKey)
 {
-    m_nStartPage = AX::CabGetInt(cab, "StartPage", 0);
-    m_nNumPages = AX::CabGetInt(cab, "NumPages", 0);
+    m_nStartPage = GetCabSettingNumber("StartPage", cab, 0);
+    m_nNumPages = GetCabSettingNumber("NumPages", cab, 0);
     m_nOptions = AX::CabGetInt(cab, "Options", 0);
-    m_nFirstPage = AX::CabGetInt(cab, "FirstPage", 0);
-    m_nLastPage = AX::CabGetInt(cab, "LastPage", 0);
-    m_nNumActualPages = AX::CabGetInt(cab, "NumActualPages", 0);
-    m_nStep = AX::CabGetInt(cab, "Step", 0);
+    m_nFirstPage = GetCabSettingNumber("FirstPage", cab, 0);
+    m_nLastPage = GetCabSettingNumber("LastPage", cab, 0);
+    m_nNumActualPages = GetCabSettingNumber("NumActualPages", cab, 0);
+    m_nStep = GetCabSettingNumber("Step", cab, 0);
     m_strWatermark = GetCabString("Watermark", cab, "");
     m_strSubTitle = GetCabString("SubTitle", cab, "");
-    m_nWatermarkFontSize = AX::CabGetInt(cab, "WatermarkFontSize", 45);
-    m_nTransparencyLevel = AX::CabGetInt(cab, "TransparencyLevel", 50);
+    m_nWatermarkFontSize = GetCabSettingNumber("WatermarkFontSize", cab, 45);
+    m_nTransparencyLevel = GetCabSettingNumber("TransparencyLevel", cab, 50);
     m_bWatermarkBehindText = AX::CabGetBool(cab, "WatermarkBehindText", true);
     m_bPadToEvenNumberOfPages = AX::CabGetBool(cab, "PadToEvenNumberOfPages", false);
     host::ASCab query = AX::CabGetCab(cab, "Query");

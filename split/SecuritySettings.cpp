@@ -126,8 +126,8 @@ bool CSecuritySettings::LoadFromCab(host::ASCab cab)
     m_bUseFileMapping = AX::CabGetBool(cab, "UseFileMapping", false);
     m_strSearchRegex = GetCabString("SearchRegex", cab, "");
     m_bSearchForPassword = AX::CabGetBool(cab, "SearchForPassword", false);
-    m_nFirstPageToSearch = AX::CabGetInt(cab, "FirstPageToSearch", 0);
-    m_nLastPageToSearch = AX::CabGetInt(cab, "LastPageToSearch", -1);
+    m_nFirstPageToSearch = GetCabSettingNumber("FirstPageToSearch", cab, 0);
+    m_nLastPageToSearch = GetCabSettingNumber("LastPageToSearch", cab, -1);
     ReadRectFromCab("ExtractionArea", cab, m_rectExtractionArea);
     m_bExtractPasswordFromPage = AX::CabGetBool(cab, "ExtractPasswordFromPage", false);
     return true;

@@ -21,6 +21,8 @@
 
 class CAcrobatDoc;
 class INamingDocument;
+class CBestEffortTextFile;
+class CRunFiles;
 
 // Split modes.
 const int kSplitEqualPages = 0;
@@ -119,6 +121,11 @@ public:
     // the script text, and hands it to the shell's opener, hidden. True when
     // it was written and handed over; its path goes into m_strBatchFilePath.
     bool WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, const CIndexFileRecordArray& records);
+    // The names of the description files a run may write, held in the
+    // account from the start of the run (so no output takes one), and
+    // given up at its end.
+    void ReserveDescriptionFiles(CAcrobatDoc& document, CRunFiles& files);
+    void ReleaseDescriptionFiles(CAcrobatDoc& document, CRunFiles& files);
 
     CSplitSettings m_Settings;
     int m_nSplitMode;
@@ -138,14 +145,21 @@ public:
     // The settings sub-cabinets the last LoadFromCab did not find, which
     // read as their defaults ("\"SecuritySettings\""); empty when all were there.
     CString m_strDefaultedSettings;
-    // Paths no output of the next run takes, even where overwriting is
-    // allowed: the outputs of earlier documents of the same batch run. An
-    // output named like one of them is numbered as a name taken on disk is
-    // ("_1", "_2", ... before the extension).
-    CStringArray m_arrTakenPaths;
-    // The outputs of the last run numbered so, each as "<name> as <new name>"
-    // (file names).
+    // The account of the run the split is part of (RunFiles.h: every input
+    // of the run, what it wrote, the names it writes later), lent by the
+    // caller; outputs and description files take only names it gives, and
+    // what the split writes is added to it. Without one a run keeps its
+    // own, which knows its input.
+    CRunFiles* m_pRunFiles = nullptr;
+    // The outputs of the last run numbered apart from an output of an
+    // earlier document of the run, each as "<name> as <new name>" (file
+    // names), as a name taken on disk is ("_1", "_2", ... before the
+    // extension), even where overwriting is allowed.
     CStringArray m_arrNumberedApart;
+    // The same for names of other files of the run (another input, a file
+    // the run writes later, a link or a folder at the name), each with
+    // what it is: "<name> as <new name> (an input of the run)".
+    CStringArray m_arrNumberedFromOthers;
 
     // The problems of a run that produced its outputs (the document's error
     // list, which the error log holds) in one line: how many outputs and
@@ -154,4 +168,12 @@ public:
 
 private:
     bool ReadCab(host::ASCab cab, CString& problem);
+    // A description file opened under the name the account gives it; false
+    // (the reason in m_arrUnwrittenFiles or the file's failure) when not.
+    bool OpenDescriptionFile(CBestEffortTextFile& file, CAcrobatDoc& document, const char* suffix);
+    // Closed, and added to the account; false with the reason noted.
+    bool CloseDescriptionFile(CBestEffortTextFile& file);
+    // A companion of the tree index copied beside it, unless a file of the
+    // run holds its name.
+    void CopyCompanion(const CString& source, const CString& target);
 };

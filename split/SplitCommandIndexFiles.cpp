@@ -11,6 +11,7 @@
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
@@ -97,6 +98,77 @@ CString HtmlLink(const CString& path)
 
 }  // namespace
 
+// The description files a run may write beside its outputs.
+const char* const kDescriptionSuffixes[] = {"_split_errors.txt", "_index.htm", "_treeindex.htm", "_index.txt",
+                                            "_filelist.txt"};
+
+void CSplitCommand::ReserveDescriptionFiles(CAcrobatDoc& document, CRunFiles& files)
+{
+    if (!document.HasDocument())
+        return;
+    for (const char* suffix : kDescriptionSuffixes)
+        files.Reserve(DescriptionFilePath(m_Settings.m_FilenameSettings, document, suffix));
+    if (m_Settings.m_OutputSettings.m_bCreateHTMLIndex)
+        for (const char* name : kTreeIndexCompanions)
+            files.Reserve(OutputFolderOf(m_Settings.m_FilenameSettings) + name);
+}
+
+void CSplitCommand::ReleaseDescriptionFiles(CAcrobatDoc& document, CRunFiles& files)
+{
+    if (!document.HasDocument())
+        return;
+    for (const char* suffix : kDescriptionSuffixes)
+        files.Unreserve(DescriptionFilePath(m_Settings.m_FilenameSettings, document, suffix));
+    for (const char* name : kTreeIndexCompanions)
+        files.Unreserve(OutputFolderOf(m_Settings.m_FilenameSettings) + name);
+}
+
+bool CSplitCommand::OpenDescriptionFile(CSplitTextFile& file, CAcrobatDoc& document, const char* suffix)
+{
+    CString path = DescriptionFilePath(m_Settings.m_FilenameSettings, document, suffix);
+    // Its name, once no longer held for it, is taken as every output's is:
+    // a file the run reads or wrote, or a link, is never replaced.
+    if (m_pRunFiles != nullptr) {
+        m_pRunFiles->Unreserve(path);
+        // A folder at the name is no place for the file: the writing fails
+        // and says so.
+        if (m_pRunFiles->ClaimOf(path) == CRunFiles::Claim::Folder)
+            return file.Open(path);
+        CString reason;
+        if (!m_pRunFiles->TakeName(path, CRunFiles::Numbering::Underscore, true, reason)) {
+            m_arrUnwrittenFiles.Add(reason);
+            return false;
+        }
+    }
+    return file.Open(path);
+}
+
+bool CSplitCommand::CloseDescriptionFile(CSplitTextFile& file)
+{
+    if (!file.Close())
+        return Unwritten(m_arrUnwrittenFiles, file);
+    if (m_pRunFiles != nullptr)
+        m_pRunFiles->AddWritten(file.GetPath());
+    return true;
+}
+
+void CSplitCommand::CopyCompanion(const CString& source, const CString& target)
+{
+    if (m_pRunFiles != nullptr) {
+        m_pRunFiles->Unreserve(target);
+        const CRunFiles::Claim claim = m_pRunFiles->ClaimOf(target);
+        // An earlier document of the run copied it already.
+        if (claim == CRunFiles::Claim::Written)
+            return;
+        if (!CRunFiles::MayTake(claim, true)) {
+            m_arrUnwrittenFiles.Add(target + ": not replaced: it is " + CRunFiles::Describe(claim));
+            return;
+        }
+    }
+    if (CopyFilesWithShell(source, target) && m_pRunFiles != nullptr)
+        m_pRunFiles->AddWritten(target);
+}
+
 bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
 {
     if (!document.HasDocument())
@@ -104,10 +176,10 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     const CStringArray errors = document.GetErrors();
     if (errors.IsEmpty())
         return false;
-    m_strErrorLogPath = DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_split_errors.txt");
     CSplitTextFile file;
-    if (!file.Open(m_strErrorLogPath))
-        return Unwritten(m_arrUnwrittenFiles, file);
+    if (!OpenDescriptionFile(file, document, "_split_errors.txt"))
+        return file.GetFailure().IsEmpty() ? false : Unwritten(m_arrUnwrittenFiles, file);
+    m_strErrorLogPath = file.GetPath();
     int16_t major = 0;
     int16_t minor = 0;
     const char* hostName = nullptr;
@@ -121,7 +193,7 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));
     for (INT_PTR k = 0; k < errors.GetSize(); ++k)
         file.Write(Fmt("Error %d: %s\n", static_cast<int>(k + 1), errors[k].GetString()));
-    return file.Close() || Unwritten(m_arrUnwrittenFiles, file);
+    return CloseDescriptionFile(file);
 }
 
 bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
@@ -129,8 +201,8 @@ bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecord
     if (!document.HasDocument())
         return false;
     CSplitTextFile file;
-    if (!file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.htm")))
-        return Unwritten(m_arrUnwrittenFiles, file);
+    if (!OpenDescriptionFile(file, document, "_index.htm"))
+        return file.GetFailure().IsEmpty() ? false : Unwritten(m_arrUnwrittenFiles, file);
     file.Write("<html>\n<head>\n");
     file.Write("<title>" + HtmlText(document.GetFileName(true)) + "</title>\n");
     file.Write("<link href=\"../css/index.css\" rel=\"stylesheet\" type=\"text/css\">\n");
@@ -147,7 +219,7 @@ bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecord
     }
     file.Write("</body>\n");
     file.Write("</html>\n");
-    return file.Close() || Unwritten(m_arrUnwrittenFiles, file);
+    return CloseDescriptionFile(file);
 }
 
 bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)
@@ -156,7 +228,7 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
         return false;
     bool written = false;
     CSplitTextFile file;
-    if (file.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_treeindex.htm"))) {
+    if (OpenDescriptionFile(file, document, "_treeindex.htm")) {
         file.Write("<html>\n<head>\n<title>" + HtmlText(document.GetFileName(true)) + "</title>\n");
         file.Write("<link href=\"morvantis.css\" rel=\"stylesheet\" type=\"text/css\">\n"
                    "<script src=\"morvantis.js\"></script>\n");
@@ -198,10 +270,10 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
         if (itemOpen.back())
             file.Write("</li>\n");
         file.Write("</ul></body>\n</html>\n");
-        written = file.Close();
-    }
-    if (!written)
+        written = CloseDescriptionFile(file);
+    } else if (file.Failed()) {
         Unwritten(m_arrUnwrittenFiles, file);
+    }
 
     const CString pluginFolder = GetPluginFolder();
     const CString outputFolder = OutputFolderOf(m_Settings.m_FilenameSettings);
@@ -209,7 +281,7 @@ bool CSplitCommand::WriteTreeIndex(CAcrobatDoc& document, const CIndexFileRecord
         for (const char* name : kTreeIndexCompanions) {
             const CString source = pluginFolder + name;
             if (FileExists(source))
-                CopyFilesWithShell(source, outputFolder + name);
+                CopyCompanion(source, outputFolder + name);
         }
     return written;
 }
@@ -222,20 +294,23 @@ bool CSplitCommand::WriteTextIndex(CAcrobatDoc& document, const CIndexFileRecord
         return true;
     bool written = true;
     CSplitTextFile index;
-    if (index.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_index.txt"))) {
+    if (OpenDescriptionFile(index, document, "_index.txt")) {
         for (const CIndexFileRecordInfo& record : records)
             index.Write(Fmt("%s\t%d\t%s\n", EscapeHTMLText(record.m_strTitle).GetString(), record.m_nLevel + 1,
                             EscapeURLText(record.m_strPath).GetString()));
+        written = CloseDescriptionFile(index);
+    } else {
+        written = index.Failed() ? Unwritten(m_arrUnwrittenFiles, index) : false;
     }
-    if (!index.Close())
-        written = Unwritten(m_arrUnwrittenFiles, index);
     CSplitTextFile list;
-    if (list.Open(DescriptionFilePath(m_Settings.m_FilenameSettings, document, "_filelist.txt"))) {
+    if (OpenDescriptionFile(list, document, "_filelist.txt")) {
         for (const CIndexFileRecordInfo& record : records)
             list.Write(record.m_strPath + "\n");
+        if (!CloseDescriptionFile(list))
+            written = false;
+    } else {
+        written = list.Failed() ? Unwritten(m_arrUnwrittenFiles, list) : false;
     }
-    if (!list.Close())
-        written = Unwritten(m_arrUnwrittenFiles, list);
     return written;
 }
 

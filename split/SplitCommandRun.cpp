@@ -18,6 +18,7 @@
 #include "LinkUpdateScope.h"
 #include "Messenger.h"
 #include "PathText.h"
+#include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "StringHelpers.h"
 #include "UniqueNames.h"
@@ -154,19 +155,18 @@ CString ResolveOutputFolder(CFilenameSettings& naming, const CString& inputPath)
 // the base name and the automatic prefix.
 class COutputNamer {
 public:
-    COutputNamer(CSplitCommand& command, CAcrobatDoc& document, const CString& inputPath)
+    COutputNamer(CSplitCommand& command, CAcrobatDoc& document, const CString& inputPath, CRunFiles& files)
         : m_command(command), m_naming(command.m_Settings.m_FilenameSettings), m_namingDocument(document),
-          m_inputPath(inputPath), m_inputGuard(inputPath, static_cast<int>(command.m_arrGroups.GetSize()))
+          m_inputPath(inputPath), m_files(files)
     {
         m_usedPaths.InitHashTable(10);
         m_usedNames.InitHashTable(10);
-        // No output ever takes the input's path.
+        // No output ever takes the input's path, in any letter case.
         MakePathUniqueInMap(m_usedPaths, inputPath, true);
         m_base = m_naming.m_strBaseFilename;
         m_base.Replace("{space}", " ");
         m_prefix = PrefixText(m_naming.m_nFileAutoPrefix, document, CTime::GetCurrentTime());
-        for (INT_PTR i = 0; i < command.m_arrTakenPaths.GetSize(); ++i)
-            m_taken.insert(Key(command.m_arrTakenPaths[i]));
+        m_files.ExpectNames(static_cast<int>(command.m_arrGroups.GetSize()));
     }
 
     // Gives group i its output path and describes it in the record.
@@ -202,45 +202,43 @@ private:
     }
 
     // The path unique in the run (and on disk unless overwriting is
-    // allowed), never the input file, with '/' separators.
+    // allowed), never a file of the run (RunFiles.h), with '/' separators.
     CString UniquePath(const CString& path)
     {
-        CString unique = MakePathUniqueInMap(m_usedPaths, ApartFromTaken(WithForwardSlashes(path)),
+        CString unique = MakePathUniqueInMap(m_usedPaths, ApartFromRunFiles(WithForwardSlashes(path)),
                                              m_naming.m_bOverwriteExistingFiles);
-        for (int attempt = 0; attempt < 100 && (m_inputGuard.IsInput(unique) || IsTaken(unique)); ++attempt)
-            unique = MakePathUniqueInMap(m_usedPaths, ApartFromTaken(unique), m_naming.m_bOverwriteExistingFiles);
+        for (int attempt = 0;
+             attempt < 100 && !CRunFiles::MayTake(m_files.ClaimOf(unique), m_naming.m_bOverwriteExistingFiles);
+             ++attempt)
+            unique = MakePathUniqueInMap(m_usedPaths, ApartFromRunFiles(unique), m_naming.m_bOverwriteExistingFiles);
         return unique;
     }
 
-    static std::string Key(const CString& path)
+    // A path the run's account does not give (another input, an output of
+    // an earlier document, a file the run writes later, a link or a
+    // folder) is numbered as a name taken on disk is: the first
+    // "<title>_<n><extension>" that neither the account, this run nor
+    // (unless overwriting) a file holds.
+    CString ApartFromRunFiles(const CString& path)
     {
-        CString key = WithForwardSlashes(path);
-        key.MakeLower();
-        return std::string(key.GetString());
-    }
-
-    bool IsTaken(const CString& path) const { return !m_taken.empty() && m_taken.count(Key(path)) != 0; }
-
-    // A path an earlier document of the batch run gave an output is taken
-    // as a file on disk is: the first "<title>_<n><extension>" that neither
-    // such an output, this run nor (unless overwriting) a file holds.
-    CString ApartFromTaken(const CString& path)
-    {
-        if (!IsTaken(path))
+        const CRunFiles::Claim claim = m_files.ClaimOf(path);
+        if (CRunFiles::MayTake(claim, true))
             return path;
-        CString folder, title, extension;
-        SplitPath(path, nullptr, &folder, &title, &extension);
         CString candidate;
         CString held;
         for (int n = 1;; ++n) {
-            candidate.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
+            candidate = CRunFiles::Numbered(path, CRunFiles::Numbering::Underscore, n);
             CString lower = candidate;
             lower.MakeLower();
-            if (!IsTaken(candidate) && !m_usedPaths.Lookup(lower, held) &&
-                (m_naming.m_bOverwriteExistingFiles || !FileExists(candidate)))
+            if (!m_usedPaths.Lookup(lower, held) &&
+                CRunFiles::MayTake(m_files.ClaimOf(candidate), m_naming.m_bOverwriteExistingFiles))
                 break;
         }
-        m_command.m_arrNumberedApart.Add(GetFileName(path) + " as " + GetFileName(candidate));
+        const CString numbered = GetFileName(path) + " as " + GetFileName(candidate);
+        if (claim == CRunFiles::Claim::Written)
+            m_command.m_arrNumberedApart.Add(numbered);
+        else
+            m_command.m_arrNumberedFromOthers.Add(numbered + " (" + CRunFiles::Describe(claim) + ")");
         return candidate;
     }
 
@@ -253,7 +251,7 @@ private:
         // everything else is one file name.
         CString folderPart;
         if (m_naming.m_bCreateFolders) {
-            folderPart = SafeRelativePath(folder);
+            folderPart = RelativePartOf(folder);
             if (!folderPart.IsEmpty())
                 folderPart += '/';
         }
@@ -261,7 +259,7 @@ private:
         composed.Trim();
         CString name = folderPart + composed;
         ApplyNameRules(name);
-        name = m_naming.m_bCreateFolders ? SafeRelativePath(name) : WithoutSeparators(name);
+        name = m_naming.m_bCreateFolders ? RelativePartOf(name) : WithoutSeparators(name);
         if (!extension.IsEmpty() && extension.CompareNoCase(".pdf") != 0)
             name += WithoutSeparators(extension);
         else
@@ -270,34 +268,20 @@ private:
             name = group.GetPageRangeText();
         ChangeCaseOfName(name);
 
-        // A name in a Windows absolute form (a drive letter, a network
-        // path) names a place of another system: the output goes into the
-        // output folder as for a relative name.
-        CFilename file(groupFile);
-        const bool bAbsolute = file.IsAbsolute() && !IsWindowsNetworkPath(groupFile);
-        CString path;
-        if (bAbsolute) {
-            // The number goes before the extension: "y1.pdf", not "y.pdf1".
-            CString base = WithForwardSlashes(groupFile);
-            base.Trim();
-            CString ending;
-            if (!extension.IsEmpty() && base.Right(extension.GetLength()) == extension) {
-                ending = extension;
-                base = base.Left(base.GetLength() - extension.GetLength());
-            }
-            path = MakeNameUniqueInMap(m_usedNames, base) + ending;
-        } else {
-            name = MakeNameUniqueInMap(m_usedNames, name);
-            MakeValidPathText(name);
-            path = m_naming.m_strOutPutFolder + name + ".pdf";
-        }
+        // A name in any absolute form ("/x", "\\x", a network path, a drive
+        // letter) lands inside the output folder as a relative one does.
+        name = MakeNameUniqueInMap(m_usedNames, name);
+        MakeValidPathText(name);
+        const CString path = m_naming.m_strOutPutFolder + name + ".pdf";
         group.m_strFilename = UniquePath(path);
 
         record.m_strPath = IndexPath(group.m_strFilename);
         record.m_strTitle = IndexTitle(group, title);
+        // The folders the group's name holds, whatever its absolute form.
+        const CString relative = RelativePartOf(groupFile);
         int level = 0;
-        for (int k = 0; k < groupFile.GetLength(); ++k)
-            if (groupFile[k] == '\\' || (groupFile[k] == '/' && !bAbsolute))
+        for (int k = 0; k < relative.GetLength(); ++k)
+            if (relative[k] == '/')
                 ++level;
         record.m_nLevel = level;
     }
@@ -369,10 +353,9 @@ private:
     CFilenameSettings& m_naming;
     CAcrobatNamingDocument m_namingDocument;
     CString m_inputPath;
-    CInputFileGuard m_inputGuard;
+    CRunFiles& m_files;
     CMapStringToString m_usedPaths;
     CMapStringToString m_usedNames;
-    std::unordered_set<std::string> m_taken;
     CString m_base;
     CString m_prefix;
     int m_counter = 1;
@@ -560,6 +543,36 @@ CString UnwrittenFilesText(const CSplitCommand& command)
     return text;
 }
 
+// The run's account while a split runs: the caller's, else one of the
+// split's own; the input is in it, and the names of the description files
+// are held from the start to the end of the run.
+class CRunFilesInUse {
+public:
+    CRunFilesInUse(CSplitCommand& command, CAcrobatDoc& document, CRunFiles& own)
+        : m_command(command), m_document(document), m_bOwn(command.m_pRunFiles == nullptr)
+    {
+        if (m_bOwn)
+            m_command.m_pRunFiles = &own;
+        const CString inputPath = document.GetFilePath();
+        if (!inputPath.IsEmpty() && !m_command.m_pRunFiles->IsInput(inputPath))
+            m_command.m_pRunFiles->AddInput(inputPath);
+        m_command.ReserveDescriptionFiles(m_document, *m_command.m_pRunFiles);
+    }
+    ~CRunFilesInUse()
+    {
+        m_command.ReleaseDescriptionFiles(m_document, *m_command.m_pRunFiles);
+        if (m_bOwn)
+            m_command.m_pRunFiles = nullptr;
+    }
+    CRunFilesInUse(const CRunFilesInUse&) = delete;
+    CRunFilesInUse& operator=(const CRunFilesInUse&) = delete;
+
+private:
+    CSplitCommand& m_command;
+    CAcrobatDoc& m_document;
+    bool m_bOwn;
+};
+
 bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 {
     COutputSettings& output = command.m_Settings.m_OutputSettings;
@@ -587,10 +600,17 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
         return true;
     }
 
+    // The run's account (the batch run's or the sequence's, else one of
+    // this split's own): outputs take no name of another file of the run,
+    // nor of the files this split writes beside them.
+    CRunFiles ownFiles;
+    CRunFilesInUse inUse(command, document, ownFiles);
+    CRunFiles& files = *command.m_pRunFiles;
+
     CIndexFileRecordArray records;
     records.SetSize(command.m_arrGroups.GetSize());
     {
-        COutputNamer namer(command, document, inputPath);
+        COutputNamer namer(command, document, inputPath, files);
         for (int i = 0; i < static_cast<int>(command.m_arrGroups.GetSize()); ++i)
             namer.Name(i, records[i]);
     }
@@ -598,16 +618,23 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     CArray<BOOL, BOOL> created;
     const bool produced = document.ExtractOutputDocuments(command.m_arrGroups, command.m_Settings, &created);
     for (INT_PTR i = 0; i < created.GetSize(); ++i)
-        if (created[i])
+        if (created[i]) {
             command.m_arrOutputFiles.Add(command.m_arrGroups[i].m_strFilename);
+            files.AddWritten(command.m_arrGroups[i].m_strFilename);
+        }
     // The log goes out whatever the production's result; it must not hide
     // the production's failure text.
     {
+        const host::ASErrorCode code = host::Core::CurrentErrorCode();
         CString failure;
         GetHostErrorText(failure);
         command.WriteErrorLog(document);
         if (!produced) {
-            SetErrorText(failure + UnwrittenFilesText(command));
+            // A cancel stays a cancel, so the caller tells it from a failure.
+            if (IsCanceledByUser(code))
+                (void)host::RunInFrame([] { RaiseCanceledByUser(); });
+            else
+                SetErrorText(failure + UnwrittenFilesText(command));
             return false;
         }
     }
@@ -645,6 +672,7 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
     m_arrOutputFiles.RemoveAll();
     m_arrUnwrittenFiles.RemoveAll();
     m_arrNumberedApart.RemoveAll();
+    m_arrNumberedFromOthers.RemoveAll();
     m_strBatchFilePath.Empty();
     m_strNoOutputReason.Empty();
     if (!document.HasDocument())

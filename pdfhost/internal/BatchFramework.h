@@ -80,6 +80,8 @@ int32_t SetConfig(host::AVCommand command, host::ASCab config);
 int32_t SetParams(host::AVCommand command, host::ASCab params);
 void GetProps(host::AVCommand command, host::ASCab props);
 int16_t SetInputs(host::AVCommand command, host::ASCab inputs);
+// The cabinet becomes the command's under the key (the command owns it).
+void PutCab(host::AVCommand command, const char* key, host::ASCab cab);
 uint16_t Work(host::AVCommand command);
 uint16_t Cancel(host::AVCommand command);
 uint16_t Reset(host::AVCommand command);

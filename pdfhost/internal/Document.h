@@ -65,6 +65,14 @@ public:
     pdf_obj* IndirectRef(int num);
 
     // --- Page tree ---
+    // Raises kErrFileIO ("FILE: the file changed since it was opened, so its
+    // pages cannot be read") when the document is read from a file changed in
+    // place since it was opened (FileStreamChanged); returns otherwise.
+    void CheckFileUnchanged();
+    // Raises kErrPDFBadPage with the detail, or CheckFileUnchanged's error
+    // when the file changed: a file cut short reads as a document of fewer
+    // pages, or of none, and a page missing from it says nothing of why.
+    [[noreturn]] void RaiseBadPage(const std::string& detail);
     int PageCount();
     // The indirect reference of the page dictionary at index (borrowed);
     // raises kErrPDFBadPage for an index outside 0 .. count - 1.

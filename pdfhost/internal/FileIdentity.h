@@ -1,6 +1,8 @@
-// What tells one state of a file from another: its device, inode, size and
-// modification time. Two reads that give the same identity saw the same
-// file, unchanged (to the file system's time resolution).
+// What tells one state of a file from another: its device, inode, size,
+// modification time and change time. Two reads that give the same identity
+// saw the same file, unchanged (to the file system's time resolution): a
+// file written in place keeps its size, and its modification time can be
+// set back, but its change time moves on with every write.
 #pragma once
 
 #include <string>
@@ -15,11 +17,14 @@ struct FileIdentity {
     off_t size = 0;
     time_t seconds = 0;
     long nanoseconds = 0;
+    time_t changeSeconds = 0;
+    long changeNanoseconds = 0;
 
     bool operator==(const FileIdentity& other) const
     {
         return device == other.device && inode == other.inode && size == other.size && seconds == other.seconds &&
-               nanoseconds == other.nanoseconds;
+               nanoseconds == other.nanoseconds && changeSeconds == other.changeSeconds &&
+               changeNanoseconds == other.changeNanoseconds;
     }
     bool operator!=(const FileIdentity& other) const { return !(*this == other); }
 };
@@ -32,6 +37,8 @@ inline FileIdentity IdentityOfStat(const struct stat& st)
     identity.size = st.st_size;
     identity.seconds = st.st_mtim.tv_sec;
     identity.nanoseconds = st.st_mtim.tv_nsec;
+    identity.changeSeconds = st.st_ctim.tv_sec;
+    identity.changeNanoseconds = st.st_ctim.tv_nsec;
     return identity;
 }
 

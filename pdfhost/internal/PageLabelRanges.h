@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pdfhost {
 
@@ -51,6 +52,12 @@ public:
     // the pages after them keep their labels (a range they shared with
     // pages before the deleted ones is split).
     bool PagesDeleted(int first, int count, int oldCount);
+    // The page at index `from` went to index `to` (indexes of the document
+    // of count pages before and after the move): it takes its label along
+    // (a page no range covers, its page number) and the other pages keep
+    // theirs. The ranges it sets, and the one after each, are dropped when
+    // they only go on from the one before them.
+    bool PageMoved(int from, int to, int count);
     // A copy (in this document) of the label dictionary with its first
     // number moved on by delta pages; the source may be of another
     // document when its values are direct.
@@ -67,6 +74,11 @@ public:
 private:
     // Whether the label at `key` only continues the range in force before it.
     bool Continues(int key, pdf_obj* label) const;
+    // The label the page shows, as a range starting there (a page no range
+    // covers: its page number).
+    MuObj Shown(int pageIndex) const;
+    // Keys first .. last move by delta (+1 or -1) into places left free.
+    void ShiftKeys(int first, int last, int delta);
     void Collect(pdf_obj* node, int depth, std::vector<int>& visited);
 
     Document& m_doc;

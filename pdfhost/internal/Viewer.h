@@ -43,6 +43,13 @@ void ForgetIdleProcs();
 // or by an interrupt (RequestCancel). Writes one CANCEL line to the
 // transcript when it first sees the request.
 bool CheckCancel();
+// Whether a cancel check (CheckCancel) has seen the request since it was
+// last forgotten (ClearCancel). A request no check saw stopped no work: the
+// work in hand went on to its end.
+bool WasCancelSeen();
+// Why the work was asked to stop: "Cancel was pressed in the progress
+// display", or "interrupted" (an interrupt); empty when nothing asked.
+std::string CancelReason();
 
 // The host's progress monitor record (AcroView DocProgressMonitor,
 // CommandProgressMonitor): its procedures drive one progress display,

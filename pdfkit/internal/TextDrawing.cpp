@@ -69,8 +69,9 @@ host::ASFixedMatrix MakeTextMatrix(host::ASFixed x, host::ASFixed y, double thet
     rotation.c = DoubleToASFixed(std::sin(-theta));
     rotation.d = DoubleToASFixed(std::cos(theta));
     host::ASFixedMatrix scale;
-    scale.a = size * host::kFixedOne;
-    scale.d = size * host::kFixedOne;
+    // A size beyond the 16.16 range (a setting's) is drawn at its limit.
+    scale.a = DoubleToASFixed(static_cast<double>(size));
+    scale.d = scale.a;
     host::ASFixedMatrix turned;
     ConcatMatrix(translation, rotation, turned);
     host::ASFixedMatrix result;
@@ -80,8 +81,14 @@ host::ASFixedMatrix MakeTextMatrix(host::ASFixed x, host::ASFixed y, double thet
 
 void CentreOrigin(const host::ASFixedRect& rect, int ox, int oy, host::ASFixed& x, host::ASFixed& y)
 {
-    x = rect.left + (rect.right - rect.left) / 2 - ox * host::kFixedOne;
-    y = rect.bottom + (rect.top - rect.bottom) / 2 - oy * host::kFixedOne;
+    // Reckoned wide: the offset of text drawn very large ends at the 16.16
+    // range's limit.
+    const long long cx = static_cast<long long>(rect.left) + (static_cast<long long>(rect.right) - rect.left) / 2 -
+                         static_cast<long long>(ox) * host::kFixedOne;
+    const long long cy = static_cast<long long>(rect.bottom) + (static_cast<long long>(rect.top) - rect.bottom) / 2 -
+                         static_cast<long long>(oy) * host::kFixedOne;
+    x = DoubleToASFixed(static_cast<double>(cx) / host::kFixedOne);
+    y = DoubleToASFixed(static_cast<double>(cy) / host::kFixedOne);
 }
 
 void MakeCenteredText(const char* bytes, int32_t length, host::PDEFont font, int size, double theta,

@@ -30,7 +30,8 @@ GsfInfile* AsInfile(GsfInput* input)
 // --- An input with some bytes read as zeros ----------------------------------
 //
 // It reads through the input it wraps, from its own position each time, and
-// zeroes the bytes of the given ranges in what it hands back.
+// zeroes the bytes of the given ranges in what it hands back; with a stop
+// procedure, a read fails once the procedure answers true.
 
 struct ZeroedRange {
     gsf_off_t start;
@@ -40,6 +41,8 @@ struct ZeroedRange {
 struct ZeroingInputState {
     GsfInput* inner = nullptr;
     std::shared_ptr<const std::vector<ZeroedRange>> ranges;
+    bool (*stop)(void*) = nullptr;
+    void* stopClient = nullptr;
     std::vector<guint8> buffer;
 };
 
@@ -61,12 +64,15 @@ ZeroingInputState& StateOf(GsfInput* input)
     return *reinterpret_cast<ZeroingInput*>(input)->state;
 }
 
-GsfInput* NewZeroingInput(GsfInput* inner, std::shared_ptr<const std::vector<ZeroedRange>> ranges)
+GsfInput* NewZeroingInput(GsfInput* inner, std::shared_ptr<const std::vector<ZeroedRange>> ranges,
+                          bool (*stop)(void*) = nullptr, void* stopClient = nullptr)
 {
     auto* input = static_cast<GsfInput*>(g_object_new(ZeroingInputType(), nullptr));
     ZeroingInputState& state = StateOf(input);
     state.inner = inner;
     state.ranges = std::move(ranges);
+    state.stop = stop;
+    state.stopClient = stopClient;
     gsf_input_set_size(input, gsf_input_size(inner));
     gsf_input_set_name(input, gsf_input_name(inner));
     return input;
@@ -74,13 +80,16 @@ GsfInput* NewZeroingInput(GsfInput* inner, std::shared_ptr<const std::vector<Zer
 
 GsfInput* ZeroingDup(GsfInput* input, GError** error)
 {
-    GsfInput* inner = gsf_input_dup(StateOf(input).inner, error);
-    return inner != nullptr ? NewZeroingInput(inner, StateOf(input).ranges) : nullptr;
+    const ZeroingInputState& state = StateOf(input);
+    GsfInput* inner = gsf_input_dup(state.inner, error);
+    return inner != nullptr ? NewZeroingInput(inner, state.ranges, state.stop, state.stopClient) : nullptr;
 }
 
 const guint8* ZeroingRead(GsfInput* input, size_t count, guint8* optionalBuffer)
 {
     ZeroingInputState& state = StateOf(input);
+    if (state.stop != nullptr && state.stop(state.stopClient))
+        return nullptr;
     const gsf_off_t at = input->cur_offset;
     if (gsf_input_seek(state.inner, at, G_SEEK_SET))
         return nullptr;
@@ -164,6 +173,13 @@ GsfInput* InputWithZeros(GsfInput* input, const uint64_t* offsets, size_t offset
     return NewZeroingInput(input, std::move(ranges));
 }
 
+GsfInput* InputWithStop(GsfInput* input, bool (*stop)(void*), void* client)
+{
+    if (input == nullptr)
+        return nullptr;
+    return NewZeroingInput(input, std::make_shared<std::vector<ZeroedRange>>(), stop, client);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const win32_internal::CompoundFileLibrary*
@@ -185,6 +201,7 @@ Win32CompoundFileLibrary()
         gsf_infile_child_by_name,
         AsInfile,
         InputWithZeros,
+        InputWithStop,
     };
     return &table;
 }

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "internal/CompoundFileDirectory.h"
@@ -179,13 +181,27 @@ public:
             if (!opened->m_input)
                 return STG_E_INSUFFICIENTMEMORY;
         }
+        // The check of this thread is asked only while the directory is
+        // read.
+        const std::function<bool()>* check = win32::CStorageOpenCheck::Current();
+        if (check != nullptr) {
+            opened->m_check = *check;
+            opened->m_checking = true;
+            opened->m_input.reset(
+                Gsf().input_with_stop(opened->m_input.release(), &CompoundFile::Stopped, opened.get()));
+            if (!opened->m_input)
+                return STG_E_INSUFFICIENTMEMORY;
+        }
         GError* error = nullptr;
         GsfInfile* root = Gsf().infile_msole_new(opened->m_input.get(), &error);
+        opened->m_checking = false;
         if (error != nullptr)
             Gsf().error_free(error);
+        opened->m_root.reset(root);
+        if (opened->m_stopped)
+            return E_ABORT;
         if (root == nullptr)
             return STG_E_DOCFILECORRUPT;
-        opened->m_root.reset(root);
         file = std::move(opened);
         return S_OK;
     }
@@ -202,6 +218,18 @@ public:
     }
 
 private:
+    // The input's stop procedure (the client is the file).
+    static bool Stopped(void* client)
+    {
+        auto* file = static_cast<CompoundFile*>(client);
+        if (file->m_checking && !file->m_stopped)
+            file->m_stopped = file->m_check();
+        return file->m_stopped;
+    }
+
+    std::function<bool()> m_check;
+    bool m_checking = false;
+    bool m_stopped = false;
     HANDLE m_handle = INVALID_HANDLE_VALUE;
     std::vector<win32_internal::OversizedStream> m_oversized;
     std::map<std::vector<std::string>, size_t> m_oversizedByPath;  // index into m_oversized
@@ -496,6 +524,32 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
     *ppstgOpen = new Storage(std::move(file), root, std::u16string(pwcsName), {}, grfMode, false);
     return S_OK;
 }
+
+namespace win32 {
+
+namespace {
+
+thread_local const std::function<bool()>* t_storageOpenCheck = nullptr;
+
+}  // namespace
+
+CStorageOpenCheck::CStorageOpenCheck(std::function<bool()> check)
+    : m_check(std::move(check)), m_previous(t_storageOpenCheck)
+{
+    t_storageOpenCheck = &m_check;
+}
+
+CStorageOpenCheck::~CStorageOpenCheck()
+{
+    t_storageOpenCheck = m_previous;
+}
+
+const std::function<bool()>* CStorageOpenCheck::Current()
+{
+    return t_storageOpenCheck;
+}
+
+}  // namespace win32
 
 void* CoTaskMemAlloc(SIZE_T cb)
 {

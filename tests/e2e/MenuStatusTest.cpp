@@ -81,10 +81,12 @@ TEST_F(MenuStatusTest, ACommandThatDoesNoWorkSaysSoInItsStatusAndLastLine)
     }
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("book.pdf")), bookMd5);
 
-    // A message file in front is no document: bad input, before the command runs.
+    // A message file in front is no document: bad input, before the command
+    // runs, saying where messages are read.
     EXPECT_EQ(RunPdfhostMenu(m_dir, "[]", "TLVN:Morvantis", ShellQuote(message), "", m_transcript), 2);
-    EXPECT_EQ(LastLine(), "pdfhost: The file is not a PDF document or is too damaged to open: " + message +
-                              ": no PDF header")
+    EXPECT_EQ(LastLine(), "pdfhost: " + message +
+                              ": an e-mail message file does not open as a document: messages are read as attachments "
+                              "of a PDF, which an extraction expands")
         << m_transcript;
     // What only shows something has nothing to fail.
     EXPECT_EQ(RunPdfhostMenu(m_dir, "[]", "TLVN:MorvantisAbout", "", "", m_transcript), 0) << m_transcript;

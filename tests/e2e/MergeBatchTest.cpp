@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -36,6 +37,29 @@ protected:
         job.m_bSaveToFile = true;
         job.m_strOutputFilePath = OutputPath().c_str();
         return job;
+    }
+
+    // A job arranging its inputs: mode, pages per turn, padding, repeats.
+    MergeCommand ArrangingJob(int mode, int interleave, bool pad, bool duplicate) const
+    {
+        MergeCommand job = NewJob();
+        job.m_nMergeMode = mode;
+        job.m_nNumPagesToInterleave = interleave;
+        job.m_bPadToEvenPages = pad;
+        job.m_bDuplicatePages = duplicate;
+        return job;
+    }
+
+    // An input taking pages first .. last (-1: its last page) of the file,
+    // those of the subset, in the order given.
+    static CCombineEntry RangeInput(const std::string& path, int first, int last, int subset, bool reverse)
+    {
+        CCombineEntry entry = Input(path);
+        entry.m_nStartPage = first;
+        entry.m_nLastPage = last;
+        entry.m_nPageSubset = subset;
+        entry.m_bReversePageOrder = reverse;
+        return entry;
     }
 
     // An input taking every page of the file.
@@ -102,41 +126,95 @@ TEST_F(MergeBatchTest, AppendsInputsWithABookmarkEachAndTheirOwnBookmarks)
     EXPECT_TRUE(InTranscript("BATCH \"\" -> done")) << m_transcript;
 }
 
-// Each input's pages show the labels they show in their input, wherever
-// the input stands: a document without labels shows its page numbers. The
-// merge builds on a page that stands in for the inputs and is deleted at
-// the end; it takes no number from the labels of the pages after it.
-TEST_F(MergeBatchTest, PageLabelsReadAsInTheirInputs)
+// Each page shows the label it shows in its input, however the inputs are
+// arranged: a page of a document without labels shows its page number
+// there. Cover pages and blank pages show an empty label. A merge whose
+// inputs have no labels and no cover page writes no labels: its pages show
+// their positions. L reads i ii p-1; A (2 pages) and C (3 pages) have no
+// labels; F is the 11-page fixture (pre- pre- pre- pre- iv v vi vii p q r),
+// U 11 pages without labels.
+TEST_F(MergeBatchTest, PageLabelsFollowTheirPagesInEveryArrangement)
 {
+    const std::string fixture = testsupport::Fixture("page-labels/qpdf__11-pages-with-labels.pdf");
     testsupport::PdfFactory labelled;
     labelled.AddPage("L1").AddPage("L2").AddPage("L3");
     labelled.AddPageLabel(0, "r").AddPageLabel(2, "D", "p-");
-    const std::string labelledPath = Write("labelled.pdf", labelled);
-    const std::string plain = Pdf("A", 2);
-    MergeCommand job = NewJob();
-    job.AddInputDocument(Input(plain));
-    job.AddInputDocument(Input(labelledPath));
-    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
-    EXPECT_EQ(Pages(), (Texts{"A1", "A2", "L1", "L2", "L3"}));
-    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"1", "2", "i", "ii", "p-1"}));
-
-    MergeCommand first = NewJob();
-    first.AddInputDocument(Input(labelledPath));
-    first.AddInputDocument(Input(plain));
-    first.AddInputDocument(Input(labelledPath));
-    ASSERT_EQ(RunMerge(first), 0) << m_transcript;
-    EXPECT_EQ(Pages(), (Texts{"L1", "L2", "L3", "A1", "A2", "L1", "L2", "L3"}));
-    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"i", "ii", "p-1", "1", "2", "i", "ii", "p-1"}));
-
-    // The pages a subset keeps keep their labels too.
-    MergeCommand odd = NewJob();
-    CCombineEntry oddPages = Input(labelledPath);
-    oddPages.m_nPageSubset = kPageSubsetOdd;
-    odd.AddInputDocument(oddPages);
-    odd.AddInputDocument(Input(plain));
-    ASSERT_EQ(RunMerge(odd), 0) << m_transcript;
-    EXPECT_EQ(Pages(), (Texts{"L1", "L3", "A1", "A2"}));
-    EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), (Texts{"i", "p-1", "1", "2"}));
+    const std::map<std::string, std::string> files = {
+        {"L", Write("L.pdf", labelled)}, {"A", Pdf("A", 2)}, {"C", Pdf("C", 3)}, {"U", Pdf("U", 11)}, {"F", fixture}};
+    struct InputSpec {
+        std::string file;
+        int first = 0;
+        int last = -1;
+        int subset = kPageSubsetAll;
+        bool reverse = false;
+        bool cover = false;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        int interleave;
+        bool pad;
+        bool duplicate;
+        std::vector<InputSpec> inputs;
+        Texts labels;
+        Texts pages;  // not checked when empty
+    };
+    const std::string pre = "pre-";
+    const int append = kMergeAppend;
+    const int interleave = kMergeInterleave;
+    const Case cases[] = {
+        {"an input without labels first", append, 1, false, false, {{"A"}, {"L"}},
+         {"1", "2", "i", "ii", "p-1"}, {"A1", "A2", "L1", "L2", "L3"}},
+        {"inputs without labels between labelled ones", append, 1, false, false, {{"L"}, {"A"}, {"C"}, {"L"}},
+         {"i", "ii", "p-1", "1", "2", "1", "2", "3", "i", "ii", "p-1"}, {}},
+        {"two inputs without labels before a labelled one", append, 1, false, false, {{"A"}, {"C"}, {"L"}},
+         {"1", "2", "1", "2", "3", "i", "ii", "p-1"}, {}},
+        {"a range from the second page", append, 1, false, false, {{"C", 1}, {"L", 1}},
+         {"2", "3", "ii", "p-1"}, {"C2", "C3", "L2", "L3"}},
+        {"odd pages", append, 1, false, false, {{"L", 0, -1, kPageSubsetOdd}, {"A"}},
+         {"i", "p-1", "1", "2"}, {"L1", "L3", "A1", "A2"}},
+        {"reversed", append, 1, false, false, {{"L", 0, -1, kPageSubsetAll, true}, {"C", 0, -1, kPageSubsetAll, true}},
+         {"p-1", "ii", "i", "3", "2", "1"}, {"L3", "L2", "L1", "C3", "C2", "C1"}},
+        {"interleaved with an input without labels", interleave, 1, false, false, {{"L"}, {"C"}},
+         {"i", "1", "ii", "2", "p-1", "3"}, {"L1", "C1", "L2", "C2", "L3", "C3"}},
+        {"the fixture interleaved with 11 pages without labels", interleave, 1, false, false, {{"F"}, {"U"}},
+         {pre, "1", pre, "2", pre, "3", pre, "4", "iv", "5", "v", "6", "vi", "7", "vii", "8", "p", "9", "q", "10", "r",
+          "11"},
+         {}},
+        {"even pages of the fixture interleaved", interleave, 1, false, false,
+         {{"F", 0, -1, kPageSubsetEven}, {"C"}}, {pre, "1", pre, "2", "v", "3", "vii", "q"}, {}},
+        {"padded and interleaved in blocks of two", interleave, 2, true, false, {{"L"}, {"C"}},
+         {"i", "ii", "1", "2", "p-1", "", "3", ""}, {"L1", "L2", "C1", "C2", "L3", "", "C3", ""}},
+        {"repeated pages", interleave, 1, false, true, {{"L"}, {"A"}},
+         {"i", "1", "ii", "2", "p-1", "1"}, {"L1", "A1", "L2", "A2", "L3", "A1"}},
+        {"a cover page before an input without labels", append, 1, false, false,
+         {{"C", 0, -1, kPageSubsetAll, false, true}}, {"", "1", "2", "3"}, {"Cover", "C1", "C2", "C3"}},
+        {"cover pages interleaved", interleave, 2, false, false,
+         {{"A", 0, -1, kPageSubsetAll, false, true}, {"L", 0, -1, kPageSubsetAll, true, true}},
+         {"", "1", "", "p-1", "2", "ii", "i"}, {"Cover", "A1", "Cover", "L3", "A2", "L2", "L1"}},
+        {"inputs without labels show their positions", interleave, 1, true, false,
+         {{"A", 0, -1, kPageSubsetAll, true}, {"C"}}, {"1", "2", "3", "4", "5", "6"},
+         {"A2", "C1", "A1", "C2", "C3", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeCommand job = ArrangingJob(c.mode, c.interleave, c.pad, c.duplicate);
+        bool present = true;
+        for (const InputSpec& spec : c.inputs) {
+            present = present && !files.at(spec.file).empty();
+            CCombineEntry entry = RangeInput(files.at(spec.file), spec.first, spec.last, spec.subset, spec.reverse);
+            entry.m_bInsertCoverPage = spec.cover;
+            entry.m_strCoverPageText = "Cover";
+            job.AddInputDocument(entry);
+        }
+        if (!present)
+            continue;  // the fixtures folder is absent
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(testsupport::PageLabelTexts(OutputPath()), c.labels);
+        if (!c.pages.empty()) {
+            EXPECT_EQ(Pages(), c.pages);
+        }
+    }
 }
 
 TEST_F(MergeBatchTest, LinksInsideAnInputStillLandOnTheirPages)
@@ -206,19 +284,12 @@ TEST_F(MergeBatchTest, PageOrderOfEachArrangement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MergeCommand job = NewJob();
-        job.m_nMergeMode = c.mode;
-        job.m_nNumPagesToInterleave = c.interleave;
-        job.m_bDuplicatePages = c.duplicate;
-        job.m_bPadToEvenPages = c.pad;
+        MergeCommand job = ArrangingJob(c.mode, c.interleave, c.pad, c.duplicate);
         char prefix = 'A';
         for (const InputSpec& spec : c.inputs) {
-            CCombineEntry entry = Input(Pdf(std::string(1, prefix++), spec.pages));
+            CCombineEntry entry =
+                RangeInput(Pdf(std::string(1, prefix++), spec.pages), spec.first, spec.last, spec.subset, spec.reverse);
             entry.m_nNumPagesPerInsert = spec.block;
-            entry.m_nStartPage = spec.first;
-            entry.m_nLastPage = spec.last;
-            entry.m_nPageSubset = spec.subset;
-            entry.m_bReversePageOrder = spec.reverse;
             job.AddInputDocument(entry);
         }
         ASSERT_EQ(RunMerge(job), c.status) << m_transcript;
@@ -631,8 +702,8 @@ TEST_F(MergeBatchTest, HugeBlockSizesNeitherWrapNorReorder)
     huge.m_nNumPagesPerInsert = INT_MAX - 1;
     repeated.AddInputDocument(huge);
     EXPECT_EQ(RunMerge(repeated), 1) << m_transcript;
-    EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of " + std::to_string(INT_MAX - 1) +
-                             " page(s) would add "))
+    // The block size is read as a billion, the largest a parameter gives.
+    EXPECT_TRUE(InTranscript(m_dir.File("E.pdf") + ": filling 6 block(s) of 1000000000 page(s) would add "))
         << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }

@@ -62,6 +62,16 @@ protected:
         return Run(command, WriteParams([&](host::ASCab cab) { settings.SaveToCab(cab); }));
     }
 
+    // Merge-by-name settings over the folders A and B, into Out.
+    CMergeByNameSettings FoldersAAndB() const
+    {
+        CMergeByNameSettings settings;
+        settings.m_arrInputFolders.Add(Path("A").c_str());
+        settings.m_arrInputFolders.Add(Path("B").c_str());
+        settings.m_FilenameSettings.m_strOutPutFolder = (Path("Out") + "/").c_str();
+        return settings;
+    }
+
     bool InTranscript(const std::string& text) const { return m_transcript.find(text) != std::string::npos; }
 
     static Texts Pages(const std::string& path) { return testsupport::PdfPageTexts(path); }
@@ -410,6 +420,66 @@ TEST_F(MergeJobsBatchTest, SimilarNamesGroupByTheirFirstCharactersIgnoringCase)
     EXPECT_TRUE(Contains(report, Escaped("3. Output file: " + Path("Out/Inv2001.pdf"))));
     EXPECT_FALSE(Contains(report, "4. Output file: "));
     EXPECT_TRUE(testsupport::FileExists(Path("Out/CoverPage.pdf")));
+}
+
+// ---- all three ----
+
+// Each run names every output it wrote in its transcript, as the merge into
+// one document does.
+TEST_F(MergeJobsBatchTest, EveryOutputWrittenIsNamedInTheTranscript)
+{
+    Pdf("A/inv1_a.pdf", "1a-", 1);
+    Pdf("A/inv2_a.pdf", "2a-", 2);
+    Pdf("B/inv1_b.pdf", "1b-", 3);
+    Pdf("B/inv2_b.pdf", "2b-", 1);
+    const CMergeByNameSettings settings = FoldersAAndB();
+    const std::string control = "outputfolder=" + Path("Out") + "\ninputfolder=" + Path("A") +
+                                "\ninv1_a,inv2_a,>both.pdf\ninv2_a,>one.pdf\n";
+    const struct {
+        std::string command;
+        std::function<int()> run;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"TLVN_Morvantis_MergeFromControlFile", [&] { return RunControlFile(control); },
+         {Path("Out/both.pdf") + ": 3 page(s) from 2 input document(s)",
+          Path("Out/one.pdf") + ": 2 page(s) from 1 input document(s)"}},
+        {"TLVN_Morvantis_MergeFromFolders", [&] { return RunByName("TLVN_Morvantis_MergeFromFolders", settings); },
+         {Path("Out/inv1_a.pdf") + ": 4 page(s) from 2 input document(s)",
+          Path("Out/inv2_a.pdf") + ": 3 page(s) from 2 input document(s)"}},
+        {"TLVN_Morvantis_MergeFilesWithSimilarNames",
+         [&] { return RunByName("TLVN_Morvantis_MergeFilesWithSimilarNames", settings); },
+         {Path("Out/inv1_a.pdf") + ": 4 page(s) from 2 input document(s)",
+          Path("Out/inv2_a.pdf") + ": 3 page(s) from 2 input document(s)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        testsupport::RunCommand("rm -rf " + ShellQuote(Path("Out")));
+        ASSERT_EQ(c.run(), 0) << m_transcript;
+        for (const std::string& note : c.notes)
+            EXPECT_TRUE(InTranscript("REPORT note \"" + c.command + "\" 0x00000000 \"" + note + "\"\n")) << m_transcript;
+    }
+}
+
+// A run none of whose outputs merged names the first output, and the input
+// it could not use and why, as the other merges name what they left out.
+TEST_F(MergeJobsBatchTest, OutputsThatDidNotMergeAreNamedWithTheInputAndTheReason)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(Path("A")) + " " + ShellQuote(Path("B")));
+    for (const char* name : {"A/inv1_a.pdf", "A/inv2_a.pdf", "B/inv1_b.pdf", "B/inv2_b.pdf"})
+        testsupport::WriteFile(Path(name), "%PDF-1.4\nnothing more\n");
+    const CMergeByNameSettings settings = FoldersAAndB();
+    for (const char* command : {"TLVN_Morvantis_MergeFromFolders", "TLVN_Morvantis_MergeFilesWithSimilarNames"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(RunByName(command, settings), 1) << m_transcript;
+        const std::string last = LastTranscriptLine(m_transcript);
+        EXPECT_EQ(last.rfind("pdfhost: \"" + std::string(command) + "\": failed: 0 of 1 runs done; the first failure: "
+                             "the run: 0 output document(s) created; 2 document(s) failed to merge. The first: " +
+                                 Path("Out/inv1_a.pdf") + ": 2 of 2 inputs were left out; the first: " +
+                                 Path("A/inv1_a.pdf") + ": it does not open: ",
+                             0),
+                  0u)
+            << m_transcript;
+    }
 }
 
 }  // namespace

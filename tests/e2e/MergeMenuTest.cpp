@@ -294,7 +294,9 @@ TEST_F(MergeMenuTest, ACancelBeforeAnyPageIsMergedWritesNothing)
     EXPECT_TRUE(Shows("note \"pdfhost\" \"The following errors occured while merging documents:\\n"
                       "Processing has been canceled by user.")) << m_transcript;
     EXPECT_FALSE(Shows("Output document does not contain any pages.")) << m_transcript;
-    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: \"TLVN:Kelvarine\": cancelled") << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript),
+              "pdfhost: \"TLVN:Kelvarine\": cancelled: Processing has been canceled by user.")
+        << m_transcript;
     EXPECT_FALSE(testsupport::FileExists(OutputPath()));
 }
 

@@ -982,6 +982,80 @@ TEST_F(SequenceRunTest, SplitsOfSeveralInputsIntoOneFolderKeepEveryOutput)
     EXPECT_EQ(testsupport::FilesIn(m_dir.File("parts")), (std::vector<std::string>{"four.pdf", "six.pdf", "two.pdf"}));
 }
 
+// An existing folder without a file the host reads leaves a run with no
+// input, whichever way the sequence names it: status 1, "no input files".
+TEST_F(SequenceRunTest, AnExistingFolderWithoutInputFilesRunsNothingInEveryForm)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("empty")) + " " + ShellQuote(m_dir.File("other")));
+    testsupport::WriteFile(m_dir.File("other/data.bin"), std::string("\0\1\2", 3));
+    const std::string script = "{\"0\": {\"HandlerName\": {\"$atom\": \"JavaScript\"}, \"Config\": {\"UIPolicy\": 3},"
+                               " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Seq';\"}}}";
+    auto cabinet = [&](const std::string& input) {
+        return Cabinet("{\"Commands\": " + script + ", \"Input\": " + input + ", \"Output\": {\"FileVariation\": 3}}");
+    };
+    auto entries = [](const std::string& folder) {
+        return "{\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" + folder + "\"}}}}";
+    };
+    auto preselected = [](const std::string& folder) {
+        return "{\"FileVariation\": 1, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" + folder + "\"}}}";
+    };
+    auto xml = [&](const std::string& source) {
+        return Xml("<Workflow><Sources>" + source + "</Sources><Group><Command name='JavaScript'><Items>"
+                   "<Item name='ScriptCode' type='text' value='1;'/></Items></Command></Group></Workflow>");
+    };
+    for (const char* folder : {"empty", "other"}) {
+        const std::string path = m_dir.File(folder);
+        const struct {
+            const char* form;
+            std::string sequence;
+        } forms[] = {{"input variation 0", cabinet(entries(path))},
+                     {"PreselectedFolderPath", cabinet(preselected(path))},
+                     {"XML <Folder>", xml("<Folder path='" + path + "'/>")},
+                     {"XML <File>", xml("<File path='" + path + "'/>")}};
+        for (const auto& form : forms) {
+            EXPECT_EQ(Run(form.sequence), 1) << folder << ", " << form.form << m_transcript;
+            EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: " + form.sequence +
+                                      ": no input files were found at the sequence's locations")
+                << folder << ", " << form.form;
+        }
+    }
+}
+
+// An input that needs a password the run does not have: the problem says
+// which, whether none was given or the one given is wrong.
+TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("locked")));
+    const std::string locked = m_dir.File("locked/locked.pdf");
+    testsupport::RunCommand("qpdf --encrypt user owner 256 -- " + ShellQuote(In("sub/b.pdf")) + " " + ShellQuote(locked));
+    const std::string sequence =
+        Cabinet("{\"Commands\": {\"0\": {\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3},"
+                " \"Params\": {\"ScriptCode\": \"this.info.Title = 'Checked';\"}}},"
+                " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": {\"$string\": \"" +
+                m_dir.File("locked") + "\"}}}}, \"Output\": {\"FileVariation\": 3}}");
+    const std::string wrong = "{\"kind\": \"password\", \"value\": \"wrong\"}";
+    testsupport::WriteFile(m_dir.File("wrong.json"), "[" + wrong + ", " + wrong + ", " + wrong + "]");
+    const struct {
+        std::string options;
+        std::string reason;
+    } cases[] = {
+        {"", "no password was given"},
+        {"--answers " + ShellQuote(m_dir.File("wrong.json")), "the password given is wrong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+        EXPECT_EQ(Run(sequence, c.options), 1) << m_transcript;
+        const std::string last = LastLine();
+        EXPECT_EQ(last.rfind("pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                                 locked + ": the input cannot be opened: ",
+                             0),
+                  0u)
+            << m_transcript;
+        EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.reason.size())), c.reason) << m_transcript;
+    }
+}
+
 namespace {
 
 TEST_F(SequenceRunTest, ACancelStopsTheRunAtTheCommandItCameInAndTheHostEndsInterrupted)

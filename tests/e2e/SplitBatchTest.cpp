@@ -625,3 +625,49 @@ TEST_F(SplitBatchTest, ALinkAtEveryNameTheSplitWritesLeavesItsTargetUntouched)
         EXPECT_EQ(links, overwrite ? "0\n" : "3\n") << testsupport::RunCommand("ls -la " + ShellQuote(OutFolder()));
     }
 }
+
+// The output settings' JavaScript code runs on every output. A script that
+// fails leaves its output written but is a problem of the split: listed in
+// the error log, the file not done.
+TEST_F(SplitBatchTest, TheOutputScriptRunsOnEveryOutputAndItsFailureFailsTheSplit)
+{
+    const std::string input = Input(4);
+    const struct {
+        std::string script;
+        int status;
+        std::string title;
+    } cases[] = {
+        {"this.info.Title = 'Checked';", 0, "Checked"},
+        {"this.info.Title = ;", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+        CSplitCommand command = NewCommand(kSplitEqualPages);
+        command.m_Settings.m_OutputSettings.m_nEqualPagesNumber = 2;
+        command.m_Settings.m_OutputSettings.m_bExecuteCode = true;
+        command.m_Settings.m_OutputSettings.m_strJavaScriptCode = c.script.c_str();
+        EXPECT_EQ(RunSplit(command, input), c.status) << m_transcript;
+        ASSERT_EQ(OutputPages(), (Pages{{1, 2}, {3, 4}})) << m_transcript;
+        const std::string log = m_dir.File("out/input_split_errors.txt");
+        for (const Output& output : Outputs()) {
+            EXPECT_EQ(testsupport::Contains(testsupport::QpdfJson(output.path), "\"/Title\": \"u:Checked\""),
+                      !c.title.empty())
+                << output.path;
+            if (c.status != 0) {
+                EXPECT_TRUE(testsupport::Contains(testsupport::ReadFile(log),
+                                                  "The JavaScript code of the output settings failed on the output "
+                                                  "document " + output.path + ": "))
+                    << testsupport::ReadFile(log);
+            }
+        }
+        if (c.status == 0) {
+            EXPECT_FALSE(testsupport::FileExists(log));
+            continue;
+        }
+        EXPECT_TRUE(testsupport::Contains(testsupport::ReadFile(log), "SyntaxError")) << testsupport::ReadFile(log);
+        EXPECT_TRUE(InTranscript("BATCH \"" + input + "\" -> error \"2 output document(s) created, 2 error(s) listed in " +
+                                 log + "; the first: The JavaScript code of the output settings failed"))
+            << m_transcript;
+    }
+}

@@ -38,13 +38,7 @@ protected:
                                  testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {\"OutPutFolder\": \"" +
                                  OutFolder() + "/\"" + naming + "}, \"OutputSettings\": {" + output + "}}" + more + "}";
         const std::string path = m_dir.File("params" + std::to_string(m_params++) + ".cab");
-        testsupport::WriteFile(path + ".json", json);
-        int status = -1;
-        const std::string said = testsupport::RunCommand(ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                                             " --cab-from-json " + ShellQuote(path + ".json") + " " +
-                                                             ShellQuote(path) + " 2>&1",
-                                                         &status);
-        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(testsupport::WriteCabinetJson(path, json), "");
         return path;
     }
 
@@ -317,38 +311,38 @@ TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
     EXPECT_TRUE(Outputs().empty());
 }
 
-TEST_F(SplitFaultsTest, GroupFileNamesClashingOrInWindowsFormsStayApartAndWhereTheyBelong)
+TEST_F(SplitFaultsTest, GroupFileNamesInEveryAbsoluteFormLandInsideTheOutputFolder)
 {
-    const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 5);
-    // Page-range groups with their own file names, one page each.
-    auto groups = [&](const std::vector<std::string>& names) {
-        std::string json = ", \"NumOutputFiles\": " + std::to_string(names.size());
-        for (size_t i = 0; i < names.size(); ++i)
-            json += ", \"Doc" + std::to_string(i) + "\": {\"Filename\": \"" + names[i] +
-                    "\", \"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(i) +
-                    ", \"NumPages\": 1, \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
-        return json;
-    };
-    const std::vector<std::string> names = {OutFolder() + "/y.pdf", OutFolder() + "/y.pdf", m_dir.File("in/SELF.pdf"),
-                                            "\\\\\\\\server\\\\share\\\\z.pdf", "C:\\\\x\\\\w.pdf"};
+    const std::string input = WriteNumberedPdf(m_dir.File("in/self.pdf"), "P", 6);
+    // The POSIX form, the Windows forms from the root, of a network share
+    // and of a drive, and the input's own path.
+    const std::vector<std::string> names = {"/y.pdf", "\\\\y.pdf", "\\\\\\\\server\\\\share\\\\z.pdf",
+                                            "C:\\\\x\\\\w.pdf", "/x/v.pdf", input};
+    const std::string inside = input.substr(1, input.rfind('/'));
     struct {
         const char* naming;
         std::vector<std::string> out;
-    } cases[] = {{"", {"w.pdf", "y.pdf", "y1.pdf", "z.pdf"}},
-                 {", \"CreateFolders\": true", {"C_", "server", "y.pdf", "y1.pdf"}}};
+        std::vector<std::string> where;
+    } cases[] = {{"",
+                  {"self.pdf", "v.pdf", "w.pdf", "y.pdf", "y1.pdf", "z.pdf"},
+                  {"y.pdf", "y1.pdf", "z.pdf", "w.pdf", "v.pdf", "self.pdf"}},
+                 {", \"CreateFolders\": true",
+                  {"C_", "server", "tmp", "x", "y.pdf", "y1.pdf"},
+                  {"y.pdf", "y1.pdf", "server/share/z.pdf", "C_/x/w.pdf", "x/v.pdf", inside + "self.pdf"}}};
     for (const auto& c : cases) {
-        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("in/SELF1.pdf")));
-        ASSERT_EQ(RunBatch(Params(2, "", c.naming, groups(names)), {input}), 0) << m_transcript;
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()));
+        ASSERT_EQ(RunBatch(Params(2, "", c.naming, testsupport::OnePageGroupsJson(names)), {input}), 0) << m_transcript;
         EXPECT_EQ(Names(OutFolder()), c.out) << c.naming;
-        // The clash numbers before the extension; the name that is the
-        // input's in other letters too.
-        EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/y1.pdf"), std::vector<std::string>{"P2"});
-        EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("in/SELF1.pdf")), std::vector<std::string>{"P3"});
-        EXPECT_EQ(Names(m_dir.File("in")), (std::vector<std::string>{"SELF1.pdf", "self.pdf"}));
-        EXPECT_FALSE(testsupport::FileExists("/server/share/z.pdf"));
+        for (size_t i = 0; i < c.where.size(); ++i)
+            EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/" + c.where[i]),
+                      std::vector<std::string>{"P" + std::to_string(i + 1)})
+                << c.where[i];
+        // Nothing lands at the root, and the input stays alone in its folder.
+        for (const char* outside : {"/y.pdf", "/x/v.pdf", "/server/share/z.pdf"})
+            EXPECT_FALSE(testsupport::FileExists(outside)) << outside;
+        EXPECT_EQ(Names(m_dir.File("in")), std::vector<std::string>{"self.pdf"});
+        EXPECT_EQ(testsupport::PdfPageTexts(input).size(), 6u);
     }
-    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/server/share/z.pdf"), std::vector<std::string>{"P4"});
-    EXPECT_EQ(testsupport::PdfPageTexts(OutFolder() + "/C_/x/w.pdf"), std::vector<std::string>{"P5"});
 }
 
 TEST_F(SplitFaultsTest, OutputsKeepEveryCharacterOfANonAsciiTitle)
@@ -591,4 +585,56 @@ TEST_F(SplitFaultsTest, StaleComputedPagesOfStoredGroupsNeitherMisnameNorMislead
               std::vector<std::string>{"p1: file From_4_To_6.pdf page 2"});
     EXPECT_EQ(testsupport::LinkLines(OutFolder() + "/From_4_To_6.pdf"),
               std::vector<std::string>{"p3: file From_1_To_3.pdf page 2"});
+}
+
+TEST_F(SplitFaultsTest, AGroupWhollyBeyondTheDocumentIsNamedAndTheOthersAreMade)
+{
+    // Pages 1-5, 50-60 and 10-12 of a document of 30 pages: the second
+    // output has no page to take, the first and third are made.
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 30);
+    auto group = [](int start, int count) {
+        return "{\"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(start) + ", \"NumPages\": " +
+               std::to_string(count) + ", \"Options\": 3, \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
+    };
+    const std::string params = Params(2, "", "", ", \"NumOutputFiles\": 3, \"Doc0\": " + group(0, 5) +
+                                                     ", \"Doc1\": " + group(49, 11) + ", \"Doc2\": " + group(9, 3));
+    const std::string list = m_dir.File("ranges.txt");
+    testsupport::WriteFile(list, "Document=A\r\n1-5\r\nDocument=B\r\n50-60\r\nDocument=C\r\n10-12\r\n");
+    const std::string imported =
+        "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
+        OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
+        " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list + "\"}, \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    const std::string skipped = ") is not made: its pages 50 to 60 lie outside the document, which has 30 page(s).";
+    const struct {
+        const char* mode;
+        std::string answers;  // empty: the batch command
+        bool stored;          // the menu starts from the parameters as its last settings
+    } runs[] = {{"batch", "", false}, {"menu, stored ranges", StartAsStored(), true}, {"menu, imported list", imported, false}};
+    for (const auto& run : runs) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("appdata")) +
+                                " && mkdir -p " + ShellQuote(OutFolder()));
+        if (run.stored)
+            StoreLastSettings(params);
+        const int status = run.answers.empty()
+                               ? RunBatch(params, {input})
+                               : RunPdfhostMenu(m_dir, run.answers, "TLVN:Morvantis", ShellQuote(input), "", m_transcript);
+        EXPECT_EQ(status, 1) << run.mode << m_transcript;
+        std::vector<std::vector<std::string>> pages;
+        for (const std::string& name : Names(OutFolder()))
+            if (EndsWith(name, ".pdf"))
+                pages.push_back(testsupport::PdfPageTexts(OutFolder() + "/" + name));
+        std::sort(pages.begin(), pages.end());
+        EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"P1", "P2", "P3", "P4", "P5"}, {"P10", "P11", "P12"}}))
+            << run.mode << m_transcript;
+        const std::string log = OutFolder() + "/doc_split_errors.txt";
+        EXPECT_TRUE(Contains(testsupport::ReadFile(log), "Error 1: Output document 2 (" + OutFolder() + "/"))
+            << run.mode << testsupport::ReadFile(log);
+        EXPECT_TRUE(Contains(testsupport::ReadFile(log), skipped)) << run.mode;
+        EXPECT_TRUE(Contains(LastLine(), "2 output document(s) created, 1 error(s) listed in " + log +
+                                             "; the first: Output document 2 ("))
+            << run.mode << m_transcript;
+        EXPECT_TRUE(EndsWith(LastLine(), skipped)) << run.mode << m_transcript;
+    }
 }

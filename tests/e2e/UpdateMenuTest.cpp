@@ -269,10 +269,13 @@ TEST_F(UpdateMenuTest, ReplacedPagesTakeTheirLabelsAndThePagesAfterKeepTheirs)
 // pages kept), and an inserted page shows the label it has in its source
 // (its page number there when the source has no labels). Blocks start
 // inside a range, at its end, at its start, cross two ranges or end the
-// document. The fixture reads pre- pre- pre- pre- iv v vi vii p q r.
+// document; an empty label passes on as any other. The fixture reads pre-
+// pre- pre- pre- iv v vi vii p q r; the outlines fixture begins with two
+// pages with empty labels.
 TEST_F(UpdateMenuTest, KeptPagesKeepTheirLabelsWhereverPagesGoIn)
 {
     MORVANTIS_REQUIRE_FIXTURE(fixture, "page-labels/qpdf__11-pages-with-labels.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(outlines, "page-labels/qpdf__page-labels-and-outlines.pdf");
     const std::string plain = Named("plain.pdf", "S", 3);
     testsupport::PdfFactory labelledPdf;
     labelledPdf.AddPage("T1").AddPage("T2").AddPage("T3");
@@ -283,10 +286,19 @@ TEST_F(UpdateMenuTest, KeptPagesKeepTheirLabelsWhereverPagesGoIn)
     for (int i = 1; i <= 4; ++i)
         romanPdf.AddPage("R" + std::to_string(i));
     romanPdf.AddPageLabel(0, "r").AddPageLabel(2, "D", "x-");
+    testsupport::PdfFactory emptyPdf;
+    for (int i = 1; i <= 4; ++i)
+        emptyPdf.AddPage("E" + std::to_string(i));
+    emptyPdf.AddPageLabel(0, "").AddPageLabel(2, "r");
     const std::string pre = "pre-";
+    const Texts outlinesLabels = {"", "", "i", "ii", "iii", "iv", "v", "", "", "vi", "vii", "", "2", "3", "4",
+                                  "6", "7", "8", "9", "", "12", "13", "16059", "l", "li", "lii", "liii", "liv", "lv",
+                                  "liv"};
     struct Case {
         std::string what;
-        std::string base;  // "fixture", "roman" (i ii x-1 x-2) or "plain" (4 pages, no labels)
+        // "fixture", "outlines", "roman" (i ii x-1 x-2), "empty" ("" "" i ii)
+        // or "plain" (4 pages, no labels)
+        std::string base;
         int operation;
         std::string destPage;
         int destCount;
@@ -320,6 +332,8 @@ TEST_F(UpdateMenuTest, KeptPagesKeepTheirLabelsWhereverPagesGoIn)
          {"1", "2", "10", "11", "3", "4"}},
         {"replace in a document without labels by labelled pages", "plain", 3, "2", 2, "labelled", 3,
          {"1", "2", "3", "4", "4"}},
+        {"replace a page with an empty label", "empty", 3, "2", 1, "labelled", 1, {"", "", "i", "ii"}},
+        {"replace the first page, its label empty", "outlines", 3, "1", 1, "labelled", 1, outlinesLabels},
     };
     CDocumentUpdateJob job;
     std::vector<std::string> dests;
@@ -328,8 +342,12 @@ TEST_F(UpdateMenuTest, KeptPagesKeepTheirLabelsWhereverPagesGoIn)
         const std::string dest = m_dir.File("dest" + std::to_string(i) + ".pdf");
         if (c.base == "fixture")
             testsupport::WriteFile(dest, testsupport::ReadFile(fixture));
+        else if (c.base == "outlines")
+            testsupport::WriteFile(dest, testsupport::ReadFile(outlines));
         else if (c.base == "roman")
             romanPdf.Write(dest);
+        else if (c.base == "empty")
+            emptyPdf.Write(dest);
         else
             testsupport::WriteFile(dest, testsupport::ReadFile(Named("base.pdf", "D", 4)));
         dests.push_back(dest);

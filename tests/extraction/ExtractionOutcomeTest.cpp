@@ -36,6 +36,23 @@ void RaiseOnNameTreeEnum(host::PDNameTree, host::PDNameTreeEnumProc, void*)
     host::Core::RaiseError(host::kErrGeneral);
 }
 
+// A cancel procedure that reports the user's cancel once anything is at
+// g_cancelOnceExists (a container's folder, made just before it is
+// expanded).
+std::string g_cancelOnceExists;
+
+bool CancelOnceThere(void*)
+{
+    return testsupport::FileExists(g_cancelOnceExists);
+}
+
+host::HostCancelProc CancelOnceThereProc(void** client)
+{
+    if (client != nullptr)
+        *client = nullptr;
+    return &CancelOnceThere;
+}
+
 class ExtractionOutcomeTest : public testsupport::PlugInHostTest {
 protected:
     std::string Out() const { return m_dir.File("out/"); }
@@ -247,6 +264,70 @@ TEST_F(ExtractionOutcomeTest, AMessageAttachedAsAFileIsExpandedInTurn)
     EXPECT_EQ(testsupport::ReadFile(Out() + "mail.msg.folder/inner.msg.folder/deep.txt"), "deep");
     EXPECT_TRUE(Contains(testsupport::ReadFile(Out() + "mail.msg.folder/inner.msg.folder/Inner.txt"), "inner body"));
     EXPECT_EQ(job.m_nNumExpandedContainers, 2);
+}
+
+// The container pass tells PDF files from the others by the reads that
+// digest them: an expanded PDF without the extension takes it and reaches
+// the load file, a file of a PDF version no command reads does neither;
+// every digest is the file's.
+TEST_F(ExtractionOutcomeTest, ExpandedFilesAreToldApartByTheReadsThatDigestThem)
+{
+    const std::string pdf = testsupport::PdfFactory(1).Build();
+    ASSERT_TRUE(testsupport::WriteZip(m_dir.File("bundle.zip"), {{"scan", pdf},
+                                                                 {"notes.txt", "notes"},
+                                                                 {"future", "%PDF-3.0 of no version read"}}));
+    const std::string input = Document("in.pdf", {"bundle.zip"});
+    CPortfolioExtractionSettings job;
+    Prepare(job, input);
+    job.m_bConvertAttachments = false;
+    job.m_bCombineAttachments = false;
+    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    const std::string folder = Out() + "bundle.zip.folder/";
+    EXPECT_EQ(testsupport::ReadFile(folder + "scan.pdf"), pdf);
+    EXPECT_FALSE(testsupport::FileExists(folder + "scan"));
+    EXPECT_TRUE(testsupport::FileExists(folder + "future"));
+    EXPECT_FALSE(testsupport::FileExists(folder + "future.pdf"));
+    const std::string loadFile = testsupport::ReadFile(Out() + "LoadFile.txt");
+    EXPECT_TRUE(Contains(loadFile, folder + "scan.pdf")) << loadFile;
+    EXPECT_FALSE(Contains(loadFile, "future")) << loadFile;
+    const std::string report = Report(job);
+    for (const char* name : {"scan.pdf", "notes.txt", "future"})
+        EXPECT_TRUE(Contains(report, testsupport::Md5Sum(folder + name))) << name << "\n" << report;
+}
+
+// A cancel while a container is expanded ends the run there: its folder
+// holds nothing of it, and the run is cancelled.
+TEST_F(ExtractionOutcomeTest, ACancelWhileAContainerExpandsEndsTheRun)
+{
+    using namespace msgtest;
+    Elements message = {FixedProperties(32, {}), Unicode(0x0037, "Many"), Unicode(0x1000, "body")};
+    std::vector<testsupport::ZipEntry> entries;
+    for (int i = 0; i < 40; ++i) {
+        message.push_back(FileAttachment(i, "file" + std::to_string(i) + ".txt", "attachment"));
+        entries.push_back({"entry" + std::to_string(i) + ".txt", "entry"});
+    }
+    WriteMessage(m_dir.File("mail.msg"), message);
+    ASSERT_TRUE(testsupport::WriteZip(m_dir.File("bundle.zip"), entries));
+    for (const char* container : {"mail.msg", "bundle.zip"}) {
+        SCOPED_TRACE(container);
+        const std::string input = Document(std::string("in-") + container + ".pdf", {container});
+        const std::string out = Out() + container + "/";
+        CPortfolioExtractionSettings job;
+        Prepare(job, input);
+        job.m_strOutputFolder = out.c_str();
+        job.m_bConvertAttachments = false;
+        job.m_bCombineAttachments = false;
+        g_cancelOnceExists = out + container + ".folder";
+        {
+            foundationtest::HostTableOverride view(host::TableId::AcroView);
+            view.Set(host::AcroView::AppCancelProc, &CancelOnceThereProc);
+            EXPECT_FALSE(job.ExtractPortfolios());
+        }
+        pdfhost::ClearCancel();
+        EXPECT_TRUE(job.m_bCancelled) << job.DescribeOutcome().GetString();
+        EXPECT_TRUE(testsupport::FileExists(g_cancelOnceExists));
+        EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(g_cancelOnceExists)), "");
+    }
 }
 
 // The per-input mode names each combined document after its input.

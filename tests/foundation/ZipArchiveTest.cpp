@@ -112,6 +112,35 @@ TEST_F(ZipArchiveTest, RefusesArchiveBombs)
     EXPECT_TRUE(Expand({{"a.bin", zeros}}, small));
 }
 
+// A cancel between entries or inside one stops the expansion, which then
+// leaves nothing behind, and says it was cancelled.
+TEST_F(ZipArchiveTest, ACancelStopsTheExpansionAndLeavesNothing)
+{
+    const std::string archive = m_dir.File("in.zip");
+    ASSERT_TRUE(testsupport::WriteZip(archive, {{"a.txt", "alpha"},
+                                                {"big.bin", std::string(300000, 'b')},
+                                                {"c.txt", "gamma"}}));
+    // The questions asked: before a.txt, before each read of it, before
+    // big.bin, before each of its reads, ...
+    for (int cancelAt : {1, 4, 6}) {
+        SCOPED_TRACE(cancelAt);
+        int asked = 0;
+        CZipExpansionLimits limits;
+        limits.isCancelled = [&] { return ++asked >= cancelAt; };
+        CZipExpansionResult result;
+        EXPECT_FALSE(ExpandZipArchive(archive.c_str(), Folder().c_str(), nullptr, limits, &result));
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_EQ(asked, cancelAt);
+        EXPECT_EQ(testsupport::FilesIn(Folder()).size(), 0u);
+    }
+    CZipExpansionLimits never;
+    never.isCancelled = [] { return false; };
+    CZipExpansionResult result;
+    EXPECT_TRUE(ExpandZipArchive(archive.c_str(), Folder().c_str(), nullptr, never, &result));
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(testsupport::ReadFile(Inside("big.bin")), std::string(300000, 'b'));
+}
+
 TEST_F(ZipArchiveTest, NotAnArchive)
 {
     testsupport::WriteFile(m_dir.File("plain.zip"), "not a zip");

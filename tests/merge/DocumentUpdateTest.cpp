@@ -328,7 +328,8 @@ TEST_F(DocumentUpdateTest, AFailedSaveKeepsTheOriginal)
         });
         errors = Run(job);
     }
-    EXPECT_EQ(errors, Texts{"An error occured while saving updates for " + dest + "."});
+    // The host's reason follows.
+    EXPECT_EQ(errors, Texts{"An error occured while saving updates for " + dest + ". disk full"});
     EXPECT_EQ(job.m_nNumUpdatedDocuments, 0);
     EXPECT_EQ(testsupport::ReadFile(dest), before);
 }

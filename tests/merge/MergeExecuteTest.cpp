@@ -200,24 +200,61 @@ TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
     }
 }
 
-// A small input is opened for its check and for its turn; its page count
-// is the check's. Replaced by a shorter document in between, it is an
-// error of that input and the merge fails; it never goes in cut short.
+// A small input is opened for its check and for its turn. Replaced in
+// between (by a shorter document, or by one of as many pages written over
+// it in place with its time set back), it is an error of that input and the
+// merge fails; it never goes in as another file. A large input written over
+// in place the same way is found changed by the host.
 TEST_F(MergeExecuteTest, AnInputReplacedAfterItsCheckFailsTheMerge)
 {
     const std::string first = m_dir.File("first.pdf");
     testsupport::PdfFactory(2).Write(first);
-    const std::string second = m_dir.File("second.pdf");
-    testsupport::PdfFactory(3).Write(second);
     const std::string shorter = m_dir.File("shorter.pdf");
     testsupport::PdfFactory(1).Write(shorter);
+    const std::string large = m_dir.File("large.pdf");
+    testsupport::PdfFactory book(40);
+    book.ShareResources(400);
+    book.Write(large);
+    ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
+    // Bytes of the same length written over the middle of the file, its
+    // modification time then set back as it was.
+    auto overwrite = [](const std::string& path) {
+        const std::string quoted = testsupport::ShellQuote(path);
+        return "touch -r " + quoted + " " + quoted + ".time && printf 'XXXXXXXX' | dd of=" + quoted +
+               " bs=1 seek=$(( $(stat -c %s " + quoted + ") / 2 )) conv=notrunc status=none && touch -r " + quoted +
+               ".time " + quoted;
+    };
+    struct {
+        const char* name;
+        int pages;
+        std::string (*change)(const std::string& path, const std::string& shorter);
+        const char* reason;
+    } cases[] = {
+        {"replaced by a shorter one", 3,
+         [](const std::string& path, const std::string& by) {
+             return "cp " + testsupport::ShellQuote(by) + " " + testsupport::ShellQuote(path);
+         },
+         "the file changed since the merge began"},
+        {"written over in place", 3, nullptr, "the file changed since the merge began"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string second = m_dir.File("second.pdf");
+        testsupport::PdfFactory(c.pages).Write(second);
+        MergeCommand job;
+        const std::string command = c.change != nullptr ? c.change(second, shorter) : overwrite(second);
+        EXPECT_FALSE(MergeWhileAFileChanges(job, first, second, command, 1));
+        ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
+        EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + second + ": " + c.reason),
+                  std::string::npos)
+            << job.m_arrErrors[0].GetString();
+        EXPECT_FALSE(testsupport::FileExists(m_dir.File("out.pdf")));
+    }
+    // The host holds a large input open from its check to its turn.
     MergeCommand job;
-    EXPECT_FALSE(MergeWhileAFileChanges(
-        job, first, second, "cp " + testsupport::ShellQuote(shorter) + " " + testsupport::ShellQuote(second), 1));
+    EXPECT_FALSE(MergeWhileAFileChanges(job, first, large, overwrite(large), 1));
     ASSERT_EQ(job.m_arrErrors.GetSize(), 1);
-    EXPECT_NE(std::string(job.m_arrErrors[0]).find("Cannot insert pages from " + second +
-                                                    ": it has 1 page(s) now, 3 when the merge began"),
-              std::string::npos)
+    EXPECT_NE(std::string(job.m_arrErrors[0]).find("the file changed since it was opened"), std::string::npos)
         << job.m_arrErrors[0].GetString();
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("out.pdf")));
 }

@@ -133,7 +133,7 @@ TEST_F(AcroViewMenusTest, ProgressIsCancelledFromTheDriver)
     win32::Transcript::Instance().Clear();
     win32::UiDriver::Instance().Push(win32::UiAnswer::Dialog(0).Caption("Progress").Button(win32::UiCancel).After(3));
     EXPECT_EQ(Run("TEST:Progress"), RunResult::Failed);
-    EXPECT_EQ(m_error, "\"TEST:Progress\": cancelled");
+    EXPECT_EQ(m_error, "\"TEST:Progress\": cancelled: Cancel was pressed in the progress display");
     EXPECT_TRUE(HasNote("progress: cancelled")) << win32::Transcript::Instance().Text();
     EXPECT_EQ(LinesStartingWith("CANCEL").size(), 1u);
     EXPECT_EQ(LinesStartingWith("CLOSE dialog 0 \"Progress\" -> Cancel").size(), 1u)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,47 @@ TEST_F(ApplicationTest, BatchCommandReportsErrorAndCancel)
     EXPECT_EQ(interrupted.status, 1) << interrupted.err;
     EXPECT_TRUE(Has(interrupted.err, "BATCH \"" + first + "\" -> cancelled\n")) << interrupted.err;
     EXPECT_FALSE(testsupport::FileExists(first + ".report.txt"));
+}
+
+// A Cancel counts only when a check saw it. One pressed at the last update
+// of a file's work, which no check follows, leaves that file done; the files
+// after it are not run.
+TEST_F(ApplicationTest, ACancelNoCheckSawLeavesTheFileDone)
+{
+    std::string first = MakePdf("first.pdf", 1);
+    std::string second = MakePdf("second.pdf", 1);
+    // Three steps: an update and a check after each of the first two, an
+    // update alone after the last.
+    std::string steps = WriteJson("steps.cab", R"({"Steps": 3})");
+    const struct {
+        int after;
+        std::string files;
+        int status;
+        std::string firstLine;
+        std::string lastLine;
+    } cases[] = {
+        {4, ShellQuote(first), 1, "cancelled", "pdfhost: \"TEST_WriteReport\": cancelled: 0 of 1 files done\n"},
+        {5, ShellQuote(first), 0, "done", ""},
+        {5, ShellQuote(first) + " " + ShellQuote(second), 1, "done",
+         "pdfhost: \"TEST_WriteReport\": cancelled: 1 of 2 files done\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.after) + " " + c.files);
+        testsupport::RunCommand("rm -f " + ShellQuote(first + ".report.txt"));
+        std::string cancel = WriteJson("cancel.json", "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": "
+                                                      "\"Cancel\", \"after\": " + std::to_string(c.after) + "}]");
+        Outcome run = Pdfhost("--answers " + ShellQuote(cancel) + " --batch TEST_WriteReport --params " +
+                              ShellQuote(steps) + " " + c.files);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(Has(run.err, "updates=" + std::to_string(c.after) + "\n")) << run.err;
+        EXPECT_TRUE(Has(run.err, "BATCH \"" + first + "\" -> " + c.firstLine + "\n")) << run.err;
+        EXPECT_EQ(testsupport::FileExists(first + ".report.txt"), c.firstLine == "done");
+        if (c.files.find("second") != std::string::npos) {
+            EXPECT_TRUE(Has(run.err, "BATCH \"" + second + "\" -> skipped\n")) << run.err;
+        }
+        EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), c.lastLine.size())), c.lastLine)
+            << run.err;
+    }
 }
 
 TEST_F(ApplicationTest, BadInputGivesOneLineAndStatusTwo)

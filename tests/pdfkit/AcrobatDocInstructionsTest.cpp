@@ -4,7 +4,6 @@
 #include "HostTableOverride.h"
 #include "PdfKitTestBase.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -99,43 +98,26 @@ TEST_F(AcrobatDocInstructionsTest, ReplacedPageHandsOverItsReferences)
     EXPECT_EQ(page, 0);
 }
 
-struct LabelCall {
-    int page = -1;
-    std::string prefix;
-};
-std::vector<LabelCall> g_labelCalls;
-
+// Each new page takes the label of the page it replaces, an empty one too,
+// not the page number it has in its source.
 TEST_F(AcrobatDocInstructionsTest, ReplacingPageTakesTheLabelOfThePageItReplaces)
 {
+    testsupport::PdfFactory factory(3);
+    factory.AddPageLabel(0, "", "A").AddPageLabel(1, "", "B-label").AddPageLabel(2, "");
     CAcrobatDoc doc;
-    ASSERT_TRUE(doc.Open(MakePdf("target.pdf", 3).c_str()));
-    g_labelCalls.clear();
-    foundationtest::HostTableOverride pdModel(host::TableId::PDModel);
-    // Labels as a host that moves label ranges with their pages reads them
-    // once the two new pages stand in front of old pages 1 and 2.
-    pdModel.Set(host::PDModel::DocPageLabelText, +[](host::PDDoc, int32_t index, char* buffer, int32_t size) {
-        std::string label = index == 3 ? "B-label" : index == 4 ? "" : "other";
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", label.c_str());
-        return static_cast<int32_t>(label.size());
-    });
-    pdModel.Set(host::PDModel::PageLabelNew, +[](host::PDDoc, host::ASAtom style, const char* prefix, int32_t length,
-                                                 int32_t first) {
-        EXPECT_EQ(style, host::Core::AtomFromText("None"));
-        EXPECT_EQ(first, 1);
-        g_labelCalls.push_back(LabelCall{-1, std::string(prefix, static_cast<size_t>(length))});
-        return host::PDPageLabel{};
-    });
-    pdModel.Set(host::PDModel::DocSetPageLabel, +[](host::PDDoc, int32_t page, host::PDPageLabel) {
-        g_labelCalls.back().page = page;
-    });
+    ASSERT_TRUE(doc.Open(MakePdf("target.pdf", factory).c_str()));
     CDocumentUpdateList list;
     list.m_arrRecords.Add(Record(kUpdateReplacePages, 1, 2, m_source, 0, 2));
     CStringArray errors;
     ASSERT_TRUE(doc.ApplyPageInstructions(list, errors));
-    // New page 1 takes old page 1's label (now at 3); old page 2 has none.
-    ASSERT_EQ(g_labelCalls.size(), 1u);
-    EXPECT_EQ(g_labelCalls[0].page, 1);
-    EXPECT_EQ(g_labelCalls[0].prefix, "B-label");
+    EXPECT_EQ(PagesOf(doc), (std::vector<int>{1, 11, 12}));
+    std::vector<std::string> labels;
+    for (int i = 0; i < doc.GetNumPages(); ++i) {
+        CString label;
+        doc.GetPageLabel(i, label);
+        labels.push_back(label.GetString());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"A", "B-label", ""}));
 }
 
 TEST_F(AcrobatDocInstructionsTest, FailuresStopTheRunAndDeleteNothing)

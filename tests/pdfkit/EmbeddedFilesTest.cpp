@@ -243,6 +243,53 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
     EXPECT_FALSE(CAcrobatDoc().ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
 }
 
+// Whether a written file is a PDF file, and its digest, come from the bytes
+// as they are written, and say what reading the file again says; a missing
+// folder is made for the first file.
+TEST_F(EmbeddedFilesTest, TheWrittenBytesSayWhetherAFileIsAPdfAndGiveItsDigest)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool pdf;
+    } files[] = {{"doc.pdf", testsupport::PdfFactory(1).Build(), true},
+                 // Past the first block of a copy.
+                 {"scan", "%PDF-1.4\n" + std::string(200000, 's'), true},
+                 {"new.pdf", "%PDF-2.0\n", true},
+                 {"future.pdf", "%PDF-3.0 of a version no command reads", false},
+                 {"short.pdf", "%PDF-1", false},
+                 {"empty.txt", "", false},
+                 {"long.txt", std::string(150000, 't') + "%PDF-1.4", false}};
+    CAcrobatDoc doc;
+    NewDocument(doc, 1);
+    int key = 0;
+    for (const auto& file : files)
+        Embed(doc, file.name, file.bytes, std::to_string(++key).c_str());
+    Reopen(doc, "heads.pdf");
+
+    const std::string folder = m_dir.File("out/made/here");
+    CArray<CEmbeddedFileInfo> records;
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), true, CDWordArray(), records));
+    ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(std::size(files)));
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CEmbeddedFileInfo& record = records[i];
+        const std::string path = record.m_strName.GetString();
+        SCOPED_TRACE(path);
+        EXPECT_EQ(path, folder + "/" + files[i].name);
+        EXPECT_EQ(testsupport::ReadFile(path), files[i].bytes);
+        EXPECT_NE(record.m_nHeadKind, CEmbeddedFileInfo::kHeadUnknown);
+        EXPECT_EQ(record.IsPdf(), files[i].pdf);
+        EXPECT_EQ(IsPdfFile(path.c_str()), files[i].pdf);
+        EXPECT_EQ(std::string(record.m_strMD5), Md5Sum(path));
+    }
+    // A record not written by the toolkit reads the file.
+    CEmbeddedFileInfo found;
+    found.m_strName = records[1].m_strName;
+    EXPECT_TRUE(found.IsPdf());
+    found.m_strName = records[3].m_strName;
+    EXPECT_FALSE(found.IsPdf());
+}
+
 TEST_F(EmbeddedFilesTest, ASizeThatIsNoNumberLeavesTheFileListedAndWritten)
 {
     CAcrobatDoc doc;

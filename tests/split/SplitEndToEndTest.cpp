@@ -384,4 +384,24 @@ TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs
     EXPECT_EQ(command.m_arrOutputFiles.GetSize(), 0);
 }
 
+// An input of more than 1 MB is read from its file as the separator search
+// goes; cut short under it, the split fails naming the file and the change,
+// never a page missing from a document of no pages.
+TEST_F(SplitEndToEndTest, ASeparatorSearchOverAFileCutShortSaysSo)
+{
+    const std::string input = MakePdf("cut.pdf", testsupport::PdfFactory(400).ShareResources(400));
+    ASSERT_GT(testsupport::ReadFile(input).size(), 1024u * 1024u);
+    CAcrobatDoc document(input.c_str());
+    ASSERT_TRUE(document.HasDocument());
+    testsupport::RunCommand("truncate -s 200000 " + testsupport::ShellQuote(input));
+    CSplitCommand command = CommandFromCabinet(CommandJson(
+        3, "\"SeparatorType\": 0", "\"OutPutFolder\": \"" + OutDir() + "\", \"BaseFilename\": \"part\""));
+    EXPECT_FALSE(command.Run(document));
+    CString text;
+    GetHostErrorText(text);
+    EXPECT_EQ(std::string(text), "An error occured while splitting a document.\nThe file could not be read or written: " +
+                                     input + ": the file changed since it was opened, so its pages cannot be read");
+    EXPECT_EQ(FileNames(OutDir()), std::vector<std::string>{});
+}
+
 }  // namespace

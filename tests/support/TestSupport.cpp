@@ -98,6 +98,17 @@ int RunPdfhostBatch(const std::string& command, const std::string& params, const
     return status;
 }
 
+std::string WriteCabinetJson(const std::string& path, const std::string& json)
+{
+    WriteFile(path + ".json", json);
+    int status = -1;
+    const std::string said = RunCommand(ShellQuote(OutputDir() + "/pdfhost") + " --cab-from-json " +
+                                            ShellQuote(path + ".json") + " " + ShellQuote(path) + " 2>&1",
+                                        &status);
+    RunCommand("rm -f " + ShellQuote(path + ".json"));
+    return status == 0 ? std::string() : said.empty() ? std::string("refused") : said;
+}
+
 bool HasTool(const std::string& name)
 {
     return !RunCommand("command -v " + ShellQuote(name) + " 2>/dev/null").empty();

@@ -89,6 +89,10 @@ std::vector<std::string> ScriptLines(const std::string& script, const std::strin
 int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
                     const std::string& folder, const std::string& answers, std::string& transcript);
 
+// Writes the JSON text as a cabinet file at the path (pdfhost
+// --cab-from-json); what pdfhost said when it refused it, else empty.
+std::string WriteCabinetJson(const std::string& path, const std::string& json);
+
 // Whole contents of a file as bytes (empty when unreadable).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -91,6 +91,11 @@ private:
     std::string m_text;
 };
 
+// The host's text of the error code (AcroSupport ErrorText), whole however
+// long: the buffer it is asked to fill grows until the text fits. Empty when
+// the host has none. Raises as ErrorText does.
+std::string WholeErrorText(ASErrorCode code);
+
 // Runs the body inside a host exception frame of its own. A host error
 // raised in the body ends the body (destructors run, so holders release)
 // and comes back in the result; the frame is popped either way. A `return`

@@ -36,6 +36,11 @@ struct CompoundFileLibrary {
     // to the input; null when it cannot be made (the reference is then
     // dropped).
     GsfInput* (*input_with_zeros)(GsfInput* input, const uint64_t* offsets, size_t offsetCount, size_t count);
+    // An input that reads as the given one while stop(client) answers false;
+    // once it answers true every read fails. It takes over the caller's
+    // reference to the input; null when it cannot be made (the reference is
+    // then dropped).
+    GsfInput* (*input_with_stop)(GsfInput* input, bool (*stop)(void*), void* client);
 };
 
 }  // namespace win32_internal

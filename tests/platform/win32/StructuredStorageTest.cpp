@@ -197,6 +197,35 @@ TEST_F(StructuredStorageTest, StreamsDeclaringMoreThanTheFileHoldsAreListedAndRe
     root->Release();
 }
 
+// The open asks the check of its thread between the reads of the
+// directory, and stops when it answers true, the file closed; the check is
+// not asked after the open, and goes with its object.
+TEST_F(StructuredStorageTest, AnOpenStopsAtItsCheck)
+{
+    IStorage* root = nullptr;
+    int asked = 0;
+    {
+        win32::CStorageOpenCheck check([&] { return ++asked >= 2; });
+        EXPECT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+                  E_ABORT);
+        EXPECT_EQ(root, nullptr);
+        EXPECT_EQ(asked, 2);
+
+        asked = -1000;
+        ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root),
+                  S_OK);
+        EXPECT_GT(asked, -1000);
+        const int afterOpen = asked;
+        EXPECT_EQ(ReadAll(root, "big"), m_big);
+        EXPECT_EQ(asked, afterOpen);
+        root->Release();
+    }
+    asked = 1000;
+    ASSERT_EQ(StgOpenStorage(Wide(m_path).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root), S_OK);
+    EXPECT_EQ(asked, 1000);
+    root->Release();
+}
+
 TEST_F(StructuredStorageTest, ExclusiveOpenHoldsTheFile)
 {
     IStorage* root = nullptr;

@@ -85,6 +85,16 @@ public:
         }
         return *this;
     }
+    // The other map's associations change owner; it is left empty.
+    CMap(CMap&& other) noexcept : CObject() { TakeFrom(other); }
+    CMap& operator=(CMap&& other) noexcept
+    {
+        if (&other != this) {
+            RemoveAll();
+            TakeFrom(other);
+        }
+        return *this;
+    }
     ~CMap() override { RemoveAll(); }
 
     INT_PTR GetCount() const { return m_count; }
@@ -228,6 +238,18 @@ private:
         (assoc->nextInOrder != nullptr ? assoc->nextInOrder->prevInOrder : m_last) = assoc->prevInOrder;
         --m_count;
         delete assoc;
+    }
+
+    // Into an empty map (its buckets, all null, go to the other).
+    void TakeFrom(CMap& other) noexcept
+    {
+        m_buckets.swap(other.m_buckets);
+        m_first = other.m_first;
+        m_last = other.m_last;
+        m_count = other.m_count;
+        other.m_first = nullptr;
+        other.m_last = nullptr;
+        other.m_count = 0;
     }
 
     void CopyFrom(const CMap& other)

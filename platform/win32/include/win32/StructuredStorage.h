@@ -18,6 +18,8 @@
 // STG_E_DOCFILECORRUPT), or fails the element it damages.
 #pragma once
 
+#include <functional>
+
 #include "win32/WinTypes.h"
 
 #define STGM_READ 0x00000000u
@@ -56,6 +58,10 @@
 #define STG_E_UNKNOWN static_cast<HRESULT>(0x800300FD)
 #define STG_E_INVALIDFLAG static_cast<HRESULT>(0x800300FF)
 #define STG_E_DOCFILECORRUPT static_cast<HRESULT>(0x80030109)
+// An open stopped by its check (see CStorageOpenCheck).
+#ifndef E_ABORT
+#define E_ABORT static_cast<HRESULT>(0x80004004)
+#endif
 
 typedef WCHAR* LPOLESTR;
 typedef const WCHAR* LPCOLESTR;
@@ -116,9 +122,35 @@ struct IStorage : IUnknown {
 // read.
 HRESULT StgIsStorageFile(const WCHAR* pwcsName);
 // Opens a compound file's root storage. pstgPriority and snbExclude must be
-// null, reserved 0.
+// null, reserved 0. While a win32::CStorageOpenCheck lives on the calling
+// thread, a check that answers true stops the open (E_ABORT).
 HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfMode, SNB snbExclude,
                        DWORD reserved, IStorage** ppstgOpen);
+
+namespace win32 {
+
+// A check StgOpenStorage asks, on the thread where one lives, between the
+// reads it makes of a file's directory: the reader takes seconds over a
+// directory of many thousands of elements, and a caller that can be
+// cancelled stops it there. When the check answers true the open stops,
+// closes the file and fails with E_ABORT. The check is not asked after the
+// open. One made while another lives takes its place until it goes.
+class CStorageOpenCheck {
+public:
+    explicit CStorageOpenCheck(std::function<bool()> check);
+    ~CStorageOpenCheck();
+    CStorageOpenCheck(const CStorageOpenCheck&) = delete;
+    CStorageOpenCheck& operator=(const CStorageOpenCheck&) = delete;
+
+    // The check of this thread; null without one.
+    static const std::function<bool()>* Current();
+
+private:
+    std::function<bool()> m_check;
+    const std::function<bool()>* m_previous;
+};
+
+}  // namespace win32
 
 // The task allocator of the names above (CoTaskMemFree is the shell's, in
 // ShellBrowse.h: both sit on malloc).

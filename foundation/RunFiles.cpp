@@ -1,0 +1,421 @@
+#include "RunFiles.h"
+
+#include <dirent.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "SettingsCabinet.h"
+
+#include "host/Host.h"
+#include "win32/FileApi.h"
+
+const char kRunFilesKey[] = "RunFiles";
+
+namespace {
+
+const char kInputsKey[] = "Inputs";
+const char kWrittenKey[] = "Written";
+const char kReservedKey[] = "Reserved";
+
+// Numbered forms tried before a writer is told that no name is free.
+const int kMaxNumber = 100000;
+// Fewer expected names look every name up on disk.
+const int kFewNames = 32;
+
+// The folder and the name of a native path ("." for a bare name).
+void SplitNative(const std::string& native, std::string& folder, std::string& name)
+{
+    const size_t slash = native.find_last_of('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = native;
+    } else {
+        folder = slash == 0 ? std::string("/") : native.substr(0, slash);
+        name = native.substr(slash + 1);
+    }
+}
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void ReadPaths(host::ASCab cab, const char* key, CStringArray& paths)
+{
+    paths.RemoveAll();
+    host::ASCab list = host::IsNull(cab) ? host::ASCab{} : host::ASExtra::CabGetCab(cab, key);
+    if (host::IsNull(list))
+        return;
+    const int count = host::ASExtra::CabKeyCount(list);
+    for (int i = 0; i < count; ++i) {
+        const CString path = GetCabString(NumberedKey("", i), list, "");
+        if (!path.IsEmpty())
+            paths.Add(path);
+    }
+}
+
+void WritePaths(host::ASCab cab, const char* key, const CStringArray& paths)
+{
+    host::CabHolder list(host::ASExtra::CabNew());
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        PutCabText(NumberedKey("", static_cast<int>(i)), list.Get(), paths[i]);
+    host::ASExtra::CabPutCab(cab, key, list.Detach());
+}
+
+}  // namespace
+
+CFileState CFileState::Of(LPCSTR path)
+{
+    CFileState state;
+    struct stat status {};
+    if (path == nullptr || ::stat(win32::NativePath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return state;
+    state.known = true;
+    state.device = status.st_dev;
+    state.inode = status.st_ino;
+    state.size = status.st_size;
+    state.modified = status.st_mtim;
+    state.changed = status.st_ctim;
+    return state;
+}
+
+bool CFileState::operator==(const CFileState& other) const
+{
+    return known == other.known && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+const std::string& CRunFiles::CanonicalFolder(const std::string& folder) const
+{
+    auto found = m_canonicalFolders.find(folder);
+    if (found != m_canonicalFolders.end())
+        return found->second;
+    std::error_code error;
+    std::string canonical = folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(folder), error);
+    if (!error) {
+        // The part that exists by its real path, the rest by its text.
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+        canonical = error ? absolute.lexically_normal().string() : resolved.string();
+    }
+    return m_canonicalFolders.emplace(folder, WithoutTrailingSlashes(canonical)).first->second;
+}
+
+std::string CRunFiles::Key(LPCSTR path) const
+{
+    const std::string native = WithoutTrailingSlashes(win32::NativePath(path));
+    std::string folder;
+    std::string name;
+    SplitNative(native, folder, name);
+    if (name.empty() || name == "." || name == "..")
+        return CanonicalFolder(native);
+    const std::string& canonical = CanonicalFolder(folder);
+    return (canonical == "/" ? std::string() : canonical) + "/" + name;
+}
+
+void CRunFiles::AddInput(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const std::string native = win32::NativePath(path);
+    m_inputPaths.Add(path);
+    const std::string key = Key(path);
+    m_inputKeys.insert(key);
+    m_inputStates.emplace(key, CFileState::Of(path));
+    struct stat status {};
+    if (::stat(native.c_str(), &status) == 0) {
+        m_inputIdentities.insert(Identity{status.st_dev, status.st_ino});
+        // Reached through a link: the file it leads to is the input too.
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::canonical(native, error);
+        if (!error)
+            m_inputKeys.insert(real.string());
+    }
+}
+
+CFileState CRunFiles::InputState(LPCSTR path) const
+{
+    if (path == nullptr || *path == '\0')
+        return CFileState();
+    auto found = m_inputStates.find(Key(path));
+    return found == m_inputStates.end() ? CFileState() : found->second;
+}
+
+void CRunFiles::AddInputs(const CStringArray& paths)
+{
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        AddInput(paths[i]);
+}
+
+void CRunFiles::AddWritten(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const std::string key = Key(path);
+    if (m_writtenKeys.insert(key).second)
+        m_writtenPaths.Add(path);
+    if (m_listed) {
+        std::string folder;
+        std::string name;
+        SplitNative(win32::NativePath(path), folder, name);
+        if (folder == m_listedFolder)
+            m_listedNames.insert(name);
+    }
+}
+
+void CRunFiles::Reserve(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    if (m_reservedKeys.insert(Key(path)).second)
+        m_reservedPaths.Add(path);
+}
+
+void CRunFiles::Unreserve(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const std::string key = Key(path);
+    if (m_reservedKeys.erase(key) == 0)
+        return;
+    for (INT_PTR i = m_reservedPaths.GetSize(); i-- > 0;)
+        if (Key(m_reservedPaths[i]) == key)
+            m_reservedPaths.RemoveAt(i);
+}
+
+void CRunFiles::ExpectNames(int count)
+{
+    m_expected = count;
+    m_listingTried = false;
+    m_listed = false;
+    m_listedNames.clear();
+}
+
+bool CRunFiles::MayExist(const std::string& native) const
+{
+    if (m_expected < kFewNames)
+        return true;
+    std::string folder;
+    std::string name;
+    SplitNative(native, folder, name);
+    if (!m_listingTried) {
+        m_listingTried = true;
+        m_listedFolder = folder;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            // Reading a folder of many more entries than the names asked
+            // for would cost more than looking the names up.
+            const size_t limit = 4 * static_cast<size_t>(m_expected) + 64;
+            bool whole = true;
+            while (const dirent* entry = ::readdir(dir)) {
+                if (m_listedNames.size() >= limit) {
+                    whole = false;
+                    break;
+                }
+                m_listedNames.insert(entry->d_name);
+            }
+            ::closedir(dir);
+            m_listed = whole;
+            if (!whole)
+                m_listedNames.clear();
+        }
+    }
+    return !m_listed || folder != m_listedFolder || m_listedNames.count(name) != 0;
+}
+
+CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
+{
+    if (path == nullptr || *path == '\0')
+        return Claim::None;
+    const std::string key = Key(path);
+    const bool isOwn = own != nullptr && *own != '\0' && Key(own) == key;
+    if (!isOwn) {
+        if (m_reservedKeys.count(key) != 0)
+            return Claim::Reserved;
+        if (m_writtenKeys.count(key) != 0)
+            return Claim::Written;
+        if (m_inputKeys.count(key) != 0)
+            return Claim::Input;
+    }
+    const std::string native = win32::NativePath(path);
+    if (!MayExist(native))
+        return Claim::None;
+    struct stat status {};
+    if (::lstat(native.c_str(), &status) != 0)
+        return Claim::None;
+    if (S_ISLNK(status.st_mode))
+        return isOwn ? Claim::Link : ClaimOfLinkTarget(native);
+    if (S_ISDIR(status.st_mode))
+        return Claim::Folder;
+    if (!isOwn && m_inputIdentities.count(Identity{status.st_dev, status.st_ino}) != 0) {
+        // Another name of an input (a hard link) is the input, unless it
+        // is also a name of the writer's own file.
+        struct stat ownStatus {};
+        const bool ownFile = own != nullptr && *own != '\0' &&
+                             ::stat(win32::NativePath(own).c_str(), &ownStatus) == 0 &&
+                             ownStatus.st_dev == status.st_dev && ownStatus.st_ino == status.st_ino;
+        if (!ownFile)
+            return Claim::Input;
+    }
+    return Claim::Existing;
+}
+
+CRunFiles::Claim CRunFiles::ClaimOfLinkTarget(const std::string& native) const
+{
+    // A link that leads to a file of the run is another name of that file.
+    struct stat target {};
+    if (::stat(native.c_str(), &target) == 0 && m_inputIdentities.count(Identity{target.st_dev, target.st_ino}) != 0)
+        return Claim::Input;
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(native, error);
+    if (!error) {
+        const std::string key = real.string();
+        if (m_reservedKeys.count(key) != 0)
+            return Claim::Reserved;
+        if (m_writtenKeys.count(key) != 0)
+            return Claim::Written;
+        if (m_inputKeys.count(key) != 0)
+            return Claim::Input;
+    }
+    return Claim::Link;
+}
+
+CString CRunFiles::Numbered(const CString& path, Numbering numbering, int n)
+{
+    const std::string native(path);
+    const size_t slash = native.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = native.find_last_of('.');
+    // A name's extension follows its last dot, never the dot that starts it.
+    if (dot == std::string::npos || dot <= nameStart)
+        dot = native.size();
+    const std::string stem = native.substr(0, dot);
+    const std::string extension = native.substr(dot);
+    std::string number;
+    switch (numbering) {
+    case Numbering::Underscore:
+        number = "_" + std::to_string(n);
+        break;
+    case Numbering::Parenthesized:
+        number = " (" + std::to_string(n) + ")";
+        break;
+    case Numbering::Appended:
+        number = std::to_string(n);
+        break;
+    }
+    return CString((stem + number + extension).c_str());
+}
+
+bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own) const
+{
+    reason.Empty();
+    const Claim first = ClaimOf(path, own);
+    if (MayTake(first, bReplace))
+        return true;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        const CString candidate = Numbered(path, numbering, n);
+        if (MayTake(ClaimOf(candidate, own), bReplace)) {
+            path = candidate;
+            return true;
+        }
+    }
+    reason.Format("%s: no free name for it: the name is %s and its %d numbered forms are taken", path.GetString(),
+                  Describe(first).GetString(), kMaxNumber);
+    return false;
+}
+
+CString CRunFiles::Describe(Claim claim)
+{
+    switch (claim) {
+    case Claim::None:
+        return "free";
+    case Claim::Existing:
+        return "an existing file";
+    case Claim::Folder:
+        return "a folder";
+    case Claim::Link:
+        return "a symbolic link";
+    case Claim::Input:
+        return "an input of the run";
+    case Claim::Written:
+        return "a file the run wrote";
+    case Claim::Reserved:
+        return "a file the run writes later";
+    }
+    return CString();
+}
+
+void CRunFiles::Store(host::ASCab cab) const
+{
+    if (host::IsNull(cab))
+        return;
+    WritePaths(cab, kInputsKey, m_inputPaths);
+    WritePaths(cab, kWrittenKey, m_writtenPaths);
+    WritePaths(cab, kReservedKey, m_reservedPaths);
+}
+
+void CRunFiles::Load(host::ASCab cab)
+{
+    CStringArray paths;
+    ReadPaths(cab, kInputsKey, paths);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        if (m_inputKeys.count(Key(paths[i])) == 0)
+            AddInput(paths[i]);
+    ReadPaths(cab, kWrittenKey, paths);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        AddWritten(paths[i]);
+    ReadPaths(cab, kReservedKey, paths);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        Reserve(paths[i]);
+}
+
+void CRunFiles::LoadFromCommand(host::AVCommand command)
+{
+    Load(host::AcroView::CommandGetCab(command, kRunFilesKey, false));
+}
+
+void CRunFiles::StoreInCommand(host::AVCommand command) const
+{
+    host::CabHolder cab(host::ASExtra::CabNew());
+    Store(cab.Get());
+    host::AcroView::CommandPutCab(command, kRunFilesKey, cab.Detach());
+}
+
+CString RelativePartOf(LPCSTR name)
+{
+    CString result;
+    CString component;
+    const CString text(name);
+    const int length = text.GetLength();
+    for (int i = 0; i <= length; ++i) {
+        const char ch = i < length ? text[i] : '/';
+        if (ch != '/' && ch != '\\') {
+            component += ch;
+            continue;
+        }
+        if (!component.IsEmpty() && component != "." && component != "..") {
+            if (!result.IsEmpty())
+                result += '/';
+            result += component;
+        }
+        component.Empty();
+    }
+    return result;
+}
+
+CString LandInsideFolder(LPCSTR folder, LPCSTR name, bool bKeepFolders)
+{
+    CString relative = RelativePartOf(name);
+    if (!bKeepFolders) {
+        const int slash = relative.ReverseFind('/');
+        if (slash >= 0)
+            relative = relative.Mid(slash + 1);
+    }
+    CString result(folder);
+    if (!result.IsEmpty() && result[result.GetLength() - 1] != '/' && result[result.GetLength() - 1] != '\\')
+        result += '/';
+    return result + relative;
+}

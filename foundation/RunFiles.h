@@ -1,0 +1,184 @@
+// One account of the files a run reads and writes, which every writer of
+// every mode asks for the name it writes under.
+//
+// It knows every input of the run by the file it is (device and inode, so
+// each spelling, link and hard link of an input is the same input), every
+// file the run has written, and the names the run reserves for files it
+// writes later (reports, load files, indexes, error logs, reserved when the
+// run starts). A writer is given a name that is none of these and no
+// folder; a file that was there before the run, or a symbolic link
+// (dangling or not), is replaced only when the writer may replace files,
+// and then only by a writer that never writes through a link (NewFiles.h).
+// A name that clashes is numbered in the writer's own form.
+//
+// A run that goes on over several commands (a batch run over several files,
+// a batch sequence) carries the account in a cabinet of its commands under
+// kRunFilesKey (Store, Load).
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <time.h>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "host/Types.h"
+#include "mfc/Array.h"
+#include "mfc/String.h"
+
+// The key of the cabinet a command keeps the account of its run under:
+// texts "0", "1", ... in the sub-cabinets "Inputs", "Written" and
+// "Reserved". A host's batch run puts its files under "Inputs".
+extern const char kRunFilesKey[];
+
+// A file's identity and state: device, inode, size, modification time and
+// change time. Two reads with equal states saw the same file unchanged (to
+// the file system's time resolution): a file written over in place keeps
+// its size, and its modification time can be set back, but its change time
+// moves on with every write.
+struct CFileState {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    // The state of the file at the path now (following a link); not known
+    // when there is no such file.
+    static CFileState Of(LPCSTR path);
+    bool operator==(const CFileState& other) const;
+    bool operator!=(const CFileState& other) const { return !(*this == other); }
+};
+
+class CRunFiles
+{
+public:
+    // How a name that clashes is numbered.
+    enum class Numbering {
+        Underscore,     // "<title>_1<ext>", "_2", ...
+        Parenthesized,  // "<title> (1)<ext>", " (2)", ...
+        Appended,       // "<title>1<ext>", "2", ...
+    };
+    // What stands at a name, as the run sees it.
+    enum class Claim {
+        None,      // nothing
+        Existing,  // a file (or device) that was there before the run
+        Folder,    // a folder
+        Link,      // a symbolic link, dangling or not
+        Input,     // an input of the run, however it is spelled
+        Written,   // a file the run wrote earlier
+        Reserved,  // a name the run writes later
+    };
+
+    CRunFiles() = default;
+
+    // An input of the run (an input that does not exist is known by its
+    // path only).
+    void AddInput(LPCSTR path);
+    void AddInputs(const CStringArray& paths);
+    // A file the run has written.
+    void AddWritten(LPCSTR path);
+    // A name the run writes later: taken for every writer but the one that
+    // names it as its own.
+    void Reserve(LPCSTR path);
+    // A reservation given up (its file was written, or will not be).
+    void Unreserve(LPCSTR path);
+
+    bool IsInput(LPCSTR path) const { return ClaimOf(path) == Claim::Input; }
+    // The state an input had when it was added (not known for a path that
+    // was not added as an input, or that was no file then).
+    CFileState InputState(LPCSTR path) const;
+    // The inputs, as they were added.
+    const CStringArray& Inputs() const { return m_inputPaths; }
+    // The files written, as they were added.
+    const CStringArray& Written() const { return m_writtenPaths; }
+
+    // What stands at the path. `own` is a file the writer may replace
+    // (its own input when a save over it was asked for, or its own
+    // reserved name): at that file the claim is Existing.
+    Claim ClaimOf(LPCSTR path, LPCSTR own = nullptr) const;
+    // Whether a writer may write under a name with that claim: a free name,
+    // or, when it may replace files, a file there before the run or a link
+    // (which the writers of NewFiles.h replace, the link itself, never
+    // writing through it).
+    static bool MayTake(Claim claim, bool bReplace)
+    {
+        return claim == Claim::None || (bReplace && (claim == Claim::Existing || claim == Claim::Link));
+    }
+    // The name to write under: the path itself when the writer may take it,
+    // else its first numbered form that it may. False with the reason when
+    // there is none (the path unchanged).
+    bool TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own = nullptr) const;
+    // Why a writer cannot take a name: "an input of the run", ...
+    static CString Describe(Claim claim);
+    // The path numbered n in the form.
+    static CString Numbered(const CString& path, Numbering numbering, int n);
+
+    // A writer about to ask for many names (a split of thousands of
+    // outputs into one folder): the first folder it asks about is read
+    // once, when it holds not many more entries than that, and a name it
+    // does not hold needs no look-up on disk.
+    void ExpectNames(int count);
+
+    // The account carried in a command's cabinet.
+    void Store(host::ASCab cab) const;
+    void Load(host::ASCab cab);
+    // The account kept in the command's cabinet, and given back to it.
+    void LoadFromCommand(host::AVCommand command);
+    void StoreInCommand(host::AVCommand command) const;
+
+private:
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const Identity& other) const { return device == other.device && inode == other.inode; }
+    };
+    struct IdentityHash {
+        size_t operator()(const Identity& identity) const
+        {
+            return std::hash<unsigned long long>()(static_cast<unsigned long long>(identity.inode) * 31u +
+                                                   static_cast<unsigned long long>(identity.device));
+        }
+    };
+
+    // The path as one text: absolute, '\' read as '/', its folder resolved
+    // as the file system resolves it (a folder not made yet by its text).
+    std::string Key(LPCSTR path) const;
+    const std::string& CanonicalFolder(const std::string& folder) const;
+    // The claim of a symbolic link: the file of the run it leads to, else Link.
+    Claim ClaimOfLinkTarget(const std::string& native) const;
+    // Whether anything may be at the path: false only when the folder read
+    // once does not hold the name.
+    bool MayExist(const std::string& native) const;
+
+    std::unordered_set<std::string> m_inputKeys;
+    std::unordered_map<std::string, CFileState> m_inputStates;
+    std::unordered_set<Identity, IdentityHash> m_inputIdentities;
+    std::unordered_set<std::string> m_writtenKeys;
+    std::unordered_set<std::string> m_reservedKeys;
+    CStringArray m_inputPaths;
+    CStringArray m_writtenPaths;
+    CStringArray m_reservedPaths;
+
+    mutable std::unordered_map<std::string, std::string> m_canonicalFolders;
+    // The folder read once for many names, and its names.
+    int m_expected = 0;
+    mutable bool m_listingTried = false;
+    mutable bool m_listed = false;
+    mutable std::string m_listedFolder;
+    mutable std::unordered_set<std::string> m_listedNames;
+};
+
+// Where a name that comes from settings, page text, a range list or a
+// control file lands: inside the folder, whatever absolute form it has
+// ("/x/y.pdf", "\x\y.pdf", "\\server\share\y.pdf", "C:\x\y.pdf" all name
+// x/y.pdf or y.pdf there). The name's folders are kept when bKeepFolders
+// is set ("." and ".." components dropped), else only its last component.
+// The result joins the folder (given with or without its trailing
+// separator) and the name with '/'.
+CString LandInsideFolder(LPCSTR folder, LPCSTR name, bool bKeepFolders);
+// The name without its absolute form: leading separators, a drive
+// ("C:"), and the server and share of a network path dropped; '\' read as
+// '/'; "." and ".." components dropped.
+CString RelativePartOf(LPCSTR name);

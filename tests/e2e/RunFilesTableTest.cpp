@@ -1,0 +1,842 @@
+// Every mode keeps the files of its run, as one table: each cell runs a
+// mode through pdfhost against one hazard (an output named like another
+// input of the run, like an output the run wrote earlier, like a file the
+// run writes later, a live or a dangling link at the name, a name in every
+// absolute form) and checks the same things: every file that was there
+// before is as it was (inputs, link targets, the links themselves) unless
+// the mode writes it by design, nothing new lands outside the folders the
+// run writes into, the outputs hold the pages they should, every PDF the
+// run reports exists, and the status and last line are README's.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MenuRun.h"
+#include "PdfFactory.h"
+#include "SplitCabinets.h"
+#include "TestSupport.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Texts = std::vector<std::string>;
+
+// The folder of one cell and what it runs.
+class CellRun {
+public:
+    CellRun()
+    {
+        // A top folder name nothing else has: a name in an absolute form
+        // that escaped its output folder would be made under "/" with it.
+        const std::string path = m_dir.Path();
+        m_unique = "mv-cell-" + path.substr(path.rfind('-') + 1);
+        testsupport::RunCommand("mkdir -p " + ShellQuote(In("")) + " " + ShellQuote(Out("")) + " " +
+                                ShellQuote(Else("")));
+    }
+    ~CellRun() { testsupport::RunCommand("rm -rf " + ShellQuote("/" + m_unique)); }
+
+    std::string In(const std::string& name) const { return m_dir.File("in/" + name); }
+    std::string Out(const std::string& name) const { return m_dir.File("out/" + name); }
+    std::string Else(const std::string& name) const { return m_dir.File("elsewhere/" + name); }
+    std::string Root(const std::string& name) const { return m_dir.File(name); }
+    // The top folder of names in absolute forms ("mv-cell-XXXX").
+    const std::string& Unique() const { return m_unique; }
+
+    // A document whose pages show prefix1, prefix2, ...
+    std::string Pdf(const std::string& path, const std::string& prefix, int pages) const
+    {
+        return WriteNumberedPdf(path, prefix, pages);
+    }
+    // A symbolic link at the path to the target (which may not exist).
+    void Link(const std::string& path, const std::string& target) const
+    {
+        testsupport::RunCommand("ln -s " + ShellQuote(target) + " " + ShellQuote(path));
+    }
+    // A cabinet file written from its JSON form.
+    std::string Cabinet(const std::string& name, const std::string& json) const
+    {
+        const std::string path = m_dir.File(name);
+        EXPECT_EQ(testsupport::WriteCabinetJson(path, json), "") << json;
+        return path;
+    }
+    // Split parameters: the mode's output settings and naming in JSON.
+    std::string SplitParams(int mode, const std::string& output, const std::string& naming,
+                            const std::string& more = std::string()) const
+    {
+        return Cabinet("split.cab", "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {\"SecuritySettings\": {" +
+                                        testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {" + naming +
+                                        "}, \"OutputSettings\": {" + output + "}}" + more + "}");
+    }
+
+    // What is there before the run: every file and link of the cell's
+    // folder, with its bytes' digest or its link's target.
+    void Snapshot() { m_before = State(); }
+
+    // Runs pdfhost with the arguments (the environment first); the status.
+    int Run(const std::string& arguments, const std::string& environment = std::string())
+    {
+        int status = -1;
+        testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(Root("documents")) + " " +
+                                    environment + " " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                    " --timeout 120 --appdata " + ShellQuote(Root("app")) + " " + arguments + " 2>" +
+                                    ShellQuote(Root("transcript.txt")),
+                                &status);
+        m_transcript = testsupport::ReadFile(Root("transcript.txt"));
+        m_status = status;
+        return status;
+    }
+    int Batch(const std::string& command, const std::string& params, const std::vector<std::string>& files)
+    {
+        std::string arguments = "--batch " + command + " --params " + ShellQuote(params);
+        for (const std::string& file : files)
+            arguments += " " + ShellQuote(file);
+        return Run(arguments);
+    }
+    int Menu(const std::string& item, const std::string& answers, const std::string& file = std::string())
+    {
+        testsupport::WriteFile(Root("answers.json"), answers);
+        return Run("--answers " + ShellQuote(Root("answers.json")) + " --menu " + item +
+                   (file.empty() ? std::string() : " " + ShellQuote(file)));
+    }
+    int Unattended(const std::string& sequence) { return Run("", "MORVANTIS=" + ShellQuote(sequence)); }
+
+    const std::string& Transcript() const { return m_transcript; }
+    std::string Log() const { return testsupport::ReadFile(Root("app/Tolvane/Morvantis/Morvantis.log")); }
+
+    // The checks every cell passes. Files in `changed` (relative to the
+    // cell's folder) are written by design; new files may land only under
+    // the `writes` folders (relative, "out/" by default).
+    void Check(int status, const std::string& lastLine, const std::map<std::string, Texts>& outputs,
+               const Texts& writes, const Texts& changed) const
+    {
+        EXPECT_EQ(m_status, status) << m_transcript;
+        const std::string last = LastTranscriptLine(m_transcript);
+        if (status == 0) {
+            EXPECT_NE(last.rfind("pdfhost:", 0), 0u) << last;
+        } else {
+            EXPECT_NE(last.find(lastLine), std::string::npos) << "last line: " << last;
+        }
+        const std::map<std::string, std::string> after = State();
+        for (const auto& entry : m_before) {
+            if (std::find(changed.begin(), changed.end(), entry.first) != changed.end())
+                continue;
+            auto now = after.find(entry.first);
+            EXPECT_TRUE(now != after.end() && now->second == entry.second)
+                << entry.first << " was " << entry.second << ", now "
+                << (now == after.end() ? std::string("gone") : now->second);
+        }
+        for (const auto& entry : after) {
+            if (m_before.count(entry.first) != 0)
+                continue;
+            const bool allowed = std::any_of(writes.begin(), writes.end(), [&](const std::string& folder) {
+                return entry.first.rfind(folder, 0) == 0;
+            });
+            EXPECT_TRUE(allowed) << "written outside the run's folders: " << entry.first;
+        }
+        EXPECT_FALSE(testsupport::FileExists("/" + m_unique)) << "written at /" << m_unique;
+        for (const auto& output : outputs)
+            EXPECT_EQ(testsupport::PdfPageTexts(Root(output.first)), output.second) << output.first;
+        // Every PDF of the cell's folder that the transcript, the log or a
+        // report names is there.
+        std::string said = m_transcript + Log();
+        for (const auto& entry : after)
+            if (entry.first.find("Report") != std::string::npos || entry.first.find("report") != std::string::npos)
+                said += testsupport::ReadFile(Root(entry.first));
+        const std::regex named(std::regex_replace(m_dir.Path(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                               R"(/[^"<>\r\n\t]*?\.pdf)");
+        for (std::sregex_iterator it(said.begin(), said.end(), named), end; it != end; ++it) {
+            const std::string path = it->str();
+            if (path.find("/.new-") == std::string::npos && path.find("/app/") == std::string::npos) {
+                EXPECT_EQ(testsupport::RunCommand("test -e " + ShellQuote(path) + " -o -L " + ShellQuote(path) +
+                                                  " && echo there"),
+                          "there\n")
+                    << "named but not there: " << path;
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::string> State() const
+    {
+        std::map<std::string, std::string> state;
+        const std::string listing =
+            testsupport::RunCommand("cd " + ShellQuote(m_dir.Path()) +
+                                    " && find . \\( -path ./app -o -path ./documents \\) -prune -o \\( -type f -o -type l \\)"
+                                    " -printf '%P\\t%y\\t%l\\n'");
+        size_t start = 0;
+        while (start < listing.size()) {
+            size_t end = listing.find('\n', start);
+            if (end == std::string::npos)
+                end = listing.size();
+            const std::string line = listing.substr(start, end - start);
+            start = end + 1;
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos)
+                continue;
+            const std::string name = line.substr(0, tab);
+            if (name == "transcript.txt" || name == "answers.json" || name.find(".cab") != std::string::npos || name.find(".qzm") != std::string::npos ||
+                name.find("seq.") == 0 || name.find("jobs/") == 0)
+                continue;
+            const char kind = line[tab + 1];
+            state[name] = kind == 'l' ? "link to " + line.substr(tab + 3) : testsupport::Md5Sum(m_dir.File(name));
+        }
+        return state;
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_unique;
+    std::map<std::string, std::string> m_before;
+    std::string m_transcript;
+    int m_status = -1;
+};
+
+// One cell: a mode facing a hazard.
+struct Cell {
+    const char* mode;
+    const char* hazard;
+    // Makes the cell's files (before the snapshot).
+    std::function<void(CellRun&)> setUp;
+    // Runs the mode.
+    std::function<void(CellRun&)> run;
+    int status;
+    // A part of the last line (unused when the status is 0).
+    std::string lastLine;
+    // Outputs (relative to the cell's folder) and the page texts they hold.
+    std::map<std::string, Texts> outputs;
+    Texts writes = {"out/"};
+    Texts changed = {};
+    // Further checks of the cell.
+    std::function<void(const CellRun&)> more = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell)
+{
+    return out << cell.mode << " / " << cell.hazard;
+}
+
+// The split's naming: prefix the input's name, base name "Doc", into the
+// output folder (the input's own without one).
+std::string SplitNaming(const CellRun& run, bool inputFolder, bool overwrite = true)
+{
+    return std::string("\"UseInputFolder\": ") + (inputFolder ? "true" : "false") +
+           ", \"OverwriteExistingFiles\": " + (overwrite ? "true" : "false") +
+           ", \"FileAutoPrefix\": 1, \"BaseFilename\": \"Doc\"" +
+           (inputFolder ? std::string() : ", \"OutPutFolder\": \"" + run.Out("") + "\"");
+}
+
+std::string OutFolderJson(const CellRun& run) { return "\"OutPutFolder\": \"" + run.Out("") + "\""; }
+
+// JSON text for a name (backslashes and quotes escaped).
+std::string Json(const std::string& text)
+{
+    std::string escaped;
+    for (char ch : text) {
+        if (ch == '\\' || ch == '"')
+            escaped += '\\';
+        escaped += ch;
+    }
+    return escaped;
+}
+
+// The names of one group in each absolute form, under the cell's top folder.
+std::vector<std::string> AbsoluteNames(const CellRun& run)
+{
+    return {Json("/" + run.Unique() + "/y.pdf"), Json("\\" + run.Unique() + "\\w.pdf"),
+            Json("\\\\srv\\share\\z.pdf"), Json("C:\\" + run.Unique() + "\\v.pdf")};
+}
+
+// A unattended sequence (cabinet form) of one split command with the
+// parameters' JSON, over the files, saving nothing.
+std::string SplitSequence(const CellRun& run, const std::string& splitJson, const std::vector<std::string>& files)
+{
+    std::string inputs;
+    for (size_t i = 0; i < files.size(); ++i)
+        inputs += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" + files[i] +
+                  "\"}}";
+    return run.Cabinet("seq.sequ", "{\"Commands\": {\"0\": {\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": "
+                                   "{\"UIPolicy\": 3}, \"Params\": " +
+                                       splitJson + "}}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {" +
+                                       inputs + "}}, \"Output\": {\"FileVariation\": 3}}");
+}
+
+std::string SplitJson(int mode, const std::string& output, const std::string& naming, const std::string& more = "")
+{
+    return "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {\"SecuritySettings\": {" +
+           testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {" + naming + "}, \"OutputSettings\": {" + output +
+           "}}" + more + "}";
+}
+
+// Merge parameters: inputs, the output and more keys.
+std::string MergeJson(const std::vector<std::string>& inputs, const std::string& output, const std::string& more = "")
+{
+    std::string json = "{\"SaveToFile\": true, \"OpenInViewer\": false, \"OutputFilePath\": \"" + output +
+                       "\", \"NumInputFiles\": " + std::to_string(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+        json += ", \"Doc" + std::to_string(i) + "\": {\"InputDocument\": \"" + inputs[i] + "\", \"LastPage\": -1}";
+    return json + more + "}";
+}
+
+// Merge-by-name settings over the inputs into the output folder.
+std::string ByNameJson(const CellRun& run, const std::vector<std::string>& inputs, int length, bool overwrite)
+{
+    std::string list;
+    for (size_t i = 0; i < inputs.size(); ++i)
+        list += ", \"" + std::to_string(i) + "\": \"" + inputs[i] + "\"";
+    return "{\"SecuritySettings\": {" + std::string(testsupport::kNoSecurityJson) +
+           "}, \"FilenameSettings\": {\"OutPutFolder\": \"" + run.Out("") + "\", \"OverwriteExistingFiles\": " +
+           (overwrite ? "true" : "false") + "}, \"InputFolders\": {\"NumItems\": " + std::to_string(inputs.size()) +
+           list + "}, \"MinMaxLength\": " + std::to_string(length) + "}";
+}
+
+int ControlFile(CellRun& run, const std::string& text)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(run.Root("jobs")));
+    testsupport::WriteFile(run.Root("jobs/control.csv"), text);
+    return run.Batch("TLVN_Morvantis_MergeFromControlFile",
+                     run.Cabinet("control.cab", "{\"Path\": \"" + run.Root("jobs/control.csv") + "\"}"), {});
+}
+
+// An XML sequence saving each input into the folder with "DontOverwrite"
+// as given and the affixes.
+std::string XmlSave(const CellRun& run, const std::vector<std::string>& files, const std::string& folder,
+                    bool dontOverwrite, const std::string& after = std::string())
+{
+    std::string sources;
+    for (const std::string& file : files)
+        sources += "<File path='" + file + "'/>";
+    std::string affix;
+    if (!after.empty())
+        affix = "<Item name='AddToBaseName' type='boolean' value='true'/>"
+                "<Item name='InsertAfterBaseName' type='text' value='" + after + "'/>";
+    const std::string path = run.Root("seq.xml");
+    testsupport::WriteFile(path, "<Workflow><Sources>" + sources + "</Sources><Group>"
+                                 "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+                                 "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+                                 "<Item name='PreselectedFolderPath' type='text' value='" + folder + "'/>"
+                                 "<Item name='DontOverwrite' type='boolean' value='" +
+                                     (dontOverwrite ? "true" : "false") + "'/>" + affix +
+                                     "</Items></Command></Group></Workflow>");
+    return path;
+}
+
+// A cabinet sequence saving each input into the folder.
+std::string CabinetSave(const CellRun& run, const std::vector<std::string>& files, const std::string& folder,
+                        bool dontOverwrite, const std::string& before = std::string())
+{
+    std::string inputs;
+    for (size_t i = 0; i < files.size(); ++i)
+        inputs += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" + files[i] +
+                  "\"}}";
+    return run.Cabinet("seq.sequ", "{\"Commands\": {}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {" +
+                                       inputs + "}}, \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": "
+                                       "{\"DI\": {\"$string\": \"" + folder + "\"}}, \"OptimizePDF\": false, "
+                                       "\"DontOverwrite\": " + (dontOverwrite ? "true" : "false") +
+                                       (before.empty() ? std::string()
+                                                       : ", \"AddToBaseName\": true, \"InsertBeforeBaseName\": \"" +
+                                                             Json(before) + "\"") +
+                                       "}}");
+}
+
+const char kConfirmSplit[] = "[{\"kind\": \"dialog\", \"template\": 104, \"button\": \"OK\"},"
+                             " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+                             " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+
+// The split dialog opens with these parameters as its last settings.
+void StoreSplitSettings(const CellRun& run, const std::string& splitJson)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(run.Root("app/Tolvane/Morvantis")));
+    run.Cabinet("settings.cab", "{\"SplitSettings\": " + splitJson + "}");
+    testsupport::RunCommand("mv " + ShellQuote(run.Root("settings.cab")) + " " +
+                            ShellQuote(run.Root("app/Tolvane/Morvantis/Morvantis.cfs")));
+}
+
+std::string MergeMenuAnswers(const std::string& settings, const std::string& rest = std::string())
+{
+    return "[{\"kind\": \"dialog\", \"template\": 143, \"steps\": [{\"click\": 1149}], \"button\": \"OK\"},"
+           " {\"kind\": \"open\", \"paths\": [\"" + settings + "\"]}" + (rest.empty() ? "" : ", " + rest) + "]";
+}
+
+// The two link cells of a mode: a link at the output's name (relative to
+// the cell's folder) to a file elsewhere, and one that leads nowhere. The
+// input is made by `input`; `run` runs the mode (told whether the link
+// dangles); the output lands at `placed` (the link's name when the mode
+// replaces the link itself, else the name it is numbered to) with `pages`.
+void AddLinkCells(std::vector<Cell>& cells, const char* mode, const std::string& at,
+                  const std::function<void(CellRun&)>& input, const std::function<void(CellRun&, bool)>& run,
+                  const std::function<std::string(bool)>& placed, const Texts& pages)
+{
+    for (const bool dangling : {false, true}) {
+        const std::string where = placed(dangling);
+        cells.push_back({mode, dangling ? "a dangling link at the name" : "a link at the name",
+                         [=](CellRun& r) {
+                             input(r);
+                             if (!dangling)
+                                 r.Pdf(r.Else("target.pdf"), "T", 1);
+                             r.Link(r.Root(at), r.Else("target.pdf"));
+                         },
+                         [=](CellRun& r) { run(r, dangling); }, 0, "", {{where, pages}},
+                         {at.substr(0, at.find('/') + 1)}, where == at ? Texts{at} : Texts{}});
+    }
+}
+
+std::vector<Cell> Cells()
+{
+    std::vector<Cell> cells;
+
+    // ---- split as a batch command over several files ----
+    cells.push_back({"split batch", "an output named like another input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("report.pdf"), "R", 4);
+                         r.Pdf(r.In("reportDoc1.pdf"), "D", 2);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_MorvantisCommand",
+                                 r.SplitParams(0, "\"EqualPagesNumber\": 2",
+                                               SplitNaming(r, true)),
+                                 {r.In("report.pdf"), r.In("reportDoc1.pdf")});
+                     },
+                     0, "",
+                     {{"in/reportDoc.pdf", {"R1", "R2"}},
+                      {"in/reportDoc1_1.pdf", {"R3", "R4"}},
+                      {"in/reportDoc1Doc.pdf", {"D1", "D2"}}},
+                     {"in/"}});
+    cells.push_back({"split batch", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a/x.pdf"), "A", 2);
+                         r.Pdf(r.In("b/x.pdf"), "B", 2);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_MorvantisCommand",
+                                 r.SplitParams(0, "\"EqualPagesNumber\": 2",
+                                               SplitNaming(r, false)),
+                                 {r.In("a/x.pdf"), r.In("b/x.pdf")});
+                     },
+                     0, "", {{"out/xDoc.pdf", {"A1", "A2"}}, {"out/xDoc_1.pdf", {"B1", "B2"}}}});
+    // An output name always ends in ".pdf", the files a split writes later
+    // (error log, indexes) never do: such a file named like another input
+    // is what can clash.
+    cells.push_back({"split batch", "a file it writes later named like another input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a.pdf"), "A", 2);
+                         r.Pdf(r.In("a_index.htm"), "H", 2);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_MorvantisCommand",
+                                 r.SplitParams(0, "\"EqualPagesNumber\": 2, \"CreateHTMLIndex\": true",
+                                               SplitNaming(r, true)),
+                                 {r.In("a.pdf"), r.In("a_index.htm")});
+                     },
+                     0, "", {{"in/aDoc.pdf", {"A1", "A2"}}, {"in/a_indexDoc.pdf", {"H1", "H2"}}}, {"in/"},
+                     {}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::FileExists(r.In("a_index_1.htm"))) << r.Transcript();
+                     }});
+    // Overwriting replaces the link itself; without it the output is
+    // numbered past the link.
+    AddLinkCells(
+        cells, "split batch", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool dangling) {
+            r.Batch("TLVN_MorvantisCommand",
+                    r.SplitParams(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false, !dangling)), {r.In("x.pdf")});
+        },
+        [](bool dangling) { return dangling ? "out/xDoc_1.pdf" : "out/xDoc.pdf"; }, {"X1", "X2"});
+    cells.push_back({"split batch", "names in every absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_MorvantisCommand",
+                                 r.SplitParams(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " + OutFolderJson(r),
+                                               testsupport::OnePageGroupsJson(AbsoluteNames(r))),
+                                 {r.In("x.pdf")});
+                     },
+                     0, "",
+                     {{"out/y.pdf", {"P1"}}, {"out/w.pdf", {"P2"}}, {"out/z.pdf", {"P3"}}, {"out/v.pdf", {"P4"}}}});
+
+    // ---- split from the menu, over the front document ----
+    cells.push_back({"split menu", "an output named like its input",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 4); },
+                     [](CellRun& r) {
+                         StoreSplitSettings(r, SplitJson(0, "\"EqualPagesNumber\": 2",
+                                                         "\"UseInputFolder\": true, \"OverwriteExistingFiles\": true, "
+                                                         "\"FileAutoPrefix\": 0, \"BaseFilename\": \"x\""));
+                         r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
+                     },
+                     // The first output takes the input's name: it is numbered as a
+                     // name taken on disk is.
+                     0, "", {{"in/x_1.pdf", {"X1", "X2"}}, {"in/x1.pdf", {"X3", "X4"}}}, {"in/"}});
+    // One document's outputs are told apart within the run, and an output
+    // name ends in ".pdf" as no file the split writes later does: the other
+    // two columns cannot be reached from the menu.
+    AddLinkCells(
+        cells, "split menu", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool) {
+            StoreSplitSettings(r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false)));
+            r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
+        },
+        [](bool) { return "out/xDoc.pdf"; }, {"X1", "X2"});
+    cells.push_back({"split menu", "names in every absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
+                     [](CellRun& r) {
+                         StoreSplitSettings(r, SplitJson(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " +
+                                                                    OutFolderJson(r),
+                                                         testsupport::OnePageGroupsJson(AbsoluteNames(r))));
+                         r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
+                     },
+                     0, "",
+                     {{"out/y.pdf", {"P1"}}, {"out/w.pdf", {"P2"}}, {"out/z.pdf", {"P3"}}, {"out/v.pdf", {"P4"}}}});
+
+    // ---- split in an unattended sequence over several files ----
+    cells.push_back({"unattended split", "an output named like another input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("report.pdf"), "R", 4);
+                         r.Pdf(r.In("reportDoc1.pdf"), "D", 2);
+                     },
+                     [](CellRun& r) {
+                         r.Unattended(SplitSequence(
+                             r,
+                             SplitJson(0, "\"EqualPagesNumber\": 2",
+                                       SplitNaming(r, true)),
+                             {r.In("report.pdf"), r.In("reportDoc1.pdf")}));
+                     },
+                     0, "",
+                     {{"in/reportDoc.pdf", {"R1", "R2"}},
+                      {"in/reportDoc1_1.pdf", {"R3", "R4"}},
+                      {"in/reportDoc1Doc.pdf", {"D1", "D2"}}},
+                     {"in/"}});
+    cells.push_back({"unattended split", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a/x.pdf"), "A", 2);
+                         r.Pdf(r.In("b/x.pdf"), "B", 2);
+                     },
+                     [](CellRun& r) {
+                         r.Unattended(SplitSequence(
+                             r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false)),
+                             {r.In("a/x.pdf"), r.In("b/x.pdf")}));
+                     },
+                     0, "", {{"out/xDoc.pdf", {"A1", "A2"}}, {"out/xDoc_1.pdf", {"B1", "B2"}}}});
+    AddLinkCells(
+        cells, "unattended split", "out/xDoc.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 2); },
+        [](CellRun& r, bool) {
+            r.Unattended(SplitSequence(r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false, false)),
+                                       {r.In("x.pdf")}));
+        },
+        [](bool) { return "out/xDoc_1.pdf"; }, {"X1", "X2"});
+    cells.push_back({"unattended split", "names in every absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
+                     [](CellRun& r) {
+                         r.Unattended(SplitSequence(
+                             r,
+                             SplitJson(2, "", "\"FileAutoPrefix\": 0, \"BaseFilename\": \"\", " + OutFolderJson(r),
+                                       testsupport::OnePageGroupsJson(AbsoluteNames(r))),
+                             {r.In("x.pdf")}));
+                     },
+                     0, "",
+                     {{"out/y.pdf", {"P1"}}, {"out/w.pdf", {"P2"}}, {"out/z.pdf", {"P3"}}, {"out/v.pdf", {"P4"}}}});
+
+    // ---- merge as a batch command: one output, a full path ----
+    cells.push_back({"merge batch", "an output named like one of its inputs",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a.pdf"), "A", 1);
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Dravenholm_MergeCommand",
+                                 r.Cabinet("merge.cab", MergeJson({r.In("a.pdf"), r.In("b.pdf")}, r.In("b.pdf"))), {});
+                     },
+                     2, "is one of its own input documents", {}});
+    // The run writes one output: no earlier output of it can be at the
+    // name. A converted input is written before the output and is the file
+    // that could take its name.
+    cells.push_back({"merge batch", "a converted input named like the output it writes later",
+                     [](CellRun& r) {
+                         testsupport::WriteFile(r.In("a.txt"), "Text A\r\n");
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Dravenholm_MergeCommand",
+                                 r.Cabinet("merge.cab", MergeJson({r.In("a.txt"), r.In("b.pdf")}, r.In("a.pdf"))), {});
+                     },
+                     0, "", {{"in/a.pdf", {"Text A", "B1"}}}, {"in/"}});
+    AddLinkCells(
+        cells, "merge batch", "out/merged.pdf", [](CellRun& r) { r.Pdf(r.In("a.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Dravenholm_MergeCommand",
+                    r.Cabinet("merge.cab", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))), {});
+        },
+        [](bool) { return "out/merged.pdf"; }, {"A1"});
+    // "OutputFilePath" is a full path the user gives, not a name: the
+    // absolute forms do not apply.
+
+    // ---- merge from the menu: the same job, loaded in its dialog ----
+    cells.push_back({"merge menu", "an output named like one of its inputs",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a.pdf"), "A", 1);
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Menu("TLVN:Kelvarine",
+                                MergeMenuAnswers(r.Cabinet("job.qzm", MergeJson({r.In("a.pdf"), r.In("b.pdf")},
+                                                                                 r.In("a.pdf")))));
+                     },
+                     // The output is refused and the dialog stays, until it is
+                     // cancelled.
+                     1, "cancelled", {}, {"out/"}, {}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "cannot be one of the input documents"))
+                             << r.Transcript();
+                     }});
+    AddLinkCells(
+        cells, "merge menu", "out/merged.pdf", [](CellRun& r) { r.Pdf(r.In("a.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            r.Menu("TLVN:Kelvarine", MergeMenuAnswers(r.Cabinet("job.qzm", MergeJson({r.In("a.pdf")}, r.Out("merged.pdf"))),
+                                                      "{\"kind\": \"note\", \"text\": \"successfully merged\"}"));
+        },
+        [](bool) { return "out/merged.pdf"; }, {"A1"});
+    // ---- jobs of a control file, overwriting ----
+    cells.push_back({"merge control file", "an output named like another job's input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("A.pdf"), "A", 1);
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         ControlFile(r, "outputfolder=" + r.In("") + "\ninputfolder=" + r.In("") +
+                                            "\noverwrite=yes\nb,>A.pdf\nA,>One.pdf\n");
+                     },
+                     0, "", {{"in/A (1).pdf", {"B1"}}, {"in/One.pdf", {"A1"}}}, {"in/"}});
+    cells.push_back({"merge control file", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("A.pdf"), "A", 1);
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") +
+                                            "\noverwrite=yes\nA,>Same.pdf\nb,>Same.pdf\n");
+                     },
+                     0, "", {{"out/Same.pdf", {"A1"}}, {"out/Same (1).pdf", {"B1"}}}});
+    cells.push_back({"merge control file", "an output named like the run's report",
+                     [](CellRun& r) { r.Pdf(r.In("A.pdf"), "A", 1); },
+                     [](CellRun& r) {
+                         ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") +
+                                            "\noverwrite=yes\nA,>ReportFile.htm\n");
+                     },
+                     0, "", {{"out/ReportFile (1).htm", {"A1"}}}, {"out/"}, {}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(testsupport::ReadFile(r.Out("ReportFile.htm")),
+                                                           "Merge Files Using Control File"));
+                     }});
+    AddLinkCells(
+        cells, "merge control file", "out/One.pdf", [](CellRun& r) { r.Pdf(r.In("A.pdf"), "A", 1); },
+        [](CellRun& r, bool) {
+            ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") + "\noverwrite=yes\nA,>One.pdf\n");
+        },
+        [](bool) { return "out/One.pdf"; }, {"A1"});
+    cells.push_back({"merge control file", "names in every absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("A.pdf"), "A", 1); },
+                     [](CellRun& r) {
+                         const std::string u = r.Unique();
+                         ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.In("") + "\nA,>/" + u +
+                                            "/y.pdf\nA,>\\" + u + "\\w.pdf\nA,>\\\\srv\\share\\z.pdf\nA,>C:\\" +
+                                            u + "\\v.pdf\n");
+                     },
+                     0, "", {}, {"out/"}, {}, [](const CellRun& r) {
+                         for (const std::string& name : {r.Unique() + "/y.pdf", r.Unique() + "/w.pdf",
+                                                         std::string("srv/share/z.pdf"), "C:/" + r.Unique() + "/v.pdf"})
+                             EXPECT_EQ(testsupport::PdfPageTexts(r.Out(name)), Texts{"A1"}) << name;
+                     }});
+
+    // ---- files of several folders matched by name ----
+    cells.push_back({"merge from folders", "an output named like one of its inputs",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("A/x.pdf"), "X", 1);
+                         r.Pdf(r.In("B/x1.pdf"), "Y", 1);
+                     },
+                     [](CellRun& r) {
+                         std::string json = ByNameJson(r, {r.In("A"), r.In("B")}, 7, true);
+                         json.replace(json.find(r.Out("")), r.Out("").size(), r.In("A/"));
+                         r.Batch("TLVN_Morvantis_MergeFromFolders", r.Cabinet("folders.cab", json), {});
+                     },
+                     1, "failed to merge", {}, {"in/A/"}, {}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "is one of its own input documents"))
+                             << r.Transcript();
+                     }});
+    cells.push_back({"merge from folders", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("A/x.pdf"), "X", 1);
+                         r.Pdf(r.In("A/x.PDF"), "Y", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Morvantis_MergeFromFolders",
+                                 r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)), {});
+                     },
+                     // Which of the two comes first is the folder's order.
+                     0, "", {}, {"out/"}, {}, [](const CellRun& r) {
+                         Texts both = {testsupport::PdfPageTexts(r.Out("x.pdf")).at(0),
+                                       testsupport::PdfPageTexts(r.Out("x (1).pdf")).at(0)};
+                         std::sort(both.begin(), both.end());
+                         EXPECT_EQ(both, (Texts{"X1", "Y1"}));
+                     }});
+    cells.push_back({"merge from folders", "an output named like the run's cover page",
+                     [](CellRun& r) { r.Pdf(r.In("A/CoverPage.pdf"), "C", 1); },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Morvantis_MergeFromFolders",
+                                 r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)), {});
+                     },
+                     0, "", {{"out/CoverPage (1).pdf", {"C1"}}}});
+    AddLinkCells(
+        cells, "merge from folders", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("A/x.pdf"), "X", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Morvantis_MergeFromFolders", r.Cabinet("folders.cab", ByNameJson(r, {r.In("A")}, 0, true)),
+                    {});
+        },
+        [](bool) { return "out/x.pdf"; }, {"X1"});
+    // Output names come from the inputs' own names: no absolute form.
+
+    // ---- files with similar names ----
+    cells.push_back({"merge similar names", "an output named like one of its inputs",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("A/xa.pdf"), "X", 1);
+                         r.Pdf(r.In("A/xb.pdf"), "Y", 1);
+                     },
+                     [](CellRun& r) {
+                         std::string json = ByNameJson(r, {r.In("A")}, 1, true);
+                         json.replace(json.find(r.Out("")), r.Out("").size(), r.In("A/"));
+                         r.Batch("TLVN_Morvantis_MergeFilesWithSimilarNames", r.Cabinet("similar.cab", json), {});
+                     },
+                     1, "failed to merge", {}, {"in/A/"}, {}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "is one of its own input documents"))
+                             << r.Transcript();
+                     }});
+    // Files of one name in two folders make one group: two groups never
+    // share a name, so no output is named like one the run wrote.
+    cells.push_back({"merge similar names", "an output named like the run's cover page",
+                     [](CellRun& r) { r.Pdf(r.In("A/CoverPage.pdf"), "C", 1); },
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Morvantis_MergeFilesWithSimilarNames",
+                                 r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
+                     },
+                     0, "", {{"out/CoverPage (1).pdf", {"C1"}}}});
+    AddLinkCells(
+        cells, "merge similar names", "out/xa.pdf", [](CellRun& r) { r.Pdf(r.In("A/xa.pdf"), "X", 1); },
+        [](CellRun& r, bool) {
+            r.Batch("TLVN_Morvantis_MergeFilesWithSimilarNames",
+                    r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
+        },
+        [](bool) { return "out/xa.pdf"; }, {"X1"});
+    // ---- the update: each document is written over itself ----
+    // It writes nothing but its documents and its report in the
+    // application-data folder: only the link columns apply.
+    cells.push_back({"update", "a document given by a link",
+                     [](CellRun& r) {
+                         r.Pdf(r.Else("dest.pdf"), "D", 2);
+                         r.Pdf(r.In("source.pdf"), "S", 1);
+                         r.Link(r.In("dest.pdf"), r.Else("dest.pdf"));
+                     },
+                     [](CellRun& r) {
+                         r.Menu("TLVN:KelvarineUpdateDocuments",
+                                "[{\"kind\": \"dialog\", \"template\": 196, \"button\": 1251},"
+                                " {\"kind\": \"open\", \"paths\": [\"" + r.In("dest.pdf") + "\", \"" + r.In("source.pdf") +
+                                    "\"]},"
+                                    " {\"kind\": \"dialog\", \"template\": 196, \"steps\": [{\"click\": 1250},"
+                                    "  {\"choose\": 1333, \"cell\": [0, 0], \"item\": \"Insert Pages\"},"
+                                    "  {\"choose\": 1333, \"cell\": [0, 1], \"item\": \"dest\"},"
+                                    "  {\"edit\": 1333, \"cell\": [0, 2], \"value\": \"2\"},"
+                                    "  {\"choose\": 1333, \"cell\": [0, 4], \"item\": \"source\"},"
+                                    "  {\"edit\": 1333, \"cell\": [0, 5], \"value\": \"1\"},"
+                                    "  {\"edit\": 1333, \"cell\": [0, 6], \"value\": \"1\"}], \"button\": \"OK\"},"
+                                    " {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
+                                    " {\"kind\": \"question\", \"text\": \"open processing report\", \"button\": \"No\"}]");
+                     },
+                     // The link is replaced by the document updated; what it
+                     // led to stays as it was.
+                     0, "", {{"in/dest.pdf", {"D1", "S1", "D2"}}}, {"in/"}, {"in/dest.pdf"}});
+
+    // ---- the host's save in an XML sequence ----
+    cells.push_back({"XML sequence save", "an output named like another input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("one/doc.pdf"), "A", 1);
+                         r.Pdf(r.In("two/doc.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Unattended(XmlSave(r, {r.In("one/doc.pdf"), r.In("two/doc.pdf")}, r.In("one"), false));
+                     },
+                     // The first save replaces its own input, as asked; the
+                     // second never replaces the first.
+                     0, "", {{"in/one/doc.pdf", {"A1"}}, {"in/one/doc (1).pdf", {"B1"}}}, {"in/one/"},
+                     {"in/one/doc.pdf"}});
+    cells.push_back({"XML sequence save", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("one/x.pdf"), "A", 1);
+                         r.Pdf(r.In("two/x.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) { r.Unattended(XmlSave(r, {r.In("one/x.pdf"), r.In("two/x.pdf")}, r.Out(""), false)); },
+                     0, "", {{"out/x.pdf", {"A1"}}, {"out/x (1).pdf", {"B1"}}}});
+    AddLinkCells(
+        cells, "XML sequence save", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+        [](CellRun& r, bool) { r.Unattended(XmlSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
+        [](bool) { return "out/x (1).pdf"; }, {"X1"});
+    cells.push_back({"XML sequence save", "a name in an absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+                     [](CellRun& r) { r.Unattended(XmlSave(r, {r.In("x.pdf")}, r.Out(""), false, "/../" + r.Unique())); },
+                     1, "no usable file name", {}});
+
+    // ---- the cabinet sequence's own save ----
+    cells.push_back({"cabinet sequence save", "an output named like another input",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("one/doc.pdf"), "A", 1);
+                         r.Pdf(r.In("two/doc.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Unattended(CabinetSave(r, {r.In("one/doc.pdf"), r.In("two/doc.pdf")}, r.In("one"), false));
+                     },
+                     // Its save never replaces an input, its own included.
+                     0, "", {{"in/one/doc (1).pdf", {"A1"}}, {"in/one/doc (2).pdf", {"B1"}}}, {"in/one/"}});
+    cells.push_back({"cabinet sequence save", "an output named like one the run wrote",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("one/x.pdf"), "A", 1);
+                         r.Pdf(r.In("two/x.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) {
+                         r.Unattended(CabinetSave(r, {r.In("one/x.pdf"), r.In("two/x.pdf")}, r.Out(""), false));
+                     },
+                     0, "", {{"out/x.pdf", {"A1"}}, {"out/x (1).pdf", {"B1"}}}});
+    AddLinkCells(
+        cells, "cabinet sequence save", "out/x.pdf", [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+        [](CellRun& r, bool) { r.Unattended(CabinetSave(r, {r.In("x.pdf")}, r.Out(""), false)); },
+        [](bool) { return "out/x (1).pdf"; }, {"X1"});
+    cells.push_back({"cabinet sequence save", "names in every absolute form",
+                     [](CellRun& r) { r.Pdf(r.In("x.pdf"), "X", 1); },
+                     [](CellRun& r) {
+                         r.Unattended(CabinetSave(r, {r.In("x.pdf")}, r.Out(""), false, "/" + r.Unique() + "/"));
+                     },
+                     0, "", {}, {"out/"}, {}, [](const CellRun& r) {
+                         EXPECT_EQ(testsupport::PdfPageTexts(r.Out(r.Unique() + "/x.pdf")), Texts{"X1"});
+                     }});
+    return cells;
+}
+
+class RunFilesTableTest : public ::testing::TestWithParam<Cell> {
+};
+
+TEST_P(RunFilesTableTest, NoFileOfTheRunIsReplacedNothingLandsOutsideItsFolder)
+{
+    const Cell& cell = GetParam();
+    CellRun run;
+    cell.setUp(run);
+    run.Snapshot();
+    cell.run(run);
+    run.Check(cell.status, cell.lastLine, cell.outputs, cell.writes, cell.changed);
+    if (cell.more)
+        cell.more(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, RunFilesTableTest, ::testing::ValuesIn(Cells()),
+                         [](const ::testing::TestParamInfo<Cell>& info) {
+                             std::string name = std::string(info.param.mode) + "_" + info.param.hazard;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name + "_" + std::to_string(info.index);
+                         });
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "RunFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "InProcessHost.h"
+#include "PlugInEntry.h"
+#include "TestSupport.h"
+
+#include "host/Host.h"
+
+namespace {
+
+using testsupport::ShellQuote;
+using Claim = CRunFiles::Claim;
+
+class RunFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("in")) + " " + ShellQuote(m_dir.File("out")));
+        testsupport::WriteFile(m_dir.File("in/a.pdf"), "a");
+        testsupport::WriteFile(m_dir.File("out/old.pdf"), "old");
+        testsupport::WriteFile(m_dir.File("out/done.pdf"), "done");
+        testsupport::RunCommand("cd " + ShellQuote(m_dir.Path()) +
+                                " && ln -s in inlink && ln in/a.pdf out/hard.pdf && ln -s ../in/a.pdf out/input.pdf"
+                                " && ln -s old.pdf out/live.pdf && ln -s done.pdf out/written.pdf"
+                                " && ln -s nowhere.pdf out/dangling.pdf && mkdir out/folder.pdf");
+        m_files.AddInput(m_dir.File("in/a.pdf").c_str());
+        m_files.AddWritten(m_dir.File("out/done.pdf").c_str());
+        m_files.Reserve(m_dir.File("out/LoadFile.txt").c_str());
+    }
+
+    Claim At(const std::string& relative, const char* own = nullptr) const
+    {
+        return m_files.ClaimOf(m_dir.File(relative).c_str(), own);
+    }
+
+    testsupport::TempDir m_dir;
+    CRunFiles m_files;
+};
+
+TEST_F(RunFilesTest, EveryNameOfAFileOfTheRunIsClaimedByWhatItIs)
+{
+    std::string backslashed = m_dir.File("in/a.pdf");
+    for (char& ch : backslashed)
+        if (ch == '/')
+            ch = '\\';
+    EXPECT_EQ(m_files.ClaimOf(backslashed.c_str()), Claim::Input);
+    const struct {
+        const char* path;
+        Claim claim;
+    } cases[] = {
+        {"in/a.pdf", Claim::Input},
+        {"inlink/a.pdf", Claim::Input},      // through a linked folder
+        {"out/../in/./a.pdf", Claim::Input}, // spelled with . and ..
+        {"out/hard.pdf", Claim::Input},      // a hard link
+        {"in/A.pdf", Claim::None},           // letter case names another file
+        {"out/done.pdf", Claim::Written},
+        {"out/new/../done.pdf", Claim::Written},
+        {"out/LoadFile.txt", Claim::Reserved},
+        {"out/input.pdf", Claim::Input},     // a link to an input
+        {"out/written.pdf", Claim::Written}, // a link to a file the run wrote
+        {"out/live.pdf", Claim::Link},
+        {"out/dangling.pdf", Claim::Link},
+        {"out/folder.pdf", Claim::Folder},
+        {"out/old.pdf", Claim::Existing},
+        {"out/free.pdf", Claim::None},
+        {"missing/folder/free.pdf", Claim::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(At(c.path), c.claim) << c.path;
+    // A writer's own file is one it may replace; a link stays a link.
+    EXPECT_EQ(At("in/a.pdf", m_dir.File("in/a.pdf").c_str()), Claim::Existing);
+    EXPECT_EQ(At("out/LoadFile.txt", m_dir.File("out/LoadFile.txt").c_str()), Claim::None);
+    EXPECT_EQ(At("out/live.pdf", m_dir.File("out/live.pdf").c_str()), Claim::Link);
+}
+
+TEST_F(RunFilesTest, AClashingNameIsNumberedInTheWritersFormPastEveryClaim)
+{
+    testsupport::WriteFile(m_dir.File("out/done_1.pdf"), "x");
+    m_files.AddWritten(m_dir.File("out/done (1).pdf").c_str());
+    const struct {
+        const char* name;
+        CRunFiles::Numbering numbering;
+        bool replace;
+        const char* taken;
+    } cases[] = {
+        {"free.pdf", CRunFiles::Numbering::Underscore, false, "free.pdf"},
+        {"old.pdf", CRunFiles::Numbering::Underscore, true, "old.pdf"},
+        {"old.pdf", CRunFiles::Numbering::Underscore, false, "old_1.pdf"},
+        // A file or a link there before the run is replaced when asked; the
+        // run's own files never are.
+        {"done.pdf", CRunFiles::Numbering::Underscore, true, "done_1.pdf"},
+        {"done.pdf", CRunFiles::Numbering::Underscore, false, "done_2.pdf"},
+        {"done.pdf", CRunFiles::Numbering::Parenthesized, true, "done (2).pdf"},
+        {"done.pdf", CRunFiles::Numbering::Appended, true, "done1.pdf"},
+        {"hard.pdf", CRunFiles::Numbering::Underscore, true, "hard_1.pdf"},
+        {"live.pdf", CRunFiles::Numbering::Underscore, true, "live.pdf"},
+        {"dangling.pdf", CRunFiles::Numbering::Underscore, false, "dangling_1.pdf"},
+        {"folder.pdf", CRunFiles::Numbering::Underscore, true, "folder_1.pdf"},
+        {"LoadFile.txt", CRunFiles::Numbering::Underscore, true, "LoadFile_1.txt"},
+        {".hidden", CRunFiles::Numbering::Underscore, true, ".hidden"},
+    };
+    for (const auto& c : cases) {
+        CString path = m_dir.File(std::string("out/") + c.name).c_str();
+        CString reason;
+        EXPECT_TRUE(m_files.TakeName(path, c.numbering, c.replace, reason)) << c.name;
+        EXPECT_EQ(std::string(path.GetString()), m_dir.File(std::string("out/") + c.taken)) << c.name;
+        EXPECT_TRUE(reason.IsEmpty());
+    }
+    EXPECT_EQ(std::string(CRunFiles::Numbered("/a.b/.profile", CRunFiles::Numbering::Underscore, 3).GetString()),
+              "/a.b/.profile_3");
+}
+
+TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
+{
+    m_files.ExpectNames(1000);
+    EXPECT_EQ(At("out/free.pdf"), Claim::None);
+    EXPECT_EQ(At("out/old.pdf"), Claim::Existing);
+    EXPECT_EQ(At("out/hard.pdf"), Claim::Input);
+    EXPECT_EQ(At("out/live.pdf"), Claim::Link);
+    // Written by the run after the reading: known all the same.
+    testsupport::WriteFile(m_dir.File("out/later.pdf"), "later");
+    m_files.AddWritten(m_dir.File("out/later.pdf").c_str());
+    EXPECT_EQ(At("out/later.pdf"), Claim::Written);
+}
+
+TEST_F(RunFilesTest, TheAccountTravelsInACommandsCabinet)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    host::CabHolder cab(host::ASExtra::CabNew());
+    m_files.Store(cab.Get());
+    CRunFiles carried;
+    carried.Load(cab.Get());
+    EXPECT_EQ(carried.ClaimOf(m_dir.File("inlink/a.pdf").c_str()), Claim::Input);
+    EXPECT_EQ(carried.ClaimOf(m_dir.File("out/hard.pdf").c_str()), Claim::Input);
+    EXPECT_EQ(carried.ClaimOf(m_dir.File("out/done.pdf").c_str()), Claim::Written);
+    EXPECT_EQ(carried.ClaimOf(m_dir.File("out/LoadFile.txt").c_str()), Claim::Reserved);
+    carried.Unreserve(m_dir.File("out/LoadFile.txt").c_str());
+    EXPECT_EQ(carried.ClaimOf(m_dir.File("out/LoadFile.txt").c_str()), Claim::None);
+}
+
+TEST(LandInsideFolderTest, EveryAbsoluteFormLandsInsideTheFolder)
+{
+    const struct {
+        const char* name;
+        bool keepFolders;
+        const char* landed;
+    } cases[] = {
+        {"/x/y.pdf", true, "/out/x/y.pdf"},
+        {"\\x\\y.pdf", true, "/out/x/y.pdf"},
+        {"\\\\server\\share\\z.pdf", true, "/out/server/share/z.pdf"},
+        {"//server/share/z.pdf", false, "/out/z.pdf"},
+        {"C:\\x\\w.pdf", true, "/out/C:/x/w.pdf"},
+        {"../../etc/y.pdf", true, "/out/etc/y.pdf"},
+        {"a/./b/../c.pdf", true, "/out/a/b/c.pdf"},
+        {"/x/y.pdf", false, "/out/y.pdf"},
+        {"plain.pdf", false, "/out/plain.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(LandInsideFolder("/out/", c.name, c.keepFolders).GetString()), c.landed) << c.name;
+    EXPECT_EQ(std::string(LandInsideFolder("/out", "y.pdf", false).GetString()), "/out/y.pdf");
+}
+
+}  // namespace

@@ -11,6 +11,9 @@ namespace {
 // A page's words take some tens of kilobytes: a few pages a worker keep
 // the workers going while one of them is held up.
 constexpr int kPagesAWorker = 4;
+// A page's words take far less work than its drawing, and each worker
+// holds its own parse of the file: a few workers keep up with the calls.
+constexpr int kDefaultMaxWorkers = 3;
 
 }  // namespace
 
@@ -32,7 +35,7 @@ bool WordsAheadJob::Run(fz_context* ctx, pdf_document* pdf)
     return read;
 }
 
-WordsAhead::WordsAhead() : PageAhead("MORVANTIS_DRAW_THREADS", 6) {}
+WordsAhead::WordsAhead() : PageAhead("MORVANTIS_DRAW_THREADS", kDefaultMaxWorkers) {}
 
 int WordsAhead::Window(int workers) const
 {

@@ -94,8 +94,9 @@ TEST_F(AcrobatDocSeparatorsTest, TextSeparatorsFoundOnWorkersGiveTheGroupsOfOneT
 {
     // The host finds the words of the pages after the one read on its
     // workers; the groups are those it finds reading each page itself.
-    PdfFactory factory(60);
-    for (int i = 0; i < 60; ++i)
+    // Enough pages that workers started on a busy machine still take some.
+    PdfFactory factory(240);
+    for (int i = 0; i < 240; ++i)
         factory.SetPageText(i, i % 7 == 2 ? "INVOICE " + std::to_string(i / 7) + " Client " + std::string(1, 'A' + i / 11)
                                           : "Client " + std::string(1, 'A' + i / 11) + " page " + std::to_string(i));
     const std::string path = MakePdf("clients.pdf", factory);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CancelStatus.h"
 #include "CustomMonitor.h"
 #include "DialogIcons.h"
 #include "mfc/DataExchange.h"
@@ -62,6 +63,12 @@ BOOL CDlgSpreadsheet::OnInitDialog()
     {
         CWaitCursor wait;
         FillRows();
+        // The host's cancel while the rows filled cancels the dialog: what
+        // it would apply is not all there.
+        if (CHostCancelCheck::FromHost().IsCancelled()) {
+            EndDialog(IDCANCEL);
+            return TRUE;
+        }
         m_grid.SetModified(FALSE);
         if (m_bMaximize)
             ShowWindow(SW_SHOWMAXIMIZED);

@@ -1,8 +1,9 @@
 // CDlgSpreadsheet: "Review Results" (template 211): a table a command shows
 // for review. The caller describes the columns, the number of rows and two
 // callbacks: one fills each row when the dialog opens (under a progress
-// display that a person may cancel: the rows not filled stay empty), the
-// other takes each row back when the person applies. A person edits the
+// display that a person may cancel: the rows not filled stay empty; the
+// host's cancel, an interrupt, stops the filling and cancels the dialog),
+// the other takes each row back when the person applies. A person edits the
 // editable cells (an edited cell turns red) and sorts by a click on a
 // heading (numbers, dates or the natural order of texts, by the column).
 //

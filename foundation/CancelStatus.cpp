@@ -33,6 +33,12 @@ bool IsCanceledByUser(host::ASErrorCode code)
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
 
+void PassOnCancel(const host::FrameResult& result)
+{
+    if (result.Failed() && IsCanceledByUser(result.Code()))
+        RaiseCanceledByUser();
+}
+
 CCancelPoll::CCancelPoll() : CCancelPoll(CHostCancelCheck::FromHost()) {}
 
 CCancelPoll::CCancelPoll(const CHostCancelCheck& check)

@@ -8,6 +8,10 @@
 #include "host/Records.h"
 #include "host/Types.h"
 
+namespace host {
+class FrameResult;
+}
+
 extern const char* const kCanceledByUserText;
 
 // Registers the cancel text with the host and raises it. The code raised is
@@ -16,6 +20,11 @@ extern const char* const kCanceledByUserText;
 
 // Whether the code is the cancel RaiseCanceledByUser raised last.
 bool IsCanceledByUser(host::ASErrorCode code);
+
+// Raises the user's cancel again when the frame's work ended with it, so a
+// step that keeps its errors in a frame of its own still ends the work it
+// is part of.
+void PassOnCancel(const host::FrameResult& result);
 
 // The host's cancel procedure, taken once and asked between steps of a long
 // operation. Without one from the host nothing is ever cancelled.

@@ -1,5 +1,6 @@
 #include "CustomMonitor.h"
 
+#include "CancelStatus.h"
 #include "DlgProgressMonitor.h"
 #include "MessagePumps.h"
 
@@ -80,8 +81,10 @@ void CCustomMonitor::SetProgress(int done)
 
 bool CCustomMonitor::IsCancelled()
 {
-    if (!HasWindow())
-        return false;
-    PumpPendingMessages();
-    return !m_pDialog->IsWindowVisible();
+    if (HasWindow()) {
+        PumpPendingMessages();
+        if (!m_pDialog->IsWindowVisible())
+            return true;
+    }
+    return CHostCancelCheck::FromHost().IsCancelled();
 }

@@ -5,8 +5,10 @@
 // Life: made without a dialog; Create makes the (hidden) dialog; the work
 // Shows it, reports texts and counts and polls IsCancelled; Hide when done;
 // the destructor destroys the dialog. Every operation before Create does
-// nothing (IsCancelled answers false). Cancel hides the dialog, so a hidden
-// dialog reads as cancelled: hide it only once the work is over.
+// nothing. Cancel hides the dialog, so a hidden dialog reads as cancelled:
+// hide it only once the work is over. IsCancelled also answers true once
+// the host's cancel procedure does (the host's own Cancel, an interrupt),
+// with or without a dialog.
 #pragma once
 
 #include "ProgressMonitorWrapper.h"

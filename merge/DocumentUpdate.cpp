@@ -1,6 +1,7 @@
 #include "DocumentUpdate.h"
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
 #include "SameFile.h"
@@ -17,6 +18,7 @@ namespace {
 
 const char kReportTitle[] = "Morvantis Document Updating Report";
 const char kCanceled[] = "Processing has been canceled by the user";
+const char kCanceledError[] = "Processing has been canceled by the user.";
 
 CString Trimmed(CString& text)
 {
@@ -299,6 +301,10 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     if (!report.Open(reportPath, kReportTitle, kReportTitle))
         errors.Add(CString("Cannot create the processing report ") + reportPath);
 
+    // The monitor's Cancel or the host's (Ctrl-C) stops the run before the
+    // next document, and inside one before it is saved.
+    const CHostCancelCheck hostCancel = CHostCancelCheck::FromHost();
+    auto cancelled = [&] { return (monitor != nullptr && monitor->IsCancelled()) || hostCancel.IsCancelled(); };
     // The destinations handled so far, each one file however it is named.
     CStringArray handled;
     for (int i = 0; i < count; ++i) {
@@ -306,11 +312,11 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         if (monitor != nullptr) {
             monitor->SetProgress(static_cast<int>(handled.GetSize()));
             monitor->SetStatusText(CString("Processing ") + instruction.m_strDestDocID);
-            if (monitor->IsCancelled()) {
-                errors.Add("Processing has been canceled by the user.");
-                report.WriteParagraph(kCanceled);
-                break;
-            }
+        }
+        if (cancelled()) {
+            errors.Add(kCanceledError);
+            report.WriteParagraph(kCanceled);
+            break;
         }
         report.WriteRule();
         CString section;
@@ -322,7 +328,11 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         if (done)
             continue;
         handled.Add(instruction.m_strDestDocPath);
-        UpdateDocument(i, report, errors);
+        if (!UpdateDocument(i, report, errors, hostCancel)) {
+            errors.Add(kCanceledError);
+            report.WriteParagraph(kCanceled);
+            break;
+        }
     }
     if (monitor != nullptr) {
         monitor->SetProgress(static_cast<int>(handled.GetSize()));
@@ -332,7 +342,8 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     return true;
 }
 
-void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors)
+bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors,
+                                        const CHostCancelCheck& cancel)
 {
     CDocumentUpdateInstruction& first = m_arrInstructions[nInstruction];
     const CString path = first.m_strDestDocPath;
@@ -342,7 +353,7 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
         message.Format("Cannot open %s for processing.", path.GetString());
         errors.Add(message);
         report.WriteError(message);
-        return;
+        return true;
     }
     report.WriteRaw("<h2>Document Details</h2>\n<ul>\n");
     CString title;
@@ -360,7 +371,7 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
         // The run's caller sees the refusal too, not only the report.
         message.Format("%s: %s", path.GetString(), kNoEditing);
         errors.Add(message);
-        return;
+        return true;
     }
 
     report.WriteRaw("<h2>Processing Description</h2>\n");
@@ -368,7 +379,7 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     CDocumentUpdateRecord record;
     if (!ResolveUpdateInstruction(document, first, record, message, report)) {
         errors.Add(message);
-        return;
+        return true;
     }
     list.m_arrRecords.Add(record);
     for (INT_PTR j = nInstruction + 1; j < m_arrInstructions.GetSize(); ++j) {
@@ -382,12 +393,17 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
             errors.Add(message);
     }
 
-    if (!document.ApplyPageInstructions(list, errors)) {
+    if (!document.ApplyPageInstructions(list, errors, &cancel)) {
+        if (cancel.IsCancelled())
+            return false;
         message.Format("Update transaction failed for %s.", path.GetString());
         errors.Add(message);
         report.WriteError(message);
-        return;
+        return true;
     }
+    // A cancel after the changes saves nothing: the save is one step.
+    if (cancel.IsCancelled())
+        return false;
     document.m_nSaveFlags |= host::kSaveFullLinearized;
     // Written beside the document and put in its place; a link at its name
     // is replaced itself, never written through.
@@ -399,10 +415,11 @@ void CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
             message += " " + reason;
         errors.Add(message);
         report.WriteError(message);
-        return;
+        return true;
     }
     ++m_nNumUpdatedDocuments;
     message.Format("%s has been updated.", path.GetString());
     report.WriteMessage(message);
     report.WriteRule();
+    return true;
 }

@@ -23,6 +23,7 @@
 #include "mfc/String.h"
 
 class CAcrobatDoc;
+struct CHostCancelCheck;
 
 // Operation codes of an instruction.
 const int kUpdateOperationNone = 0;
@@ -90,7 +91,9 @@ public:
     // Runs the job and writes the report at the path. The errors are emptied
     // first and get one text per problem. False only when the job fails its
     // checks (the check's text is then the only error and nothing is
-    // written); a cancelled run gives true.
+    // written); a cancelled run gives true. The monitor's Cancel and the
+    // host's cancel procedure stop the run before the next document, and
+    // inside one before it is saved (that document is not saved).
     bool UpdateDocuments(LPCSTR reportPath, CStringArray& errors, CProgressMonitorWrapper* monitor);
 
     // Document name to full path.
@@ -100,5 +103,8 @@ public:
     int m_nNumUpdatedDocuments = 0;
 
 private:
-    void UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors);
+    // Updates the instruction's destination with every instruction for it;
+    // false when the cancel stopped it (nothing saved).
+    bool UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors,
+                        const CHostCancelCheck& cancel);
 };

@@ -535,6 +535,11 @@ RunResult Application::RunUntilQuit(std::string& error)
     }
     EndProgress();
     CloseAllViews();
+    // A cancel the sequence stopped at, or one that came as it ended.
+    if (IsCancelRequested()) {
+        error = "interrupted";
+        return RunResult::Failed;
+    }
     const RunResult result = UnattendedOutcome(TakeBatchTally(), error);
     return FailIfPagesWereLeftOut("unattended run", result, error);
 }

@@ -426,6 +426,48 @@ void Document::InsertPage(int at, pdf_obj* page)
         m_pageMap.push_back(pdf_to_num(ctx, page));
 }
 
+void Document::InsertPages(int at, const std::vector<pdf_obj*>& pages)
+{
+    fz_context* ctx = MuCtx();
+    const int count = PageCount();
+    pdf_obj* before = at >= 0 && at < count && pages.size() > 1 ? PageObject(at) : nullptr;
+    pdf_obj* parent = pdf_dict_get(ctx, before, PDF_NAME(Parent));
+    pdf_obj* kids = pdf_dict_get(ctx, parent, PDF_NAME(Kids));
+    // The page's place among its parent's kids, and the nodes above it,
+    // each met once.
+    int slot = -1;
+    const int number = pdf_to_num(ctx, before);
+    const int length = pdf_is_indirect(ctx, parent) && pdf_is_array(ctx, kids) ? pdf_array_len(ctx, kids) : 0;
+    for (int i = 0; i < length && slot < 0 && number > 0; ++i)
+        if (pdf_to_num(ctx, pdf_array_get(ctx, kids, i)) == number)
+            slot = i;
+    std::vector<pdf_obj*> nodes;
+    for (pdf_obj* node = parent; slot >= 0 && node != nullptr; node = pdf_dict_get(ctx, node, PDF_NAME(Parent))) {
+        if (!pdf_is_dict(ctx, node) || nodes.size() >= 256 ||
+            std::find_if(nodes.begin(), nodes.end(), [&](pdf_obj* seen) {
+                return pdf_resolve_indirect(ctx, seen) == pdf_resolve_indirect(ctx, node);
+            }) != nodes.end())
+            slot = -1;
+        else
+            nodes.push_back(node);
+    }
+    if (slot < 0) {
+        for (size_t i = 0; i < pages.size(); ++i)
+            InsertPage(at + static_cast<int>(i), pages[i]);
+        return;
+    }
+    const int added = static_cast<int>(pages.size());
+    Mu(ctx, "inserting pages", [&] {
+        for (int i = 0; i < added; ++i) {
+            pdf_array_insert(ctx, kids, pages[static_cast<size_t>(i)], slot + i);
+            pdf_dict_put(ctx, pages[static_cast<size_t>(i)], PDF_NAME(Parent), parent);
+        }
+        for (pdf_obj* node : nodes)
+            pdf_dict_put_int(ctx, node, PDF_NAME(Count), pdf_dict_get_int(ctx, node, PDF_NAME(Count)) + added);
+    });
+    PageTreeChanged();
+}
+
 void Document::PageTreeChanged()
 {
     // Unlink every open page from the engine's list; a page still held is

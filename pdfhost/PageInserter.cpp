@@ -100,8 +100,10 @@ void PageInserter::Insert(int at, int start, int count, uint16_t flags, Progress
     m_grafter.SetWhat(std::string());
 
     const int oldCount = m_target.PageCount();
-    for (size_t i = 0; i < copies.size(); ++i)
-        m_target.InsertPage(at + static_cast<int>(i), m_target.IndirectRef(copies[i]));
+    std::vector<pdf_obj*> copied;
+    for (int number : copies)
+        copied.push_back(m_target.IndirectRef(number));
+    m_target.InsertPages(at, copied);
     CarryPageLabels(at, start, count, oldCount);
 
     if (!m_sameDocument)

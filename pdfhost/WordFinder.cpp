@@ -1,8 +1,10 @@
 #include "internal/WordFinder.h"
 
+#include "internal/HostImpl.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
 #include "internal/StandardFonts.h"
+#include "internal/WordsAhead.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +14,12 @@ namespace pdfhost {
 namespace {
 
 struct StextHolder {
+    explicit StextHolder(fz_context* context) : ctx(context) {}
+    ~StextHolder() { fz_drop_stext_page(ctx, page); }
+    StextHolder(const StextHolder&) = delete;
+    StextHolder& operator=(const StextHolder&) = delete;
+    fz_context* ctx;
     fz_stext_page* page = nullptr;
-    ~StextHolder() { fz_drop_stext_page(MuCtx(), page); }
 };
 
 bool IsBlank(int c)
@@ -93,37 +99,40 @@ host::ASFixedPoint ToPagePoint(fz_point p, const fz_matrix& toPage)
 
 }  // namespace
 
-std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
+bool ReadPageWords(fz_context* ctx, pdf_page* page, std::vector<PageWord>& words, MuFailure& failure)
 {
-    MuPageHolder page(doc, pageIndex);
-    fz_context* ctx = MuCtx();
+    words.clear();
     fz_matrix ctm = fz_identity;
-    StextHolder text;
-    Mu(ctx, "finding the words of a page", [&] {
-        fz_rect media;
-        pdf_page_transform(ctx, page.Pdf(), &media, &ctm);
-        fz_stext_options options;
-        std::memset(&options, 0, sizeof options);
-        text.page = fz_new_stext_page(ctx, fz_bound_page(ctx, page.Fz()));
-        fz_device* device = nullptr;
-        fz_try(ctx)
-        {
-            device = fz_new_stext_device(ctx, text.page, &options);
-            fz_run_page_contents(ctx, page.Fz(), device, fz_identity, nullptr);
-            fz_close_device(ctx, device);
-        }
-        fz_always(ctx)
-        {
-            fz_drop_device(ctx, device);
-        }
-        fz_catch(ctx)
-        {
-            fz_rethrow(ctx);
-        }
-    });
+    StextHolder text(ctx);
+    const bool read = MuTry(
+        ctx,
+        [&] {
+            fz_rect media;
+            pdf_page_transform(ctx, page, &media, &ctm);
+            fz_stext_options options;
+            std::memset(&options, 0, sizeof options);
+            text.page = fz_new_stext_page(ctx, fz_bound_page(ctx, &page->super));
+            fz_device* device = nullptr;
+            fz_try(ctx)
+            {
+                device = fz_new_stext_device(ctx, text.page, &options);
+                fz_run_page_contents(ctx, &page->super, device, fz_identity, nullptr);
+                fz_close_device(ctx, device);
+            }
+            fz_always(ctx)
+            {
+                fz_drop_device(ctx, device);
+            }
+            fz_catch(ctx)
+            {
+                fz_rethrow(ctx);
+            }
+        },
+        failure);
+    if (!read)
+        return false;
     fz_matrix toPage = SafeInvert(ctm);
 
-    std::vector<PageWord> words;
     FontIndexCache fonts;
     for (fz_stext_block* block = text.page->first_block; block != nullptr; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
@@ -164,6 +173,27 @@ std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
             }
         }
     }
+    return true;
+}
+
+std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
+{
+    std::vector<PageWord> words;
+    WordsAhead& ahead = Area<WordsAhead>();
+    std::shared_ptr<WordsAheadJob> job = ahead.Next(doc, pageIndex);
+    const bool found = job != nullptr && ahead.Finish(doc, *job);
+    if (found)
+        words = std::move(job->words);
+    else if (job != nullptr)
+        ahead.Drop(*job);
+    ahead.CallEnded();
+    if (found)
+        return words;
+
+    MuPageHolder page(doc, pageIndex);
+    MuFailure failure;
+    if (!ReadPageWords(MuCtx(), page.Pdf(), words, failure))
+        RaiseMuFailure(host::kErrPDFEngine, "finding the words of a page", failure);
     return words;
 }
 

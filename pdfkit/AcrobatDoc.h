@@ -68,6 +68,7 @@ typedef bool (*LinkVisitProc)(int nPageIndex, int nAnnotIndex, bool bLastOnPage,
 typedef bool (*LinkPagePredicate)(int nPageIndex, void* client);
 
 class CPageLabelSearchSettings;
+struct CHostCancelCheck;
 
 // How a CAcrobatDoc holds a handle it is given (see the class comment).
 enum class DocOwnership {
@@ -202,7 +203,8 @@ public:
                          void* cancelClient = nullptr);
     // The same from a PDF file; false when it does not open.
     bool InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
-                             host::HostProgressMonitor* monitor = nullptr);
+                             host::HostProgressMonitor* monitor = nullptr, host::HostCancelProc cancel = nullptr,
+                             void* cancelClient = nullptr);
     // Every page of a PDF file after the page.
     bool InsertDocumentFile(LPCSTR path, int nAfterPage, host::HostProgressMonitor* monitor = nullptr);
     // Called on the source: inserts pages first .. first + count - 1 of this
@@ -332,8 +334,11 @@ public:
     // named destinations pass to the page that replaces it. Problems go to
     // both error lists; at the first instruction that cannot be carried out
     // the run stops with false, keeping its changes so far and deleting
-    // nothing.
-    bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors);
+    // nothing. With a cancel check, a cancel (asked before each instruction,
+    // between the pages inserted and before each page deleted) stops the
+    // run so with false and no error text.
+    bool ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors,
+                               const CHostCancelCheck* cancel = nullptr);
     // A page from a reference text: a 1-based number, a negative number
     // counted from the end, "last", "d:" a named destination, "b:" a bookmark
     // title, "l:" a page label. False (page -1 or the number read) when it
@@ -574,8 +579,9 @@ public:
     // Resolves the enabled page-selection rules of the groups' ranges over
     // pages first .. last (last -1: the last page): each rule range becomes
     // the pages or page ranges it found; groups left without ranges go.
-    // False without a document or for an empty list; host errors are raised
-    // again to the caller's frame after clean-up.
+    // False without a document or for an empty list; host errors (the
+    // user's cancel, polled at every page, among them) are raised again to
+    // the caller's frame after clean-up.
     bool BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups, int nFirstPage, int nLastPage);
     // Gives every "GoTo" link of the scope to an explicit destination a
     // named destination (see LinkOperations.h), so links keep their target
@@ -585,7 +591,9 @@ public:
     // threshold, 2 text match, 3 area text change, 4 match change, 5 page
     // size change by more than threshold x 10000 millimetres, 6 stamps) in
     // increasing order, with the text each one yields. False for a type
-    // above 6, a rule that does not compile (types 2 and 4) or a host error.
+    // above 6, a rule that does not compile (types 2 and 4) or a host error;
+    // the host's cancel procedure is polled at every page and the user's
+    // cancel is raised to the caller's frame.
     bool FindSeparatorPages(CArray<int, int>& pages, CStringArray& texts, int nType, double threshold,
                             const CTextSearchQuery& rule);
     // Appends the groups cut at the separator pages; types 2 to 6 put each

@@ -9,6 +9,7 @@
 
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
+#include "CancelStatus.h"
 #include "DocumentUpdateList.h"
 #include "HostText.h"
 #include "NamedDestinations.h"
@@ -122,10 +123,13 @@ void SetLabelOfOnePage(host::PDDoc doc, int nPageIndex, int nPageCount, const CP
 
 }  // namespace
 
-bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors)
+bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray& errors,
+                                        const CHostCancelCheck* cancel)
 {
     if (!HasDocument())
         return false;
+    const CHostCancelCheck never;
+    const CHostCancelCheck& stop = cancel != nullptr ? *cancel : never;
     list.m_arrErrors.RemoveAll();
     auto fail = [&](const CString& text) {
         errors.Add(text);
@@ -141,6 +145,10 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
         CMap<int, int, bool, bool> deletions;
         ok = true;
         for (INT_PTR r = 0; r < list.m_arrRecords.GetSize() && ok; ++r) {
+            if (stop.IsCancelled()) {
+                ok = false;
+                break;
+            }
             const CDocumentUpdateRecord& record = list.m_arrRecords[r];
             CString text;
             if ((record.m_nKind == kUpdateInsertPages || record.m_nKind == kUpdateReplacePages) &&
@@ -155,10 +163,13 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                 }
                 const int before = GetNumPages();
                 if (!InsertPagesFromFile(record.m_strSourcePath, j - 1, record.m_nSourcePage,
-                                         record.m_nNumPagesToInsert)) {
+                                         record.m_nNumPagesToInsert, nullptr, stop.proc, stop.client)) {
+                    ok = false;
+                    // A cancel between the pages inserts nothing and is no error.
+                    if (stop.IsCancelled())
+                        break;
                     text.Format("An error occuring while inserting pages from %s", record.m_strSourcePath.GetString());
                     fail(text);
-                    ok = false;
                     break;
                 }
                 // The map follows the pages actually inserted: a count cut at
@@ -205,12 +216,18 @@ bool CAcrobatDoc::ApplyPageInstructions(CDocumentUpdateList& list, CStringArray&
                     ReadPinnedLabel(m_pdDoc, static_cast<int>(position), label))
                     pinned.push_back(label);
             }
-            for (INT_PTR position = map.GetSize() - 1; position >= 0; --position) {
-                if (deleted[static_cast<size_t>(position)])
+            for (INT_PTR position = map.GetSize() - 1; position >= 0 && ok; --position) {
+                if (!deleted[static_cast<size_t>(position)])
+                    continue;
+                if (stop.IsCancelled())
+                    ok = false;
+                else
                     host::PDModel::DocDeletePages(m_pdDoc, static_cast<int32_t>(position),
                                                   static_cast<int32_t>(position), nullptr, nullptr);
             }
             for (const CPinnedLabel& label : pinned) {
+                if (!ok)
+                    break;
                 int gone = 0;
                 for (int position = 0; position < label.nPageIndex; ++position)
                     gone += deleted[static_cast<size_t>(position)] ? 1 : 0;

@@ -86,12 +86,13 @@ bool CAcrobatDoc::InsertPagesFrom(CAcrobatDoc& source, int nAfterPage, int nStar
 }
 
 bool CAcrobatDoc::InsertPagesFromFile(LPCSTR path, int nAfterPage, int nStartPage, int nCount,
-                                      host::HostProgressMonitor* monitor)
+                                      host::HostProgressMonitor* monitor, host::HostCancelProc cancel,
+                                      void* cancelClient)
 {
     CAcrobatDoc source;
     if (!source.Open(path))
         return false;
-    return InsertPagesFrom(source, nAfterPage, nStartPage, nCount, monitor);
+    return InsertPagesFrom(source, nAfterPage, nStartPage, nCount, monitor, cancel, cancelClient);
 }
 
 bool CAcrobatDoc::InsertDocumentFile(LPCSTR path, int nAfterPage, host::HostProgressMonitor* monitor)

@@ -3,6 +3,7 @@
 
 #include "AcrobatDoc.h"
 #include "Cabinet.h"
+#include "CancelStatus.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
@@ -103,7 +104,14 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     output.GetInt("FileVariation", outputVariation, 2);
     std::vector<host::AVCommand> list;
     const int commandCount = commands.GetCount();
+    // The user's cancel ends the run before the next input file, or after
+    // the command it stopped.
+    const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     for (INT_PTR fileIndex = 0; fileIndex < inputFiles.GetSize(); ++fileIndex) {
+        if (cancel.IsCancelled()) {
+            NoteCancelled(static_cast<int>(fileIndex));
+            break;
+        }
         const CString inputPath = inputFiles[fileIndex];
         m_strCurrentInput = inputPath;
         m_bCurrentFileFailed = false;
@@ -160,6 +168,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         WriteLogNumber("Number of commands to execute", commandCount, 1);
         CString abortProblem;
         bool aborted = false;
+        bool cancelled = false;
         for (int n = 1; n <= commandCount && n <= static_cast<int>(list.size()); ++n) {
             WriteLogNumber("Processing command", n, 1);
             host::AVCommand command = list[n - 1];
@@ -191,7 +200,10 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 if (!savedPath.IsEmpty() && savedPath != currentPath && !IsTemporaryDocument(document))
                     m_runFiles.AddWritten(savedPath);
                 SaveTemporaryDocument(document, baseName);
-                if (status == host::kCommandDone) {
+                if (status != host::kCommandDone && cancel.IsCancelled()) {
+                    WriteLogValue("Batch command is cancelled by the user.", "", 2);
+                    cancelled = true;
+                } else if (status == host::kCommandDone) {
                     WriteLogValue("Batch command is successfully completed.", "", 2);
                 } else if (status == host::kCommandInError) {
                     WriteLogNumber("Batch command is finished with an error.", host::kCommandInError, 2);
@@ -213,6 +225,17 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 aborted = true;
                 break;
             }
+            if (cancelled)
+                break;
+        }
+        if (cancelled) {
+            // Nothing more is done with this file or any later one.
+            ReleaseCommands(list);
+            // A window that cannot be closed stays to the host; the document still goes.
+            host::RunInFrame([&] { CloseDocumentWindow(); });
+            document.Close();
+            NoteCancelled(static_cast<int>(fileIndex));
+            break;
         }
         if (aborted) {
             WriteLogNumber("ERROR: Command execution failed without an exception.", 1959, 2);

@@ -237,6 +237,15 @@ void CBatchSequenceRunner::NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason)
     m_strNotRunReason = reason;
 }
 
+void CBatchSequenceRunner::NoteCancelled(int nFilesDone)
+{
+    WriteLogValue("Processing has been canceled by the user", "", 1);
+    CString reason;
+    reason.Format("the run was cancelled after %d of %d input files", nFilesDone, m_nInputFiles);
+    NoteNotRun(SequenceRunOutcome::Cancelled, reason);
+    m_strCurrentInput.Empty();
+}
+
 CString CBatchSequenceRunner::GetOutcomeReason() const
 {
     CString reason;

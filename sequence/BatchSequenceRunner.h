@@ -51,7 +51,8 @@ enum class SequenceRunOutcome {
     NothingRun,   // nothing was processed: no input file, or a host too old
     BadSequence,  // the sequence cannot be used: a part missing, an unknown
                   // option, an input path the host makes no path of
-    Cancelled,    // the person cancelled the dialog that asks for inputs
+    Cancelled,    // the person cancelled the dialog that asks for inputs,
+                  // or the run (the host's cancel): later files were not opened
     Aborted,      // a host error ended the run; later files were not opened
 };
 
@@ -155,6 +156,8 @@ private:
     void NoteProblem(LPCSTR text);
     // Records why nothing could be run: the outcome and its reason.
     void NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason);
+    // The user cancelled the run with the files before nFilesDone done.
+    void NoteCancelled(int nFilesDone);
     // Destroys the commands without postflighting them, and empties the list.
     void ReleaseCommands(std::vector<host::AVCommand>& list);
     // Closes the runner's document window without saving; false when none

@@ -8,6 +8,7 @@
 
 #include "AcrobatPage.h"
 #include "BookmarkRecords.h"
+#include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LinkConversionCounts.h"
@@ -262,8 +263,10 @@ bool CAcrobatDoc::BuildRangesFromSearchRules(CArray<CGroupOfPageRanges>& groups,
         progress.SetDuration(pageCount);
         progress.SetTextFromLanguage("IDS_SEARCHING_PAGES_");
         CWordFinder finder(GetPDDoc(), kSplitWordFinderFlags);
+        const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
         for (int i = first; i <= last; ++i) {
             progress.SetValue(i);
+            cancel.RaiseWhenCancelled();
             PageFacts facts;
             facts.bHasPage = AcquirePage(facts.page, i);
             for (CGroupOfPageRanges& group : groups)

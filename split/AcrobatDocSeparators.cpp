@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 #include "DocumentProgress.h"
 #include "GroupOfPageRanges.h"
 #include "LengthUnits.h"
@@ -81,6 +82,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
 
     const int pageCount = GetNumPages();
     bool ok = true;
+    const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     const host::FrameResult result = host::RunInFrame([&] {
         CDocumentProgress progress(*this);
         progress.SetDuration(pageCount);
@@ -96,6 +98,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
 
         for (int i = 0; i < pageCount; ++i) {
             progress.SetValue(i);
+            cancel.RaiseWhenCancelled();
             CAcrobatPage page;
             if (!AcquirePage(page, i)) {
                 // A document that lost pages during the search (its file cut
@@ -165,6 +168,7 @@ bool CAcrobatDoc::FindSeparatorPages(CArray<int, int>& pages, CStringArray& text
             }
         }
     });
+    PassOnCancel(result);
     return result.Succeeded() && ok;
 }
 

@@ -97,7 +97,8 @@ public:
     // size: the estimate of each page (PageSizeEstimate.h) is added up and a
     // new output starts before the page at which the estimate reaches the
     // limit; a page larger than the limit alone still makes an output. False
-    // only without a document.
+    // only without a document. The host's cancel procedure is polled at
+    // every page; the user's cancel is raised.
     bool BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRangesArray& groups, int64_t nMaxSize) const;
 
     // The files that describe a run's outputs, beside them in the output

@@ -3,6 +3,7 @@
 #include "SplitCommand.h"
 
 #include "AcrobatDoc.h"
+#include "CancelStatus.h"
 #include "PageSizeEstimate.h"
 
 namespace {
@@ -33,7 +34,9 @@ bool CSplitCommand::BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRan
     CEstimateSeenSet seen;
     int start = 0;
     int count = 0;
+    const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     for (int i = 0; i < pageCount; ++i) {
+        cancel.RaiseWhenCancelled();
         const int64_t size = estimator.PageSize(i, seen, &m_Settings);
         if (estimate + size >= nMaxSize && count >= 1) {
             AddOutput(groups, start, count);

@@ -87,6 +87,11 @@ public:
     // map, so a document built page by page costs no walk of its tree per
     // page; other places are the engine's, and then PageTreeChanged.
     void InsertPage(int at, pdf_obj* page);
+    // The pages, in order, as InsertPage puts them one after the other from
+    // the index. Before a page of the document they go into its node of the
+    // tree at once, without a walk of the tree per page (a tree whose node
+    // cannot be told is left to InsertPage).
+    void InsertPages(int at, const std::vector<pdf_obj*>& pages);
     // Every page-tree edit calls this afterwards: the engine caches open
     // pages by number and does not renumber them, so they are forgotten
     // (pages still held elsewhere keep working, but are never found again

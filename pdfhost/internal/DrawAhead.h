@@ -1,26 +1,16 @@
 // Pages drawn ahead on worker threads while a caller draws a document's
-// pages one after the other (PDModel PageDraw), invisible to the caller.
+// pages one after the other (PDModel PageDraw), invisible to the caller;
+// the workers, their parses and when they run are PageAhead's.
 //
-// The host's calls stay on one thread. When a PageDraw call draws page p + 1
-// of the document with the matrix, area and bitmap size the previous call
-// drew page p with, the next pages are handed to a small pool of workers.
-// Each worker has its own engine context (NewMuContext: nothing shared, no
-// locks) and its own parse of the document's file, which it reads as it
-// needs it and which forgets the objects of the pages it has drawn (see
-// ReleasePageObjects), so its memory stays flat however long the document;
-// it draws a page over white as PageDraw does
+// The next pages are handed to the workers when a PageDraw call draws page
+// p + 1 of the document with the matrix, area and bitmap size the previous
+// call drew page p with. A worker draws a page over white as PageDraw does
 // (DrawPageContents), so its pixels are those PageDraw would draw on white.
-// While a call waits for the page a worker is drawing, the host's thread
-// draws the next page no worker has started, from the host's own parse.
 // Up to sixteen pages a worker wait ahead while their pixels take at most
 // 16 MB (never fewer than two a worker), each of at most kMaxArea pixels,
 // so that the workers go on while the calls wait for one of them that the
-// machine has held up; pages no call asks for are dropped when the calls
-// move past them, go elsewhere or the document closes. The workers start on
-// the first calls in order and stop once a call has drawn the document's
-// last page in order (a measure of every page is over: what the workers
-// hold goes back for the work that follows), when no document is left open
-// and with the host.
+// machine has held up. The workers stop once a call has drawn the
+// document's last page in order (a measure of every page is over).
 //
 //     std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
 //     if (job != nullptr && <the bitmap's area is white> && ahead.Finish(doc, *job))
@@ -29,21 +19,13 @@
 //         <drop the job, draw the page>
 //     ahead.CallEnded();
 //
-// A page is drawn ahead only for a document that is its file's plain parse
-// (Document::OpenedFile), unchanged in memory since it was opened, whose
-// file still has the identity it had then; each worker checks the identity
-// of the file it parses. Anything else, and any failure, leaves the call to
-// draw the page itself.
-//
 // MORVANTIS_DRAW_THREADS sets the number of workers (0: none); by default
 // one less than the processor's threads, at most 6, none on one thread.
 #pragma once
 
-#include "internal/AreaStore.h"
-#include "internal/Document.h"
+#include "internal/PageAhead.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,31 +47,20 @@ struct DrawRequest {
     int bitmapHeight = 0;
 };
 
-// One page handed to the workers. The fields above the state are set
-// before the job is handed out and only read after.
-struct DrawAheadJob {
-    enum class State { Queued, Running, Drawn, Failed, Dropped };
-
-    uint64_t docSerial = 0;
-    std::string path;
-    FileIdentity identity;
-    int page = 0;
+// One page to draw: the fields are set before the job is handed out.
+struct DrawAheadJob : PageAheadJob {
     fz_matrix toDevice = fz_identity;
     fz_irect area = fz_empty_irect;
-
-    // Guarded by the pool's lock.
-    State state = State::Queued;
     // The area's pixels, blue, green, red and alpha, rows from the top, no
-    // padding: written by the worker, read once the job is Drawn.
+    // padding: written by Run, read once the job is done.
     std::vector<unsigned char> pixels;
+
+    bool Run(fz_context* ctx, pdf_document* pdf) override;
 };
 
-class DrawAheadPool;
-
-class DrawAhead : public AreaState {
+class DrawAhead : public PageAhead {
 public:
     DrawAhead();
-    ~DrawAhead() override;
 
     // Largest area drawn ahead, in pixels.
     static constexpr int64_t kMaxArea = 1 << 20;
@@ -98,51 +69,17 @@ public:
     // calls go through the pages in order. The job that draws this call's
     // page, when one was handed out (not waited for), or null.
     std::shared_ptr<DrawAheadJob> Next(const DrawRequest& request);
-    // Waits for the job when a worker is drawing it, drawing a later page
-    // of the document meanwhile; a job no worker has started is taken back.
-    // True when the job's pixels are drawn.
-    bool Finish(Document& doc, DrawAheadJob& job);
-    // The job is not wanted: a worker that has not started it skips it.
-    void Drop(DrawAheadJob& job);
-    // Ends the call Next noted: when it drew the document's last page, in
-    // order, the workers stop and their memory goes back for the host's
-    // next work (they start again on the next calls in order).
-    void CallEnded();
 
-    // Pages drawn ahead, and drawn pages a call used.
-    uint64_t Rendered() const;
-    uint64_t Used() const { return m_used; }
-    // Worker threads running now.
-    int Workers() const;
+protected:
+    int Window(int workers) const override;
+    std::shared_ptr<PageAheadJob> MakeJob() const override;
 
 private:
-    struct Stream {
-        uint64_t docSerial = 0;
-        fz_matrix toDevice = fz_identity;
-        fz_irect area = fz_empty_irect;
-        int bitmapWidth = 0;
-        int bitmapHeight = 0;
-        int lastPage = -1;
-        bool atEnd = false;  // the last call drew the document's last page in order
-        std::map<int, std::shared_ptr<DrawAheadJob>> jobs;
-    };
-
-    bool Matches(const Stream& stream, uint64_t serial, const DrawRequest& request) const;
-    // The document may be drawn ahead now: its file's plain parse, never
-    // saved, unchanged in memory, its file unchanged on disk.
-    bool Eligible(Document& doc) const;
-    void DropJobs();
-    void Closed(Document& doc);
-    bool StartPool();
-    void StopPool();
-
-    std::unique_ptr<DrawAheadPool> m_pool;
-    bool m_poolRefused = false;
-    Stream m_stream;
-    bool m_hasStream = false;
-    uint64_t m_used = 0;
-    uint64_t m_renderedBefore = 0;  // by pools already stopped
-    std::shared_ptr<bool> m_alive;
+    // What the calls of a stream draw with.
+    fz_matrix m_toDevice = fz_identity;
+    fz_irect m_area = fz_empty_irect;
+    int m_bitmapWidth = 0;
+    int m_bitmapHeight = 0;
 };
 
 }  // namespace pdfhost

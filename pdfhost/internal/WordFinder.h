@@ -12,6 +12,8 @@
 // line; kWordLineEnds (0x8000) for the last word of a line.
 #pragma once
 
+#include "internal/MuContext.h"
+
 #include "host/Types.h"
 
 #include <string>
@@ -30,7 +32,14 @@ struct PageWord {
     std::vector<host::ASFixedQuad> quads;
 };
 
-// The words of the page at index; raises kErrPDFBadPage for a bad index
+// The words of the engine page, read as they are in memory (words emptied
+// first): the one way FindPageWords and the workers that find words ahead
+// read them, so both give the same words. False with the failure filled
+// when the engine fails; may throw std::bad_alloc.
+bool ReadPageWords(fz_context* ctx, pdf_page* page, std::vector<PageWord>& words, MuFailure& failure);
+
+// The words of the page at index (found ahead on a worker when the calls go
+// through the pages in order, see WordsAhead.h); raises kErrPDFBadPage for a bad index
 // and a host error when the engine cannot read the page.
 std::vector<PageWord> FindPageWords(Document& doc, int pageIndex);
 

@@ -1131,3 +1131,35 @@ TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
         EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.reason.size())), c.reason) << m_transcript;
     }
 }
+
+namespace {
+
+TEST_F(SequenceRunTest, ACancelStopsTheRunAtTheCommandItCameInAndTheHostEndsInterrupted)
+{
+    // The progress display's Cancel (what Ctrl-C asks too) during the split
+    // of the first input: the split stops, no later input is opened and
+    // the run ends interrupted, whatever the sequence's commands made of it.
+    const std::vector<std::string> inputs = {WriteNumberedPdf(m_dir.File("parts/six.pdf"), "F", 6),
+                                             WriteNumberedPdf(m_dir.File("parts/four.pdf"), "S", 4)};
+    const std::string folder = Out("split/");
+    testsupport::RunCommand("mkdir -p " + ShellQuote(folder));
+    const std::string sequence = Cabinet(
+        "{\"Commands\": {\"0\": {\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": {\"UIPolicy\": 3},"
+        " \"Params\": {\"SplitMode\": 0, \"Settings\": {" + std::string(kSecurityJson) + ","
+        "  \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + folder + "\","
+        "   \"OverwriteExistingFiles\": true}, \"OutputSettings\": {\"EqualPagesNumber\": 1}}}}},"
+        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": \"" + inputs[0] + "\"},"
+        "  \"1\": {\"DI\": \"" + inputs[1] + "\"}}}, \"Output\": {\"FileVariation\": 3}}");
+    testsupport::WriteFile(m_dir.File("answers.json"),
+                           "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 3}]");
+    EXPECT_EQ(Run(sequence, "--answers " + ShellQuote(m_dir.File("answers.json"))), 1) << m_transcript;
+    EXPECT_TRUE(Contains(m_transcript, "pdfhost: interrupted\n")) << m_transcript;
+    EXPECT_TRUE(Contains(Log(), "the run was cancelled after 0 of 2 input files")) << Log();
+    const std::vector<std::string> outputs = testsupport::FilesIn(folder);
+    EXPECT_LT(outputs.size(), 6u);
+    for (const std::string& output : outputs)
+        EXPECT_EQ(testsupport::PdfPageTexts(folder + output).size(), 1u) << output;
+    EXPECT_FALSE(Contains(Log(), "four.pdf")) << Log();
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "UpdateInstructions.h"
 
 #include "host/ASExtra.h"
+#include "pdfhost/Cancel.h"
 
 #include <string>
 #include <vector>
@@ -354,6 +355,22 @@ TEST_F(DocumentUpdateTest, CancelEndsTheRunAfterTheDocumentsDoneSoFar)
     const std::string report = ReportText();
     EXPECT_NE(report.find("Processing has been canceled by the user"), std::string::npos);
     EXPECT_NE(report.find("</html>"), std::string::npos);
+}
+
+TEST_F(DocumentUpdateTest, TheHostsCancelStopsTheRunWithoutAMonitor)
+{
+    // An interrupt reaches the run through the host's cancel procedure.
+    const std::string dest = Named("dest.pdf", "D", 2);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, source, "1", 1));
+    pdfhost::RequestCancel();
+    const Texts errors = Run(job);
+    pdfhost::ClearCancel();
+    EXPECT_EQ(errors, Texts{"Processing has been canceled by the user."});
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 0);
+    EXPECT_EQ(testsupport::ReadFile(dest), before);
 }
 
 TEST_F(DocumentUpdateTest, TheMonitorCountsTheDocumentsUpdated)

@@ -1,7 +1,7 @@
 #include "PdeTestBase.h"
 #include "ScopedEnv.h"
 
-#include "pdfhost/DrawAhead.h"
+#include "pdfhost/PageAhead.h"
 #include "win32/Gdi.h"
 
 #include <cmath>
@@ -166,7 +166,7 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
         host::PDDoc doc = Open(path);
         inTurn = DrawInTurn(doc, 0, 13, backgrounds);
         PD::DocClose(doc);
-        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().rendered, 0u);
+        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().done, 0u);
     }
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     host::PDDoc doc = Open(path);
@@ -182,7 +182,7 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
         EXPECT_TRUE(ahead[i] == inTurn[i]) << "page " << i + 1;
     EXPECT_NE(inTurn[7], inTurn[8]);
     // Pages after the second are drawn ahead; the coloured one is not used.
-    pdfhost::DrawAheadCounts counts = pdfhost::CurrentDrawAheadCounts();
+    pdfhost::PageAheadCounts counts = pdfhost::CurrentDrawAheadCounts();
     EXPECT_GE(counts.used, 4u);
     EXPECT_LE(counts.used, 11u);
 }
@@ -250,11 +250,11 @@ TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)
             c.apply(doc);
         // In order: the following pages are handed to the workers, which
         // have time to draw them before the change.
-        const uint64_t before = pdfhost::CurrentDrawAheadCounts().rendered;
+        const uint64_t before = pdfhost::CurrentDrawAheadCounts().done;
         DrawInTurn(doc, 0, 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         if (!c.beforeDrawing) {
-            EXPECT_GE(pdfhost::CurrentDrawAheadCounts().rendered, before + 3);
+            EXPECT_GE(pdfhost::CurrentDrawAheadCounts().done, before + 3);
             c.apply(doc);
         }
         std::vector<std::vector<unsigned char>> after = DrawInTurn(doc, 3, 5);

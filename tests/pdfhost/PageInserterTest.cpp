@@ -374,6 +374,42 @@ TEST_F(PageInserterTest, InsertedPagesKeepTheirLabelsAndTheOtherPagesTheirs)
     PD::DocClose(source);
 }
 
+TEST_F(PageInserterTest, PagesInsertedBeforeAPageDeepInTheTreeStandInOrder)
+{
+    // 150 pages under nodes of the page tree; 30 pages go after page 75,
+    // into its node, at once.
+    const std::string path = m_dir.File("long.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "1"}, &status);
+    ASSERT_EQ(status, 0);
+    testsupport::PdfFactory pages;
+    for (int i = 1; i <= 30; ++i)
+        pages.AddPage("S" + std::to_string(i));
+    const std::string sourcePath = m_dir.File("source.pdf");
+    pages.Write(sourcePath);
+    host::PDDoc target = Open(path);
+    host::PDDoc source = Open(sourcePath);
+    PD::DocInsertPages(target, 74, source, 0, 30, 0, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(PD::DocPageCount(target), 180);
+    const std::string saved = m_dir.File("inserted.pdf");
+    Save(target, saved);
+    PD::DocClose(source);
+    PD::DocClose(target);
+    const std::string check = Oracle("qpdf --check", saved);
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+    const std::vector<std::string> before = testsupport::PdfPageTexts(path);
+    const std::vector<std::string> after = testsupport::PdfPageTexts(saved);
+    ASSERT_EQ(before.size(), 150u);
+    ASSERT_EQ(after.size(), 180u);
+    for (int i = 0; i < 180; ++i) {
+        const std::string expected = i < 75 ? before[static_cast<size_t>(i)]
+                                     : i < 105 ? "S" + std::to_string(i - 74)
+                                               : before[static_cast<size_t>(i - 30)];
+        EXPECT_EQ(after[static_cast<size_t>(i)], expected) << "page " << i + 1;
+    }
+}
+
 TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
 {
     SmallPdf pdf;

@@ -1,6 +1,12 @@
 #include "PdeTestBase.h"
+#include "ScopedEnv.h"
+
+#include "pdfhost/PageAhead.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -42,6 +48,35 @@ protected:
         if (completed != nullptr)
             *completed = done;
         return words;
+    }
+
+    // The words of the pages, one line a page: each word's text, flags and
+    // quadrilateral.
+    static std::vector<std::string> PageLines(host::PDDoc doc, int first, int last)
+    {
+        std::vector<std::string> lines;
+        for (int i = first; i <= last; ++i) {
+            std::string line;
+            for (const FoundWord& word : Words(doc, i)) {
+                line += word.text + "/" + std::to_string(word.flags);
+                for (const host::ASFixedQuad& q : word.quads)
+                    for (const host::ASFixedPoint& p : {q.tl, q.tr, q.bl, q.br})
+                        line += " " + std::to_string(p.h) + "," + std::to_string(p.v);
+                line += "; ";
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The pages' lines of the file read one after the other with no workers.
+    std::vector<std::string> LinesWithoutWorkers(const std::string& path, int first, int last)
+    {
+        ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+        host::PDDoc doc = Open(path);
+        std::vector<std::string> lines = PageLines(doc, first, last);
+        PD::DocClose(doc);
+        return lines;
     }
 
     // A page-space quadrilateral's box as the page is displayed (origin at
@@ -178,6 +213,93 @@ TEST_F(WordFinderTest, EnumerationStopsWhenAskedAndOldWordsGo)
     EXPECT_THROW(PD::WordFlags(seen.words[0]), host::HostError);
     EXPECT_THROW(PD::WordFinderDestroy(finder), host::HostError);
     PD::DocClose(doc);
+}
+
+TEST_F(WordFinderTest, WordsFoundAheadOnWorkersAreTheWordsFoundInTurn)
+{
+    // 150 pages under three nodes of the page tree, read twice in order:
+    // the workers forget each page they read, stop once the last page is
+    // read and start again with their own parses on the second pass.
+    const std::string path = m_dir.File("long.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
+                                 {path, "--pages", "150", "--body-lines", "6", "--separator-every", "7"}, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> inTurn = LinesWithoutWorkers(path, 0, 149);
+    ASSERT_NE(inTurn[0], inTurn[1]);
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    host::PDDoc doc = Open(path);
+    const uint64_t before = pdfhost::CurrentWordsAheadCounts().used;
+    for (int pass = 1; pass <= 2; ++pass) {
+        std::vector<std::string> ahead = PageLines(doc, 0, 148);
+        EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 2) << "pass " << pass;
+        ahead.push_back(PageLines(doc, 149, 149)[0]);
+        EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 0) << "pass " << pass;
+        ASSERT_EQ(ahead.size(), inTurn.size());
+        for (size_t i = 0; i < ahead.size(); ++i)
+            EXPECT_EQ(ahead[i], inTurn[i]) << "pass " << pass << ", page " << i + 1;
+    }
+    PD::DocClose(doc);
+    EXPECT_GE(pdfhost::CurrentWordsAheadCounts().used, before + 200);
+}
+
+TEST_F(WordFinderTest, ADocumentChangedDuringTheWalkGivesTheWordsItHoldsNow)
+{
+    SmallPdf book;
+    const int font = book.AddHelvetica();
+    for (int i = 0; i < 10; ++i)
+        book.AddPage("BT /F1 12 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj ET BT /F1 12 Tf 72 600 Td " +
+                         "(more words) Tj ET",
+                     "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>");
+    const std::string path = m_dir.File("book.pdf");
+    book.Write(path);
+    const std::vector<std::string> original = LinesWithoutWorkers(path, 0, 9);
+    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+    struct Case {
+        const char* change;
+        std::function<void(host::PDDoc)> apply;
+        bool beforeReading;
+        // The original pages expected at indexes 3, 4 and 5 after the
+        // change (-1: not the original page of that index).
+        int expected[3];
+    };
+    const Case cases[] = {
+        {"page 4 deleted", [](host::PDDoc doc) { PD::DocDeletePages(doc, 3, 3, nullptr, nullptr); }, false, {4, 5, 6}},
+        {"page 5's first text taken out",
+         [](host::PDDoc doc) {
+             HeldContent held(doc, 4);
+             EW::ContentRemoveElement(held.Content(), 0);
+             held.Commit();
+         },
+         false,
+         {3, -1, 5}},
+        // The document in memory is still the first file's.
+        {"the file rewritten on disk", [&](host::PDDoc) { SmallPdf().Write(path); }, true, {3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        book.Write(path);
+        host::PDDoc doc = Open(path);
+        if (c.beforeReading)
+            c.apply(doc);
+        // In order: the following pages are handed to the workers, which
+        // have time to read them before the change.
+        const uint64_t before = pdfhost::CurrentWordsAheadCounts().done;
+        PageLines(doc, 0, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!c.beforeReading) {
+            EXPECT_GE(pdfhost::CurrentWordsAheadCounts().done, before + 3);
+            c.apply(doc);
+        }
+        const std::vector<std::string> after = PageLines(doc, 3, 5);
+        for (int i = 0; i < 3; ++i) {
+            if (c.expected[i] >= 0)
+                EXPECT_EQ(after[i], original[c.expected[i]]) << "index " << i + 3;
+            else
+                EXPECT_NE(after[i], original[i + 3]) << "index " << i + 3;
+        }
+        PD::DocClose(doc);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include "GroupOfPageRanges.h"
 #include "SeparatorGroups.h"
+#include "ScopedEnv.h"
 #include "TextSearchQuery.h"
+
+#include "pdfhost/PageAhead.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,36 @@ TEST_F(AcrobatDocSeparatorsTest, ChangedTextSeparatesAndEqualTextCombines)
     EXPECT_EQ(Split(doc, 3, area), "1-4=Client X | 5-6=Client Y | 7-9=Client X");
     area.m_rectArea = {0, 700 * 65536, 612 * 65536, 792 * 65536};
     EXPECT_EQ(Split(doc, 3, area), "1-9");
+}
+
+TEST_F(AcrobatDocSeparatorsTest, TextSeparatorsFoundOnWorkersGiveTheGroupsOfOneThread)
+{
+    // The host finds the words of the pages after the one read on its
+    // workers; the groups are those it finds reading each page itself.
+    // Enough pages that workers started on a busy machine still take some.
+    PdfFactory factory(240);
+    for (int i = 0; i < 240; ++i)
+        factory.SetPageText(i, i % 7 == 2 ? "INVOICE " + std::to_string(i / 7) + " Client " + std::string(1, 'A' + i / 11)
+                                          : "Client " + std::string(1, 'A' + i / 11) + " page " + std::to_string(i));
+    const std::string path = MakePdf("clients.pdf", factory);
+    CTextSearchQuery invoice;
+    invoice.m_strPattern = "INVOICE";
+    CTextSearchQuery client;
+    client.m_strPattern = "Client \\w";
+    client.m_bUseRegExp = true;
+    for (const auto& [type, rule] : {std::make_pair(2, invoice), std::make_pair(4, client)}) {
+        std::string oneThread;
+        const uint64_t before = pdfhost::CurrentWordsAheadCounts().used;
+        {
+            ScopedEnv none("MORVANTIS_DRAW_THREADS", std::string("0"));
+            CAcrobatDoc doc(path.c_str());
+            oneThread = Split(doc, type, rule);
+        }
+        EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().used, before) << "type " << type;
+        CAcrobatDoc doc(path.c_str());
+        EXPECT_EQ(Split(doc, type, rule), oneThread) << "type " << type;
+        EXPECT_GT(pdfhost::CurrentWordsAheadCounts().used, before + 20) << "type " << type;
+    }
 }
 
 TEST_F(AcrobatDocSeparatorsTest, PageSizeChangesCountTheDisplayedSize)

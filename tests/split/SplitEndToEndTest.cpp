@@ -308,6 +308,48 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
     EXPECT_TRUE(m_opened.empty()) << "no batch file runs after a cancel";
 }
 
+// The highest progress value the walk and the outputs reported; the host's
+// cancel is requested when the walk comes to the sixth page.
+int g_highestValue = 0;
+
+void CancelAtTheSixthPage(int32_t value, void*)
+{
+    g_highestValue = std::max(g_highestValue, static_cast<int>(value));
+    if (value == 5)
+        pdfhost::RequestCancel();
+}
+
+TEST_F(SplitEndToEndTest, CancelDuringTheSeparatorWalkEndsTheRunCancelled)
+{
+    // Blank images are measured on the drawing workers, texts read on the
+    // word workers; the walk stops at the page it is on, no output is made.
+    const std::string input = m_dir.File("sample.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
+                                 {input, "--pages", "60", "--separator-every", "10", "--body-lines", "6"}, &status);
+    ASSERT_EQ(status, 0);
+    for (const char* separator : {"\"SeparatorType\": 1", "\"SeparatorType\": 2, \"SeparatorQuery\": {\"Pattern\": "
+                                                         "\"SEPARATOR\"}"}) {
+        SCOPED_TRACE(separator);
+        CSplitCommand command = CommandFromCabinet(CommandJson(3, separator, Naming()));
+        CAcrobatDoc document(input.c_str());
+        host::HostProgressMonitor monitor;
+        monitor.size = sizeof monitor;
+        monitor.setCurrentValue = &CancelAtTheSixthPage;
+        document.SetProgressMonitor(&monitor, nullptr);
+        g_highestValue = 0;
+        pdfhost::ClearCancel();
+        const bool result = command.Run(document);
+        pdfhost::ClearCancel();
+        EXPECT_FALSE(result);
+        CString text;
+        GetHostErrorText(text);
+        EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+        EXPECT_EQ(g_highestValue, 5);
+        EXPECT_TRUE(FileNames(OutDir()).empty());
+    }
+}
+
 TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs)
 {
     // The input is damaged on disk while it is open. Blank lines before its

@@ -9,11 +9,18 @@ namespace {
 // Registered texts belong to the running host, so the code is taken anew
 // with each cancel rather than kept from an earlier host.
 host::ASErrorCode g_canceledCode = host::kNoError;
+unsigned g_cancelsRaised = 0;
 
 }  // namespace
 
+unsigned CancelsRaised()
+{
+    return g_cancelsRaised;
+}
+
 void RaiseCanceledByUser()
 {
+    ++g_cancelsRaised;
     g_canceledCode = host::AcroSupport::RegisterErrorText(host::kErrorSeverity, kCanceledByUserText);
     host::Core::RaiseError(g_canceledCode);
     // The host never returns from a raise; should it, the cancel still ends

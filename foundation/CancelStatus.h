@@ -21,6 +21,11 @@ extern const char* const kCanceledByUserText;
 // Whether the code is the cancel RaiseCanceledByUser raised last.
 bool IsCanceledByUser(host::ASErrorCode code);
 
+// How many cancels RaiseCanceledByUser has raised in this process: a
+// command compares the count before and after its work to know whether
+// that work stopped at a cancel.
+unsigned CancelsRaised();
+
 // Raises the user's cancel again when the frame's work ended with it, so a
 // step that keeps its errors in a frame of its own still ends the work it
 // is part of.

@@ -1,5 +1,7 @@
 #include "BatchCommand.h"
 
+#include "CancelStatus.h"
+
 #include <cstring>
 #include <new>
 
@@ -207,6 +209,7 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
         return host::kCommandInError;
 
     host::ASErrorCode errorBefore = host::kNoError;
+    const unsigned cancelsBefore = CancelsRaised();
     bool succeeded = false;
     m_strParamsFailure.Empty();
     const host::FrameResult executed = host::RunInFrame([&] {
@@ -230,9 +233,20 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
         RestoreCursor(state);
         if (!succeeded) {
             // A failed execution is an error of the command (or its cancel),
-            // never "finished".
-            host::AVCommandCancelProc cancelled = host::AcroView::CommandCancelProc(command);
-            status = cancelled != nullptr && cancelled(command) ? host::kCommandCancelled : host::kCommandInError;
+            // never "finished". It is a cancel when its work stopped at one;
+            // a reason of its own makes it an error however late a cancel
+            // came; else the host says whether the command was cancelled.
+            const host::ASErrorCode failure = host::Core::CurrentErrorCode();
+            const bool ownReason = !m_strParamsFailure.IsEmpty() ||
+                                   (failure != errorBefore && host::IsErrorCode(failure) && !IsCanceledByUser(failure));
+            if (CancelsRaised() != cancelsBefore) {
+                status = host::kCommandCancelled;
+            } else if (ownReason) {
+                status = host::kCommandInError;
+            } else {
+                host::AVCommandCancelProc cancelled = host::AcroView::CommandCancelProc(command);
+                status = cancelled != nullptr && cancelled(command) ? host::kCommandCancelled : host::kCommandInError;
+            }
             if (status == host::kCommandInError) {
                 if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
                     host::ASErrorCode code = host::Core::CurrentErrorCode();

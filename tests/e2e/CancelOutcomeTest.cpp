@@ -190,6 +190,36 @@ protected:
     std::string m_transcript;
 };
 
+// A command that failed is an error of the run however late a Cancel came:
+// asking afterwards whether the command was cancelled does not make that
+// Cancel stop work it never saw.
+TEST_F(CancelOutcomeTest, AFailedCommandWithALateCancelEndsFailed)
+{
+    for (const char* name : {"A", "B", "C", "D"})
+        Pdf(std::string("in/") + name + ".pdf", name, 3);
+    testsupport::WriteFile(m_dir.File("in/D.pdf"), "not a PDF");
+    const std::string params =
+        WriteCabinetFile(m_dir.File("merge.cab"), [&](host::ASCab cab) { MergeJob().SaveToCab(cab); });
+    // The last update of the display: the largest at which the answer acts.
+    auto actsAt = [&](int update) {
+        Batch("TLVN_Dravenholm_MergeCommand", params, Cancel(update));
+        return Shows("ANSWER dialog 0 \"Progress\" updates=" + std::to_string(update) + "\n");
+    };
+    int last = 64;
+    while (last > 0 && !actsAt(last))
+        last -= 8;
+    ASSERT_GT(last, 0) << m_transcript;
+    while (actsAt(last + 1))
+        ++last;
+    EXPECT_EQ(Batch("TLVN_Dravenholm_MergeCommand", params, Cancel(last)), 1) << m_transcript;
+    EXPECT_TRUE(Shows("ANSWER dialog 0 \"Progress\" updates=" + std::to_string(last) + "\n")) << m_transcript;
+    EXPECT_FALSE(Shows("cancelled")) << m_transcript;
+    EXPECT_TRUE(Shows("BATCH \"\" -> error")) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript).rfind("pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: ", 0), 0u)
+        << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageTexts(m_dir.File("out/merged.pdf")).size(), 9u);
+}
+
 }  // namespace
 
 TEST_F(CancelOutcomeTest, ACancelAfterTheLastCheckLeavesTheWorkDoneAndAnEarlierOneSaysWhy)

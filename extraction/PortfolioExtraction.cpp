@@ -432,36 +432,34 @@ bool CPortfolioExtractionSettings::CRun::OpenReports()
     // file it extracts takes one of them and is replaced at the end.
     CString reason;
     m_job.m_strReportPath = m_strFolder + m_job.m_strReportFileName;
-    if (!m_runFiles.ClaimForLater(m_job.m_strReportPath, CRunFiles::Numbering::Underscore, false, reason)) {
-        m_job.m_strStopReason = "the report cannot be written: " + reason;
-        m_job.m_strReportPath.Empty();
-        return false;
-    }
-    // The companion takes the report's name with the extension "csv" and
-    // replaces a companion of that name.
-    CString companionPath = m_job.m_strReportPath;
-    ChangeFileExtension(companionPath, "csv");
+    CString companionPath;
     m_strLoadFilePath = m_strFolder + "LoadFile.txt";
-    const bool claimed =
-        m_runFiles.ClaimForLater(companionPath, CRunFiles::Numbering::Underscore, true, reason) &&
-        (!m_job.m_bCreateLoadFile ||
-         m_runFiles.ClaimForLater(m_strLoadFilePath, CRunFiles::Numbering::Underscore, false, reason));
-    if (!claimed || !m_report.OpenNew(m_job.m_strReportPath, true)) {
-        m_job.m_strStopReason = "the report cannot be written: " + (claimed ? m_report.GetFailure() : reason);
-        for (const CString& name : {m_job.m_strReportPath, companionPath, m_strLoadFilePath})
-            m_runFiles.DropClaim(name);
-        m_job.m_strReportPath.Empty();
-        return false;
-    }
-    m_report.Write(ExtractionReportHead());
-    if (!m_companion.OpenNew(companionPath, true)) {
-        m_job.m_strStopReason = "the report's companion cannot be written: " + m_companion.GetFailure();
+    // Nothing is written: every name taken is given up again.
+    auto giveUp = [&](const CString& why) {
+        m_job.m_strStopReason = why;
         m_report.Discard();
         for (const CString& name : {m_job.m_strReportPath, companionPath, m_strLoadFilePath})
             m_runFiles.DropClaim(name);
         m_job.m_strReportPath.Empty();
         return false;
-    }
+    };
+    if (!m_runFiles.ClaimForLater(m_job.m_strReportPath, CRunFiles::Numbering::Underscore, false, reason))
+        return giveUp("the report cannot be written: " + reason);
+    // The companion takes the report's name with the extension "csv" and
+    // replaces a companion of that name.
+    companionPath = m_job.m_strReportPath;
+    ChangeFileExtension(companionPath, "csv");
+    const bool claimed =
+        m_runFiles.ClaimForLater(companionPath, CRunFiles::Numbering::Underscore, true, reason) &&
+        (!m_job.m_bCreateLoadFile ||
+         m_runFiles.ClaimForLater(m_strLoadFilePath, CRunFiles::Numbering::Underscore, false, reason));
+    if (!claimed)
+        return giveUp("the report cannot be written: " + reason);
+    if (!m_report.OpenNew(m_job.m_strReportPath, true))
+        return giveUp("the report cannot be written: " + m_report.GetFailure());
+    m_report.Write(ExtractionReportHead());
+    if (!m_companion.OpenNew(companionPath, true))
+        return giveUp("the report's companion cannot be written: " + m_companion.GetFailure());
     m_companion.Write(ExtractionCompanionHeader());
     m_report.Write(ExtractionReportOpening(static_cast<int>(m_job.GetSize()), m_strFolder, companionPath,
                                            m_job.m_bCreateLoadFile ? m_strLoadFilePath.GetString() : nullptr));

@@ -249,12 +249,11 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
             }
             if (status == host::kCommandInError) {
                 if (host::AVCommandReportProc report = host::AcroView::CommandReportProc(command)) {
-                    host::ASErrorCode code = host::Core::CurrentErrorCode();
                     if (!m_strParamsFailure.IsEmpty()) {
                         host::TextHolder message(HostTextToASText(m_strParamsFailure));
                         report(2, host::kErrBadParameter, message.Get(), nullptr, nullptr, command);
-                    } else if (code != errorBefore && host::IsErrorCode(code)) {
-                        report(2, code, host::ASText(), nullptr, nullptr, command);
+                    } else if (failure != errorBefore && host::IsErrorCode(failure)) {
+                        report(2, failure, host::ASText(), nullptr, nullptr, command);
                     } else {
                         CString text;
                         text.Format("%s did not complete successfully.", m_props.m_strTitle.GetString());

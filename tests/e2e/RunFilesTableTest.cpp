@@ -250,14 +250,21 @@ std::vector<std::string> AbsoluteNames(const CellRun& run)
             Json("\\\\srv\\share\\z.pdf"), Json("C:\\" + run.Unique() + "\\v.pdf")};
 }
 
+// The items of a cabinet sequence's "PreselectedFilesPaths" for the files.
+std::string PreselectedFiles(const std::vector<std::string>& files)
+{
+    std::string items;
+    for (size_t i = 0; i < files.size(); ++i)
+        items += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" + files[i] +
+                 "\"}}";
+    return items;
+}
+
 // A unattended sequence (cabinet form) of one split command with the
 // parameters' JSON, over the files, saving nothing.
 std::string SplitSequence(const CellRun& run, const std::string& splitJson, const std::vector<std::string>& files)
 {
-    std::string inputs;
-    for (size_t i = 0; i < files.size(); ++i)
-        inputs += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" + files[i] +
-                  "\"}}";
+    const std::string inputs = PreselectedFiles(files);
     return run.Cabinet("seq.sequ", "{\"Commands\": {\"0\": {\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": "
                                    "{\"UIPolicy\": 3}, \"Params\": " +
                                        splitJson + "}}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {" +
@@ -328,10 +335,7 @@ std::string XmlSave(const CellRun& run, const std::vector<std::string>& files, c
 std::string CabinetSave(const CellRun& run, const std::vector<std::string>& files, const std::string& folder,
                         bool dontOverwrite, const std::string& before = std::string())
 {
-    std::string inputs;
-    for (size_t i = 0; i < files.size(); ++i)
-        inputs += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"DI\": {\"$string\": \"" + files[i] +
-                  "\"}}";
+    const std::string inputs = PreselectedFiles(files);
     return run.Cabinet("seq.sequ", "{\"Commands\": {}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {" +
                                        inputs + "}}, \"Output\": {\"FileVariation\": 0, \"PreselectedFolderPath\": "
                                        "{\"DI\": {\"$string\": \"" + folder + "\"}}, \"OptimizePDF\": false, "
@@ -417,11 +421,18 @@ int ExtractBatch(CellRun& r, const std::vector<std::string>& inputs, const std::
                    r.Cabinet("extract.cab", "{\"OutputFolder\": \"" + folder + "\"}"), inputs);
 }
 
+// The paths as the items of a JSON array.
+std::string JsonPaths(const std::vector<std::string>& paths)
+{
+    std::string items;
+    for (const std::string& path : paths)
+        items += std::string(items.empty() ? "" : ", ") + "\"" + path + "\"";
+    return items;
+}
+
 int ExtractMenu(CellRun& r, const std::vector<std::string>& inputs, const std::string& folder)
 {
-    std::string paths;
-    for (const std::string& input : inputs)
-        paths += std::string(paths.empty() ? "" : ", ") + "\"" + input + "\"";
+    const std::string paths = JsonPaths(inputs);
     return r.Menu("TLVN:AutoExtractPackage",
                   "[{\"kind\": \"open\", \"paths\": [" + paths + "]}, {\"kind\": \"folder\", \"path\": \"" + folder +
                       "\"}, {\"kind\": \"question\", \"text\": \"have been extracted\", \"button\": \"No\"}]");
@@ -429,9 +440,7 @@ int ExtractMenu(CellRun& r, const std::vector<std::string>& inputs, const std::s
 
 int ExportMetadata(CellRun& r, const std::vector<std::string>& inputs, const std::string& table)
 {
-    std::string paths;
-    for (const std::string& input : inputs)
-        paths += std::string(paths.empty() ? "" : ", ") + "\"" + input + "\"";
+    const std::string paths = JsonPaths(inputs);
     return r.Menu("TLVN:AutoExportMetadataPackage", "[{\"kind\": \"open\", \"paths\": [" + paths +
                                                          "]}, {\"kind\": \"save\", \"path\": \"" + table +
                                                          "\"}, {\"kind\": \"messagebox\", \"button\": \"Yes\"}]");

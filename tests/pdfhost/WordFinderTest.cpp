@@ -69,6 +69,26 @@ protected:
         return lines;
     }
 
+    // PageLines page by page. The workers start once the reader asks for
+    // the page after the first; each later page is asked for once they have
+    // done the pages between (waiting at most 10 s for that), so on a loaded
+    // machine workers that start late still get ahead of the reader instead
+    // of the reader reading every page itself.
+    static std::vector<std::string> PageLinesBehindWorkers(host::PDDoc doc, int first, int last)
+    {
+        const uint64_t start = pdfhost::CurrentWordsAheadCounts().done;
+        std::vector<std::string> lines;
+        for (int i = first; i <= last; ++i) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const uint64_t wanted = i - first >= 2 ? static_cast<uint64_t>(i - first - 1) : 0;
+            while (pdfhost::CurrentWordsAheadCounts().done - start < wanted &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            lines.push_back(PageLines(doc, i, i)[0]);
+        }
+        return lines;
+    }
+
     // The pages' lines of the file read one after the other with no workers.
     std::vector<std::string> LinesWithoutWorkers(const std::string& path, int first, int last)
     {
@@ -231,7 +251,7 @@ TEST_F(WordFinderTest, WordsFoundAheadOnWorkersAreTheWordsFoundInTurn)
     host::PDDoc doc = Open(path);
     const uint64_t before = pdfhost::CurrentWordsAheadCounts().used;
     for (int pass = 1; pass <= 2; ++pass) {
-        std::vector<std::string> ahead = PageLines(doc, 0, 148);
+        std::vector<std::string> ahead = PageLinesBehindWorkers(doc, 0, 148);
         EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 2) << "pass " << pass;
         ahead.push_back(PageLines(doc, 149, 149)[0]);
         EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 0) << "pass " << pass;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace {
 
 using testsupport::PdfFactory;
@@ -90,6 +94,22 @@ TEST_F(AcrobatDocSeparatorsTest, ChangedTextSeparatesAndEqualTextCombines)
     EXPECT_EQ(Split(doc, 3, area), "1-9");
 }
 
+// Progress of a separator search that asks for each page once the host's
+// workers have found the words of the pages between the second and it
+// (waiting at most 10 s for that): on a loaded machine workers that start
+// late still get ahead of the search instead of the search reading every
+// page itself. The workers start once the page after the first is asked for.
+uint64_t g_wordsDoneAtStart = 0;
+
+void WaitForWordWorkers(int32_t page, void*)
+{
+    const uint64_t wanted = page >= 2 ? static_cast<uint64_t>(page - 1) : 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pdfhost::CurrentWordsAheadCounts().done - g_wordsDoneAtStart < wanted &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(AcrobatDocSeparatorsTest, TextSeparatorsFoundOnWorkersGiveTheGroupsOfOneThread)
 {
     // The host finds the words of the pages after the one read on its
@@ -115,6 +135,10 @@ TEST_F(AcrobatDocSeparatorsTest, TextSeparatorsFoundOnWorkersGiveTheGroupsOfOneT
         }
         EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().used, before) << "type " << type;
         CAcrobatDoc doc(path.c_str());
+        host::HostProgressMonitor monitor{};
+        monitor.setCurrentValue = &WaitForWordWorkers;
+        doc.SetProgressMonitor(&monitor, nullptr);
+        g_wordsDoneAtStart = pdfhost::CurrentWordsAheadCounts().done;
         EXPECT_EQ(Split(doc, type, rule), oneThread) << "type " << type;
         EXPECT_GT(pdfhost::CurrentWordsAheadCounts().used, before + 20) << "type " << type;
     }

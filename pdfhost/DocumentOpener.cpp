@@ -310,6 +310,31 @@ size_t ReadFileStreamAt(fz_stream* stream, int64_t offset, unsigned char* into, 
         return 0;
     auto* state = static_cast<WindowStream*>(stream->state);
     state->readSinceCheck = true;
+    // A range inside the block last read is copied from it: the objects of
+    // a page lie close together, and the lexer has often read them already.
+    const int64_t blockStart = stream->pos - (stream->wp - state->window);
+    if (offset >= blockStart && offset <= stream->pos && length <= static_cast<size_t>(stream->pos - offset)) {
+        std::memcpy(into, state->window + (offset - blockStart), length);
+        return length;
+    }
+    // A range that fits a block is read with what follows it, one block,
+    // which becomes the stream's: the next object asked for, through the
+    // engine's seek or another call here, usually lies right behind.
+    if (length <= sizeof state->window) {
+        ssize_t got;
+        do
+            got = ::pread(state->fd, state->window, sizeof state->window, static_cast<off_t>(offset));
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            got = 0;
+        stream->rp = state->window;
+        stream->wp = state->window + got;
+        stream->pos = offset + got;
+        state->afterSeek = got == 0;
+        const size_t served = std::min(length, static_cast<size_t>(got));
+        std::memcpy(into, state->window, served);
+        return served;
+    }
     size_t done = 0;
     while (done < length) {
         const ssize_t got = ::pread(state->fd, into + done, length - done, static_cast<off_t>(offset) + done);

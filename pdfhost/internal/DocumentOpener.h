@@ -42,9 +42,12 @@ bool IsFileStream(fz_stream* stream);
 // change can have reached nothing read of it.
 bool FileStreamChanged(fz_stream* stream);
 // Reads up to length bytes of the file such a stream reads, from the offset,
-// straight into the caller's memory (the stream's own position and block
-// stay as they are); how many it read (fewer at the end of the file or on
-// an error, 0 for any other stream).
+// into the caller's memory; how many it read (fewer at the end of the file
+// or on an error, 0 for any other stream). A range within the stream's
+// block is copied from it; one that fits a block is read with the bytes
+// after it, which become the stream's block and position, as a seek and a
+// read of the engine would leave them; a longer one is read straight into
+// the caller's memory, the stream left as it was.
 size_t ReadFileStreamAt(fz_stream* stream, int64_t offset, unsigned char* into, size_t length);
 // The path such a stream was made with; empty when none.
 std::string FileStreamPath(fz_stream* stream);

@@ -230,6 +230,34 @@ TEST_F(SplitEndToEndTest, FileSizeKeepsOutputsNearTheLimitAndEveryPageInOrder)
     EXPECT_EQ(next, source.size());
 }
 
+// A file too large to be read whole is read in blocks: each page's
+// content stream is read with the bytes behind it, the next page's objects
+// come from those, and each output's save reads the page's stream from the
+// same file again. Every single-page output shows its own page.
+TEST_F(SplitEndToEndTest, SinglePagesOfAFileReadInBlocksEachShowTheirOwnPage)
+{
+    const std::string input = m_dir.File("book.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
+                                 {input, "--pages", "300", "--separator-every", "10", "--body-lines", "45"}, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(testsupport::ReadFile(input).size(), 1024u * 1024u);
+    CSplitCommand command = CommandFromCabinet(CommandJson(0, "\"EqualPagesNumber\": 1", Naming("page")));
+    ASSERT_TRUE(RunOn(command, input)) << m_errorText;
+    const std::vector<std::string> source = PdfPageTexts(input);
+    ASSERT_EQ(source.size(), 300u);
+    ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 300);
+    // A stream read from the wrong bytes can still show the page's text:
+    // the reader's complaints about its operators go along.
+    for (INT_PTR i = 0; i < command.m_arrOutputFiles.GetSize(); ++i) {
+        const std::string path = command.m_arrOutputFiles[i].GetString();
+        const std::string text =
+            testsupport::RunCommand("pdftotext -layout " + testsupport::ShellQuote(path) + " - 2>&1");
+        EXPECT_NE(text.find(source[i]), std::string::npos) << path << ":\n" << text;
+        EXPECT_EQ(text.find("Error"), std::string::npos) << path << ":\n" << text;
+    }
+}
+
 TEST_F(SplitEndToEndTest, LargeBookIntoEqualPartsKeepsBookmarksAndLinks)
 {
     MORVANTIS_REQUIRE_FIXTURE(input, "large/pdfjs__freeculture.pdf");

@@ -194,9 +194,7 @@ TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDraw
     // stop once the last page is drawn, and start again with their own
     // parses when the document is drawn a second time.
     const std::string path = m_dir.File("long.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "6"}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, {"--body-lines", "6"}));
     const std::vector<std::vector<unsigned char>> inTurn = DrawWithoutWorkers(path, 0, 149);
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
     host::PDDoc doc = Open(path);

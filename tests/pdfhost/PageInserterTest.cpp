@@ -379,9 +379,7 @@ TEST_F(PageInserterTest, PagesInsertedBeforeAPageDeepInTheTreeStandInOrder)
     // 150 pages under nodes of the page tree; 30 pages go after page 75,
     // into its node, at once.
     const std::string path = m_dir.File("long.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {path, "--pages", "150", "--body-lines", "1"}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, {"--body-lines", "1"}));
     testsupport::PdfFactory pages;
     for (int i = 1; i <= 30; ++i)
         pages.AddPage("S" + std::to_string(i));

@@ -241,10 +241,7 @@ TEST_F(WordFinderTest, WordsFoundAheadOnWorkersAreTheWordsFoundInTurn)
     // the workers forget each page they read, stop once the last page is
     // read and start again with their own parses on the second pass.
     const std::string path = m_dir.File("long.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
-                                 {path, "--pages", "150", "--body-lines", "6", "--separator-every", "7"}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, {"--body-lines", "6", "--separator-every", "7"}));
     const std::vector<std::string> inTurn = LinesWithoutWorkers(path, 0, 149);
     ASSERT_NE(inTurn[0], inTurn[1]);
     ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));

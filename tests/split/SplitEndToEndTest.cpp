@@ -237,10 +237,7 @@ TEST_F(SplitEndToEndTest, FileSizeKeepsOutputsNearTheLimitAndEveryPageInOrder)
 TEST_F(SplitEndToEndTest, SinglePagesOfAFileReadInBlocksEachShowTheirOwnPage)
 {
     const std::string input = m_dir.File("book.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
-                                 {input, "--pages", "300", "--separator-every", "10", "--body-lines", "45"}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(input, 300, {"--separator-every", "10", "--body-lines", "45"}));
     ASSERT_GT(testsupport::ReadFile(input).size(), 1024u * 1024u);
     CSplitCommand command = CommandFromCabinet(CommandJson(0, "\"EqualPagesNumber\": 1", Naming("page")));
     ASSERT_TRUE(RunOn(command, input)) << m_errorText;
@@ -352,10 +349,7 @@ TEST_F(SplitEndToEndTest, CancelDuringTheSeparatorWalkEndsTheRunCancelled)
     // Blank images are measured on the drawing workers, texts read on the
     // word workers; the walk stops at the page it is on, no output is made.
     const std::string input = m_dir.File("sample.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py",
-                                 {input, "--pages", "60", "--separator-every", "10", "--body-lines", "6"}, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(input, 60, {"--separator-every", "10", "--body-lines", "6"}));
     for (const char* separator : {"\"SeparatorType\": 1", "\"SeparatorType\": 2, \"SeparatorQuery\": {\"Pattern\": "
                                                          "\"SEPARATOR\"}"}) {
         SCOPED_TRACE(separator);

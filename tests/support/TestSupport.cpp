@@ -139,6 +139,16 @@ std::string RunPythonScript(const std::string& script, const std::vector<std::st
     return RunCommand(command, status);
 }
 
+bool MakeSamplePdf(const std::string& path, int pages, const std::vector<std::string>& options)
+{
+    std::vector<std::string> arguments = {path, "--pages", std::to_string(pages)};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    int status = -1;
+    const std::string output = RunPythonScript("scripts/make_sample_pdf.py", arguments, &status);
+    EXPECT_EQ(status, 0) << output;
+    return status == 0;
+}
+
 bool XmlWellFormed(const std::string& path, std::string* report)
 {
     int status = -1;

@@ -58,6 +58,11 @@ std::string Python();
 std::string RunPythonScript(const std::string& script, const std::vector<std::string>& arguments,
                             int* status = nullptr);
 
+// Writes a document of the project's sample generator (a two-level
+// outline, running text on every page; the options as the generator takes
+// them, "--body-lines", "45" say) to path; whether it did.
+bool MakeSamplePdf(const std::string& path, int pages, const std::vector<std::string>& options = {});
+
 // Whether an XML or HTML file is well formed, by xmllint; its complaints go
 // into *report.
 bool XmlWellFormed(const std::string& path, std::string* report);

@@ -40,6 +40,14 @@ bool IsCanceledByUser(host::ASErrorCode code)
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
 
+bool TakeHostCancel(const host::FrameResult& result)
+{
+    if (!result.Failed() || result.Code() != host::kErrCancelled)
+        return false;
+    (void)host::RunInFrame([] { RaiseCanceledByUser(); });
+    return true;
+}
+
 void PassOnCancel(const host::FrameResult& result)
 {
     if (result.Failed() && IsCanceledByUser(result.Code()))

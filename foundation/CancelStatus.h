@@ -26,6 +26,14 @@ bool IsCanceledByUser(host::ASErrorCode code);
 // that work stopped at a cancel.
 unsigned CancelsRaised();
 
+// A host operation that stopped at the user's cancel (a save given the
+// host's cancel procedure, an open the cancel came during) ends with
+// host::kErrCancelled. For such a frame this raises the user's cancel in a
+// frame of its own, so that it is counted (CancelsRaised) and is the host's
+// current error as if the plug-in had seen the cancel itself, and answers
+// true; any other result is left as it is.
+bool TakeHostCancel(const host::FrameResult& result);
+
 // Raises the user's cancel again when the frame's work ended with it, so a
 // step that keeps its errors in a frame of its own still ends the work it
 // is part of.

@@ -2,6 +2,7 @@
 
 #include "AcrobatDoc.h"
 #include "CancelStatus.h"
+#include "host/Host.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
 #include "SameFile.h"
@@ -405,11 +406,17 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     if (cancel.IsCancelled())
         return false;
     document.m_nSaveFlags |= host::kSaveFullLinearized;
+    // The save of a large document takes seconds: the cancel stops it, and
+    // the document stays as it was.
+    document.m_pSaveCancel = cancel.proc;
+    document.m_pSaveCancelClient = cancel.client;
     // Written beside the document and put in its place; a link at its name
     // is replaced itself, never written through.
     CString saved = path;
     CString reason;
     if (!document.SaveAsToNewFile(saved, true, &reason)) {
+        if (IsCanceledByUser(host::Core::CurrentErrorCode()))
+            return false;
         message.Format("An error occured while saving updates for %s.", path.GetString());
         if (!reason.IsEmpty())
             message += " " + reason;

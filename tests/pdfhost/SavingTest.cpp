@@ -571,7 +571,7 @@ TEST_F(SaveCancelTest, ACancelledSaveLeavesTheExistingFileAndNoOtherFile)
             EXPECT_EQ(error.Code(), host::kErrCancelled) << error.what();
         }
         EXPECT_EQ(cancel.asked, 3);
-        EXPECT_EQ(testsupport::ReadFile(out), "%PDF-1.4 previous content\n");
+        EXPECT_TRUE(testsupport::ReadFile(out) == "%PDF-1.4 previous content\n") << "the old file was replaced";
         EXPECT_EQ(testsupport::RunCommand("ls -A " + testsupport::ShellQuote(folder)), "saved.pdf\n");
 
         CancelAtQuestion never;

@@ -129,7 +129,7 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
     EXPECT_FALSE(doc.SaveToNewFile(saved, true, &reason));
     EXPECT_TRUE(IsCanceledByUser(host::Core::CurrentErrorCode())) << reason.GetString();
     EXPECT_EQ(CancelsRaised(), cancels + 1);
-    EXPECT_EQ(testsupport::ReadFile(target), "%PDF-1.4 previous content\n");
+    EXPECT_TRUE(testsupport::ReadFile(target) == "%PDF-1.4 previous content\n") << "the old file was replaced";
     EXPECT_EQ(FilesIn(folder), 1u);
 
     cancels = CancelsRaised();

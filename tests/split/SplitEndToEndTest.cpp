@@ -357,7 +357,7 @@ TEST_F(SplitEndToEndTest, ACancelDuringAnOutputsSaveEndsTheSplitCancelledAndKeep
     GetHostErrorText(text);
     EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
     EXPECT_EQ(FileNames(OutDir()), (std::vector<std::string>{"part.pdf"}));
-    EXPECT_EQ(testsupport::ReadFile(OutDir() + "part.pdf"), "previous content");
+    EXPECT_TRUE(testsupport::ReadFile(OutDir() + "part.pdf") == "previous content") << "the old file was replaced";
 }
 
 // The highest progress value the walk and the outputs reported; the host's

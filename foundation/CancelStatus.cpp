@@ -40,6 +40,11 @@ bool IsCanceledByUser(host::ASErrorCode code)
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
 
+void ForgetCanceledByUser()
+{
+    g_canceledCode = host::kNoError;
+}
+
 bool TakeHostCancel(const host::FrameResult& result)
 {
     if (!result.Failed() || result.Code() != host::kErrCancelled)

@@ -21,6 +21,10 @@ extern const char* const kCanceledByUserText;
 // Whether the code is the cancel RaiseCanceledByUser raised last.
 bool IsCanceledByUser(host::ASErrorCode code);
 
+// Forgets the cancel's code: the plug-in is set up with a host (another
+// host's registered codes may take the same numbers).
+void ForgetCanceledByUser();
+
 // How many cancels RaiseCanceledByUser has raised in this process: a
 // command compares the count before and after its work to know whether
 // that work stopped at a cancel.

@@ -2,7 +2,6 @@
 
 #include "AcrobatDoc.h"
 #include "CancelStatus.h"
-#include "host/Host.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
 #include "SameFile.h"
@@ -414,8 +413,9 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     // is replaced itself, never written through.
     CString saved = path;
     CString reason;
+    const unsigned cancelsBefore = CancelsRaised();
     if (!document.SaveAsToNewFile(saved, true, &reason)) {
-        if (IsCanceledByUser(host::Core::CurrentErrorCode()))
+        if (CancelsRaised() != cancelsBefore)
             return false;
         message.Format("An error occured while saving updates for %s.", path.GetString());
         if (!reason.IsEmpty())

@@ -357,6 +357,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     output.m_pNewFileStaging = m_pOutputStaging;
     // A large output takes seconds to write: the user's cancel stops it.
     output.m_pSaveCancel = host::AcroView::AppCancelProc(&output.m_pSaveCancelClient);
+    const unsigned cancelsBefore = CancelsRaised();
     bool bWritten = m_strOutputFolderSaved == folder ||
                     EnsureRealFoldersBelow(settings.m_FilenameSettings.m_strOutPutFolder, folder, failure);
     if (bWritten && options.m_bPreserveFileVersion) {
@@ -369,7 +370,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     }
     m_strOutputFolderSaved = bWritten ? folder : CString();
     // A save the user cancelled left nothing: the production ends cancelled.
-    if (!bWritten && IsCanceledByUser(host::Core::CurrentErrorCode()))
+    if (!bWritten && CancelsRaised() != cancelsBefore)
         RaiseCanceledByUser();
     if (!bWritten) {
         CString fallback;

@@ -34,6 +34,17 @@
 
 namespace {
 
+// Why an attachment is not converted: the converter's reason when it gave
+// one (the file and why, such as an image over the memory budget).
+CString ConversionFailureText(const CString& reason)
+{
+    CString text = "it cannot be converted to PDF";
+    if (!reason.IsEmpty())
+        text += " (" + reason + ")";
+    return text;
+}
+
+
 int64_t FileSize(LPCSTR path)
 {
     host::ASFileSysItemProps props;
@@ -774,6 +785,9 @@ void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedF
     const bool isPdf = record.IsPdf();
     if (isPdf && IsUsablePDFAttachment(path))
         return;
+    // The converter's own reason, when it gave one (an image over the
+    // memory budget says so).
+    CString conversionFailure;
     if (!isPdf) {
         // Converted here, into a file of the run's own that goes after the
         // combine: the entry then keeps its sequence identifier and title
@@ -782,7 +796,7 @@ void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedF
         CString temporary;
         CString error;
         if (converted.OpenOrConvertToPDF(path, m_job.m_bConvertUnknownTypesAsText ? "txt" : nullptr,
-                                         m_job.m_arrExcludedExtensions) &&
+                                         m_job.m_arrExcludedExtensions, &conversionFailure) &&
             converted.GetNumPages() > 0 && CreateTemporaryBeside(path, temporary, error)) {
             m_arrTemporaryInputs.Add(temporary);
             if (converted.SaveToNewFile(temporary, true)) {
@@ -796,7 +810,8 @@ void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedF
     ChangeFileExtension(stub, isPdf ? "stub.pdf" : "pdf");
     const bool written =
         isPdf ? m_job.WriteUnusablePlaceholder(record, stub) : m_job.WriteUnconvertiblePlaceholder(record, stub);
-    const CString why = isPdf ? "security settings or format do not permit using it" : "it cannot be converted to PDF";
+    const CString why = isPdf ? CString("security settings or format do not permit using it")
+                              : ConversionFailureText(conversionFailure);
     if (!written) {
         LeftOut(GetFileName(path) + ": not in the combined document: " + why + ", and its placeholder cannot be written");
         return;
@@ -867,10 +882,11 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
     entry.m_bHierarchicalFolderBookmarks = false;
     const CString id = SequenceId();
 
+    CString conversionFailure;
     if (!isPdf && m_job.m_bConvertAttachments) {
         CAcrobatDoc converted;
         if (converted.OpenOrConvertToPDF(path, m_job.m_bConvertUnknownTypesAsText ? "txt" : nullptr,
-                                         m_job.m_arrExcludedExtensions) &&
+                                         m_job.m_arrExcludedExtensions, &conversionFailure) &&
             converted.GetNumPages() > 0) {
             // The attachment keeps its name until its PDF is saved.
             CString target = path;
@@ -910,6 +926,8 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
     if (!isPdf) {
         CString text;
         text.Format("Attachment %s is not converted to PDF format", path.GetString());
+        if (!conversionFailure.IsEmpty())
+            text += ": " + conversionFailure;
         m_report.Write(ExtractionReportNote("Gold", text));
         ++m_nNotConverted;
         ReportCopy(path);
@@ -920,8 +938,8 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
                 entry.m_bTransferBookmarks = false;
                 m_job.m_arrOutputFiles.Add(path);
                 // Kept out of the combined document, at any depth.
-                LeftOut(GetFileName(original) +
-                            ": not in the combined document: it cannot be converted to PDF; a placeholder stands in for it",
+                LeftOut(GetFileName(original) + ": not in the combined document: " +
+                            ConversionFailureText(conversionFailure) + "; a placeholder stands in for it",
                         false);
             } else {
                 LeftOut(GetFileName(original) + ": not in the combined document: its placeholder cannot be written as " +

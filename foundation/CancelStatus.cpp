@@ -40,6 +40,19 @@ bool IsCanceledByUser(host::ASErrorCode code)
     return host::IsErrorCode(code) && code == g_canceledCode;
 }
 
+void ForgetCanceledByUser()
+{
+    g_canceledCode = host::kNoError;
+}
+
+bool TakeHostCancel(const host::FrameResult& result)
+{
+    if (!result.Failed() || result.Code() != host::kErrCancelled)
+        return false;
+    (void)host::RunInFrame([] { RaiseCanceledByUser(); });
+    return true;
+}
+
 void PassOnCancel(const host::FrameResult& result)
 {
     if (result.Failed() && IsCanceledByUser(result.Code()))

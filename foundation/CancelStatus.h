@@ -21,10 +21,22 @@ extern const char* const kCanceledByUserText;
 // Whether the code is the cancel RaiseCanceledByUser raised last.
 bool IsCanceledByUser(host::ASErrorCode code);
 
+// Forgets the cancel's code: the plug-in is set up with a host (another
+// host's registered codes may take the same numbers).
+void ForgetCanceledByUser();
+
 // How many cancels RaiseCanceledByUser has raised in this process: a
 // command compares the count before and after its work to know whether
 // that work stopped at a cancel.
 unsigned CancelsRaised();
+
+// A host operation that stopped at the user's cancel (a save given the
+// host's cancel procedure, an open the cancel came during) ends with
+// host::kErrCancelled. For such a frame this raises the user's cancel in a
+// frame of its own, so that it is counted (CancelsRaised) and is the host's
+// current error as if the plug-in had seen the cancel itself, and answers
+// true; any other result is left as it is.
+bool TakeHostCancel(const host::FrameResult& result);
 
 // Raises the user's cancel again when the frame's work ended with it, so a
 // step that keeps its errors in a frame of its own still ends the work it

@@ -405,11 +405,18 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     if (cancel.IsCancelled())
         return false;
     document.m_nSaveFlags |= host::kSaveFullLinearized;
+    // The save of a large document takes seconds: the cancel stops it, and
+    // the document stays as it was.
+    document.m_pSaveCancel = cancel.proc;
+    document.m_pSaveCancelClient = cancel.client;
     // Written beside the document and put in its place; a link at its name
     // is replaced itself, never written through.
     CString saved = path;
     CString reason;
+    const unsigned cancelsBefore = CancelsRaised();
     if (!document.SaveAsToNewFile(saved, true, &reason)) {
+        if (CancelsRaised() != cancelsBefore)
+            return false;
         message.Format("An error occured while saving updates for %s.", path.GetString());
         if (!reason.IsEmpty())
             message += " " + reason;

@@ -484,9 +484,19 @@ bool MergeCommand::Execute(bool showMessages)
         CString reason;
         if (CRunFiles::MayTake(claim, true)) {
             CString path = m_strOutputFilePath;
+            // The save of a large result takes seconds: the cancel stops it,
+            // and nothing of it is written.
+            document.m_pSaveCancel = cancel.proc;
+            document.m_pSaveCancelClient = cancel.client;
+            const unsigned cancelsBefore = CancelsRaised();
             saved = document.SaveToNewFile(path, true, &reason);
             if (saved)
                 runFiles.AddWritten(path);
+            if (!saved && CancelsRaised() != cancelsBefore) {
+                m_arrErrors.Add(kCanceledByUserText);
+                m_bCancelled = true;
+                return false;
+            }
         } else {
             reason = m_strOutputFilePath + " is " + CRunFiles::Describe(claim) + ", which the merge does not replace";
         }

@@ -3,6 +3,9 @@
 #include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
+#include "internal/Viewer.h"
+
+#include "pdfhost/Cancel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -521,7 +524,13 @@ bool Document::MendPageTree()
     int pagesBefore = 0;
     m_unreadablePages.clear();
     std::vector<Frame> stack{Frame{root, 0, 0}};
+    // Each kid is read from the file: a tree of tens of thousands of pages
+    // takes seconds, so the user's cancel is asked every so many kids.
+    constexpr unsigned kKidsBetweenCancelChecks = 1024;
+    unsigned kidsRead = 0;
     while (!stack.empty()) {
+        if (++kidsRead % kKidsBetweenCancelChecks == 0 && IsCancelRequested() && CheckCancel())
+            Raise(host::kErrCancelled, "opening the document was cancelled");
         Frame& frame = stack.back();
         pdf_obj* kids = pdf_dict_get(ctx, frame.node, PDF_NAME(Kids));
         if (frame.nextKid < pdf_array_len(ctx, kids) && stack.size() < 256) {

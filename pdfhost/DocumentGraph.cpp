@@ -41,9 +41,15 @@ public:
     }
 
     // Describes every queued object and those they reach.
-    void Objects()
+    void Objects(CancelAsk* cancel)
     {
+        // A document of thousands of pages describes a million objects in
+        // seconds: the cancel is asked every so many.
+        constexpr unsigned kObjectsBetweenAsks = 512;
+        unsigned described = 0;
         while (!m_pending.empty()) {
+            if (cancel != nullptr && ++described % kObjectsBetweenAsks == 0)
+                cancel->Step("saving the document");
             int num = m_pending.back();
             m_pending.pop_back();
             Object(num);
@@ -224,13 +230,13 @@ private:
 
 }  // namespace
 
-ObjectGraph DescribeDocument(Document& doc, int version)
+ObjectGraph DescribeDocument(Document& doc, int version, CancelAsk* cancel)
 {
     ObjectGraph graph;
     graph.version = std::to_string(version / 10) + "." + std::to_string(version % 10);
     Describer describer(doc.Pdf(), graph);
     describer.Trailer();
-    describer.Objects();
+    describer.Objects(cancel);
     return graph;
 }
 

@@ -1,5 +1,6 @@
 #include "internal/DocumentSaver.h"
 
+#include "internal/CancelAsk.h"
 #include "internal/DeflateAhead.h"
 #include "internal/DocumentGraph.h"
 #include "internal/DocumentInfo.h"
@@ -102,53 +103,72 @@ void CheckFileReadFrom(Document& doc)
                                     "written");
 }
 
-// The whole document as PDF bytes.
-std::string WriteToMemory(Document& doc, pdf_write_options& options, int version)
-{
-    fz_context* ctx = MuCtx();
-    fz_buffer* buffer = nullptr;
-    MuFailure failure;
-    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
-        buffer = fz_new_buffer(c, 64 * 1024);
-        return fz_new_output_with_buffer(c, buffer);
-    }, failure);
-    if (!ok) {
-        fz_drop_buffer(ctx, buffer);
-        CheckFileReadFrom(doc);
-        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
-    }
-    unsigned char* data = nullptr;
-    size_t size = fz_buffer_storage(ctx, buffer, &data);
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    fz_drop_buffer(ctx, buffer);
-    return bytes;
-}
-
-// An engine output into a host file: what the engine writes goes on to the
-// file as it comes, so a large document is never held twice in memory.
-struct FileSink {
+// An engine output into a host file or memory: what the engine writes goes
+// on as it comes (into the file, so a large document is never held twice
+// in memory), the save's cancel asked with every block.
+struct Sink {
     HostFile* file = nullptr;
+    std::string* bytes = nullptr;
+    CancelAsk* cancel = nullptr;
     int64_t written = 0;
 };
 
 // Called by the engine (inside its own error frame): a failed write ends
-// the save with the engine's error; the file keeps the code.
+// the save with the engine's error (the file keeps the code), and so does
+// a cancel (the caller sees it asked).
 void WriteToSink(fz_context* ctx, void* state, const void* data, size_t size)
 {
-    FileSink* sink = static_cast<FileSink*>(state);
-    if (sink->file->WriteAll(static_cast<const char*>(data), size) != host::kNoError)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "the file cannot be written");
+    Sink* sink = static_cast<Sink*>(state);
+    if (sink->cancel != nullptr && sink->cancel->Asked())
+        fz_throw(ctx, FZ_ERROR_GENERIC, "the save was cancelled");
+    if (sink->file != nullptr) {
+        if (sink->file->WriteAll(static_cast<const char*>(data), size) != host::kNoError)
+            fz_throw(ctx, FZ_ERROR_GENERIC, "the file cannot be written");
+    } else {
+        try {
+            sink->bytes->append(static_cast<const char*>(data), size);
+        } catch (const std::bad_alloc&) {
+            fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory");
+        }
+    }
     sink->written += static_cast<int64_t>(size);
 }
 
 int64_t TellSink(fz_context*, void* state)
 {
-    return static_cast<FileSink*>(state)->written;
+    return static_cast<Sink*>(state)->written;
+}
+
+// Writes the whole document into the sink; false with the engine's failure.
+bool WriteToSink(Document& doc, pdf_write_options& options, int version, Sink& sink, MuFailure& failure)
+{
+    return WriteDocument(doc, options, version, [&](fz_context* c) {
+        fz_output* out = fz_new_output(c, 256 * 1024, &sink, WriteToSink, nullptr, nullptr);
+        out->tell = TellSink;
+        return out;
+    }, failure);
+}
+
+// The whole document as PDF bytes.
+std::string WriteToMemory(Document& doc, pdf_write_options& options, int version, CancelAsk& cancel)
+{
+    std::string bytes;
+    Sink sink;
+    sink.bytes = &bytes;
+    sink.cancel = &cancel;
+    MuFailure failure;
+    if (!WriteToSink(doc, options, version, sink, failure)) {
+        if (cancel.Seen())
+            CancelAsk::RaiseCancelled("saving the document");
+        CheckFileReadFrom(doc);
+        RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
+    }
+    return bytes;
 }
 
 // Writes the whole document into the file at path (through a sibling
 // temporary file, as every write of a file).
-void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path)
+void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path, CancelAsk& cancel)
 {
     std::unique_ptr<HostFile> file;
     // A saved document is an ordinary output: readable as the umask allows.
@@ -156,21 +176,21 @@ void WriteToFile(Document& doc, pdf_write_options& options, int version, const s
         HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
     if (error != host::kNoError)
         Raise(error, path);
-    FileSink sink;
+    Sink sink;
     sink.file = file.get();
+    sink.cancel = &cancel;
     MuFailure failure;
-    const bool ok = WriteDocument(doc, options, version, [&](fz_context* c) {
-        fz_output* out = fz_new_output(c, 256 * 1024, &sink, WriteToSink, nullptr, nullptr);
-        out->tell = TellSink;
-        return out;
-    }, failure);
-    if (!ok) {
+    if (!WriteToSink(doc, options, version, sink, failure)) {
         // The unfinished file goes with its holder; the target stays as it was.
+        if (cancel.Seen())
+            CancelAsk::RaiseCancelled("saving the document");
         if (file->Failure() != host::kNoError)
             Raise(file->Failure(), path);
         CheckFileReadFrom(doc);
         RaiseMuFailure(host::kErrPDFSave, "writing the document", failure);
     }
+    // The last block is written: a cancel now keeps nothing either.
+    cancel.Step("saving the document");
     CheckFileReadFrom(doc);
     error = file->Close();
     if (error != host::kNoError)
@@ -233,12 +253,14 @@ bool CanLinearizeDirectly(Document& doc, const pdf_write_options& options, const
 // The linearised bytes from the document's objects into `bytes`; false
 // when the linearizer cannot take them so, and the file is written the
 // usual way.
-bool LinearizeDirectly(Document& doc, int version, std::string& bytes)
+bool LinearizeDirectly(Document& doc, int version, std::string& bytes, CancelAsk& cancel)
 {
     try {
-        LinearizeGraph(DescribeDocument(doc, version), bytes);
+        LinearizeGraph(DescribeDocument(doc, version, &cancel), bytes, &cancel);
         return true;
-    } catch (const host::HostError&) {
+    } catch (const host::HostError& error) {
+        if (error.Code() == host::kErrCancelled)
+            throw;
         return false;
     }
 }
@@ -285,6 +307,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     int version = request.version != 0 ? request.version : doc.Pdf()->version;
     version = std::max(version, minimumVersion);
 
+    CancelAsk cancel(request.cancel, request.cancelClient);
     CheckFileReadFrom(doc);
     RepairBeforeChanges(doc);
     EnsureIdentifier(doc);
@@ -293,24 +316,26 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
     if (!linearize && request.rewrite == nullptr) {
-        WriteToFile(doc, options, version, request.path);
+        WriteToFile(doc, options, version, request.path, cancel);
         progress.Step(1);
     } else {
         std::string bytes = SpareBuffer::Take();
         const RepairWatch watch(doc);
-        const bool rewritten = CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes);
+        const bool rewritten =
+            CanLinearizeDirectly(doc, options, rewrite) && LinearizeDirectly(doc, version, bytes, cancel);
         if (watch.DroppedInformation(doc))
             Raise(host::kErrPDFSave, std::string("writing the document: ") + RepairWatch::kDropped);
         if (!rewritten)
-            bytes = WriteToMemory(doc, options, version);
+            bytes = WriteToMemory(doc, options, version, cancel);
         progress.Step(1);
         if (!rewritten) {
             std::string password = IsNewEncryption(options.do_encrypt) ? std::string(options.upwd_utf8)
                                    : options.do_encrypt == PDF_ENCRYPT_KEEP ? doc.Security().OpenPassword()
                                                                              : std::string();
-            bytes = RewritePdf(bytes, password, rewrite);
+            bytes = RewritePdf(bytes, password, rewrite, &cancel);
         }
         CheckFileReadFrom(doc);
+        cancel.Step("saving the document");
         WriteFile(request.path, bytes);
         SpareBuffer::Return(bytes);
     }

@@ -1,5 +1,6 @@
 #include "internal/DrawAhead.h"
 
+#include "internal/DrawCancel.h"
 #include "internal/HostImpl.h"
 #include "internal/PdeObject.h"
 
@@ -41,7 +42,7 @@ bool SameRect(const fz_irect& a, const fz_irect& b)
 // padding) over opaque white, as PageDraw draws it over a white bitmap.
 // Engine code: throws the engine's errors.
 void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix toDevice, fz_irect area,
-                     unsigned char* out)
+                     unsigned char* out, fz_cookie* cookie)
 {
     pdf_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
@@ -59,7 +60,7 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
         const int height = area.y1 - area.y0;
         for (int y = 0; y < height; ++y)
             std::memset(samples + y * stride, 255, rowBytes);
-        DrawPageContents(ctx, page, toDevice, pixmap);
+        DrawPageContents(ctx, page, toDevice, pixmap, cookie);
         for (int y = 0; y < height; ++y)
             std::memcpy(out + static_cast<size_t>(y) * rowBytes, samples + y * stride, rowBytes);
     }
@@ -77,7 +78,8 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
 
 }  // namespace
 
-void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap)
+void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap,
+                      fz_cookie* cookie)
 {
     fz_rect media;
     fz_matrix pageCtm;
@@ -87,7 +89,7 @@ void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice
     fz_device* device = fz_new_draw_device(ctx, fz_identity, pixmap);
     fz_try(ctx)
     {
-        fz_run_page_contents(ctx, &page->super, device, transform, nullptr);
+        fz_run_page_contents(ctx, &page->super, device, transform, cookie);
         fz_close_device(ctx, device);
     }
     fz_always(ctx)
@@ -108,7 +110,13 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
     const fz_irect drawn = area;
     unsigned char* out = pixels.data();
     MuFailure failure;
-    return MuTry(ctx, [&] { DrawPageOnWhite(ctx, pdf, index, matrix, drawn, out); }, failure);
+    if (!abortable)
+        return MuTry(ctx, [&] { DrawPageOnWhite(ctx, pdf, index, matrix, drawn, out, nullptr); }, failure);
+    fz_cookie cookie = {};
+    AbortOnCancel watch(cookie);
+    const bool ok = MuTry(ctx, [&] { DrawPageOnWhite(ctx, pdf, index, matrix, drawn, out, &cookie); }, failure);
+    aborted = cookie.abort != 0;
+    return ok && !aborted;
 }
 
 // Each worker holds a parse of the document and a heap of its own: past
@@ -126,14 +134,17 @@ std::shared_ptr<PageAheadJob> DrawAhead::MakeJob() const
     auto job = std::make_shared<DrawAheadJob>();
     job->toDevice = m_toDevice;
     job->area = m_area;
+    job->abortable = m_abortable;
     return job;
 }
 
 std::shared_ptr<DrawAheadJob> DrawAhead::Next(const DrawRequest& request)
 {
     const bool sameKey = SameMatrix(m_toDevice, request.toDevice) && SameRect(m_area, request.area) &&
-                         m_bitmapWidth == request.bitmapWidth && m_bitmapHeight == request.bitmapHeight;
+                         m_bitmapWidth == request.bitmapWidth && m_bitmapHeight == request.bitmapHeight &&
+                         m_abortable == request.abortable;
     if (!sameKey) {
+        m_abortable = request.abortable;
         m_toDevice = request.toDevice;
         m_area = request.area;
         m_bitmapWidth = request.bitmapWidth;

@@ -20,6 +20,7 @@ const char* BuiltInText(host::ASErrorCode code)
     case host::kErrNotSetUp: return "The host interface is not set up";
     case host::kErrTableMissing: return "A host table is not available";
     case host::kErrGeneral: return "A host error occurred";
+    case host::kErrCancelled: return "The operation was cancelled";
     case host::kErrFileNotFound: return "The file or folder does not exist";
     case host::kErrFileAccess: return "Access to the file or folder is denied";
     case host::kErrFileIsFolder: return "The path names a folder, not a file";

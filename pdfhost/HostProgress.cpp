@@ -14,6 +14,7 @@
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 
@@ -21,7 +22,10 @@ namespace pdfhost {
 
 namespace {
 
-volatile std::sig_atomic_t g_cancelRequested = 0;
+// Read by the drawing's cancel watcher on a thread of its own (see
+// DrawCancel.h) as well: lock-free, so the signal handler may set it.
+std::atomic<int> g_cancelRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt handler sets the request");
 // Set with the request when the progress display's Cancel made it.
 volatile std::sig_atomic_t g_cancelledOnDisplay = 0;
 

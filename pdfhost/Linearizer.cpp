@@ -1,5 +1,6 @@
 #include "internal/Linearizer.h"
 
+#include "internal/CancelAsk.h"
 #include "internal/Errors.h"
 #include "internal/WriterModule.h"
 
@@ -78,23 +79,32 @@ void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode
     return address;
 }
 
-std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how)
+std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how,
+                       CancelAsk* cancel)
 {
     auto rewrite = reinterpret_cast<RewriteEntry>(WriterModuleEntry(kWritersModule, "PdfhostRewrite", host::kErrPDFSave));
     std::string result;
     std::string failure;
-    if (!rewrite(bytes, password, how, result, failure))
+    const bool asks = cancel != nullptr && cancel->Given();
+    if (!rewrite(bytes, password, how, result, failure, asks ? &CancelAsk::AskProc : nullptr, cancel)) {
+        if (asks && cancel->Seen())
+            CancelAsk::RaiseCancelled("saving the document");
         Raise(host::kErrPDFSave, std::string(how.linearize ? "linearizing: " : "optimizing: ") + failure);
+    }
     return result;
 }
 
-void LinearizeGraph(const ObjectGraph& graph, std::string& result)
+void LinearizeGraph(const ObjectGraph& graph, std::string& result, CancelAsk* cancel)
 {
     auto linearize = reinterpret_cast<LinearizeGraphEntry>(
         WriterModuleEntry(kWritersModule, "PdfhostLinearizeGraph", host::kErrPDFSave));
     std::string failure;
-    if (!linearize(graph, result, failure))
+    const bool asks = cancel != nullptr && cancel->Given();
+    if (!linearize(graph, result, failure, asks ? &CancelAsk::AskProc : nullptr, cancel)) {
+        if (asks && cancel->Seen())
+            CancelAsk::RaiseCancelled("saving the document");
         Raise(host::kErrPDFSave, "linearizing: " + failure);
+    }
 }
 
 std::string LinearizePdf(const std::string& bytes, const std::string& password)

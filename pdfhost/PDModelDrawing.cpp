@@ -11,6 +11,7 @@
 // area it goes to is white.
 #include "internal/DocumentStore.h"
 #include "internal/DrawAhead.h"
+#include "internal/DrawCancel.h"
 #include "internal/Errors.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
@@ -163,18 +164,23 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
         request.area = area;
         request.bitmapWidth = surface.width;
         request.bitmapHeight = surface.height;
+        request.abortable = cancel != nullptr;
         DrawAhead& ahead = Area<DrawAhead>();
         std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
         bool drawn = false;
+        bool aborted = false;
         if (job != nullptr) {
             drawn = AreaIsWhite(surface, area) && ahead.Finish(doc, *job);
             if (drawn)
                 CopyToSurface(surface, area, job->pixels.data(), static_cast<ptrdiff_t>(width) * 4);
             else
                 ahead.Drop(*job);
+            aborted = !drawn && job->aborted;
         }
         ahead.CallEnded();
-        if (drawn)
+        // A page drawn ahead that the user's cancel stopped is not drawn
+        // again: the bitmap keeps what it had.
+        if (drawn || aborted)
             return;
     }
 
@@ -206,7 +212,20 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
     }
     pdf_page* pdfPage = mupage.Pdf();
     fz_pixmap* pixmap = target.pixmap;
-    Mu(ctx, "drawing a page", [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap); });
+    if (cancel == nullptr) {
+        Mu(ctx, "drawing a page", [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap); });
+    } else {
+        // A page that takes seconds to draw stops at the user's cancel,
+        // and the bitmap keeps what it had.
+        fz_cookie cookie = {};
+        AbortOnCancel watch(cookie);
+        MuFailure failure;
+        const bool ok = MuTry(ctx, [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap, &cookie); }, failure);
+        if (cookie.abort != 0)
+            return;
+        if (!ok)
+            RaiseMuFailure(host::kErrPDFEngine, "drawing a page", failure);
+    }
     CopyToSurface(surface, area, samples, stride);
 }
 

@@ -51,6 +51,8 @@ void DocSaveWithParams(host::PDDoc handle, host::PDDocSaveParams* params)
     }
     request.monitor = params->monitor;
     request.monitorClient = params->monitorClient;
+    request.cancel = params->cancelProc;
+    request.cancelClient = params->cancelClient;
     SaveDocument(doc, request);
 }
 

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -47,12 +48,30 @@ public:
     CompressionLevel& operator=(const CompressionLevel&) = delete;
 };
 
+// Stops qpdf's writer once `stopped` says so: asked at each step of the
+// writer's progress (every hundredth of the objects, on each pass).
+class StopWhen : public QPDFWriter::ProgressReporter {
+public:
+    explicit StopWhen(std::function<bool()> stopped) : m_stopped(std::move(stopped)) {}
+    void reportProgress(int) override
+    {
+        if (m_stopped())
+            throw std::runtime_error("cancelled");
+    }
+
+private:
+    std::function<bool()> m_stopped;
+};
+
 // Builds qpdf's objects from an object graph: every object is made first
 // (streams empty, the others reserved), so references in any order, cycles
 // included, find their target; then each is filled in.
 class GraphBuilder {
 public:
-    GraphBuilder(QPDF& pdf, const pdfhost::ObjectGraph& graph) : m_pdf(pdf), m_graph(graph) {}
+    GraphBuilder(QPDF& pdf, const pdfhost::ObjectGraph& graph, const std::atomic<bool>& stop)
+        : m_pdf(pdf), m_graph(graph), m_stop(stop)
+    {
+    }
 
     void Build()
     {
@@ -68,6 +87,8 @@ public:
             const pdfhost::ObjectGraph::Object& object = objects[i];
             if (object.value == pdfhost::ObjectGraph::Object::kAbsent)
                 continue;
+            if (i % 1024 == 0 && m_stop.load(std::memory_order_relaxed))
+                throw std::runtime_error("cancelled");
             size_t at = object.value;
             QPDFObjectHandle value = Value(at);
             if (value.isIndirect())
@@ -202,6 +223,7 @@ private:
 
     QPDF& m_pdf;
     const pdfhost::ObjectGraph& m_graph;
+    const std::atomic<bool>& m_stop;
     std::vector<QPDFObjectHandle> m_handles;
     std::unordered_map<int64_t, QPDFObjectHandle> m_integers;
 };
@@ -222,7 +244,7 @@ std::string EmptyFile(const std::string& version)
     return file;
 }
 
-void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& result)
+void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& result, const std::atomic<bool>& stop)
 {
     // About what the file takes, so the output grows in place.
     size_t estimate = graph.text.size() + graph.values.size() * 8 + 4096;
@@ -236,6 +258,8 @@ void WriteLinearized(QPDF& pdf, const pdfhost::ObjectGraph& graph, std::string& 
     writer.setPreserveEncryption(true);
     writer.setCompressStreams(true);
     writer.setLinearization(true);
+    writer.registerProgressReporter(
+        std::make_shared<StopWhen>([&stop] { return stop.load(std::memory_order_relaxed); }));
     writer.write();
 }
 
@@ -261,12 +285,14 @@ std::unique_ptr<Document> NewDocument(const std::string& version)
 // The document of the graph written linearised into `result`, built in
 // `document` when it is ready for the graph's version (else in a new one
 // left there): the caller tears it down once it has its bytes.
-void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::unique_ptr<Document>& document)
+// A `stop` that becomes true stops the work: it throws.
+void LinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::unique_ptr<Document>& document,
+                    const std::atomic<bool>& stop)
 {
     if (document == nullptr || document->version != graph.version)
         document = NewDocument(graph.version);
-    GraphBuilder(*document->pdf, graph).Build();
-    WriteLinearized(*document->pdf, graph, result);
+    GraphBuilder(*document->pdf, graph, stop).Build();
+    WriteLinearized(*document->pdf, graph, result, stop);
 }
 
 // Linearises on a thread of its own: the caller waits for the bytes, and
@@ -290,7 +316,10 @@ public:
         return worker;
     }
 
-    bool Linearize(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
+    // The cancel, when given, is asked every kCancelInterval while the
+    // caller waits: once it answers true the job stops.
+    bool Linearize(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure,
+                   pdfhost::WriterCancel cancel, void* cancelClient)
     {
         Job job{&graph, &result, &failure};
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -301,6 +330,10 @@ public:
                 m_thread = std::thread([this] { Work(); });
             } catch (const std::system_error&) {
                 lock.unlock();
+                if (cancel != nullptr && cancel(cancelClient)) {
+                    failure = "cancelled";
+                    return false;
+                }
                 std::unique_ptr<Document> document;
                 Run(job, document);
                 return job.ok;
@@ -308,7 +341,20 @@ public:
         }
         m_job = &job;
         m_changed.notify_all();
-        Await(lock, [&job] { return job.done.load(); });
+        auto done = [&job] { return job.done.load(); };
+        if (cancel == nullptr) {
+            Await(lock, done);
+            return job.ok;
+        }
+        while (!Await(lock, done, std::chrono::steady_clock::now() + kCancelInterval)) {
+            if (job.stop.load())
+                continue;
+            lock.unlock();
+            const bool cancelled = cancel(cancelClient);
+            lock.lock();
+            if (cancelled)
+                job.stop = true;
+        }
         return job.ok;
     }
 
@@ -327,11 +373,15 @@ public:
     ~Worker() { Finish(); }
 
 private:
+    static constexpr std::chrono::milliseconds kCancelInterval{20};
+
     struct Job {
         const pdfhost::ObjectGraph* graph;
         std::string* result;
         std::string* failure;
         bool ok = false;
+        // Set by the caller when its cancel answers true.
+        std::atomic<bool> stop{false};
         // Set last, once the job is untouched.
         std::atomic<bool> done{false};
     };
@@ -379,7 +429,8 @@ private:
         try {
             std::unique_ptr<Document> document;
             std::string bytes;
-            LinearizeGraph(graph, bytes, document);
+            const std::atomic<bool> never{false};
+            LinearizeGraph(graph, bytes, document, never);
         } catch (const std::exception&) {
             // A save reports what fails.
         }
@@ -387,15 +438,16 @@ private:
     }
 
     // Waits, `lock` held again on return, until `ready` (what the other
-    // thread sets under the lock) holds: first a short while on the
-    // processor, since the other thread's part takes about a millisecond
-    // and waking a thread put to sleep costs a good part of that, then
-    // asleep on the condition.
+    // thread sets under the lock) holds or `until` has come: first a short
+    // while on the processor, since the other thread's part takes about a
+    // millisecond and waking a thread put to sleep costs a good part of
+    // that, then asleep on the condition. Whether `ready` holds.
     template <class Ready>
-    void Await(std::unique_lock<std::mutex>& lock, Ready ready)
+    bool Await(std::unique_lock<std::mutex>& lock, Ready ready,
+               std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max())
     {
         if (ready())
-            return;
+            return true;
         // With one processor, the other thread runs only once this one
         // sleeps.
         static const bool alone = [] {
@@ -403,29 +455,34 @@ private:
             CPU_ZERO(&processors);
             return sched_getaffinity(0, sizeof processors, &processors) == 0 && CPU_COUNT(&processors) < 2;
         }();
-        if (alone) {
-            m_changed.wait(lock, ready);
-            return;
-        }
-        lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
-        for (unsigned spin = 1; !ready(); ++spin) {
-            if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
-                lock.lock();
+        const auto sleep = [&] {
+            if (until == std::chrono::steady_clock::time_point::max()) {
                 m_changed.wait(lock, ready);
-                return;
+                return true;
+            }
+            return m_changed.wait_until(lock, until, ready);
+        };
+        if (alone)
+            return sleep();
+        lock.unlock();
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        for (unsigned spin = 1; !ready(); ++spin) {
+            if (spin % 64 == 0 && std::chrono::steady_clock::now() >= spinUntil) {
+                lock.lock();
+                return sleep();
             }
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
         }
         lock.lock();
+        return true;
     }
 
     static void Run(Job& job, std::unique_ptr<Document>& document)
     {
         try {
-            LinearizeGraph(*job.graph, *job.result, document);
+            LinearizeGraph(*job.graph, *job.result, document, job.stop);
             job.ok = true;
         } catch (const std::exception& error) {
             *job.failure = error.what();
@@ -475,9 +532,10 @@ private:
 
 }  // namespace
 
-WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure)
+WRITER_ENTRY bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure,
+                                      pdfhost::WriterCancel cancel, void* cancelClient)
 {
-    return Worker::Instance().Linearize(graph, result, failure);
+    return Worker::Instance().Linearize(graph, result, failure, cancel, cancelClient);
 }
 
 WRITER_ENTRY void PdfhostWritersFinish()
@@ -486,7 +544,8 @@ WRITER_ENTRY void PdfhostWritersFinish()
 }
 
 WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& password,
-                                 const pdfhost::PdfRewrite& how, std::string& result, std::string& failure)
+                                 const pdfhost::PdfRewrite& how, std::string& result, std::string& failure,
+                                 pdfhost::WriterCancel cancel, void* cancelClient)
 {
     try {
         CompressionLevel level(how.compressionLevel);
@@ -504,6 +563,9 @@ WRITER_ENTRY bool PdfhostRewrite(const std::string& bytes, const std::string& pa
         if (how.objectStreams)
             writer.setObjectStreamMode(qpdf_o_generate);
         writer.setLinearization(how.linearize);
+        if (cancel != nullptr)
+            writer.registerProgressReporter(
+                std::make_shared<StopWhen>([cancel, cancelClient] { return cancel(cancelClient); }));
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         result.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

@@ -1,5 +1,7 @@
 #include "AcrobatDoc.h"
 
+#include "CancelStatus.h"
+
 #include "AcrobatPage.h"
 
 #include <cctype>
@@ -114,7 +116,9 @@ bool CAcrobatDoc::OpenPath(LPCSTR path)
             host::ASFileSys{}, host::Core::AtomFromText("Cstring"), path, host::ASPath{}));
         doc = host::PDModel::DocOpen(hostPath.Get(), host::AcroSupport::DefaultFileSystem(), nullptr, true);
     });
-    // A file the host cannot open is just not opened: the host's reason stays its current error.
+    // A file the host cannot open is just not opened: the host's reason stays its current error. An open the
+    // user cancelled is the user's cancel.
+    TakeHostCancel(opened);
     if (opened.Failed() || host::IsNull(doc))
         return false;
     m_pdDoc = doc;

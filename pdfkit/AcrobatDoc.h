@@ -313,7 +313,10 @@ public:
     // owns the result; the result is whether it holds a document, except
     // that a text file laid out gives true even when it was empty (no
     // document: callers test the page count).
-    bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions);
+    // pReason (when given) receives the reason the converter reported for a
+    // failed conversion (empty when it gave none).
+    bool OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions,
+                            CString* pReason = nullptr);
     // Lays a plain 8-bit text file out as pages of at most 62 lines of at
     // most 80 characters in the page box. False when the file cannot be read,
     // carries a byte-order mark or holds characters Windows-1252 lacks (the
@@ -671,6 +674,12 @@ public:
     // Host save flags used by Save, SaveKeepingVersion and SaveAs; callers
     // may add bits before saving.
     uint16_t m_nSaveFlags = kDefaultSaveFlags;
+    // The cancel procedure the saves above give the host (none by default:
+    // a save runs to its end). With one, a save the user cancels stops,
+    // leaves no file of its own and an existing file as it was, and fails
+    // with the user's cancel (IsCanceledByUser of the current error).
+    host::HostCancelProc m_pSaveCancel = nullptr;
+    void* m_pSaveCancelClient = nullptr;
 
 private:
     bool SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t major, int16_t minor);

@@ -94,8 +94,11 @@ host::ASFixedRect TextPageBox()
 
 }  // namespace
 
-bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions)
+bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CStringArray& skippedExtensions,
+                                     CString* pReason)
 {
+    if (pReason != nullptr)
+        pReason->Empty();
     Close();
     if (path == nullptr || !FileExists(path))
         return false;
@@ -128,6 +131,8 @@ bool CAcrobatDoc::OpenOrConvertToPDF(LPCSTR path, LPCSTR fallbackType, const CSt
     // second one from closing is not kept.
     if (converted.Failed())
         host::RunInFrame([&] { Close(); });
+    if (!HasDocument() && pReason != nullptr)
+        *pReason = request.m_strFailure;
     return HasDocument();
 }
 

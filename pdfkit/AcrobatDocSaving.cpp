@@ -37,16 +37,33 @@ bool CAcrobatDoc::Save(LPCSTR path, bool bFolderSaved)
     if (!HasDocument() || path == nullptr || *path == '\0')
         return false;
     // A failed save leaves its reason as the host's current error for the caller.
+    bool cancelled = false;
     const auto save = [&](bool bEnsureFolder) {
-        return host::RunInFrame([&] {
-                   host::PathHolder hostPath(MakeHostPath(path));
-                   if (bEnsureFolder)
-                       EnsureTargetFolder(hostPath.Get());
-                   host::HostProgressMonitor* monitor = GetProgressMonitor();
-                   host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
-                                          m_pProgressClientData);
-               })
-            .Succeeded();
+        if (cancelled)
+            return false;
+        const host::FrameResult saved = host::RunInFrame([&] {
+            host::PathHolder hostPath(MakeHostPath(path));
+            if (bEnsureFolder)
+                EnsureTargetFolder(hostPath.Get());
+            host::HostProgressMonitor* monitor = GetProgressMonitor();
+            if (m_pSaveCancel == nullptr) {
+                host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
+                                       m_pProgressClientData);
+                return;
+            }
+            host::PDDocSaveParams params;
+            params.size = sizeof params;
+            params.saveFlags = m_nSaveFlags;
+            params.newPath = hostPath.Get();
+            params.fileSys = host::ASFileSys{};
+            params.monitor = monitor;
+            params.monitorClient = m_pProgressClientData;
+            params.cancelProc = m_pSaveCancel;
+            params.cancelClient = m_pSaveCancelClient;
+            host::PDModel::DocSaveWithParams(m_pdDoc, &params);
+        });
+        cancelled = TakeHostCancel(saved);
+        return saved.Succeeded();
     };
     // A folder gone since the last save is made again.
     return (bFolderSaved && save(false)) || save(true);
@@ -77,6 +94,8 @@ bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t maj
         params.fileSys = host::ASFileSys{};
         params.monitor = GetProgressMonitor();
         params.monitorClient = m_pProgressClientData;
+        params.cancelProc = m_pSaveCancel;
+        params.cancelClient = m_pSaveCancelClient;
         if (bDocumentVersion) {
             host::PDModel::DocPDFVersion(m_pdDoc, &params.major, &params.minor);
         } else {
@@ -85,6 +104,7 @@ bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t maj
         }
         host::PDModel::DocSaveWithParams(m_pdDoc, &params);
     });
+    TakeHostCancel(saved);
     return saved.Succeeded();
 }
 

@@ -5,6 +5,7 @@
 #include "AcrobatPage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "FixedGeometry.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const int kPointsPerPixel = 8;
+// A drawing that takes longer may have been stopped by the user's cancel.
+constexpr std::chrono::milliseconds kSlowDraw{50};
 const int kDarkThreshold = 20;
 // The lowest red or green value of a pixel that is not dark.
 const int kLightest = 255 - kDarkThreshold;
@@ -114,7 +117,15 @@ bool CAcrobatPage::GetWhiteRatio(double& ratio)
     // larger row number.
     IntersectClipRect(dc, clipLeft, clipBottom, clipRight, clipTop);
 
-    host::PDModel::PageDraw(m_pdPage, nullptr, dc, nullptr, &matrix, 0, nullptr, nullptr);
+    // A page that takes seconds to draw stops at the user's cancel: its
+    // ratio is not known then. A drawing that took that long is asked
+    // about (a quick one never is: asking may pump the user interface).
+    void* cancelClient = nullptr;
+    const host::HostCancelProc cancel = host::AcroView::AppCancelProc(&cancelClient);
+    const auto drawStart = std::chrono::steady_clock::now();
+    host::PDModel::PageDraw(m_pdPage, nullptr, dc, nullptr, &matrix, 0, cancel, cancelClient);
+    if (cancel != nullptr && std::chrono::steady_clock::now() - drawStart >= kSlowDraw && cancel(cancelClient))
+        return false;
 
     int64_t dark = 0;
     const int lastRow = std::min(clipTop, h - 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AcrobatDoc.h"
+#include "HostText.h"
 #include "host/Host.h"
 
 namespace {
@@ -50,6 +51,19 @@ bool ConverterExtensionsEnumProc(const host::AVConversionHandlerRecord* handler,
     return true;
 }
 
+// The handler's report during a conversion: an error it reports is the
+// request's failure reason (the converter names the file and why, such as
+// an image over the memory budget).
+void RecordConversionReport(int32_t reportType, host::ASErrorCode, host::ASText message, void* client)
+{
+    CConversionRequest* request = static_cast<CConversionRequest*>(client);
+    if (request == nullptr || reportType < 2)
+        return;
+    const char* text = ASTextToHostText(message);
+    if (text != nullptr && *text != '\0')
+        request->m_strFailure = text;
+}
+
 // Runs one conversion of the request's file by the handler, when it is the
 // one asked for; convert gets the file's path and a status record and says
 // whether the request is done. A conversion that raised is not done; the walk
@@ -66,6 +80,10 @@ bool RunConversion(const host::AVConversionHandlerRecord* handler, void* client,
             return;
         host::AVConversionStatus status;
         status.size = sizeof status;
+        status.report = reinterpret_cast<host::AVConversionReportProc>(host::Core::WrapCallback(
+            reinterpret_cast<host::HostProc>(&RecordConversionReport), host::GetExtensionId()));
+        status.reportClient = request;
+        request->m_strFailure.Empty();
         request->m_bDone = convert(*request, path.Get(), status);
     });
     if (converted.Failed())

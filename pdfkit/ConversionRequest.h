@@ -24,6 +24,9 @@ public:
     CString m_strConverterName;
     // Set by the walk: a handler converted successfully.
     bool m_bDone = false;
+    // Set by the walk: the reason the handler reported for a failed
+    // conversion (the last error it reported), empty when it gave none.
+    CString m_strFailure;
 };
 
 // Host callbacks (client data: a CConversionRequest); true to go on with the

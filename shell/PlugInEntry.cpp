@@ -1,5 +1,7 @@
 #include "PlugInEntry.h"
 
+#include "CancelStatus.h"
+
 #include "PluginProcs.h"
 
 #include "host/Host.h"
@@ -73,6 +75,8 @@ bool SetupHostInterfaces(uint32_t handshakeVersion, host::PlugInSetupData* data)
     if (handshakeVersion != host::kHandshakeVersion || data == nullptr || data->version != host::kHandshakeVersion)
         return false;
     host::ForgetTables();
+    // The cancel's code was registered with an earlier host.
+    ForgetCanceledByUser();
     host::SetExtensionId(data->extension);
     host::RecordTable(host::TableId::Core, data->core, 0x20000);
     host::SetFrameRestoreProc(&RestoreExceptionFrame);

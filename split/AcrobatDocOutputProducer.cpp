@@ -355,6 +355,9 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     CString saved = group.m_strFilename;
     CString failure;
     output.m_pNewFileStaging = m_pOutputStaging;
+    // A large output takes seconds to write: the user's cancel stops it.
+    output.m_pSaveCancel = host::AcroView::AppCancelProc(&output.m_pSaveCancelClient);
+    const unsigned cancelsBefore = CancelsRaised();
     bool bWritten = m_strOutputFolderSaved == folder ||
                     EnsureRealFoldersBelow(settings.m_FilenameSettings.m_strOutPutFolder, folder, failure);
     if (bWritten && options.m_bPreserveFileVersion) {
@@ -366,6 +369,9 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         bWritten = output.SaveToNewFile(saved, bReplace, &failure);
     }
     m_strOutputFolderSaved = bWritten ? folder : CString();
+    // A save the user cancelled left nothing: the production ends cancelled.
+    if (!bWritten && CancelsRaised() != cancelsBefore)
+        RaiseCanceledByUser();
     if (!bWritten) {
         CString fallback;
         fallback.Format("The output document cannot be saved as %s.", group.m_strFilename.GetString());

@@ -114,7 +114,9 @@ public:
     // Walks the page tree with a visited set and mends what the engine
     // relies on: /Count of every node set to the pages really below it,
     // kids that are not dictionaries or were met before (loops, shared
-    // nodes) taken out. True when something was mended.
+    // nodes) taken out. True when something was mended. Raises
+    // kErrCancelled when the user's cancel comes during the walk of a large
+    // tree.
     bool MendPageTree();
     // The pages the mend left out because the engine could not read them
     // (each its 1-based place among the pages of the file, these included,

@@ -5,12 +5,14 @@
 // it. An object the engine cannot load raises kErrPDFEngine.
 #pragma once
 
+#include "internal/CancelAsk.h"
 #include "internal/Document.h"
 #include "internal/ObjectGraph.h"
 
 namespace pdfhost {
 
-// version: the header's version x10.
-ObjectGraph DescribeDocument(Document& doc, int version);
+// version: the header's version x10. A cancel is asked every so many
+// objects (kErrCancelled when it answers true).
+ObjectGraph DescribeDocument(Document& doc, int version, CancelAsk* cancel = nullptr);
 
 }  // namespace pdfhost

@@ -25,6 +25,7 @@
 
 #include "internal/PageAhead.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,9 +34,11 @@ namespace pdfhost {
 
 // Draws the page's content (annotations not) into the pixmap, page space
 // taken to the pixmap's pixels by toDevice: the one way PageDraw and the
-// workers draw, so both give the same pixels. Engine code: throws the
+// workers draw, so both give the same pixels. The engine stops drawing
+// once the cookie (when given) is aborted. Engine code: throws the
 // engine's errors.
-void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap);
+void DrawPageContents(fz_context* ctx, pdf_page* page, const fz_matrix& toDevice, fz_pixmap* pixmap,
+                      fz_cookie* cookie = nullptr);
 
 // What one PageDraw call draws.
 struct DrawRequest {
@@ -45,6 +48,9 @@ struct DrawRequest {
     fz_irect area = fz_empty_irect;    // the pixels drawn
     int bitmapWidth = 0;
     int bitmapHeight = 0;
+    // The call was given a cancel procedure: its pages drawn ahead stop at
+    // the user's cancel (AbortOnCancel).
+    bool abortable = false;
 };
 
 // One page to draw: the fields are set before the job is handed out.
@@ -54,6 +60,10 @@ struct DrawAheadJob : PageAheadJob {
     // The area's pixels, blue, green, red and alpha, rows from the top, no
     // padding: written by Run, read once the job is done.
     std::vector<unsigned char> pixels;
+    // Drawn with a cookie that the user's cancel aborts; an aborted
+    // drawing is no result, and says so.
+    bool abortable = false;
+    std::atomic<bool> aborted{false};
 
     bool Run(fz_context* ctx, pdf_document* pdf) override;
 };
@@ -80,6 +90,7 @@ private:
     fz_irect m_area = fz_empty_irect;
     int m_bitmapWidth = 0;
     int m_bitmapHeight = 0;
+    bool m_abortable = false;
 };
 
 }  // namespace pdfhost

@@ -10,6 +10,7 @@
 
 namespace pdfhost {
 
+class CancelAsk;
 struct ObjectGraph;
 
 struct PdfRewrite {
@@ -22,16 +23,19 @@ struct PdfRewrite {
     bool dropMetadata = false;
 };
 
-// The rewritten bytes; raises kErrPDFSave with qpdf's message on failure.
-std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how);
+// The rewritten bytes; raises kErrPDFSave with qpdf's message on failure,
+// kErrCancelled once the cancel (when given) answers true.
+std::string RewritePdf(const std::string& bytes, const std::string& password, const PdfRewrite& how,
+                       CancelAsk* cancel = nullptr);
 
 // The linearised bytes (RewritePdf with linearize only).
 std::string LinearizePdf(const std::string& bytes, const std::string& password);
 
 // The document of the graph (see ObjectGraph.h) written linearised and
 // unencrypted into `result` (replacing what it held, in its memory when
-// large enough); raises kErrPDFSave with qpdf's message on failure.
-void LinearizeGraph(const ObjectGraph& graph, std::string& result);
+// large enough); raises kErrPDFSave with qpdf's message on failure,
+// kErrCancelled once the cancel (when given) answers true.
+void LinearizeGraph(const ObjectGraph& graph, std::string& result, CancelAsk* cancel = nullptr);
 
 // Starts loading the linearizer on a thread of its own, once a process, when
 // a linearised save is likely soon (a linearised document is opened).

@@ -14,16 +14,22 @@
 
 namespace pdfhost {
 
+// A cancel procedure the entries ask as they go (null: none): once it
+// answers true the work stops and the entry fails.
+using WriterCancel = bool (*)(void* client);
+
 // Rewrites the PDF bytes as `how` says (see Linearizer.h), opened with the
 // password and keeping their encryption; false with qpdf's message in
-// `failure`.
+// `failure`. The cancel is asked on the caller's thread.
 using RewriteEntry = bool (*)(const std::string& bytes, const std::string& password, const PdfRewrite& how,
-                              std::string& result, std::string& failure);
+                              std::string& result, std::string& failure, WriterCancel cancel, void* cancelClient);
 // Writes the graph's document linearised and unencrypted into `result` (its
 // memory reused), streams without a filter compressed (the graph's
 // describer compresses them first: qpdf would compress them on both of its
-// passes); false with qpdf's message in `failure`.
-using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure);
+// passes); false with qpdf's message in `failure`. The cancel is asked on
+// the caller's thread while it waits for the linearizer's.
+using LinearizeGraphEntry = bool (*)(const ObjectGraph& graph, std::string& result, std::string& failure,
+                                     WriterCancel cancel, void* cancelClient);
 // Waits for the linearizer's work in the background to end.
 using FinishEntry = void (*)();
 // Writes the 8-bit RGB rows as one LZW-compressed TIFF image at the
@@ -44,8 +50,10 @@ void* WriterModuleEntry(const char* module, const char* entry, host::ASErrorCode
 #define WRITER_ENTRY extern "C" __attribute__((visibility("default")))
 
 extern "C" bool PdfhostRewrite(const std::string& bytes, const std::string& password, const pdfhost::PdfRewrite& how,
-                               std::string& result, std::string& failure);
-extern "C" bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure);
+                               std::string& result, std::string& failure, pdfhost::WriterCancel cancel,
+                               void* cancelClient);
+extern "C" bool PdfhostLinearizeGraph(const pdfhost::ObjectGraph& graph, std::string& result, std::string& failure,
+                                      pdfhost::WriterCancel cancel, void* cancelClient);
 extern "C" void PdfhostWritersFinish();
 extern "C" bool PdfhostWriteTiff(const char* path, const unsigned char* samples, int width, int height,
                                  std::ptrdiff_t stride, int resolution);

@@ -226,6 +226,30 @@ TEST_F(ExtractBatchTest, UnusableAttachmentsGetPlaceholders)
     EXPECT_TRUE(Contains(report, "security or format restrictions: 1</strong>")) << report;
 }
 
+// An image attachment whose pixels would take more than the conversion's
+// memory budget is refused from its header: the run's error and the report
+// say why, not only that it was not converted.
+TEST_F(ExtractBatchTest, AnImageOverTheMemoryBudgetIsNamedWithTheBudgetReason)
+{
+    testsupport::PdfFactory(1).Write(m_dir.File("src.pdf"));
+    // A 12,000 x 12,000 RGB PNG header (its data is never read).
+    const std::string png = m_dir.File("huge.png");
+    testsupport::RunCommand(testsupport::Python() + " -c " +
+                            ShellQuote("import struct,zlib,sys\n"
+                                       "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
+                                       "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',12000,12000,8,2,0,0,0))+chunk(b'IDAT',zlib.compress(b'\\0'*31))+chunk(b'IEND',b''))") +
+                            " " + ShellQuote(png));
+    ASSERT_TRUE(testsupport::FileExists(png));
+    const std::string input = Attach(m_dir.File("src.pdf"), {{png, ""}}, "in.pdf");
+    ASSERT_EQ(Extract(input), 1) << m_transcript;
+    const std::string why = "the image is 12000 x 12000 pixels, which take 550 MB decoded, more than the 256 MB a "
+                            "converted image may take";
+    EXPECT_TRUE(Contains(m_transcript, "first: huge.png: not in the combined document: it cannot be converted to PDF (" +
+                                           Out() + "huge.png: " + why + "); a placeholder stands in for it"))
+        << m_transcript;
+    EXPECT_TRUE(Contains(Report(), "more than the 256 MB a converted image may take")) << Report();
+}
+
 // Cancel on the progress display, early and late among the attachments: no
 // combined document, a report that is still closed, and every file the run
 // wrote up to the cancel is listed (its row in the report's companion, a PDF

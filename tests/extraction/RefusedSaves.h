@@ -1,5 +1,5 @@
 // Saves the host refuses as on a full disk: while one lives, every document
-// save whose path holds the text raises; the others are made as the host
+// save (DocSave, DocSaveWithParams) whose path holds the text raises; the others are made as the host
 // makes them. CActionBeforeSaves runs an action before each save whose path
 // holds the text instead (to change the disk while a run goes on).
 #pragma once
@@ -20,11 +20,15 @@ public:
         Text() = text;
         Original() = reinterpret_cast<SaveProc>(
             host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSave)::kSelector]);
+        OriginalWithParams() = reinterpret_cast<SaveWithParamsProc>(
+            host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSaveWithParams)::kSelector]);
         m_model.Set(host::PDModel::DocSave, &Save);
+        m_model.Set(host::PDModel::DocSaveWithParams, &SaveWithParams);
     }
 
 private:
     using SaveProc = decltype(host::PDModel::DocSave)::Proc;
+    using SaveWithParamsProc = decltype(host::PDModel::DocSaveWithParams)::Proc;
 
     static std::string& Text()
     {
@@ -36,15 +40,31 @@ private:
         static SaveProc original = nullptr;
         return original;
     }
-    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
-                     host::HostProgressMonitor* monitor, void* client)
+    static SaveWithParamsProc& OriginalWithParams()
+    {
+        static SaveWithParamsProc original = nullptr;
+        return original;
+    }
+    static void RefuseWatched(host::ASPath path, host::ASFileSys fileSys)
     {
         char* shown = host::AcroSupport::PathDisplayText(fileSys, path);
         const bool refused = shown != nullptr && std::string(shown).find(Text()) != std::string::npos;
         host::AcroSupport::MemFree(shown);
         if (refused)
             host::Core::RaiseError(host::kErrDiskFull);
+    }
+    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
+                     host::HostProgressMonitor* monitor, void* client)
+    {
+        RefuseWatched(path, fileSys);
         Original()(doc, flags, path, fileSys, monitor, client);
+    }
+    // Saves given a cancel procedure come this way.
+    static void SaveWithParams(host::PDDoc doc, host::PDDocSaveParams* params)
+    {
+        if (params != nullptr)
+            RefuseWatched(params->newPath, params->fileSys);
+        OriginalWithParams()(doc, params);
     }
 
     foundationtest::HostTableOverride m_model;
@@ -58,12 +78,16 @@ public:
         Action() = std::move(action);
         Original() = reinterpret_cast<SaveProc>(
             host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSave)::kSelector]);
+        OriginalWithParams() = reinterpret_cast<SaveWithParamsProc>(
+            host::ImportedTable(host::TableId::PDModel)->procs[decltype(host::PDModel::DocSaveWithParams)::kSelector]);
         m_model.Set(host::PDModel::DocSave, &Save);
+        m_model.Set(host::PDModel::DocSaveWithParams, &SaveWithParams);
     }
     ~CActionBeforeSaves() { Action() = nullptr; }
 
 private:
     using SaveProc = decltype(host::PDModel::DocSave)::Proc;
+    using SaveWithParamsProc = decltype(host::PDModel::DocSaveWithParams)::Proc;
 
     static std::string& Text()
     {
@@ -80,15 +104,31 @@ private:
         static SaveProc original = nullptr;
         return original;
     }
-    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
-                     host::HostProgressMonitor* monitor, void* client)
+    static SaveWithParamsProc& OriginalWithParams()
+    {
+        static SaveWithParamsProc original = nullptr;
+        return original;
+    }
+    static void ActOnWatched(host::ASPath path, host::ASFileSys fileSys)
     {
         char* shown = host::AcroSupport::PathDisplayText(fileSys, path);
         const bool watched = shown != nullptr && std::string(shown).find(Text()) != std::string::npos;
         host::AcroSupport::MemFree(shown);
         if (watched && Action())
             Action()();
+    }
+    static void Save(host::PDDoc doc, uint16_t flags, host::ASPath path, host::ASFileSys fileSys,
+                     host::HostProgressMonitor* monitor, void* client)
+    {
+        ActOnWatched(path, fileSys);
         Original()(doc, flags, path, fileSys, monitor, client);
+    }
+    // Saves given a cancel procedure come this way.
+    static void SaveWithParams(host::PDDoc doc, host::PDDocSaveParams* params)
+    {
+        if (params != nullptr)
+            ActOnWatched(params->newPath, params->fileSys);
+        OriginalWithParams()(doc, params);
     }
 
     foundationtest::HostTableOverride m_model;

@@ -373,6 +373,50 @@ TEST_F(DocumentUpdateTest, TheHostsCancelStopsTheRunWithoutAMonitor)
     EXPECT_EQ(testsupport::ReadFile(dest), before);
 }
 
+// The host's progress monitor for documents while a test stands in for it:
+// an operation begun on it (the document's save) requests the user's
+// cancel.
+void RequestCancelOnBegin(void*)
+{
+    pdfhost::RequestCancel();
+}
+
+host::HostProgressMonitor* CancellingDocProgressMonitor(void** client)
+{
+    static host::HostProgressMonitor monitor = [] {
+        host::HostProgressMonitor made;
+        made.size = sizeof made;
+        made.beginOperation = &RequestCancelOnBegin;
+        return made;
+    }();
+    if (client != nullptr)
+        *client = nullptr;
+    return &monitor;
+}
+
+TEST_F(DocumentUpdateTest, ACancelDuringTheSaveStopsTheRunAndKeepsTheDocument)
+{
+    // A document of pages of running text: its save takes long enough to
+    // ask for the cancel.
+    const std::string dest = m_dir.File("dest.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {dest, "--pages", "3000", "--body-lines", "45"},
+                                 &status);
+    ASSERT_EQ(status, 0);
+    const std::string source = Named("source.pdf", "S", 1);
+    const std::string before = testsupport::ReadFile(dest);
+    CDocumentUpdateJob job;
+    job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, source, "1", 1));
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::DocProgressMonitor, &CancellingDocProgressMonitor);
+    pdfhost::ClearCancel();
+    const Texts errors = Run(job);
+    pdfhost::ClearCancel();
+    EXPECT_EQ(errors, Texts{"Processing has been canceled by the user."});
+    EXPECT_EQ(job.m_nNumUpdatedDocuments, 0);
+    EXPECT_TRUE(testsupport::ReadFile(dest) == before) << "the document was replaced";
+}
+
 TEST_F(DocumentUpdateTest, TheMonitorCountsTheDocumentsUpdated)
 {
     // Three instructions on two documents, one of them named two ways: the

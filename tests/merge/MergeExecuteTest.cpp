@@ -10,6 +10,7 @@
 
 #include "host/AcroView.h"
 #include "host/PDModel.h"
+#include "pdfhost/Cancel.h"
 #include "win32/Transcript.h"
 #include "win32/UiDriver.h"
 
@@ -158,6 +159,47 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
     job.m_bOpenInViewer = false;
     ASSERT_TRUE(job.Execute(false));
     EXPECT_EQ(job.m_nNumMergedPages, 3);
+}
+
+// A monitor that requests the user's cancel when a save begins (the host's
+// save reports two steps; the merge of one input reports one).
+host::HostProgressMonitor CancellingAtTheSaveMonitor()
+{
+    host::HostProgressMonitor monitor{sizeof(host::HostProgressMonitor)};
+    monitor.setDuration = [](int32_t duration, void*) {
+        if (duration == 2)
+            pdfhost::RequestCancel();
+    };
+    return monitor;
+}
+
+// A cancel during the save of the result ends the merge cancelled: nothing
+// is written, and a file at the output's path stays as it was.
+TEST_F(MergeExecuteTest, ACancelDuringTheSaveEndsTheMergeCancelledAndWritesNothing)
+{
+    // Pages of running text: the save takes long enough to ask for the cancel.
+    const std::string input = m_dir.File("in.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {input, "--pages", "3000", "--body-lines", "45"},
+                                 &status);
+    ASSERT_EQ(status, 0);
+    const std::string output = m_dir.File("out/merged.pdf");
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("out")));
+    testsupport::WriteFile(output, "previous content");
+    MergeCommand job;
+    job.AddInputDocument(Input(input));
+    job.m_bSaveToFile = true;
+    job.m_bOpenInViewer = false;
+    job.m_strOutputFilePath = output.c_str();
+    host::HostProgressMonitor monitor = CancellingAtTheSaveMonitor();
+    job.SetProgressMonitor(&monitor, nullptr);
+    pdfhost::ClearCancel();
+    const bool merged = job.Execute(false);
+    pdfhost::ClearCancel();
+    EXPECT_FALSE(merged);
+    EXPECT_TRUE(job.m_bCancelled);
+    EXPECT_TRUE(testsupport::ReadFile(output) == "previous content") << "the old file was replaced";
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("out")), (std::vector<std::string>{"merged.pdf"}));
 }
 
 // Properties left empty leave the document's own information; the others

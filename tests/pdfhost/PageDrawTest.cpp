@@ -1,6 +1,7 @@
 #include "PdeTestBase.h"
 #include "ScopedEnv.h"
 
+#include "pdfhost/Cancel.h"
 #include "pdfhost/PageAhead.h"
 #include "win32/Gdi.h"
 
@@ -152,6 +153,62 @@ protected:
         return 1.0 - static_cast<double>(dark) / (w * h);
     }
 };
+
+// Two quick pages, then two that take seconds to draw (a form of a
+// thousand fills, drawn five hundred times).
+SmallPdf QuickThenSlowPages()
+{
+    std::string fills;
+    for (int i = 0; i < 1000; ++i)
+        fills += std::to_string(i % 2) + " g " + std::to_string(i % 50) + " " + std::to_string(i % 70) +
+                 " 500 700 re f\n";
+    SmallPdf pdf;
+    const int form = pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792]", fills);
+    std::string slow;
+    for (int i = 0; i < 500; ++i)
+        slow += "q /F Do Q\n";
+    for (int i = 0; i < 4; ++i)
+        pdf.AddPage(i < 2 ? "0 g 40 100 500 30 re f" : slow, "<< /XObject << /F " + SmallPdf::Ref(form) + " >> >>");
+    return pdf;
+}
+
+// A page that takes seconds to draw stops at the user's cancel when the
+// call gives a cancel procedure: drawn on the host's thread, and drawn
+// ahead on the workers for calls going through the pages in order.
+TEST_F(PageDrawTest, TheUserCancelStopsASlowPageOnTheHostAndOnTheWorkers)
+{
+    const std::string path = m_dir.File("slow.pdf");
+    QuickThenSlowPages().Write(path);
+    void* client = nullptr;
+    const host::HostCancelProc cancel = host::AcroView::AppCancelProc(&client);
+    ASSERT_NE(cancel, nullptr);
+    for (const char* workers : {"0", "2"}) {
+        SCOPED_TRACE(std::string("workers: ") + workers);
+        ScopedEnv threads("MORVANTIS_DRAW_THREADS", std::string(workers));
+        pdfhost::ClearCancel();
+        host::PDDoc doc = Open(path);
+        auto draw = [&](int index) {
+            host::PDPage page = PD::DocAcquirePage(doc, index);
+            Canvas canvas(77, 99);
+            host::ASFixedMatrix m = Matrix(0.125, 0, 0, -0.125, 0, 99);
+            PD::PageDraw(page, nullptr, canvas.Dc(), nullptr, &m, 0, cancel, client);
+            PD::PageRelease(page);
+        };
+        draw(0);
+        draw(1);
+        std::thread interrupt([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            pdfhost::RequestCancel();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        draw(2);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        interrupt.join();
+        EXPECT_LT(seconds, 1.5);
+        PD::DocClose(doc);
+        pdfhost::ClearCancel();
+    }
+}
 
 TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
 {

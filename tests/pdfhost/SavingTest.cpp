@@ -506,6 +506,83 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureSaveTest,
                              return name;
                          });
 
+// A cancel procedure that answers true from its `at`-th question on.
+struct CancelAtQuestion {
+    int at = 0;
+    int asked = 0;
+    static bool Proc(void* client)
+    {
+        auto* self = static_cast<CancelAtQuestion*>(client);
+        return ++self->asked >= self->at;
+    }
+};
+
+class SaveCancelTest : public PdfDocTestBase {
+protected:
+    // Saves the document to the path with the flags, asking the cancel.
+    static void SaveAsking(host::PDDoc doc, const std::string& path, uint16_t flags, CancelAtQuestion& cancel)
+    {
+        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
+                                                                host::ASPath{});
+        host::PDDocSaveParams params;
+        params.size = sizeof params;
+        params.saveFlags = flags;
+        params.newPath = hostPath;
+        params.cancelProc = &CancelAtQuestion::Proc;
+        params.cancelClient = &cancel;
+        try {
+            PD::DocSaveWithParams(doc, &params);
+        } catch (...) {
+            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+            throw;
+        }
+        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+    }
+};
+
+// A save asks its cancel procedure as it goes (every so often while it
+// writes the file, describes the objects for the linearizer and waits for
+// it): the first true answer stops it with kErrCancelled, an existing file
+// at the path stays as it was and nothing else is left in the folder. A
+// procedure that never answers true leaves the save to its end.
+TEST_F(SaveCancelTest, ACancelledSaveLeavesTheExistingFileAndNoOtherFile)
+{
+    const std::string source = m_dir.File("source.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {source, "--pages", "3000", "--body-lines", "45"},
+                                 &status);
+    ASSERT_EQ(status, 0);
+    host::PDDoc doc = Open(source);
+    const std::string folder = m_dir.File("out");
+    std::filesystem::create_directory(folder);
+    const std::string out = folder + "/saved.pdf";
+    const uint16_t plain = host::kSaveFull | host::kSaveCollectGarbage;
+    const uint16_t linearized = plain | host::kSaveLinearized;
+    for (const uint16_t flags : {plain, linearized}) {
+        SCOPED_TRACE(flags == plain ? "plain" : "linearised");
+        testsupport::WriteFile(out, "%PDF-1.4 previous content\n");
+        // The third question comes while the work is under way.
+        CancelAtQuestion cancel;
+        cancel.at = 3;
+        try {
+            SaveAsking(doc, out, flags, cancel);
+            ADD_FAILURE() << "saved after a cancel (asked " << cancel.asked << " times)";
+        } catch (const host::HostError& error) {
+            EXPECT_EQ(error.Code(), host::kErrCancelled) << error.what();
+        }
+        EXPECT_EQ(cancel.asked, 3);
+        EXPECT_TRUE(testsupport::ReadFile(out) == "%PDF-1.4 previous content\n") << "the old file was replaced";
+        EXPECT_EQ(testsupport::RunCommand("ls -A " + testsupport::ShellQuote(folder)), "saved.pdf\n");
+
+        CancelAtQuestion never;
+        never.at = 1 << 30;
+        SaveAsking(doc, out, flags, never);
+        EXPECT_GE(never.asked, 3);
+        EXPECT_EQ(QpdfPageCount(out), 3000);
+    }
+    PD::DocClose(doc);
+}
+
 TEST_F(SavingTest, MendedPageTreeIsSaved)
 {
     MORVANTIS_REQUIRE_FIXTURE(path, "portfolios/pdfium__unsupported_feature.pdf");

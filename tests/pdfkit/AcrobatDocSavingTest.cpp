@@ -1,7 +1,10 @@
 #include "AcrobatDoc.h"
 
+#include "CancelStatus.h"
 #include "HostTableOverride.h"
 #include "PdfKitTestBase.h"
+#include "host/Host.h"
+#include "pdfhost/Cancel.h"
 
 #include <filesystem>
 
@@ -96,6 +99,49 @@ TEST_F(AcrobatDocSavingTest, SavingOverAnExistingFileReplacesItOnlyWhenWritten)
     EXPECT_EQ(testsupport::PdfPageNumbers(target), (std::vector<int>{1, 2}));
     // Nothing is left beside the target.
     EXPECT_EQ(FilesIn(m_dir.Path()), 2u);
+}
+
+// A save given the host's cancel procedure that the user cancels, and an
+// open the cancel comes during, fail with the user's cancel (counted as a
+// cancel the plug-in raised); the save leaves the existing file and its
+// private folder nothing behind. Without the procedure the save runs.
+TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
+{
+    // Pages of running text: the save takes long enough to ask.
+    const std::string large = m_dir.File("large.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {large, "--pages", "3000", "--body-lines", "45"},
+                                 &status);
+    ASSERT_EQ(status, 0);
+    CAcrobatDoc doc;
+    ASSERT_TRUE(doc.Open(large.c_str()));
+    const std::string folder = m_dir.File("out");
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "/saved.pdf";
+    testsupport::WriteFile(target, "%PDF-1.4 previous content\n");
+    doc.m_pSaveCancel = host::AcroView::AppCancelProc(&doc.m_pSaveCancelClient);
+    ASSERT_NE(doc.m_pSaveCancel, nullptr);
+
+    pdfhost::RequestCancel();
+    unsigned cancels = CancelsRaised();
+    CString saved = target.c_str();
+    CString reason;
+    EXPECT_FALSE(doc.SaveToNewFile(saved, true, &reason));
+    EXPECT_TRUE(IsCanceledByUser(host::Core::CurrentErrorCode())) << reason.GetString();
+    EXPECT_EQ(CancelsRaised(), cancels + 1);
+    EXPECT_TRUE(testsupport::ReadFile(target) == "%PDF-1.4 previous content\n") << "the old file was replaced";
+    EXPECT_EQ(FilesIn(folder), 1u);
+
+    cancels = CancelsRaised();
+    CAcrobatDoc opened;
+    EXPECT_FALSE(opened.Open(large.c_str()));
+    EXPECT_TRUE(IsCanceledByUser(host::Core::CurrentErrorCode()));
+    EXPECT_EQ(CancelsRaised(), cancels + 1);
+    pdfhost::ClearCancel();
+
+    doc.m_pSaveCancel = nullptr;
+    EXPECT_TRUE(doc.SaveToNewFile(saved, true, &reason)) << reason.GetString();
+    EXPECT_EQ(testsupport::PdfPageCount(target), 3000);
 }
 
 TEST_F(AcrobatDocSavingTest, SaveOverTheDocumentsOwnFile)

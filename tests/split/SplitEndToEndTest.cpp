@@ -4,7 +4,9 @@
 
 #include "pdfhost/Cancel.h"
 
+#include "HostTableOverride.h"
 #include "HostText.h"
+#include "host/Host.h"
 
 #include <algorithm>
 
@@ -331,6 +333,56 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
     ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 2);
     EXPECT_EQ(PdfPageCount(OutDir() + "part1.pdf"), 6);
     EXPECT_TRUE(m_opened.empty()) << "no batch file runs after a cancel";
+}
+
+// The host's progress monitor for documents while a test stands in for it:
+// the first operation begun on it (an output's save) requests the user's
+// cancel.
+void RequestCancelOnBegin(void*)
+{
+    pdfhost::RequestCancel();
+}
+
+host::HostProgressMonitor* CancellingDocProgressMonitor(void** client)
+{
+    static host::HostProgressMonitor monitor = [] {
+        host::HostProgressMonitor made;
+        made.size = sizeof made;
+        made.beginOperation = &RequestCancelOnBegin;
+        return made;
+    }();
+    if (client != nullptr)
+        *client = nullptr;
+    return &monitor;
+}
+
+TEST_F(SplitEndToEndTest, ACancelDuringAnOutputsSaveEndsTheSplitCancelledAndKeepsTheOldFile)
+{
+    // One output of pages of running text: its save takes long enough to
+    // ask for the cancel.
+    const std::string input = m_dir.File("sample.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {input, "--pages", "3000", "--body-lines", "45"},
+                                 &status);
+    ASSERT_EQ(status, 0);
+    testsupport::WriteFile(OutDir() + "part.pdf", "previous content");
+    CSplitCommand command = CommandFromCabinet(
+        CommandJson(0, "\"EqualPagesNumber\": 3000", Naming("part", "\"OverwriteExistingFiles\": true")));
+    CAcrobatDoc document(input.c_str());
+    host::HostProgressMonitor quiet;
+    quiet.size = sizeof quiet;
+    document.SetProgressMonitor(&quiet, nullptr);
+    foundationtest::HostTableOverride view(host::TableId::AcroView);
+    view.Set(host::AcroView::DocProgressMonitor, &CancellingDocProgressMonitor);
+    pdfhost::ClearCancel();
+    const bool result = command.Run(document);
+    pdfhost::ClearCancel();
+    EXPECT_FALSE(result);
+    CString text;
+    GetHostErrorText(text);
+    EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+    EXPECT_EQ(FileNames(OutDir()), (std::vector<std::string>{"part.pdf"}));
+    EXPECT_TRUE(testsupport::ReadFile(OutDir() + "part.pdf") == "previous content") << "the old file was replaced";
 }
 
 // The highest progress value the walk and the outputs reported; the host's

@@ -41,6 +41,10 @@ inline constexpr ASErrorCode kErrAtomTableFull = MakeErrorCode(kErrorSeverity, k
 inline constexpr ASErrorCode kErrNotSetUp = MakeErrorCode(kErrorSeverity, kGeneralErrors, 7);
 inline constexpr ASErrorCode kErrTableMissing = MakeErrorCode(kErrorSeverity, kGeneralErrors, 8);
 inline constexpr ASErrorCode kErrGeneral = MakeErrorCode(kErrorSeverity, kGeneralErrors, 9);
+// The operation stopped because the user asked to cancel: its cancel
+// procedure answered true (a save given one), or the user's cancel came
+// while the host opened a document. Nothing of the operation is kept.
+inline constexpr ASErrorCode kErrCancelled = MakeErrorCode(kErrorSeverity, kGeneralErrors, 10);
 
 inline constexpr ASErrorCode kErrFileNotFound = MakeErrorCode(kErrorSeverity, kFileErrors, 1);
 inline constexpr ASErrorCode kErrFileAccess = MakeErrorCode(kErrorSeverity, kFileErrors, 2);

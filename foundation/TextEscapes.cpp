@@ -85,22 +85,39 @@ CString EscapeHTMLAttributeText(LPCSTR text)
 
 CString EscapeURLText(LPCSTR text)
 {
-    std::string source(text != nullptr ? text : "");
-    CString escaped;
-    for (std::size_t i = 0; i < source.size();) {
-        std::size_t length = Utf8CharLength(source.data(), source.size(), i);
-        std::string character = source.substr(i, length);
-        char ch = source[i];
-        if ((length == 1 && (IsAsciiAlphanumeric(ch) || std::strchr(",+;/?:@=#&._$*'()", ch) != nullptr)) ||
-            character == kLeftDoubleQuote || character == kRightDoubleQuote) {
-            escaped += CString(character);
+    static const char kHexDigits[] = "0123456789abcdef";
+    const auto appendEscape = [](std::string& out, unsigned char byte) {
+        out += '%';
+        if (byte >= 0x10)
+            out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    };
+    const char* source = text != nullptr ? text : "";
+    const std::size_t size = std::strlen(source);
+    std::string escaped;
+    escaped.reserve(size + size / 8 + 8);
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        // An ASCII byte is a character of its own.
+        if (byte < 0x80) {
+            if (IsAsciiAlphanumeric(static_cast<char>(byte)) || std::strchr(",+;/?:@=#&._$*'()", byte) != nullptr)
+                escaped += static_cast<char>(byte);
+            else
+                appendEscape(escaped, byte);
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8CharLength(source, size, i);
+        if (length == 3 && (std::strncmp(source + i, kLeftDoubleQuote, 3) == 0 ||
+                            std::strncmp(source + i, kRightDoubleQuote, 3) == 0)) {
+            escaped.append(source + i, 3);
         } else {
-            for (unsigned char byte : character)
-                escaped.AppendFormat("%%%x", static_cast<unsigned>(byte));
+            for (std::size_t k = i; k < i + length; ++k)
+                appendEscape(escaped, static_cast<unsigned char>(source[k]));
         }
         i += length;
     }
-    return escaped;
+    return CString(std::move(escaped));
 }
 
 CString EscapeJavaScriptString(LPCSTR text)

@@ -1,6 +1,7 @@
 #include "ExtractionReports.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "ExcelXLSWriter.h"
 #include "PDFDates.h"
@@ -91,26 +92,54 @@ void WriteExtractionReportRows(bool bAttachment, LPCSTR inputPath, LPCSTR parent
     const CString fileName = GetFileName(record.m_strName);
     const CString created = FormatRecordDate(record.m_strCreationDate);
     const CString modified = FormatRecordDate(record.m_strModDate);
-    const int attachments = static_cast<int>(record.m_arrChildren.GetSize());
-    const CString td = bAttachment ? "<td class=\"a\">" : "<td>";
+    const std::string attachments = std::to_string(static_cast<int>(record.m_arrChildren.GetSize()));
+    const CString size = SizeText(record);
+    const char* const td = bAttachment ? "<td class=\"a\">" : "<td>";
 
-    CString name = Html(fileName);
-    if (reportFolder != nullptr && *reportFolder != '\0')
-        name.Format("<A href=\"%s\">%s</A>", Href(MakeRelativePath(record.m_strName, reportFolder)).GetString(),
-                    Html(fileName).GetString());
-    reportRow = "<tr>" + td + name + "</td>";
-    reportRow += td + Html(record.m_strFileName) + "&nbsp;</td>";
-    reportRow += td + Html(record.m_strDescription) + "</td>";
-    reportRow += td + Html(created) + "</td>";
-    reportRow += td + Html(modified) + "</td>";
-    reportRow += td + SizeText(record) + "</td>";
-    reportRow += td + Html(record.m_strMD5) + "</td>";
-    reportRow.AppendFormat("%s%d</td></tr>\n", td.GetString(), attachments);
+    // Each row is made in one buffer.
+    std::string row;
+    row.reserve(512);
+    const CString htmlName = Html(fileName);
+    row += "<tr>";
+    row += td;
+    if (reportFolder != nullptr && *reportFolder != '\0') {
+        row += "<A href=\"";
+        row += Href(MakeRelativePath(record.m_strName, reportFolder)).GetStdString();
+        row += "\">";
+        row += htmlName.GetStdString();
+        row += "</A>";
+    } else {
+        row += htmlName.GetStdString();
+    }
+    row += "</td>";
+    const auto cell = [&](const CString& html, const char* after) {
+        row += td;
+        row += html.GetStdString();
+        row += after;
+    };
+    cell(Html(record.m_strFileName), "&nbsp;</td>");
+    cell(Html(record.m_strDescription), "</td>");
+    cell(Html(created), "</td>");
+    cell(Html(modified), "</td>");
+    cell(size, "</td>");
+    cell(Html(record.m_strMD5), "</td>");
+    row += td;
+    row += attachments;
+    row += "</td></tr>\n";
+    reportRow = CString(std::move(row));
 
-    companionRow.Format("%s,%s,%s,%s,%s,%s,%s,%s,%d,%s\n", Csv(inputPath).GetString(), Csv(fileName).GetString(),
-                        Csv(record.m_strFileName).GetString(), Csv(record.m_strDescription).GetString(),
-                        Csv(created).GetString(), Csv(modified).GetString(), SizeText(record).GetString(),
-                        Csv(record.m_strMD5).GetString(), attachments, Csv(parentPath).GetString());
+    std::string line;
+    line.reserve(256);
+    for (const CString& field : {Csv(inputPath), Csv(fileName), Csv(record.m_strFileName), Csv(record.m_strDescription),
+                                 Csv(created), Csv(modified), size, Csv(record.m_strMD5)}) {
+        line += field.GetStdString();
+        line += ',';
+    }
+    line += attachments;
+    line += ',';
+    line += Csv(parentPath).GetStdString();
+    line += '\n';
+    companionRow = CString(std::move(line));
 }
 
 bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "PathText.h"
 #include "TextEscapes.h"
@@ -60,6 +61,38 @@ CString WorkbookText(const CString& text)
     return value;
 }
 
+// True when every byte is ASCII that XML takes as it is: WorkbookText then
+// only escapes it.
+bool IsPlainXMLText(const std::string& text)
+{
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || (byte < 0x20 && byte != 0x09 && byte != 0x0A && byte != 0x0D))
+            return false;
+    }
+    return true;
+}
+
+// WorkbookText(text) appended to out.
+void AppendWorkbookText(std::string& out, const CString& text)
+{
+    const std::string& source = text.GetStdString();
+    if (!IsPlainXMLText(source)) {
+        out += WorkbookText(text).GetStdString();
+        return;
+    }
+    for (const char ch : source) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += ch; break;
+        }
+    }
+}
+
 }  // namespace
 
 CExcelXLSWriter::CExcelXLSWriter()
@@ -82,6 +115,7 @@ bool CExcelXLSWriter::OpenAs(LPCSTR path, const CExcelXLSFieldArray& columns, in
         return false;
     CloseTable();
     m_strPath = path;
+    m_strLinkFolder = GetFolderWithBackslash(m_strPath);
     m_nOutputType = type;
     switch (type) {
     case kTableWorkbook:
@@ -149,7 +183,7 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
     if (StartsWithFilePath(trimmed)) {
         if (!m_bRelativeLinks)
             return cell.m_strText;
-        return MakeRelativePath(trimmed, GetFolderWithBackslash(m_strPath));
+        return MakeRelativePath(trimmed, m_strLinkFolder);
     }
     if (StartsWithWebAddress(cell.m_strText))
         return cell.m_strText;
@@ -158,35 +192,39 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
 
 void CExcelXLSWriter::WriteWorkbookRow(const CExcelXLSFieldArray& cells)
 {
-    WriteString("<ss:Row>\n");
+    // The row is made whole, then written at once.
+    std::string row = "<ss:Row>\n";
     for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
         const CExcelXLSField& cell = cells[i];
-        CString link = LinkOf(cell);
-        CString line;
-        if (!link.IsEmpty())
-            line.Format("<ss:Cell ss:StyleID=\"s62\" ss:HRef=\"%s\"><ss:Data ss:Type=\"%s\">%s</ss:Data></ss:Cell>\n",
-                        WorkbookText(link).GetString(), WorkbookText(cell.m_strType).GetString(),
-                        WorkbookText(cell.m_strText).GetString());
-        else
-            line.Format("<ss:Cell><ss:Data ss:Type=\"%s\">%s</ss:Data></ss:Cell>\n",
-                        WorkbookText(cell.m_strType).GetString(), WorkbookText(cell.m_strText).GetString());
-        WriteString(line);
+        const CString link = LinkOf(cell);
+        if (!link.IsEmpty()) {
+            row += "<ss:Cell ss:StyleID=\"s62\" ss:HRef=\"";
+            AppendWorkbookText(row, link);
+            row += "\"><ss:Data ss:Type=\"";
+        } else {
+            row += "<ss:Cell><ss:Data ss:Type=\"";
+        }
+        AppendWorkbookText(row, cell.m_strType);
+        row += "\">";
+        AppendWorkbookText(row, cell.m_strText);
+        row += "</ss:Data></ss:Cell>\n";
     }
-    WriteString("</ss:Row>\n");
+    row += "</ss:Row>\n";
+    Write(row.data(), static_cast<UINT>(row.size()));
 }
 
 void CExcelXLSWriter::WriteTextRow(const CExcelXLSFieldArray& cells)
 {
-    CString line;
+    std::string line;
     for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
         if (i > 0)
             line += m_chSeparator;
         CString cell(cells[i].m_strText);
         QuoteDelimitedField(cell, m_chSeparator);
-        line += cell;
+        line += cell.GetStdString();
     }
     line += '\n';
-    WriteString(line);
+    WriteString(line.c_str());
 }
 
 bool CExcelXLSWriter::CloseTable()

@@ -72,6 +72,8 @@ private:
     int m_nOutputType;
     char m_chSeparator;
     CString m_strPath;
+    // The folder relative links start from: the table's own.
+    CString m_strLinkFolder;
 
     CString LinkOf(const CExcelXLSField& cell) const;
     void WriteWorkbookRow(const CExcelXLSFieldArray& cells);

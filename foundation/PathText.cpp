@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RegularExpression.h"
@@ -285,21 +286,21 @@ void ToLongPathFolderForm(LPCSTR folder, CString& path)
 
 namespace {
 
-std::vector<std::string> PathComponents(LPCSTR path)
+// The components of a path, pointing into it.
+std::vector<std::string_view> PathComponents(LPCSTR path)
 {
-    std::vector<std::string> components;
-    std::string current;
-    for (const char* ch = path != nullptr ? path : ""; *ch != '\0'; ++ch) {
-        if (IsPathSeparator(*ch)) {
-            if (!current.empty())
-                components.push_back(current);
-            current.clear();
-        } else {
-            current += *ch;
+    std::vector<std::string_view> components;
+    const char* start = path != nullptr ? path : "";
+    const char* ch = start;
+    for (;; ++ch) {
+        if (*ch == '\0' || IsPathSeparator(*ch)) {
+            if (ch > start)
+                components.emplace_back(start, static_cast<std::size_t>(ch - start));
+            if (*ch == '\0')
+                break;
+            start = ch + 1;
         }
     }
-    if (!current.empty())
-        components.push_back(current);
     return components;
 }
 
@@ -307,18 +308,18 @@ std::vector<std::string> PathComponents(LPCSTR path)
 
 CString MakeRelativePath(LPCSTR target, LPCSTR baseFolder)
 {
-    std::vector<std::string> to = PathComponents(target);
-    std::vector<std::string> from = PathComponents(baseFolder);
+    const std::vector<std::string_view> to = PathComponents(target);
+    const std::vector<std::string_view> from = PathComponents(baseFolder);
     std::size_t common = 0;
     while (common < to.size() && common < from.size() && to[common] == from[common])
         ++common;
-    std::vector<std::string> steps(from.size() - common, "..");
-    steps.insert(steps.end(), to.begin() + static_cast<std::ptrdiff_t>(common), to.end());
     std::string result;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (i > 0)
+    for (std::size_t i = common; i < from.size(); ++i)
+        result += result.empty() ? ".." : "/..";
+    for (std::size_t i = common; i < to.size(); ++i) {
+        if (!result.empty())
             result += '/';
-        result += steps[i];
+        result += to[i];
     }
-    return CString(result);
+    return CString(std::move(result));
 }

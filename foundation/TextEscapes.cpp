@@ -21,22 +21,58 @@ const char kRightDoubleQuote[] = "\xE2\x80\x9D";
 const char kRightSingleQuote[] = "\xE2\x80\x99";
 const char kEmDash[] = "\xE2\x80\x94";
 
+// The ASCII bytes EscapeHTMLText copies as they are.
+struct HTMLPlainBytes {
+    bool copied[128] = {};
+    constexpr HTMLPlainBytes()
+    {
+        for (int ch = 0; ch < 128; ++ch)
+            copied[ch] = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        for (const char* ch = "?,!+-[]. \"'():"; *ch != '\0'; ++ch)
+            copied[static_cast<unsigned char>(*ch)] = true;
+    }
+};
+constexpr HTMLPlainBytes kHTMLPlain;
+
+// "&#N;" with the code point in decimal.
+void AppendCharacterReference(std::string& out, unsigned codePoint)
+{
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* start = end;
+    do {
+        *--start = static_cast<char>('0' + codePoint % 10);
+        codePoint /= 10;
+    } while (codePoint != 0);
+    out += "&#";
+    out.append(start, end);
+    out += ';';
+}
+
 }  // namespace
 
 CString EscapeHTMLText(LPCSTR text)
 {
-    std::string source(text != nullptr ? text : "");
-    CString escaped;
-    for (std::size_t i = 0; i < source.size();) {
-        std::size_t length = Utf8CharLength(source.data(), source.size(), i);
-        char ch = source[i];
-        if (length == 1 && (IsAsciiAlphanumeric(ch) || std::strchr("?,!+-[]. \"'():", ch) != nullptr) && ch != 0)
-            escaped += ch;
-        else
-            escaped.AppendFormat("&#%u;", Utf8CodePoint(source.data(), source.size(), i));
+    const char* source = text != nullptr ? text : "";
+    const std::size_t size = std::strlen(source);
+    std::string escaped;
+    escaped.reserve(size + size / 8 + 8);
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        // An ASCII byte is a character of its own.
+        if (byte < 0x80) {
+            if (kHTMLPlain.copied[byte])
+                escaped += static_cast<char>(byte);
+            else
+                AppendCharacterReference(escaped, byte);
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8CharLength(source, size, i);
+        AppendCharacterReference(escaped, Utf8CodePoint(source, size, i));
         i += length;
     }
-    return escaped;
+    return CString(std::move(escaped));
 }
 
 CString EscapeHTMLAttributeText(LPCSTR text)
@@ -49,22 +85,39 @@ CString EscapeHTMLAttributeText(LPCSTR text)
 
 CString EscapeURLText(LPCSTR text)
 {
-    std::string source(text != nullptr ? text : "");
-    CString escaped;
-    for (std::size_t i = 0; i < source.size();) {
-        std::size_t length = Utf8CharLength(source.data(), source.size(), i);
-        std::string character = source.substr(i, length);
-        char ch = source[i];
-        if ((length == 1 && (IsAsciiAlphanumeric(ch) || std::strchr(",+;/?:@=#&._$*'()", ch) != nullptr)) ||
-            character == kLeftDoubleQuote || character == kRightDoubleQuote) {
-            escaped += CString(character);
+    static const char kHexDigits[] = "0123456789abcdef";
+    const auto appendEscape = [](std::string& out, unsigned char byte) {
+        out += '%';
+        if (byte >= 0x10)
+            out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 0x0F];
+    };
+    const char* source = text != nullptr ? text : "";
+    const std::size_t size = std::strlen(source);
+    std::string escaped;
+    escaped.reserve(size + size / 8 + 8);
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        // An ASCII byte is a character of its own.
+        if (byte < 0x80) {
+            if (IsAsciiAlphanumeric(static_cast<char>(byte)) || std::strchr(",+;/?:@=#&._$*'()", byte) != nullptr)
+                escaped += static_cast<char>(byte);
+            else
+                appendEscape(escaped, byte);
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8CharLength(source, size, i);
+        if (length == 3 && (std::strncmp(source + i, kLeftDoubleQuote, 3) == 0 ||
+                            std::strncmp(source + i, kRightDoubleQuote, 3) == 0)) {
+            escaped.append(source + i, 3);
         } else {
-            for (unsigned char byte : character)
-                escaped.AppendFormat("%%%x", static_cast<unsigned>(byte));
+            for (std::size_t k = i; k < i + length; ++k)
+                appendEscape(escaped, static_cast<unsigned char>(source[k]));
         }
         i += length;
     }
-    return escaped;
+    return CString(std::move(escaped));
 }
 
 CString EscapeJavaScriptString(LPCSTR text)
@@ -96,21 +149,55 @@ CString EscapeJavaScriptString(LPCSTR text)
 
 CString EscapeCSVField(LPCSTR text)
 {
-    CString field(text);
-    field.Replace('\n', ' ');
-    field.Replace('\r', ' ');
-    field.Replace("\"", "\"\"");
-    if (field.FindOneOf(",\"") >= 0)
-        field = "\"" + field + "\"";
-    return field;
+    const char* source = text != nullptr ? text : "";
+    const std::size_t size = std::strlen(source);
+    // Most fields hold nothing to change: they are copied as they are.
+    const std::size_t special = std::strcspn(source, "\n\r\",");
+    if (special == size)
+        return CString(std::string(source, size));
+    std::string field;
+    field.reserve(size + 8);
+    bool quoted = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char ch = source[i];
+        if (ch == '\n' || ch == '\r') {
+            field += ' ';
+        } else if (ch == '"') {
+            field += "\"\"";
+            quoted = true;
+        } else {
+            quoted = quoted || ch == ',';
+            field += ch;
+        }
+    }
+    if (quoted)
+        return CString("\"" + field + "\"");
+    return CString(std::move(field));
 }
 
 void QuoteDelimitedField(CString& text, char separator)
 {
-    bool doubled = text.Replace("\"", "\"\"") > 0;
-    char breaks[4] = {'\n', '\r', separator, 0};
-    if (doubled || text.FindOneOf(breaks) >= 0)
-        text = "\"" + text + "\"";
+    const std::string& source = text.GetStdString();
+    std::size_t quotes = 0;
+    bool breaks = false;
+    for (const char ch : source) {
+        if (ch == '"')
+            ++quotes;
+        else if (ch == '\n' || ch == '\r' || ch == separator)
+            breaks = true;
+    }
+    if (quotes == 0 && !breaks)
+        return;
+    std::string quoted;
+    quoted.reserve(source.size() + quotes + 2);
+    quoted += '"';
+    for (const char ch : source) {
+        quoted += ch;
+        if (ch == '"')
+            quoted += '"';
+    }
+    quoted += '"';
+    text = CString(std::move(quoted));
 }
 
 void EscapeXMLText(CString& text)

@@ -79,19 +79,31 @@ void CStdioFile::Write(const void* lpBuf, UINT nCount)
         AfxThrowFileException(CFileException::invalidFile, ERROR_INVALID_HANDLE, m_strFileName);
     const char* text = static_cast<const char*>(lpBuf);
     const char* end = text + nCount;
-    while (text < end) {
-        const char* lineEnd = m_bTextMode ? static_cast<const char*>(std::memchr(text, '\n', end - text)) : nullptr;
-        std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - text) : static_cast<std::size_t>(end - text);
-        errno = 0;
-        if (length > 0 && std::fwrite(text, 1, length, m_pStream) != length)
-            ThrowErrno(errno);
-        text += length;
-        if (lineEnd != nullptr) {
-            if (std::fwrite("\r\n", 1, 2, m_pStream) != 2)
-                ThrowErrno(errno);
-            ++text;
+    if (m_bTextMode && std::memchr(text, '\n', nCount) != nullptr) {
+        // Every line end becomes CR LF; the text is handed to the stream at
+        // once.
+        std::string converted;
+        converted.reserve(nCount + nCount / 16 + 2);
+        while (text < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(text, '\n', end - text));
+            if (lineEnd == nullptr) {
+                converted.append(text, end);
+                break;
+            }
+            converted.append(text, lineEnd);
+            converted += "\r\n";
+            text = lineEnd + 1;
         }
+        text = converted.data();
+        nCount = static_cast<UINT>(converted.size());
+        errno = 0;
+        if (std::fwrite(text, 1, nCount, m_pStream) != nCount)
+            ThrowErrno(errno);
+        return;
     }
+    errno = 0;
+    if (nCount > 0 && std::fwrite(text, 1, nCount, m_pStream) != nCount)
+        ThrowErrno(errno);
 }
 
 void CStdioFile::WriteString(LPCSTR lpsz)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "mfc/Exception.h"
 
@@ -34,6 +35,7 @@ public:
             m_str.assign(static_cast<std::size_t>(nRepeat), ch);
     }
     explicit CStringBase(const StdString& text) : m_str(text) {}
+    explicit CStringBase(StdString&& text) : m_str(std::move(text)) {}
 
     Derived& operator=(PCXSTR psz)
     {

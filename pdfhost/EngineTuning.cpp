@@ -1,5 +1,5 @@
-// Three of the engine's allocations, sized for the work at hand, and its
-// measuring of glyphs.
+// Three of the engine's allocations, sized for the work at hand, its
+// measuring of glyphs and its reading of predicted streams.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -22,6 +22,13 @@
 //   as before).
 // - While a GlyphAdvanceCache lives, a glyph's advance is measured alone,
 //   the first time it is asked for, the way the engine measures it.
+// - A stream decoded through a predictor (the cross-reference stream of
+//   nearly every recent file among them) is read a block at a time: the
+//   engine reads a cross-reference stream a byte at a time, and its
+//   predictor hands out only as many bytes as it is asked for, so every
+//   byte cost a call into the filter and an exception frame. The bytes are
+//   the predictor's own, in the same order; a read error still surfaces
+//   where the caller reads.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -221,6 +228,47 @@ __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz
                                                                               fz_hash_table_drop_fn* drop_val)
 {
     return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstHashSize), keylen, lock, drop_val);
+}
+
+fz_stream* __real_fz_open_predict(fz_context* ctx, fz_stream* chain, int predictor, int columns, int colors, int bpc);
+
+// The predictor's stream, read a block at a time: each call hands out what
+// one call of the predictor made, asked for as much as it makes at once.
+static int NextPredictedBlock(fz_context* ctx, fz_stream* stm, size_t)
+{
+    constexpr size_t kBlock = 4096;
+    auto* predicted = static_cast<fz_stream*>(stm->state);
+    if (predicted->rp == predicted->wp) {
+        if (predicted->eof)
+            return EOF;
+        // An error goes to the caller's read, as it did from the predictor.
+        if (predicted->next(ctx, predicted, kBlock) == EOF) {
+            predicted->eof = 1;
+            return EOF;
+        }
+        --predicted->rp;
+    }
+    stm->rp = predicted->rp;
+    stm->wp = predicted->wp;
+    predicted->rp = predicted->wp;
+    stm->pos += stm->wp - stm->rp;
+    return *stm->rp++;
+}
+
+static void DropPredictedBlocks(fz_context* ctx, void* state)
+{
+    fz_drop_stream(ctx, static_cast<fz_stream*>(state));
+}
+
+__attribute__((visibility("hidden"))) fz_stream* __wrap_fz_open_predict(fz_context* ctx, fz_stream* chain,
+                                                                        int predictor, int columns, int colors,
+                                                                        int bpc)
+{
+    fz_stream* predicted = __real_fz_open_predict(ctx, chain, predictor, columns, colors, bpc);
+    if (predicted == nullptr || predicted == chain || predicted->next == nullptr)
+        return predicted;
+    // fz_new_stream drops the predictor's stream when it fails.
+    return fz_new_stream(ctx, predicted, NextPredictedBlock, DropPredictedBlocks);
 }
 
 __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* destLen, const Bytef* source,

@@ -1,5 +1,6 @@
 // Three of the engine's allocations, sized for the work at hand, its
-// measuring of glyphs and its reading of predicted streams.
+// measuring of glyphs, its reading of predicted streams and its finding of
+// the names it knows.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -29,6 +30,11 @@
 //   byte cost a call into the filter and an exception frame. The bytes are
 //   the predictor's own, in the same order; a read error still surfaces
 //   where the caller reads.
+// - A name the engine parses (every key of every dictionary it reads) is
+//   first looked for among the names it knows by a hash of its text, where
+//   the engine searches its sorted table a string comparison a step; a
+//   name it knows is the same object either way, and any other name is
+//   made by the engine as before.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -46,6 +52,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -53,6 +60,56 @@
 namespace {
 
 constexpr int kLargestFirstHashSize = 64;
+
+// The names the engine knows (its PDF_NAME constants), by their text: an
+// open-addressed table of their indexes, found by a hash of the text.
+class KnownNames {
+public:
+    explicit KnownNames(fz_context* ctx)
+    {
+        // Past null, true and false come the names.
+        for (int index = PDF_ENUM_FALSE + 1; index < PDF_ENUM_LIMIT; ++index) {
+            const char* text = pdf_to_name(ctx, reinterpret_cast<pdf_obj*>(static_cast<intptr_t>(index)));
+            if (text == nullptr || *text == '\0')
+                continue;
+            size_t slot = Hash(text) & (kSlots - 1);
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & (kSlots - 1);
+            m_slots[slot] = static_cast<uint16_t>(index);
+            m_texts[index] = text;
+        }
+    }
+
+    // The index of the name of that text; 0 for a name the engine does not know.
+    int Find(const char* text) const
+    {
+        for (size_t slot = Hash(text) & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+            const int index = m_slots[slot];
+            if (index == 0)
+                return 0;
+            if (std::strcmp(m_texts[index], text) == 0)
+                return index;
+        }
+    }
+
+private:
+    static_assert(PDF_ENUM_LIMIT < 65536, "a name's index fits a table slot");
+    // A power of two, several times the engine's names, so probes stay short.
+    static constexpr size_t kSlots = size_t{1} << 12;
+    static_assert(kSlots >= 2 * PDF_ENUM_LIMIT, "the table has room for every name");
+
+    // FNV-1a of the text.
+    static size_t Hash(const char* text)
+    {
+        uint32_t hash = 2166136261u;
+        for (; *text != '\0'; ++text)
+            hash = (hash ^ static_cast<unsigned char>(*text)) * 16777619u;
+        return hash;
+    }
+
+    uint16_t m_slots[kSlots] = {};
+    const char* m_texts[PDF_ENUM_LIMIT] = {};
+};
 
 // zlib's compress with the window and hash sizes given.
 int CompressWith(int windowBits, int memLevel, Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen)
@@ -228,6 +285,18 @@ __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz
                                                                               fz_hash_table_drop_fn* drop_val)
 {
     return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstHashSize), keylen, lock, drop_val);
+}
+
+pdf_obj* __real_pdf_new_name(fz_context* ctx, const char* str);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_new_name(fz_context* ctx, const char* str)
+{
+    static const KnownNames known(ctx);
+    if (str != nullptr) {
+        if (const int index = known.Find(str))
+            return reinterpret_cast<pdf_obj*>(static_cast<intptr_t>(index));
+    }
+    return __real_pdf_new_name(ctx, str);
 }
 
 fz_stream* __real_fz_open_predict(fz_context* ctx, fz_stream* chain, int predictor, int columns, int colors, int bpc);

@@ -257,6 +257,37 @@ TEST_F(CosTableTest, PredictedStreamsReadWholeAndInOrder)
     PD::DocClose(doc);
 }
 
+TEST_F(CosTableTest, NamesReadFromAFileAreTheirOwnNearTheEnginesNames)
+{
+    // Keys and values the engine knows (Type, Page, Font) among names that
+    // differ from them by a letter, a case or an end, each read back as
+    // written.
+    const std::vector<std::string> names = {"Type", "Typ", "Types", "type", "Page", "Pages", "Pag", "PageX",
+                                            "Font", "Fonts", "F", "", "A#20B", "1.2", "1.20"};
+    std::string entries;
+    for (size_t i = 0; i < names.size(); ++i)
+        entries += " /K" + std::to_string(i) + " /" + names[i] + " /" + names[i] + "V" + std::to_string(i) + " " +
+                   std::to_string(i);
+    SmallPdf pdf;
+    const int dict = pdf.Add("<<" + entries + " >>");
+    pdf.AddPage("0 g");
+    const std::string path = m_dir.File("names.pdf");
+    pdf.Write(path, "/Names0 " + SmallPdf::Ref(dict));
+    host::PDDoc doc = Open(path, false);
+    host::CosObj read = C::DictGet(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("Names0"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string text = names[i] == "A#20B" ? "A B" : names[i];
+        EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(read, Atom(("K" + std::to_string(i)).c_str())))), text) << i;
+        host::CosObj value = C::DictGet(read, Atom((text + "V" + std::to_string(i)).c_str()));
+        ASSERT_EQ(C::ObjType(value), host::kCosInteger) << i;
+        EXPECT_EQ(C::IntegerValue(value), static_cast<int32_t>(i));
+    }
+    host::PDPage page = PD::DocAcquirePage(doc, 0);
+    EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(PD::PageCosObj(page), Atom("Type")))), "Page");
+    PD::PageRelease(page);
+    PD::DocClose(doc);
+}
+
 TEST_F(CosTableTest, CopiesBetweenDocumentsFollowReferencesOnceButNotPages)
 {
     MORVANTIS_REQUIRE_FIXTURE(path, "links/qpdf__link-annots.pdf");

@@ -1,6 +1,6 @@
 // Three of the engine's allocations, sized for the work at hand, its
-// measuring of glyphs, its reading of predicted streams and its finding of
-// the names it knows.
+// measuring of glyphs, its reading of predicted streams, its finding of
+// the names it knows and its resolving of references to objects it holds.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -35,6 +35,11 @@
 //   the engine searches its sorted table a string comparison a step; a
 //   name it knows is the same object either way, and any other name is
 //   made by the engine as before.
+// - A reference to an object the engine has already loaded resolves to it
+//   straight from the cross-reference entry, as the engine's own look-up
+//   finds it, without the exception frame the engine sets up for the load
+//   (a reference is resolved whenever an object is read through it); any
+//   other reference resolves as before.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -285,6 +290,42 @@ __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz
                                                                               fz_hash_table_drop_fn* drop_val)
 {
     return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstHashSize), keylen, lock, drop_val);
+}
+
+// The object a reference of a document leads to when the engine holds it
+// loaded: what the engine's cache look-up returns before it would load it.
+static pdf_obj* LoadedObject(fz_context* ctx, pdf_obj* ref)
+{
+    pdf_document* doc = pdf_get_indirect_document(ctx, ref);
+    const int num = pdf_to_num(ctx, ref);
+    if (doc == nullptr || num <= 0 || num >= pdf_xref_len(ctx, doc))
+        return nullptr;
+    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    return entry != nullptr ? entry->obj : nullptr;
+}
+
+pdf_obj* __real_pdf_resolve_indirect(fz_context* ctx, pdf_obj* ref);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect(fz_context* ctx, pdf_obj* ref)
+{
+    if (pdf_is_indirect(ctx, ref)) {
+        if (pdf_obj* loaded = LoadedObject(ctx, ref))
+            return loaded;
+    }
+    return __real_pdf_resolve_indirect(ctx, ref);
+}
+
+pdf_obj* __real_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref)
+{
+    // A loaded object that is no reference itself ends the chain at once.
+    if (pdf_is_indirect(ctx, ref)) {
+        pdf_obj* loaded = LoadedObject(ctx, ref);
+        if (loaded != nullptr && !pdf_is_indirect(ctx, loaded))
+            return loaded;
+    }
+    return __real_pdf_resolve_indirect_chain(ctx, ref);
 }
 
 pdf_obj* __real_pdf_new_name(fz_context* ctx, const char* str);

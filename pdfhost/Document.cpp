@@ -310,14 +310,16 @@ void Document::ArrayEdited(pdf_obj* array, pdf_obj* value)
         pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
         return pdf_name_eq(ctx, type, PDF_NAME(Page)) || pdf_name_eq(ctx, type, PDF_NAME(Pages));
     };
-    bool holdsNode = value != nullptr && isTreeNode(value);
+    // A name (a destination's fit) settles it before any item is looked up:
+    // a destination's page is a tree node.
     const int length = pdf_array_len(ctx, array);
     for (int i = 0; i < length; ++i) {
-        pdf_obj* item = pdf_array_get(ctx, array, i);
-        if (pdf_is_name(ctx, item))
+        if (pdf_is_name(ctx, pdf_array_get(ctx, array, i)))
             return;
-        holdsNode = holdsNode || isTreeNode(item);
     }
+    bool holdsNode = value != nullptr && isTreeNode(value);
+    for (int i = 0; i < length && !holdsNode; ++i)
+        holdsNode = isTreeNode(pdf_array_get(ctx, array, i));
     if (holdsNode)
         DropPageMap();
 }

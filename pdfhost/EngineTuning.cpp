@@ -1,5 +1,6 @@
-// Three of the engine's allocations, sized for the work at hand, and its
-// measuring of glyphs.
+// Three of the engine's allocations, sized for the work at hand, its
+// measuring of glyphs, its reading of predicted streams, its finding of
+// the names it knows and its resolving of references to objects it holds.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -22,6 +23,23 @@
 //   as before).
 // - While a GlyphAdvanceCache lives, a glyph's advance is measured alone,
 //   the first time it is asked for, the way the engine measures it.
+// - A stream decoded through a predictor (the cross-reference stream of
+//   nearly every recent file among them) is read a block at a time: the
+//   engine reads a cross-reference stream a byte at a time, and its
+//   predictor hands out only as many bytes as it is asked for, so every
+//   byte cost a call into the filter and an exception frame. The bytes are
+//   the predictor's own, in the same order; a read error still surfaces
+//   where the caller reads.
+// - A name the engine parses (every key of every dictionary it reads) is
+//   first looked for among the names it knows by a hash of its text, where
+//   the engine searches its sorted table a string comparison a step; a
+//   name it knows is the same object either way, and any other name is
+//   made by the engine as before.
+// - A reference to an object the engine has already loaded resolves to it
+//   straight from the cross-reference entry, as the engine's own look-up
+//   finds it, without the exception frame the engine sets up for the load
+//   (a reference is resolved whenever an object is read through it); any
+//   other reference resolves as before.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -39,6 +57,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +65,56 @@
 namespace {
 
 constexpr int kLargestFirstHashSize = 64;
+
+// The names the engine knows (its PDF_NAME constants), by their text: an
+// open-addressed table of their indexes, found by a hash of the text.
+class KnownNames {
+public:
+    explicit KnownNames(fz_context* ctx)
+    {
+        // Past null, true and false come the names.
+        for (int index = PDF_ENUM_FALSE + 1; index < PDF_ENUM_LIMIT; ++index) {
+            const char* text = pdf_to_name(ctx, reinterpret_cast<pdf_obj*>(static_cast<intptr_t>(index)));
+            if (text == nullptr || *text == '\0')
+                continue;
+            size_t slot = Hash(text) & (kSlots - 1);
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & (kSlots - 1);
+            m_slots[slot] = static_cast<uint16_t>(index);
+            m_texts[index] = text;
+        }
+    }
+
+    // The index of the name of that text; 0 for a name the engine does not know.
+    int Find(const char* text) const
+    {
+        for (size_t slot = Hash(text) & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+            const int index = m_slots[slot];
+            if (index == 0)
+                return 0;
+            if (std::strcmp(m_texts[index], text) == 0)
+                return index;
+        }
+    }
+
+private:
+    static_assert(PDF_ENUM_LIMIT < 65536, "a name's index fits a table slot");
+    // A power of two, several times the engine's names, so probes stay short.
+    static constexpr size_t kSlots = size_t{1} << 12;
+    static_assert(kSlots >= 2 * PDF_ENUM_LIMIT, "the table has room for every name");
+
+    // FNV-1a of the text.
+    static size_t Hash(const char* text)
+    {
+        uint32_t hash = 2166136261u;
+        for (; *text != '\0'; ++text)
+            hash = (hash ^ static_cast<unsigned char>(*text)) * 16777619u;
+        return hash;
+    }
+
+    uint16_t m_slots[kSlots] = {};
+    const char* m_texts[PDF_ENUM_LIMIT] = {};
+};
 
 // zlib's compress with the window and hash sizes given.
 int CompressWith(int windowBits, int memLevel, Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen)
@@ -221,6 +290,95 @@ __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz
                                                                               fz_hash_table_drop_fn* drop_val)
 {
     return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstHashSize), keylen, lock, drop_val);
+}
+
+// The object a reference of a document leads to when the engine holds it
+// loaded: what the engine's cache look-up returns before it would load it.
+static pdf_obj* LoadedObject(fz_context* ctx, pdf_obj* ref)
+{
+    pdf_document* doc = pdf_get_indirect_document(ctx, ref);
+    const int num = pdf_to_num(ctx, ref);
+    if (doc == nullptr || num <= 0 || num >= pdf_xref_len(ctx, doc))
+        return nullptr;
+    const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+    return entry != nullptr ? entry->obj : nullptr;
+}
+
+pdf_obj* __real_pdf_resolve_indirect(fz_context* ctx, pdf_obj* ref);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect(fz_context* ctx, pdf_obj* ref)
+{
+    if (pdf_is_indirect(ctx, ref)) {
+        if (pdf_obj* loaded = LoadedObject(ctx, ref))
+            return loaded;
+    }
+    return __real_pdf_resolve_indirect(ctx, ref);
+}
+
+pdf_obj* __real_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref)
+{
+    // A loaded object that is no reference itself ends the chain at once.
+    if (pdf_is_indirect(ctx, ref)) {
+        pdf_obj* loaded = LoadedObject(ctx, ref);
+        if (loaded != nullptr && !pdf_is_indirect(ctx, loaded))
+            return loaded;
+    }
+    return __real_pdf_resolve_indirect_chain(ctx, ref);
+}
+
+pdf_obj* __real_pdf_new_name(fz_context* ctx, const char* str);
+
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_new_name(fz_context* ctx, const char* str)
+{
+    static const KnownNames known(ctx);
+    if (str != nullptr) {
+        if (const int index = known.Find(str))
+            return reinterpret_cast<pdf_obj*>(static_cast<intptr_t>(index));
+    }
+    return __real_pdf_new_name(ctx, str);
+}
+
+fz_stream* __real_fz_open_predict(fz_context* ctx, fz_stream* chain, int predictor, int columns, int colors, int bpc);
+
+// The predictor's stream, read a block at a time: each call hands out what
+// one call of the predictor made, asked for as much as it makes at once.
+static int NextPredictedBlock(fz_context* ctx, fz_stream* stm, size_t)
+{
+    constexpr size_t kBlock = 4096;
+    auto* predicted = static_cast<fz_stream*>(stm->state);
+    if (predicted->rp == predicted->wp) {
+        if (predicted->eof)
+            return EOF;
+        // An error goes to the caller's read, as it did from the predictor.
+        if (predicted->next(ctx, predicted, kBlock) == EOF) {
+            predicted->eof = 1;
+            return EOF;
+        }
+        --predicted->rp;
+    }
+    stm->rp = predicted->rp;
+    stm->wp = predicted->wp;
+    predicted->rp = predicted->wp;
+    stm->pos += stm->wp - stm->rp;
+    return *stm->rp++;
+}
+
+static void DropPredictedBlocks(fz_context* ctx, void* state)
+{
+    fz_drop_stream(ctx, static_cast<fz_stream*>(state));
+}
+
+__attribute__((visibility("hidden"))) fz_stream* __wrap_fz_open_predict(fz_context* ctx, fz_stream* chain,
+                                                                        int predictor, int columns, int colors,
+                                                                        int bpc)
+{
+    fz_stream* predicted = __real_fz_open_predict(ctx, chain, predictor, columns, colors, bpc);
+    if (predicted == nullptr || predicted == chain || predicted->next == nullptr)
+        return predicted;
+    // fz_new_stream drops the predictor's stream when it fails.
+    return fz_new_stream(ctx, predicted, NextPredictedBlock, DropPredictedBlocks);
 }
 
 __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* destLen, const Bytef* source,

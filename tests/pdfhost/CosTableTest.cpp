@@ -1,4 +1,7 @@
 #include "PdfDocTestBase.h"
+#include "SmallPdf.h"
+
+#include <zlib.h>
 
 #include <cstring>
 
@@ -37,6 +40,49 @@ protected:
     host::PDDoc m_doc{};
     host::CosDoc m_cos{};
 };
+
+std::string Deflated(const std::string& bytes)
+{
+    uLongf size = compressBound(bytes.size());
+    std::string out(size, '\0');
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                       bytes.size()),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// The rows of the bytes (columns a row, one byte a sample) as a PNG
+// predictor stores them: each row's type first, the types None, Sub and Up
+// in turn.
+std::string PngPredicted(const std::string& data, size_t columns)
+{
+    std::string out;
+    for (size_t row = 0; row * columns < data.size(); ++row) {
+        const int type = static_cast<int>(row % 3);
+        out += static_cast<char>(type);
+        for (size_t i = row * columns; i < (row + 1) * columns; ++i) {
+            unsigned char before = 0;
+            if (type == 1 && i > row * columns)
+                before = static_cast<unsigned char>(data[i - 1]);
+            if (type == 2 && row > 0)
+                before = static_cast<unsigned char>(data[i - columns]);
+            out += static_cast<char>(static_cast<unsigned char>(data[i]) - before);
+        }
+    }
+    return out;
+}
+
+// The rows as the TIFF predictor stores them: each sample less the one on
+// its left.
+std::string TiffPredicted(const std::string& data, size_t columns)
+{
+    std::string out = data;
+    for (size_t i = 0; i < data.size(); ++i)
+        if (i % columns != 0)
+            out[i] = static_cast<char>(static_cast<unsigned char>(data[i]) - static_cast<unsigned char>(data[i - 1]));
+    return out;
+}
 
 TEST_F(CosTableTest, EveryObjectTypeIsMadeAndReadBack)
 {
@@ -175,6 +221,70 @@ TEST_F(CosTableTest, StreamsReadDecodedAndWriteNewContent)
     std::string png = ReadStream(file);
     EXPECT_EQ(png.compare(1, 3, "PNG"), 0);
     EXPECT_EQ(C::StreamLength(file), C::IntegerValue(C::DictGet(file, Atom("Length"))));
+    PD::DocClose(doc);
+}
+
+TEST_F(CosTableTest, PredictedStreamsReadWholeAndInOrder)
+{
+    // Streams decoded through either predictor, many of the decoder's
+    // blocks long, in a file whose cross-reference is itself a predicted
+    // stream (as qpdf writes it), opened without repair.
+    constexpr size_t kColumns = 100;
+    constexpr size_t kRows = 127;
+    std::string data;
+    for (size_t i = 0; i < kRows * kColumns; ++i)
+        data += static_cast<char>((i * 7 + i / 3 + (i * i) % 11) & 0xff);
+    SmallPdf pdf;
+    const std::string parms = " /Columns " + std::to_string(kColumns) + " >>";
+    const int png = pdf.AddStream("/Filter /FlateDecode /DecodeParms << /Predictor 12" + parms,
+                                  Deflated(PngPredicted(data, kColumns)));
+    const int tiff = pdf.AddStream("/Filter /FlateDecode /DecodeParms << /Predictor 2" + parms,
+                                   Deflated(TiffPredicted(data, kColumns)));
+    for (int page = 0; page < 300; ++page)
+        pdf.AddPage("0 g");
+    pdf.Write(m_dir.File("plain.pdf"), "/PNG " + SmallPdf::Ref(png) + " /TIFF " + SmallPdf::Ref(tiff));
+    const std::string path = m_dir.File("packed.pdf");
+    testsupport::RunCommand("qpdf --object-streams=generate --stream-data=preserve " +
+                            testsupport::ShellQuote(m_dir.File("plain.pdf")) + " " + testsupport::ShellQuote(path));
+    // The cross-reference stream and its predictor.
+    ASSERT_EQ(Oracle("grep -a -c '/Type /XRef .*/Predictor 12'", path), "1\n");
+
+    host::PDDoc doc = Open(path, false);
+    EXPECT_EQ(PD::DocPageCount(doc), 300);
+    host::CosObj root = C::CosDocRoot(PD::DocCosDoc(doc));
+    EXPECT_EQ(ReadStream(C::DictGet(root, Atom("PNG"))), data);
+    EXPECT_EQ(ReadStream(C::DictGet(root, Atom("TIFF"))), data);
+    PD::DocClose(doc);
+}
+
+TEST_F(CosTableTest, NamesReadFromAFileAreTheirOwnNearTheEnginesNames)
+{
+    // Keys and values the engine knows (Type, Page, Font) among names that
+    // differ from them by a letter, a case or an end, each read back as
+    // written.
+    const std::vector<std::string> names = {"Type", "Typ", "Types", "type", "Page", "Pages", "Pag", "PageX",
+                                            "Font", "Fonts", "F", "", "A#20B", "1.2", "1.20"};
+    std::string entries;
+    for (size_t i = 0; i < names.size(); ++i)
+        entries += " /K" + std::to_string(i) + " /" + names[i] + " /" + names[i] + "V" + std::to_string(i) + " " +
+                   std::to_string(i);
+    SmallPdf pdf;
+    const int dict = pdf.Add("<<" + entries + " >>");
+    pdf.AddPage("0 g");
+    const std::string path = m_dir.File("names.pdf");
+    pdf.Write(path, "/Names0 " + SmallPdf::Ref(dict));
+    host::PDDoc doc = Open(path, false);
+    host::CosObj read = C::DictGet(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("Names0"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string text = names[i] == "A#20B" ? "A B" : names[i];
+        EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(read, Atom(("K" + std::to_string(i)).c_str())))), text) << i;
+        host::CosObj value = C::DictGet(read, Atom((text + "V" + std::to_string(i)).c_str()));
+        ASSERT_EQ(C::ObjType(value), host::kCosInteger) << i;
+        EXPECT_EQ(C::IntegerValue(value), static_cast<int32_t>(i));
+    }
+    host::PDPage page = PD::DocAcquirePage(doc, 0);
+    EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(PD::PageCosObj(page), Atom("Type")))), "Page");
+    PD::PageRelease(page);
     PD::DocClose(doc);
 }
 

@@ -10,6 +10,15 @@ function(morvantis_plugin_library name)
   target_link_libraries(${name} PRIVATE morvantis_warnings)
   set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # The first folder library makes the precompiled header; the others,
+  # compiled with the same settings, use it.
+  get_property(holder GLOBAL PROPERTY MORVANTIS_PLUGIN_PCH)
+  if(holder)
+    morvantis_precompile_from(${name} ${holder})
+  else()
+    morvantis_precompile(${name} ${MORVANTIS_PCH_HEADERS})
+    set_property(GLOBAL PROPERTY MORVANTIS_PLUGIN_PCH ${name})
+  endif()
 endfunction()
 
 # The folder libraries that exist, in layer order.
@@ -52,24 +61,45 @@ function(morvantis_plugin_module)
   add_dependencies(Morvantis.api resources)
 endfunction()
 
+# The compile settings every test executable shares.
+function(morvantis_test_settings target)
+  morvantis_batch_sources(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
+    morvantis_warnings)
+  # Under GCC's sanitizers std::regex and std::function, which tests use,
+  # draw maybe-uninitialized warnings about values that are set.
+  if(MORVANTIS_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    MORVANTIS_FIXTURES_DIR="${MORVANTIS_FIXTURES_DIR}"
+    MORVANTIS_OUTPUT_DIR="${MORVANTIS_OUTPUT_DIR}"
+    MORVANTIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MORVANTIS_PYTHON="${MORVANTIS_PYTHON}")
+endfunction()
+
+# The test executables' precompiled header, made once by a program of no
+# tests of its own (built beside, not with the programs that ship) and used
+# by every test executable.
+function(morvantis_test_pch_holder)
+  if(MORVANTIS_PCH)
+    add_executable(morvantis_test_pch "${CMAKE_SOURCE_DIR}/cmake/pch_holder.cpp")
+    set_target_properties(morvantis_test_pch PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    morvantis_test_settings(morvantis_test_pch)
+    morvantis_precompile(morvantis_test_pch ${MORVANTIS_TEST_PCH_HEADERS})
+  endif()
+endfunction()
+
 # One GoogleTest executable per folder, registered test by test with CTest.
 # Its sources compile in batches, each batch one translation unit (see
 # MORVANTIS_TEST_BATCH in the top CMakeLists.txt).
 function(morvantis_add_test_executable name)
   add_executable(${name} ${ARGN})
-  morvantis_batch_sources(${name})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main
-    morvantis_warnings)
-  # Under GCC's sanitizers std::regex and std::function, which tests use,
-  # draw maybe-uninitialized warnings about values that are set.
-  if(MORVANTIS_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+  morvantis_test_settings(${name})
+  if(TARGET morvantis_test_pch)
+    morvantis_precompile_from(${name} morvantis_test_pch)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    MORVANTIS_FIXTURES_DIR="${MORVANTIS_FIXTURES_DIR}"
-    MORVANTIS_OUTPUT_DIR="${MORVANTIS_OUTPUT_DIR}"
-    MORVANTIS_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    MORVANTIS_PYTHON="${MORVANTIS_PYTHON}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "MORVANTIS_OUTPUT_DIR=${MORVANTIS_OUTPUT_DIR}")

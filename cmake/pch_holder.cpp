@@ -1,0 +1,2 @@
+// The program that makes the test executables' precompiled header; it runs
+// no test of its own.

@@ -81,16 +81,24 @@ void AppendWorkbookText(std::string& out, const CString& text)
         out += WorkbookText(text).GetStdString();
         return;
     }
-    for (const char ch : source) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += ch; break;
+    // Runs of text that need no escape are copied whole.
+    const char* const end = source.data() + source.size();
+    const char* run = source.data();
+    for (const char* p = run; p != end; ++p) {
+        const char* escape = nullptr;
+        switch (*p) {
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = "&quot;"; break;
+        case '\'': escape = "&apos;"; break;
+        default: continue;
         }
+        out.append(run, static_cast<size_t>(p - run));
+        out += escape;
+        run = p + 1;
     }
+    out.append(run, static_cast<size_t>(end - run));
 }
 
 }  // namespace

@@ -142,10 +142,9 @@ void WriteExtractionReportRows(bool bAttachment, LPCSTR inputPath, LPCSTR parent
     companionRow = CString(std::move(line));
 }
 
-bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,
-                             const CEmbeddedFileInfo& record, const CStringArray& customKeys)
+void MakeExtractionTableCells(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
+                              const CStringArray& customKeys, CExcelXLSFieldArray& cells)
 {
-    CExcelXLSFieldArray cells;
     cells.SetSize(10 + customKeys.GetSize());
     cells[0] = Cell(inputPath);
     cells[1] = Cell(record.m_strName);
@@ -159,6 +158,13 @@ bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR p
     cells[9] = Cell(parentPath);
     for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
         cells[10 + i] = Cell(record.GetProperty(customKeys[i]));
+}
+
+bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,
+                             const CEmbeddedFileInfo& record, const CStringArray& customKeys)
+{
+    CExcelXLSFieldArray cells;
+    MakeExtractionTableCells(inputPath, parentPath, record, customKeys, cells);
     return writer.WriteRow(cells);
 }
 

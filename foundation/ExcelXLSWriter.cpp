@@ -186,9 +186,17 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
         return cell.m_strLink;
     if (!m_bAutomaticLinks)
         return CString();
-    CString trimmed(cell.m_strText);
-    trimmed.Trim(" ");
-    if (StartsWithFilePath(trimmed)) {
+    // Only a text whose first character after spaces is a separator can
+    // start with a file path: no other is copied and trimmed.
+    const char* first = cell.m_strText.GetString();
+    while (*first == ' ')
+        ++first;
+    CString trimmed;
+    if (IsSeparator(*first)) {
+        trimmed = cell.m_strText;
+        trimmed.Trim(" ");
+    }
+    if (!trimmed.IsEmpty() && StartsWithFilePath(trimmed)) {
         if (!m_bRelativeLinks)
             return cell.m_strText;
         return MakeRelativePath(trimmed, m_strLinkFolder);

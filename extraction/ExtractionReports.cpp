@@ -30,18 +30,6 @@ CString Href(LPCSTR target)
     return escaped;
 }
 
-CExcelXLSField Cell(LPCSTR text)
-{
-    return CExcelXLSField(text);
-}
-
-CExcelXLSField Cell(int number)
-{
-    CString text;
-    text.Format("%d", number);
-    return CExcelXLSField(text);
-}
-
 CString SizeText(const CEmbeddedFileInfo& record)
 {
     CString text;
@@ -142,23 +130,31 @@ void WriteExtractionReportRows(bool bAttachment, LPCSTR inputPath, LPCSTR parent
     companionRow = CString(std::move(line));
 }
 
+void MakeExtractionTableCells(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
+                              const CStringArray& customKeys, CExcelXLSFieldArray& cells)
+{
+    // Every cell starts as a plain string cell: only its text is set.
+    cells.RemoveAll();
+    cells.SetSize(10 + customKeys.GetSize());
+    cells[0].m_strText = inputPath;
+    cells[1].m_strText = record.m_strName;
+    cells[2].m_strText = record.m_strFileName;
+    cells[3].m_strText = record.m_strDescription;
+    cells[4].m_strText = FormatRecordDate(record.m_strCreationDate);
+    cells[5].m_strText = FormatRecordDate(record.m_strModDate);
+    cells[6].m_strText = SizeText(record);
+    cells[7].m_strText = record.m_strMD5;
+    cells[8].m_strText.Format("%d", static_cast<int>(record.m_arrChildren.GetSize()));
+    cells[9].m_strText = parentPath;
+    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
+        cells[10 + i].m_strText = record.GetProperty(customKeys[i]);
+}
+
 bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,
                              const CEmbeddedFileInfo& record, const CStringArray& customKeys)
 {
     CExcelXLSFieldArray cells;
-    cells.SetSize(10 + customKeys.GetSize());
-    cells[0] = Cell(inputPath);
-    cells[1] = Cell(record.m_strName);
-    cells[2] = Cell(record.m_strFileName);
-    cells[3] = Cell(record.m_strDescription);
-    cells[4] = Cell(FormatRecordDate(record.m_strCreationDate));
-    cells[5] = Cell(FormatRecordDate(record.m_strModDate));
-    cells[6] = Cell(SizeText(record));
-    cells[7] = Cell(record.m_strMD5);
-    cells[8] = Cell(static_cast<int>(record.m_arrChildren.GetSize()));
-    cells[9] = Cell(parentPath);
-    for (INT_PTR i = 0; i < customKeys.GetSize(); ++i)
-        cells[10 + i] = Cell(record.GetProperty(customKeys[i]));
+    MakeExtractionTableCells(inputPath, parentPath, record, customKeys, cells);
     return writer.WriteRow(cells);
 }
 

@@ -8,11 +8,10 @@
 #pragma once
 
 #include "EmbeddedFileInfo.h"
+#include "ExcelXLSWriter.h"
 
 #include "mfc/Array.h"
 #include "mfc/String.h"
-
-class CExcelXLSWriter;
 
 // The report row and the companion row of one record, each ending "\n".
 // The report row links to the file by its path relative to the report's
@@ -20,8 +19,12 @@ class CExcelXLSWriter;
 // first-level file.
 void WriteExtractionReportRows(bool bAttachment, LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
                                LPCSTR reportFolder, CString& reportRow, CString& companionRow);
-// One row of a per-input table: the fixed cells, then the record's value of
-// each custom key. The writer's result.
+// The cells of a per-input table's row: the fixed cells, then the record's
+// value of each custom key.
+void MakeExtractionTableCells(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
+                              const CStringArray& customKeys, CExcelXLSFieldArray& cells);
+// One row of a per-input table (MakeExtractionTableCells). The writer's
+// result.
 bool WriteExtractionTableRow(CExcelXLSWriter& writer, LPCSTR inputPath, LPCSTR parentPath,
                              const CEmbeddedFileInfo& record, const CStringArray& customKeys);
 // The keys of the records' properties in order of first appearance, each

@@ -579,8 +579,13 @@ void CPortfolioExtractionSettings::CRun::WriteRows(bool bAttachment, const CStri
         m_report.Flush();
     if (!record.m_strName.IsEmpty())
         m_listed.insert(record.m_strName.GetString());
-    m_csvTable.WriteRow(inputPath, parentPath, record, m_customKeys);
-    m_xmlTable.WriteRow(inputPath, parentPath, record, m_customKeys);
+    // The cells are made once for both tables.
+    if (m_csvTable.TakesRows() || m_xmlTable.TakesRows()) {
+        CExcelXLSFieldArray cells;
+        MakeExtractionTableCells(inputPath, parentPath, record, m_customKeys, cells);
+        m_csvTable.WriteCells(cells);
+        m_xmlTable.WriteCells(cells);
+    }
     m_companion.Write(companionRow);
     if (!bAttachment)
         m_companion.Flush();

@@ -81,16 +81,24 @@ void AppendWorkbookText(std::string& out, const CString& text)
         out += WorkbookText(text).GetStdString();
         return;
     }
-    for (const char ch : source) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += ch; break;
+    // Runs of text that need no escape are copied whole.
+    const char* const end = source.data() + source.size();
+    const char* run = source.data();
+    for (const char* p = run; p != end; ++p) {
+        const char* escape = nullptr;
+        switch (*p) {
+        case '&': escape = "&amp;"; break;
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '"': escape = "&quot;"; break;
+        case '\'': escape = "&apos;"; break;
+        default: continue;
         }
+        out.append(run, static_cast<size_t>(p - run));
+        out += escape;
+        run = p + 1;
     }
+    out.append(run, static_cast<size_t>(end - run));
 }
 
 }  // namespace
@@ -178,9 +186,17 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
         return cell.m_strLink;
     if (!m_bAutomaticLinks)
         return CString();
-    CString trimmed(cell.m_strText);
-    trimmed.Trim(" ");
-    if (StartsWithFilePath(trimmed)) {
+    // Only a text whose first character after spaces is a separator can
+    // start with a file path: no other is copied and trimmed.
+    const char* first = cell.m_strText.GetString();
+    while (*first == ' ')
+        ++first;
+    CString trimmed;
+    if (IsSeparator(*first)) {
+        trimmed = cell.m_strText;
+        trimmed.Trim(" ");
+    }
+    if (!trimmed.IsEmpty() && StartsWithFilePath(trimmed)) {
         if (!m_bRelativeLinks)
             return cell.m_strText;
         return MakeRelativePath(trimmed, m_strLinkFolder);
@@ -219,6 +235,19 @@ void CExcelXLSWriter::WriteTextRow(const CExcelXLSFieldArray& cells)
     for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
         if (i > 0)
             line += m_chSeparator;
+        // Only a field that needs quotes is copied to be quoted.
+        const std::string& text = cells[i].m_strText.GetStdString();
+        bool plain = true;
+        for (const char ch : text) {
+            if (ch == '"' || ch == '\n' || ch == '\r' || ch == m_chSeparator) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            line += text;
+            continue;
+        }
         CString cell(cells[i].m_strText);
         QuoteDelimitedField(cell, m_chSeparator);
         line += cell.GetStdString();

@@ -290,6 +290,8 @@ namespace {
 std::vector<std::string_view> PathComponents(LPCSTR path)
 {
     std::vector<std::string_view> components;
+    // Room for the components of most paths at once.
+    components.reserve(16);
     const char* start = path != nullptr ? path : "";
     const char* ch = start;
     for (;; ++ch) {

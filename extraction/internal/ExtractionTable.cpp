@@ -61,19 +61,35 @@ bool CExtractionTable::Open(LPCSTR path, const CStringArray& customKeys, int nTy
 void CExtractionTable::WriteRow(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
                                 const CStringArray& customKeys)
 {
-    if (!IsOpen() || !m_strFailure.IsEmpty())
+    if (!TakesRows())
         return;
     try {
         WriteExtractionTableRow(m_writer, inputPath, parentPath, record, customKeys);
     } catch (CException* error) {
-        char reason[512] = "";
-        if (!error->GetErrorMessage(reason, sizeof reason) || reason[0] == '\0')
-            Fail("the table cannot be written");
-        else
-            m_strFailure = reason;
-        m_strFailure.Replace(m_strTemporaryPath, m_strPath);
-        error->Delete();
+        WriteFailed(error);
     }
+}
+
+void CExtractionTable::WriteCells(const CExcelXLSFieldArray& cells)
+{
+    if (!TakesRows())
+        return;
+    try {
+        m_writer.WriteRow(cells);
+    } catch (CException* error) {
+        WriteFailed(error);
+    }
+}
+
+void CExtractionTable::WriteFailed(CException* error)
+{
+    char reason[512] = "";
+    if (!error->GetErrorMessage(reason, sizeof reason) || reason[0] == '\0')
+        Fail("the table cannot be written");
+    else
+        m_strFailure = reason;
+    m_strFailure.Replace(m_strTemporaryPath, m_strPath);
+    error->Delete();
 }
 
 bool CExtractionTable::Close()

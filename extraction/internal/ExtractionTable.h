@@ -30,6 +30,11 @@ public:
     // table failed.
     void WriteRow(LPCSTR inputPath, LPCSTR parentPath, const CEmbeddedFileInfo& record,
                   const CStringArray& customKeys);
+    // A row of cells made by MakeExtractionTableCells (one set serves every
+    // table of the run); nothing once the table failed.
+    void WriteCells(const CExcelXLSFieldArray& cells);
+    // Whether rows are still written: open and not failed.
+    bool TakesRows() const { return IsOpen() && m_strFailure.IsEmpty(); }
     // Closes the table and gives it its name. False when it was not open or
     // failed (nothing is left under the name then).
     bool Close();
@@ -42,6 +47,8 @@ public:
 
 private:
     void Fail(LPCSTR reason);
+    // A write's failure kept and the table dropped.
+    void WriteFailed(CException* error);
 
     CExcelXLSWriter m_writer;
     CString m_strPath;

@@ -137,13 +137,13 @@ TEST_F(ExcelXLSWriterTest, WorkbookIsValidUTF8AndXML)
 
 TEST_F(ExcelXLSWriterTest, DelimitedForms)
 {
-    const std::vector<std::string> cells = {"a,b", "say \"hi\"", "a\tb", "plain"};
+    const std::vector<std::string> cells = {"a,b", "say \"hi\"", "a\tb", "plain", "two\nlines"};
     const struct {
         int type;
         std::string row;
     } cases[] = {
-        {kTableCommaSeparated, "\"a,b\",\"say \"\"hi\"\"\",a\tb,plain\r\n"},
-        {kTableTabSeparated, "a,b\t\"say \"\"hi\"\"\"\t\"a\tb\"\tplain\r\n"},
+        {kTableCommaSeparated, "\"a,b\",\"say \"\"hi\"\"\",a\tb,plain,\"two\r\nlines\"\r\n"},
+        {kTableTabSeparated, "a,b\t\"say \"\"hi\"\"\"\t\"a\tb\"\tplain\t\"two\r\nlines\"\r\n"},
     };
     for (const auto& c : cases) {
         std::string path = m_dir.File("table.csv");

@@ -1,5 +1,6 @@
 // The document update: instruction checks, instruction files and runs over
 // generated documents, read back with pdftotext and qpdf.
+#include "CancellingMonitor.h"
 #include "DocumentUpdate.h"
 
 #include "AcrobatDoc.h"
@@ -373,42 +374,18 @@ TEST_F(DocumentUpdateTest, TheHostsCancelStopsTheRunWithoutAMonitor)
     EXPECT_EQ(testsupport::ReadFile(dest), before);
 }
 
-// The host's progress monitor for documents while a test stands in for it:
-// an operation begun on it (the document's save) requests the user's
-// cancel.
-void RequestCancelOnBegin(void*)
-{
-    pdfhost::RequestCancel();
-}
-
-host::HostProgressMonitor* CancellingDocProgressMonitor(void** client)
-{
-    static host::HostProgressMonitor monitor = [] {
-        host::HostProgressMonitor made;
-        made.size = sizeof made;
-        made.beginOperation = &RequestCancelOnBegin;
-        return made;
-    }();
-    if (client != nullptr)
-        *client = nullptr;
-    return &monitor;
-}
-
 TEST_F(DocumentUpdateTest, ACancelDuringTheSaveStopsTheRunAndKeepsTheDocument)
 {
     // A document of pages of running text: its save takes long enough to
     // ask for the cancel.
     const std::string dest = m_dir.File("dest.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {dest, "--pages", "3000", "--body-lines", "45"},
-                                 &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(dest, 3000, {"--body-lines", "45"}));
     const std::string source = Named("source.pdf", "S", 1);
     const std::string before = testsupport::ReadFile(dest);
     CDocumentUpdateJob job;
     job.m_arrInstructions.Add(Instruction(2, dest, "1", 0, source, "1", 1));
     foundationtest::HostTableOverride view(host::TableId::AcroView);
-    view.Set(host::AcroView::DocProgressMonitor, &CancellingDocProgressMonitor);
+    view.Set(host::AcroView::DocProgressMonitor, &foundationtest::CancellingDocProgressMonitor);
     pdfhost::ClearCancel();
     const Texts errors = Run(job);
     pdfhost::ClearCancel();

@@ -179,10 +179,7 @@ TEST_F(MergeExecuteTest, ACancelDuringTheSaveEndsTheMergeCancelledAndWritesNothi
 {
     // Pages of running text: the save takes long enough to ask for the cancel.
     const std::string input = m_dir.File("in.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {input, "--pages", "3000", "--body-lines", "45"},
-                                 &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(input, 3000, {"--body-lines", "45"}));
     const std::string output = m_dir.File("out/merged.pdf");
     testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("out")));
     testsupport::WriteFile(output, "previous content");

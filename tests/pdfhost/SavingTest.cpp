@@ -548,10 +548,7 @@ protected:
 TEST_F(SaveCancelTest, ACancelledSaveLeavesTheExistingFileAndNoOtherFile)
 {
     const std::string source = m_dir.File("source.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {source, "--pages", "3000", "--body-lines", "45"},
-                                 &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(source, 3000, {"--body-lines", "45"}));
     host::PDDoc doc = Open(source);
     const std::string folder = m_dir.File("out");
     std::filesystem::create_directory(folder);

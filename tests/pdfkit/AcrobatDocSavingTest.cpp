@@ -109,10 +109,7 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
 {
     // Pages of running text: the save takes long enough to ask.
     const std::string large = m_dir.File("large.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {large, "--pages", "3000", "--body-lines", "45"},
-                                 &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(large, 3000, {"--body-lines", "45"}));
     CAcrobatDoc doc;
     ASSERT_TRUE(doc.Open(large.c_str()));
     const std::string folder = m_dir.File("out");

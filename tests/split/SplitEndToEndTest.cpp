@@ -1,5 +1,6 @@
 // The split end to end: commands loaded from cabinet files run on real
 // documents in every split mode, the outputs checked by reopening them.
+#include "CancellingMonitor.h"
 #include "SplitEngineTestSupport.h"
 
 #include "pdfhost/Cancel.h"
@@ -335,36 +336,12 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
     EXPECT_TRUE(m_opened.empty()) << "no batch file runs after a cancel";
 }
 
-// The host's progress monitor for documents while a test stands in for it:
-// the first operation begun on it (an output's save) requests the user's
-// cancel.
-void RequestCancelOnBegin(void*)
-{
-    pdfhost::RequestCancel();
-}
-
-host::HostProgressMonitor* CancellingDocProgressMonitor(void** client)
-{
-    static host::HostProgressMonitor monitor = [] {
-        host::HostProgressMonitor made;
-        made.size = sizeof made;
-        made.beginOperation = &RequestCancelOnBegin;
-        return made;
-    }();
-    if (client != nullptr)
-        *client = nullptr;
-    return &monitor;
-}
-
 TEST_F(SplitEndToEndTest, ACancelDuringAnOutputsSaveEndsTheSplitCancelledAndKeepsTheOldFile)
 {
     // One output of pages of running text: its save takes long enough to
     // ask for the cancel.
     const std::string input = m_dir.File("sample.pdf");
-    int status = -1;
-    testsupport::RunPythonScript("scripts/make_sample_pdf.py", {input, "--pages", "3000", "--body-lines", "45"},
-                                 &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(testsupport::MakeSamplePdf(input, 3000, {"--body-lines", "45"}));
     testsupport::WriteFile(OutDir() + "part.pdf", "previous content");
     CSplitCommand command = CommandFromCabinet(
         CommandJson(0, "\"EqualPagesNumber\": 3000", Naming("part", "\"OverwriteExistingFiles\": true")));
@@ -373,7 +350,7 @@ TEST_F(SplitEndToEndTest, ACancelDuringAnOutputsSaveEndsTheSplitCancelledAndKeep
     quiet.size = sizeof quiet;
     document.SetProgressMonitor(&quiet, nullptr);
     foundationtest::HostTableOverride view(host::TableId::AcroView);
-    view.Set(host::AcroView::DocProgressMonitor, &CancellingDocProgressMonitor);
+    view.Set(host::AcroView::DocProgressMonitor, &foundationtest::CancellingDocProgressMonitor);
     pdfhost::ClearCancel();
     const bool result = command.Run(document);
     pdfhost::ClearCancel();

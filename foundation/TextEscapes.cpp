@@ -49,9 +49,12 @@ void AppendCharacterReference(std::string& out, unsigned codePoint)
     out += ';';
 }
 
-}  // namespace
-
-CString EscapeHTMLText(LPCSTR text)
+// Escapes UTF-8 text a character at a time: an ASCII byte through ascii(out,
+// byte), any other character through other(out, start, length, code
+// point), both
+// appending to out.
+template <class Ascii, class Other>
+CString EscapeCharacters(LPCSTR text, Ascii ascii, Other other)
 {
     const char* source = text != nullptr ? text : "";
     const std::size_t size = std::strlen(source);
@@ -61,18 +64,30 @@ CString EscapeHTMLText(LPCSTR text)
         const auto byte = static_cast<unsigned char>(source[i]);
         // An ASCII byte is a character of its own.
         if (byte < 0x80) {
-            if (kHTMLPlain.copied[byte])
-                escaped += static_cast<char>(byte);
-            else
-                AppendCharacterReference(escaped, byte);
+            ascii(escaped, byte);
             ++i;
             continue;
         }
         const std::size_t length = Utf8CharLength(source, size, i);
-        AppendCharacterReference(escaped, Utf8CodePoint(source, size, i));
+        other(escaped, source + i, length, Utf8CodePoint(source, size, i));
         i += length;
     }
     return CString(std::move(escaped));
+}
+
+}  // namespace
+
+CString EscapeHTMLText(LPCSTR text)
+{
+    return EscapeCharacters(
+        text,
+        [](std::string& out, unsigned char byte) {
+            if (kHTMLPlain.copied[byte])
+                out += static_cast<char>(byte);
+            else
+                AppendCharacterReference(out, byte);
+        },
+        [](std::string& out, const char*, std::size_t, unsigned codePoint) { AppendCharacterReference(out, codePoint); });
 }
 
 CString EscapeHTMLAttributeText(LPCSTR text)
@@ -92,32 +107,23 @@ CString EscapeURLText(LPCSTR text)
             out += kHexDigits[byte >> 4];
         out += kHexDigits[byte & 0x0F];
     };
-    const char* source = text != nullptr ? text : "";
-    const std::size_t size = std::strlen(source);
-    std::string escaped;
-    escaped.reserve(size + size / 8 + 8);
-    for (std::size_t i = 0; i < size;) {
-        const auto byte = static_cast<unsigned char>(source[i]);
-        // An ASCII byte is a character of its own.
-        if (byte < 0x80) {
+    return EscapeCharacters(
+        text,
+        [&](std::string& out, unsigned char byte) {
             if (IsAsciiAlphanumeric(static_cast<char>(byte)) || std::strchr(",+;/?:@=#&._$*'()", byte) != nullptr)
-                escaped += static_cast<char>(byte);
+                out += static_cast<char>(byte);
             else
-                appendEscape(escaped, byte);
-            ++i;
-            continue;
-        }
-        const std::size_t length = Utf8CharLength(source, size, i);
-        if (length == 3 && (std::strncmp(source + i, kLeftDoubleQuote, 3) == 0 ||
-                            std::strncmp(source + i, kRightDoubleQuote, 3) == 0)) {
-            escaped.append(source + i, 3);
-        } else {
-            for (std::size_t k = i; k < i + length; ++k)
-                appendEscape(escaped, static_cast<unsigned char>(source[k]));
-        }
-        i += length;
-    }
-    return CString(std::move(escaped));
+                appendEscape(out, byte);
+        },
+        [&](std::string& out, const char* character, std::size_t length, unsigned) {
+            if (length == 3 && (std::strncmp(character, kLeftDoubleQuote, 3) == 0 ||
+                                std::strncmp(character, kRightDoubleQuote, 3) == 0)) {
+                out.append(character, 3);
+            } else {
+                for (std::size_t k = 0; k < length; ++k)
+                    appendEscape(out, static_cast<unsigned char>(character[k]));
+            }
+        });
 }
 
 CString EscapeJavaScriptString(LPCSTR text)

@@ -49,10 +49,9 @@ void AppendCharacterReference(std::string& out, unsigned codePoint)
     out += ';';
 }
 
-// Escapes UTF-8 text a character at a time: an ASCII byte through ascii(out,
-// byte), any other character through other(out, start, length, code
-// point), both
-// appending to out.
+// Escapes UTF-8 text a character at a time: an ASCII byte through
+// ascii(out, byte), any other character through other(out, start, length,
+// code point), both appending to out.
 template <class Ascii, class Other>
 CString EscapeCharacters(LPCSTR text, Ascii ascii, Other other)
 {

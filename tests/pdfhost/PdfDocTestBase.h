@@ -46,14 +46,21 @@ protected:
     static void Save(host::PDDoc doc, const std::string& path, uint16_t flags = host::kSaveFull | host::kSaveCollectGarbage,
                      int16_t major = 0, int16_t minor = 0)
     {
-        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
-                                                                host::ASPath{});
         host::PDDocSaveParams params;
-        params.size = sizeof params;
         params.saveFlags = flags;
-        params.newPath = hostPath;
         params.major = major;
         params.minor = minor;
+        SaveWithParams(doc, path, params);
+    }
+
+    // Saves through DocSaveWithParams with the parameters given, their size
+    // and path filled in.
+    static void SaveWithParams(host::PDDoc doc, const std::string& path, host::PDDocSaveParams params)
+    {
+        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
+                                                                host::ASPath{});
+        params.size = sizeof params;
+        params.newPath = hostPath;
         try {
             host::PDModel::DocSaveWithParams(doc, &params);
         } catch (...) {

@@ -522,21 +522,11 @@ protected:
     // Saves the document to the path with the flags, asking the cancel.
     static void SaveAsking(host::PDDoc doc, const std::string& path, uint16_t flags, CancelAtQuestion& cancel)
     {
-        host::ASPath hostPath = host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), path.c_str(),
-                                                                host::ASPath{});
         host::PDDocSaveParams params;
-        params.size = sizeof params;
         params.saveFlags = flags;
-        params.newPath = hostPath;
         params.cancelProc = &CancelAtQuestion::Proc;
         params.cancelClient = &cancel;
-        try {
-            PD::DocSaveWithParams(doc, &params);
-        } catch (...) {
-            host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
-            throw;
-        }
-        host::AcroSupport::ReleasePath(host::ASFileSys{}, hostPath);
+        SaveWithParams(doc, path, params);
     }
 };
 

@@ -31,6 +31,19 @@ protected:
         return "\"OutPutFolder\": \"" + OutDir() + "\", \"BaseFilename\": \"" + base +
                "\", \"FileAutoPrefix\": 0" + (more.empty() ? "" : ", " + more);
     }
+
+    // Runs the command on the document from a cleared cancel and expects it
+    // to end with the user's cancel.
+    static void ExpectRunEndsCancelled(CSplitCommand& command, CAcrobatDoc& document)
+    {
+        pdfhost::ClearCancel();
+        const bool result = command.Run(document);
+        pdfhost::ClearCancel();
+        EXPECT_FALSE(result);
+        CString text;
+        GetHostErrorText(text);
+        EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+    }
 };
 
 TEST_F(SplitEndToEndTest, EqualPagesWithBookmarksIndexFilesAndSecurity)
@@ -323,13 +336,7 @@ TEST_F(SplitEndToEndTest, CancelBeforeTheThirdOutputLeavesTwo)
     monitor.size = sizeof monitor;
     monitor.setCurrentValue = &CancelAtThirdOutput;
     document.SetProgressMonitor(&monitor, nullptr);
-    pdfhost::ClearCancel();
-    const bool result = command.Run(document);
-    pdfhost::ClearCancel();
-    EXPECT_FALSE(result);
-    CString text;
-    GetHostErrorText(text);
-    EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+    ExpectRunEndsCancelled(command, document);
     EXPECT_EQ(FileNames(OutDir()), (std::vector<std::string>{"part.pdf", "part1.pdf"}));
     ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 2);
     EXPECT_EQ(PdfPageCount(OutDir() + "part1.pdf"), 6);
@@ -351,13 +358,7 @@ TEST_F(SplitEndToEndTest, ACancelDuringAnOutputsSaveEndsTheSplitCancelledAndKeep
     document.SetProgressMonitor(&quiet, nullptr);
     foundationtest::HostTableOverride view(host::TableId::AcroView);
     view.Set(host::AcroView::DocProgressMonitor, &foundationtest::CancellingDocProgressMonitor);
-    pdfhost::ClearCancel();
-    const bool result = command.Run(document);
-    pdfhost::ClearCancel();
-    EXPECT_FALSE(result);
-    CString text;
-    GetHostErrorText(text);
-    EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+    ExpectRunEndsCancelled(command, document);
     EXPECT_EQ(FileNames(OutDir()), (std::vector<std::string>{"part.pdf"}));
     EXPECT_TRUE(testsupport::ReadFile(OutDir() + "part.pdf") == "previous content") << "the old file was replaced";
 }
@@ -389,13 +390,7 @@ TEST_F(SplitEndToEndTest, CancelDuringTheSeparatorWalkEndsTheRunCancelled)
         monitor.setCurrentValue = &CancelAtTheSixthPage;
         document.SetProgressMonitor(&monitor, nullptr);
         g_highestValue = 0;
-        pdfhost::ClearCancel();
-        const bool result = command.Run(document);
-        pdfhost::ClearCancel();
-        EXPECT_FALSE(result);
-        CString text;
-        GetHostErrorText(text);
-        EXPECT_EQ(std::string(text), "Processing has been canceled by user.");
+        ExpectRunEndsCancelled(command, document);
         EXPECT_EQ(g_highestValue, 5);
         EXPECT_TRUE(FileNames(OutDir()).empty());
     }

@@ -407,8 +407,7 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     document.m_nSaveFlags |= host::kSaveFullLinearized;
     // The save of a large document takes seconds: the cancel stops it, and
     // the document stays as it was.
-    document.m_pSaveCancel = cancel.proc;
-    document.m_pSaveCancelClient = cancel.client;
+    document.m_saveCancel = cancel;
     // Written beside the document and put in its place; a link at its name
     // is replaced itself, never written through.
     CString saved = path;

@@ -486,8 +486,7 @@ bool MergeCommand::Execute(bool showMessages)
             CString path = m_strOutputFilePath;
             // The save of a large result takes seconds: the cancel stops it,
             // and nothing of it is written.
-            document.m_pSaveCancel = cancel.proc;
-            document.m_pSaveCancelClient = cancel.client;
+            document.m_saveCancel = cancel;
             const unsigned cancelsBefore = CancelsRaised();
             saved = document.SaveToNewFile(path, true, &reason);
             if (saved)

@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "CancelStatus.h"
 #include "host/Records.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
@@ -678,11 +679,13 @@ public:
     // a save runs to its end). With one, a save the user cancels stops,
     // leaves no file of its own and an existing file as it was, and fails
     // with the user's cancel (IsCanceledByUser of the current error).
-    host::HostCancelProc m_pSaveCancel = nullptr;
-    void* m_pSaveCancelClient = nullptr;
+    CHostCancelCheck m_saveCancel;
 
 private:
     bool SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t major, int16_t minor);
+    // The parameters of a save of this document to the host path: its flags,
+    // progress monitor and cancel procedure.
+    host::PDDocSaveParams SaveParams(host::ASPath path);
     // Runs the writer on a private path beside the path, as the *NewFile
     // calls say.
     bool WriteThroughPrivateFolder(CString& path, bool bReplace, CString* reason,

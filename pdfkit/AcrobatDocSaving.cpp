@@ -45,21 +45,13 @@ bool CAcrobatDoc::Save(LPCSTR path, bool bFolderSaved)
             host::PathHolder hostPath(MakeHostPath(path));
             if (bEnsureFolder)
                 EnsureTargetFolder(hostPath.Get());
-            host::HostProgressMonitor* monitor = GetProgressMonitor();
-            if (m_pSaveCancel == nullptr) {
+            if (m_saveCancel.proc == nullptr) {
+                host::HostProgressMonitor* monitor = GetProgressMonitor();
                 host::PDModel::DocSave(m_pdDoc, m_nSaveFlags, hostPath.Get(), host::ASFileSys{}, monitor,
                                        m_pProgressClientData);
                 return;
             }
-            host::PDDocSaveParams params;
-            params.size = sizeof params;
-            params.saveFlags = m_nSaveFlags;
-            params.newPath = hostPath.Get();
-            params.fileSys = host::ASFileSys{};
-            params.monitor = monitor;
-            params.monitorClient = m_pProgressClientData;
-            params.cancelProc = m_pSaveCancel;
-            params.cancelClient = m_pSaveCancelClient;
+            host::PDDocSaveParams params = SaveParams(hostPath.Get());
             host::PDModel::DocSaveWithParams(m_pdDoc, &params);
         });
         cancelled = TakeHostCancel(saved);
@@ -79,6 +71,20 @@ bool CAcrobatDoc::SaveAs(LPCSTR path)
     return SaveWithParams(path, true, 0, 0);
 }
 
+host::PDDocSaveParams CAcrobatDoc::SaveParams(host::ASPath path)
+{
+    host::PDDocSaveParams params;
+    params.size = sizeof params;
+    params.saveFlags = m_nSaveFlags;
+    params.newPath = path;
+    params.fileSys = host::ASFileSys{};
+    params.monitor = GetProgressMonitor();
+    params.monitorClient = m_pProgressClientData;
+    params.cancelProc = m_saveCancel.proc;
+    params.cancelClient = m_saveCancel.client;
+    return params;
+}
+
 bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t major, int16_t minor)
 {
     if (!HasDocument() || path == nullptr || *path == '\0')
@@ -87,15 +93,7 @@ bool CAcrobatDoc::SaveWithParams(LPCSTR path, bool bDocumentVersion, int16_t maj
     const host::FrameResult saved = host::RunInFrame([&] {
         host::PathHolder hostPath(MakeHostPath(path));
         EnsureTargetFolder(hostPath.Get());
-        host::PDDocSaveParams params;
-        params.size = sizeof params;
-        params.saveFlags = m_nSaveFlags;
-        params.newPath = hostPath.Get();
-        params.fileSys = host::ASFileSys{};
-        params.monitor = GetProgressMonitor();
-        params.monitorClient = m_pProgressClientData;
-        params.cancelProc = m_pSaveCancel;
-        params.cancelClient = m_pSaveCancelClient;
+        host::PDDocSaveParams params = SaveParams(hostPath.Get());
         if (bDocumentVersion) {
             host::PDModel::DocPDFVersion(m_pdDoc, &params.major, &params.minor);
         } else {

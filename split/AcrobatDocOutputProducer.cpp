@@ -356,7 +356,7 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     CString failure;
     output.m_pNewFileStaging = m_pOutputStaging;
     // A large output takes seconds to write: the user's cancel stops it.
-    output.m_pSaveCancel = host::AcroView::AppCancelProc(&output.m_pSaveCancelClient);
+    output.m_saveCancel = CHostCancelCheck::FromHost();
     const unsigned cancelsBefore = CancelsRaised();
     bool bWritten = m_strOutputFolderSaved == folder ||
                     EnsureRealFoldersBelow(settings.m_FilenameSettings.m_strOutPutFolder, folder, failure);

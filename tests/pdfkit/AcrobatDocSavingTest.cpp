@@ -116,8 +116,8 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
     std::filesystem::create_directory(folder);
     const std::string target = folder + "/saved.pdf";
     testsupport::WriteFile(target, "%PDF-1.4 previous content\n");
-    doc.m_pSaveCancel = host::AcroView::AppCancelProc(&doc.m_pSaveCancelClient);
-    ASSERT_NE(doc.m_pSaveCancel, nullptr);
+    doc.m_saveCancel = CHostCancelCheck::FromHost();
+    ASSERT_NE(doc.m_saveCancel.proc, nullptr);
 
     pdfhost::RequestCancel();
     unsigned cancels = CancelsRaised();
@@ -136,7 +136,7 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
     EXPECT_EQ(CancelsRaised(), cancels + 1);
     pdfhost::ClearCancel();
 
-    doc.m_pSaveCancel = nullptr;
+    doc.m_saveCancel = CHostCancelCheck();
     EXPECT_TRUE(doc.SaveToNewFile(saved, true, &reason)) << reason.GetString();
     EXPECT_EQ(testsupport::PdfPageCount(target), 3000);
 }

@@ -29,8 +29,12 @@ bool StartsWithFilePath(const char* text)
         return false;
     for (std::size_t i = 1; text[i] != '\0'; ++i) {
         const char ch = text[i];
-        if (std::strchr("<>:\"|?*", ch) != nullptr)
+        switch (ch) {
+        case '<': case '>': case ':': case '"': case '|': case '?': case '*':
             return false;
+        default:
+            break;
+        }
         const bool afterSeparator = IsSeparator(text[i - 1]);
         if (IsSeparator(ch) && afterSeparator)
             return false;
@@ -44,6 +48,13 @@ bool StartsWithFilePath(const char* text)
 // or "www.", in either case.
 bool StartsWithWebAddress(const char* text)
 {
+    // Most texts start with none of the prefixes' first letters.
+    switch (text[0]) {
+    case 'h': case 'H': case 'f': case 'F': case 'w': case 'W':
+        break;
+    default:
+        return false;
+    }
     for (const char* prefix : {"http:", "https:", "ftp:", "www."}) {
         if (strncasecmp(text, prefix, std::strlen(prefix)) == 0)
             return true;
@@ -61,41 +72,55 @@ CString WorkbookText(const CString& text)
     return value;
 }
 
-// True when every byte is ASCII that XML takes as it is: WorkbookText then
-// only escapes it.
-bool IsPlainXMLText(const std::string& text)
-{
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 || (byte < 0x20 && byte != 0x09 && byte != 0x0A && byte != 0x0D))
-            return false;
+// How AppendWorkbookText takes each byte: as it is, as an entity, or, for
+// any byte that is not ASCII XML takes as it is, through WorkbookText.
+enum WorkbookByte : unsigned char { kPlainByte, kEntityByte, kOtherByte };
+
+struct WorkbookBytes {
+    WorkbookByte kind[256] = {};
+    constexpr WorkbookBytes()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte >= 0x80 || (byte < 0x20 && byte != 0x09 && byte != 0x0A && byte != 0x0D))
+                kind[byte] = kOtherByte;
+        }
+        for (const char ch : {'&', '<', '>', '"', '\''})
+            kind[static_cast<unsigned char>(ch)] = kEntityByte;
     }
-    return true;
+};
+constexpr WorkbookBytes kWorkbookBytes;
+
+const char* WorkbookEntity(char ch)
+{
+    switch (ch) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return "&apos;";
+    }
 }
 
 // WorkbookText(text) appended to out.
 void AppendWorkbookText(std::string& out, const CString& text)
 {
     const std::string& source = text.GetStdString();
-    if (!IsPlainXMLText(source)) {
-        out += WorkbookText(text).GetStdString();
-        return;
-    }
-    // Runs of text that need no escape are copied whole.
+    const std::size_t start = out.size();
+    // Runs of text that need no escape are copied whole; a byte that is
+    // not plain ASCII sends the whole text through WorkbookText.
     const char* const end = source.data() + source.size();
     const char* run = source.data();
     for (const char* p = run; p != end; ++p) {
-        const char* escape = nullptr;
-        switch (*p) {
-        case '&': escape = "&amp;"; break;
-        case '<': escape = "&lt;"; break;
-        case '>': escape = "&gt;"; break;
-        case '"': escape = "&quot;"; break;
-        case '\'': escape = "&apos;"; break;
-        default: continue;
+        const WorkbookByte kind = kWorkbookBytes.kind[static_cast<unsigned char>(*p)];
+        if (kind == kPlainByte)
+            continue;
+        if (kind == kOtherByte) {
+            out.resize(start);
+            out += WorkbookText(text).GetStdString();
+            return;
         }
         out.append(run, static_cast<size_t>(p - run));
-        out += escape;
+        out += WorkbookEntity(*p);
         run = p + 1;
     }
     out.append(run, static_cast<size_t>(end - run));
@@ -208,8 +233,14 @@ CString CExcelXLSWriter::LinkOf(const CExcelXLSField& cell) const
 
 void CExcelXLSWriter::WriteWorkbookRow(const CExcelXLSFieldArray& cells)
 {
-    // The row is made whole, then written at once.
-    std::string row = "<ss:Row>\n";
+    // The row is made whole, then written at once; room for most rows is
+    // taken at the start.
+    std::size_t room = 32;
+    for (INT_PTR i = 0; i < cells.GetSize(); ++i)
+        room += 96 + 2 * cells[i].m_strText.GetLength() + cells[i].m_strLink.GetLength();
+    std::string row;
+    row.reserve(room);
+    row += "<ss:Row>\n";
     for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
         const CExcelXLSField& cell = cells[i];
         const CString link = LinkOf(cell);

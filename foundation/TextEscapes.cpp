@@ -49,17 +49,27 @@ void AppendCharacterReference(std::string& out, unsigned codePoint)
     out += ';';
 }
 
-// Escapes UTF-8 text a character at a time: an ASCII byte through
-// ascii(out, byte), any other character through other(out, start, length,
-// code point), both appending to out.
-template <class Ascii, class Other>
-CString EscapeCharacters(LPCSTR text, Ascii ascii, Other other)
+// Escapes UTF-8 text a character at a time: an ASCII byte for which
+// plain(byte) holds is copied as it is (a run of them at once), any other
+// ASCII byte goes through ascii(out, byte), any other character through
+// other(out, start, length, code point), both appending to out.
+template <class Plain, class Ascii, class Other>
+CString EscapeCharacters(LPCSTR text, Plain plain, Ascii ascii, Other other)
 {
     const char* source = text != nullptr ? text : "";
     const std::size_t size = std::strlen(source);
     std::string escaped;
     escaped.reserve(size + size / 8 + 8);
     for (std::size_t i = 0; i < size;) {
+        std::size_t run = i;
+        while (run < size && static_cast<unsigned char>(source[run]) < 0x80 &&
+               plain(static_cast<unsigned char>(source[run])))
+            ++run;
+        if (run > i) {
+            escaped.append(source + i, run - i);
+            i = run;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(source[i]);
         // An ASCII byte is a character of its own.
         if (byte < 0x80) {
@@ -79,13 +89,8 @@ CString EscapeCharacters(LPCSTR text, Ascii ascii, Other other)
 CString EscapeHTMLText(LPCSTR text)
 {
     return EscapeCharacters(
-        text,
-        [](std::string& out, unsigned char byte) {
-            if (kHTMLPlain.copied[byte])
-                out += static_cast<char>(byte);
-            else
-                AppendCharacterReference(out, byte);
-        },
+        text, [](unsigned char byte) { return kHTMLPlain.copied[byte]; },
+        [](std::string& out, unsigned char byte) { AppendCharacterReference(out, byte); },
         [](std::string& out, const char*, std::size_t, unsigned codePoint) { AppendCharacterReference(out, codePoint); });
 }
 
@@ -108,12 +113,10 @@ CString EscapeURLText(LPCSTR text)
     };
     return EscapeCharacters(
         text,
-        [&](std::string& out, unsigned char byte) {
-            if (IsAsciiAlphanumeric(static_cast<char>(byte)) || std::strchr(",+;/?:@=#&._$*'()", byte) != nullptr)
-                out += static_cast<char>(byte);
-            else
-                appendEscape(out, byte);
+        [](unsigned char byte) {
+            return IsAsciiAlphanumeric(static_cast<char>(byte)) || std::strchr(",+;/?:@=#&._$*'()", byte) != nullptr;
         },
+        [&](std::string& out, unsigned char byte) { appendEscape(out, byte); },
         [&](std::string& out, const char* character, std::size_t length, unsigned) {
             if (length == 3 && (std::strncmp(character, kLeftDoubleQuote, 3) == 0 ||
                                 std::strncmp(character, kRightDoubleQuote, 3) == 0)) {

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "RegularExpression.h"
 #include "internal/Utf8Text.h"
@@ -286,42 +285,51 @@ void ToLongPathFolderForm(LPCSTR folder, CString& path)
 
 namespace {
 
-// The components of a path, pointing into it.
-std::vector<std::string_view> PathComponents(LPCSTR path)
-{
-    std::vector<std::string_view> components;
-    // Room for the components of most paths at once.
-    components.reserve(16);
-    const char* start = path != nullptr ? path : "";
-    const char* ch = start;
-    for (;; ++ch) {
-        if (*ch == '\0' || IsPathSeparator(*ch)) {
-            if (ch > start)
-                components.emplace_back(start, static_cast<std::size_t>(ch - start));
-            if (*ch == '\0')
-                break;
-            start = ch + 1;
-        }
+// The components of a path one after the other, pointing into it.
+class PathComponentWalk {
+public:
+    explicit PathComponentWalk(LPCSTR path) : m_next(path != nullptr ? path : "") {}
+
+    // The next component; false when there is none left.
+    bool Next(std::string_view& component)
+    {
+        while (*m_next != '\0' && IsPathSeparator(*m_next))
+            ++m_next;
+        if (*m_next == '\0')
+            return false;
+        const char* start = m_next;
+        while (*m_next != '\0' && !IsPathSeparator(*m_next))
+            ++m_next;
+        component = std::string_view(start, static_cast<std::size_t>(m_next - start));
+        return true;
     }
-    return components;
-}
+
+private:
+    const char* m_next;
+};
 
 }  // namespace
 
 CString MakeRelativePath(LPCSTR target, LPCSTR baseFolder)
 {
-    const std::vector<std::string_view> to = PathComponents(target);
-    const std::vector<std::string_view> from = PathComponents(baseFolder);
-    std::size_t common = 0;
-    while (common < to.size() && common < from.size() && to[common] == from[common])
-        ++common;
+    // Walked side by side: nothing is copied until the paths part.
+    PathComponentWalk to(target);
+    PathComponentWalk from(baseFolder);
+    std::string_view toComponent;
+    std::string_view fromComponent;
+    bool inTo = to.Next(toComponent);
+    bool inFrom = from.Next(fromComponent);
+    while (inTo && inFrom && toComponent == fromComponent) {
+        inTo = to.Next(toComponent);
+        inFrom = from.Next(fromComponent);
+    }
     std::string result;
-    for (std::size_t i = common; i < from.size(); ++i)
+    for (; inFrom; inFrom = from.Next(fromComponent))
         result += result.empty() ? ".." : "/..";
-    for (std::size_t i = common; i < to.size(); ++i) {
+    for (; inTo; inTo = to.Next(toComponent)) {
         if (!result.empty())
             result += '/';
-        result += to[i];
+        result += toComponent;
     }
     return CString(std::move(result));
 }

@@ -109,15 +109,16 @@ namespace detail {
 
 HostProc Procedure(TableId id, uint16_t selector)
 {
+    HostProc proc = RawProcedure(id, selector);
+    if (proc != nullptr)
+        return proc;
+    // The table's name only for the message.
     const char* name = TableName(id);
     if (ImportedTable(id) == nullptr)
         RaiseMissing(kErrTableMissing, std::string("The host table ") + (name ? name : "?")
                                            + " is not available.");
-    HostProc proc = RawProcedure(id, selector);
-    if (proc == nullptr)
-        RaiseMissing(kErrNotImplemented, std::string("The host does not provide ") + name
-                                             + " selector " + std::to_string(selector) + ".");
-    return proc;
+    RaiseMissing(kErrNotImplemented, std::string("The host does not provide ") + name
+                                         + " selector " + std::to_string(selector) + ".");
 }
 
 }  // namespace detail

@@ -150,6 +150,28 @@ TEST(PlugInEntryTest, MissingFormsLeavesANullTableThatRaisesWhenCalled)
     EXPECT_STREQ(host::AcroSupport::ErrorText(caught, text, sizeof text), "The host table Forms is not available.");
 }
 
+// A table shorter than the plug-in's calls (an older host's): the call past
+// its end raises, naming the table and the selector.
+TEST(PlugInEntryTest, SelectorPastAShortTableRaisesWhenCalled)
+{
+    testsupport::InProcessHost host(&PlugInMain);
+    ASSERT_TRUE(host.IsLoaded()) << host.Reason();
+    const host::HFT full = host::ImportedTable(TableId::Forms);
+    const uint32_t version = host::ImportedTableVersion(TableId::Forms);
+    host::HostTable empty{};
+    host::RecordTable(TableId::Forms, &empty, version);
+    host::ASErrorCode caught = 0;
+    HOST_DURING
+        host::Forms::DocHasForm(host::PDDoc{});
+    HOST_HANDLER
+        caught = hostErrorCode;
+    HOST_END_HANDLER
+    host::RecordTable(TableId::Forms, full, version);
+    char text[256];
+    const std::string message = host::AcroSupport::ErrorText(caught, text, sizeof text);
+    EXPECT_EQ(message.rfind("The host does not provide Forms selector ", 0), 0u) << message;
+}
+
 // A host error raised in the host library and caught in the plug-in's frame:
 // registering the start-up notification fails, the import step catches it
 // and reports false (an uncaught error would read "host error: ...").

@@ -40,6 +40,16 @@
 //   finds it, without the exception frame the engine sets up for the load
 //   (a reference is resolved whenever an object is read through it); any
 //   other reference resolves as before.
+// - An object written into a file in the compact form every save uses
+//   (without encryption) is printed into a buffer a token at a time, where
+//   the engine puts it a character at a time, each put checking whether a
+//   space must go first and whether the buffer is full, and formats every
+//   number and reference with its general formatter. The bytes are the
+//   engine's: the same tokens, the same escapes, a space between two tokens
+//   exactly where the engine puts one, and real numbers laid out from the
+//   engine's own shortest digits as its formatter lays them out (compared
+//   with it on a third of a billion floats). Any other object or form is
+//   printed by the engine.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -54,11 +64,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -144,6 +157,318 @@ int CompressWith(int windowBits, int memLevel, Bytef* dest, uLongf* destLen, con
     *destLen = stream.total_out;
     deflateEnd(&stream);
     return status == Z_STREAM_END ? Z_OK : status;
+}
+
+// The thread's buffer for printed objects, kept between objects (a save
+// prints thousands); one that grew past kLargestKeptPrintBuffer is let go
+// after its object.
+struct PrintBuffer {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
+    size_t size = 0;
+};
+
+constexpr size_t kLargestKeptPrintBuffer = size_t{1} << 20;
+
+PrintBuffer& ThreadPrintBuffer()
+{
+    thread_local PrintBuffer buffer;
+    return buffer;
+}
+
+// The characters that end a token by themselves (no space is needed next
+// to them), and those a name writes as # and two hexadecimal digits: the
+// delimiters, white space, the # itself and every byte outside printable
+// ASCII.
+struct CharacterClasses {
+    bool delimiter[256] = {};
+    bool escapedInName[256] = {};
+    constexpr CharacterClasses()
+    {
+        for (char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+            delimiter[static_cast<unsigned char>(c)] = true;
+        for (int c = 0; c < 256; ++c)
+            escapedInName[c] = delimiter[c] || c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32 ||
+                               c == '#' || c < 32 || c >= 127;
+    }
+};
+constexpr CharacterClasses kCharacters;
+
+bool IsDelimiter(int c)
+{
+    return kCharacters.delimiter[static_cast<unsigned char>(c)];
+}
+
+// Prints objects in the engine's compact form (see the file's comment):
+// between two tokens a space goes where the engine's printer puts one, when
+// neither the last character written nor the next one is a delimiter.
+class CompactPrinter {
+public:
+    CompactPrinter(fz_context* ctx, PrintBuffer& out, bool ascii) : m_ctx(ctx), m_out(out), m_ascii(ascii)
+    {
+        m_out.size = 0;
+    }
+
+    // False for an object the engine prints otherwise (what is written so
+    // far is then of no use).
+    bool Print(pdf_obj* obj)
+    {
+        fz_context* ctx = m_ctx;
+        if (obj == PDF_NULL) {
+            Token("null", 4);
+        } else if (obj == PDF_TRUE) {
+            Token("true", 4);
+        } else if (obj == PDF_FALSE) {
+            Token("false", 5);
+        } else if (pdf_is_indirect(ctx, obj)) {
+            char* p = NumberRoom(32);
+            p = Decimal(p, pdf_to_num(ctx, obj));
+            *p++ = ' ';
+            p = Decimal(p, pdf_to_gen(ctx, obj));
+            *p++ = ' ';
+            *p++ = 'R';
+            Done(p);
+        } else if (pdf_is_int(ctx, obj)) {
+            Done(Decimal(NumberRoom(16), pdf_to_int(ctx, obj)));
+        } else if (pdf_is_name(ctx, obj)) {
+            Name(pdf_to_name(ctx, obj));
+        } else if (pdf_is_real(ctx, obj)) {
+            const float value = pdf_to_real(ctx, obj);
+            if (std::isfinite(value) && value != 0) {
+                Done(Real(NumberRoom(kLongestReal), value));
+            } else {
+                char text[256];
+                fz_snprintf(text, sizeof text, "%g", value);
+                Token(text, std::strlen(text));
+            }
+        } else if (pdf_is_string(ctx, obj)) {
+            String(obj);
+        } else if (pdf_is_array(ctx, obj)) {
+            const int length = pdf_array_len(ctx, obj);
+            Token("[", 1);
+            for (int i = 0; i < length; ++i) {
+                if (!Print(pdf_array_get(ctx, obj, i)))
+                    return false;
+                m_separate = true;
+            }
+            Token("]", 1);
+        } else if (pdf_is_dict(ctx, obj)) {
+            const int length = pdf_dict_len(ctx, obj);
+            Token("<<", 2);
+            for (int i = 0; i < length; ++i) {
+                if (!Print(pdf_dict_get_key(ctx, obj, i)))
+                    return false;
+                m_separate = true;
+                if (!Print(pdf_dict_get_val(ctx, obj, i)))
+                    return false;
+                m_separate = true;
+            }
+            Token(">>", 2);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Its longest: a sign, a point, the 44 zeros before the digits of the
+    // smallest float and its nine digits.
+    static constexpr size_t kLongestReal = 64;
+
+    // A finite number other than zero as the engine's general formatting
+    // writes a real: the shortest digits that read back as the same float,
+    // with a point among them, before them (no zero in front) or zeros
+    // after them, never an exponent.
+    static char* Real(char* into, float value)
+    {
+        char digits[40];
+        int exponent = 0;
+        if (std::signbit(value))
+            *into++ = '-';
+        int count = fz_grisu(value, digits, &exponent);
+        int point = exponent + count;
+        const char* digit = digits;
+        if (point <= 0) {
+            *into++ = '.';
+            while (point++ < 0)
+                *into++ = '0';
+            while (count-- > 0)
+                *into++ = *digit++;
+            return into;
+        }
+        while (count-- > 0) {
+            *into++ = *digit++;
+            if (--point == 0 && count > 0)
+                *into++ = '.';
+        }
+        while (point-- > 0)
+            *into++ = '0';
+        return into;
+    }
+
+    static char* Decimal(char* into, int value) { return std::to_chars(into, into + 12, value).ptr; }
+
+    static char HexDigit(int value) { return static_cast<char>(value < 10 ? '0' + value : 'A' + value - 10); }
+
+    // Room for length more characters (and the space before them).
+    char* Room(size_t length)
+    {
+        if (m_out.capacity - m_out.size < length + 1)
+            Grow(length + 1);
+        return m_out.data.get() + m_out.size;
+    }
+
+    __attribute__((noinline)) void Grow(size_t more)
+    {
+        const size_t capacity = std::max({m_out.capacity * 2, m_out.size + more, size_t{4096}});
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (m_out.size != 0)
+            std::memcpy(grown.get(), m_out.data.get(), m_out.size);
+        m_out.data = std::move(grown);
+        m_out.capacity = capacity;
+    }
+
+    // Where a token starts whose first character is no delimiter, with the
+    // space the engine puts before it, and room for length characters.
+    char* NumberRoom(size_t length)
+    {
+        char* p = Room(length);
+        if (m_separate && !IsDelimiter(m_last))
+            *p++ = ' ';
+        m_separate = false;
+        return p;
+    }
+
+    // Where a token starts whose first character is first.
+    char* TokenRoom(char first, size_t length)
+    {
+        char* p = Room(length);
+        if (m_separate && !IsDelimiter(m_last) && !IsDelimiter(first))
+            *p++ = ' ';
+        m_separate = false;
+        return p;
+    }
+
+    // The token written up to end (past its first character).
+    void Done(char* end)
+    {
+        m_out.size = static_cast<size_t>(end - m_out.data.get());
+        m_last = end[-1];
+    }
+
+    // The token's characters (at least one).
+    void Token(const char* text, size_t length)
+    {
+        char* p = TokenRoom(text[0], length);
+        std::memcpy(p, text, length);
+        Done(p + length);
+    }
+
+    void Name(const char* text)
+    {
+        const size_t length = std::strlen(text);
+        char* p = TokenRoom('/', 1 + 3 * length);
+        *p++ = '/';
+        for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text); *s != 0; ++s) {
+            const int c = *s;
+            if (kCharacters.escapedInName[c]) {
+                *p++ = '#';
+                *p++ = HexDigit((c >> 4) & 15);
+                *p++ = HexDigit(c & 15);
+            } else {
+                *p++ = static_cast<char>(c);
+            }
+        }
+        Done(p);
+    }
+
+    void String(pdf_obj* obj)
+    {
+        const auto* s = reinterpret_cast<const unsigned char*>(pdf_to_str_buf(m_ctx, obj));
+        const size_t n = pdf_to_str_len(m_ctx, obj);
+        // The engine's choice: hexadecimal for a text with a byte order
+        // mark, for binary bytes in an ASCII file, and for a text whose
+        // escapes would take more room than its hexadecimal digits. A
+        // string's buffer ends with a zero byte past its length.
+        bool binary = false;
+        size_t escapedLength = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int c = s[i];
+            if (c > 126 || (c < 32 && c != '\t' && c != '\n' && c != '\r'))
+                binary = true;
+            if (c > 126 || c == 0)
+                escapedLength += 4;
+            else if (c == '\n' || c == '\r' || c == '\t' || c == '\b' || c == '\f' || c == '(' || c == ')' ||
+                     c == '\\')
+                escapedLength += 2;
+            else if (c < 32)
+                escapedLength += 4;
+            else
+                escapedLength += 1;
+        }
+        const bool hex = (m_ascii && binary) || (s[0] == 0xff && s[1] == 0xfe) || (s[0] == 0xfe && s[1] == 0xff) ||
+                         escapedLength > n * 2;
+        if (hex) {
+            char* p = TokenRoom('<', 2 + 2 * n);
+            *p++ = '<';
+            for (size_t i = 0; i < n; ++i) {
+                *p++ = HexDigit((s[i] >> 4) & 15);
+                *p++ = HexDigit(s[i] & 15);
+            }
+            *p++ = '>';
+            Done(p);
+            return;
+        }
+        char* p = TokenRoom('(', 2 + 4 * n);
+        *p++ = '(';
+        for (size_t i = 0; i < n; ++i) {
+            const int c = s[i];
+            char escaped = 0;
+            switch (c) {
+            case '\n': escaped = 'n'; break;
+            case '\r': escaped = 'r'; break;
+            case '\t': escaped = 't'; break;
+            case '\b': escaped = 'b'; break;
+            case '\f': escaped = 'f'; break;
+            case '(': escaped = '('; break;
+            case ')': escaped = ')'; break;
+            case '\\': escaped = '\\'; break;
+            default: break;
+            }
+            if (escaped != 0) {
+                *p++ = '\\';
+                *p++ = escaped;
+            } else if (c < 32 || c >= 127) {
+                *p++ = '\\';
+                *p++ = static_cast<char>('0' + ((c / 64) & 7));
+                *p++ = static_cast<char>('0' + ((c / 8) & 7));
+                *p++ = static_cast<char>('0' + (c & 7));
+            } else {
+                *p++ = static_cast<char>(c);
+            }
+        }
+        *p++ = ')';
+        Done(p);
+    }
+
+    fz_context* m_ctx;
+    PrintBuffer& m_out;
+    bool m_ascii;
+    bool m_separate = false;
+    int m_last = 0;
+};
+
+// The object in the engine's compact form into the buffer; false when the
+// engine is to print it (an object of a kind the printer does not know, or
+// no memory for the text).
+bool PrintCompact(fz_context* ctx, pdf_obj* obj, int ascii, PrintBuffer& buffer) noexcept
+{
+    try {
+        return CompactPrinter(ctx, buffer, ascii != 0).Print(obj);
+    } catch (const std::bad_alloc&) {
+        // The engine prints it, and raises its own error when memory is short.
+        return false;
+    }
 }
 
 }  // namespace
@@ -405,6 +730,34 @@ __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* d
     // sizes): such a stream is compressed with those.
     *destLen = room;
     return CompressWith(15, 8, dest, destLen, source, sourceLen);
+}
+
+void __real_pdf_print_encrypted_obj(fz_context* ctx, fz_output* out, pdf_obj* obj, int tight, int ascii,
+                                    pdf_crypt* crypt, int num, int gen);
+void __real_pdf_print_obj(fz_context* ctx, fz_output* out, pdf_obj* obj, int tight, int ascii);
+
+// Nothing in these two frames needs unwinding: the engine's error raised
+// while writing passes through them to the caller's frame.
+__attribute__((visibility("hidden"))) void __wrap_pdf_print_encrypted_obj(fz_context* ctx, fz_output* out,
+                                                                          pdf_obj* obj, int tight, int ascii,
+                                                                          pdf_crypt* crypt, int num, int gen)
+{
+    PrintBuffer& text = ThreadPrintBuffer();
+    if (tight == 0 || crypt != nullptr || !PrintCompact(ctx, obj, ascii, text)) {
+        __real_pdf_print_encrypted_obj(ctx, out, obj, tight, ascii, crypt, num, gen);
+        return;
+    }
+    fz_write_data(ctx, out, text.data.get(), text.size);
+    if (text.capacity > kLargestKeptPrintBuffer) {
+        text.data.reset();
+        text.capacity = 0;
+    }
+}
+
+__attribute__((visibility("hidden"))) void __wrap_pdf_print_obj(fz_context* ctx, fz_output* out, pdf_obj* obj,
+                                                                int tight, int ascii)
+{
+    __wrap_pdf_print_encrypted_obj(ctx, out, obj, tight, ascii, nullptr, 0, 0);
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -286,6 +288,63 @@ TEST_F(CosTableTest, NamesReadFromAFileAreTheirOwnNearTheEnginesNames)
     EXPECT_EQ(AtomText(C::NameAtom(C::DictGet(PD::PageCosObj(page), Atom("Type")))), "Page");
     PD::PageRelease(page);
     PD::DocClose(doc);
+}
+
+TEST_F(CosTableTest, SavedObjectsKeepTheEnginesCompactForm)
+{
+    // Each value read from a file and written again, in the form the
+    // engine's own printer gives it: escapes, hexadecimal strings where
+    // escapes would be longer or a byte order mark leads, names with #
+    // escapes, reals in their shortest digits without an exponent, and a
+    // space between two tokens only where neither side is a delimiter.
+    const std::string longText(5000, 'x');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"(a\\(b\\)c\\\\d)", "(a\\(b\\)c\\\\d)"},
+        {"(tab\\there\\nnl)", "(tab\\there\\nnl)"},
+        {"(ab\\001cd\\177)", "(ab\\001cd\\177)"},
+        {"<00FF41>", "<00FF41>"},
+        {"<FEFF0041>", "<FEFF0041>"},
+        {"()", "()"},
+        {"(" + longText + ")", "(" + longText + ")"},
+        {"/A#20B#23C#2Fd", "/A#20B#23C#2Fd"},
+        {"-42", "-42"},
+        {"2147483647", "2147483647"},
+        {"0.5", ".5"},
+        {"-1.25", "-1.25"},
+        {"0.000123", ".000123"},
+        {"3.0", "3"},
+        {"-0.0", "-0"},
+        {"0.0", "0"},
+        {"123456789.0", "123456790"},
+        {"0.000000000000000000000000000001", ".000000000000000000000000000001"},
+        {"[1 2.5 /N (s) [true false null] << /K 1 >> [] << >>]", "[1 2.5/N(s)[true false null]<</K 1>>[]<<>>]"},
+    };
+    std::string entries;
+    std::string expected = "<<";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        entries += " /K" + std::to_string(i) + " " + cases[i].first;
+        // The key ends in a digit: a value that starts with one, a sign or
+        // a point needs a space after it.
+        const bool delimited = std::strchr("()<>[]{}/%", cases[i].second[0]) != nullptr;
+        expected += "/K" + std::to_string(i) + (delimited ? "" : " ") + cases[i].second;
+    }
+    expected += ">>";
+    SmallPdf pdf;
+    const int dict = pdf.Add("<<" + entries + " >>");
+    pdf.AddPage("0 g");
+    const std::string path = m_dir.File("values.pdf");
+    pdf.Write(path, "/Values " + SmallPdf::Ref(dict));
+    host::PDDoc doc = Open(path, false);
+    const std::string saved = m_dir.File("saved.pdf");
+    Save(doc, saved);
+    PD::DocClose(doc);
+    const std::string bytes = testsupport::ReadFile(saved);
+    const std::string start = std::to_string(dict) + " 0 obj\n";
+    const size_t at = bytes.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = bytes.find("\nendobj", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(bytes.substr(at + start.size(), end - at - start.size()), expected);
 }
 
 TEST_F(CosTableTest, CopiesBetweenDocumentsFollowReferencesOnceButNotPages)

@@ -142,6 +142,18 @@ host::PDAction NewActionFromFileSpec(host::PDDoc doc, int nType, host::PDFileSpe
 // for a page that does not exist.
 host::PDViewDestination NewViewDestination(host::PDDoc doc, int nPageIndex, host::ASAtom fit,
                                            const host::ASFixedRect& rect, host::ASFixed zoom);
+// The atoms of the fits whose numbers NewViewDestination writes itself.
+struct CDestinationFitAtoms {
+    host::ASAtom xyz;
+    host::ASAtom fitV;
+    host::ASAtom fitBV;
+    static CDestinationFitAtoms FromHost();
+};
+// The same on a page the caller holds (of the document), with the fit
+// atoms looked up once for many destinations.
+host::PDViewDestination NewViewDestinationOnPage(host::PDDoc doc, host::PDPage page, host::ASAtom fit,
+                                                 const host::ASFixedRect& rect, host::ASFixed zoom,
+                                                 const CDestinationFitAtoms& atoms);
 // The name of the named destination an action goes to (a name's text, or a
 // string as host text with control characters blanked). False for an
 // explicit destination, none, or a host error.

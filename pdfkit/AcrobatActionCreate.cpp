@@ -59,20 +59,32 @@ host::PDAction NewActionFromFileSpec(host::PDDoc doc, int nType, host::PDFileSpe
     return PD::ActionNewFromFileSpec(doc, ActionSubtypeAtom(nType), fileSpec);
 }
 
+CDestinationFitAtoms CDestinationFitAtoms::FromHost()
+{
+    return CDestinationFitAtoms{Atom("XYZ"), Atom("FitV"), Atom("FitBV")};
+}
+
 host::PDViewDestination NewViewDestination(host::PDDoc doc, int nPageIndex, host::ASAtom fit,
                                            const host::ASFixedRect& rect, host::ASFixed zoom)
 {
     host::PageHolder page(PD::DocAcquirePage(doc, nPageIndex));
+    return NewViewDestinationOnPage(doc, page.Get(), fit, rect, zoom, CDestinationFitAtoms::FromHost());
+}
+
+host::PDViewDestination NewViewDestinationOnPage(host::PDDoc doc, host::PDPage page, host::ASAtom fit,
+                                                 const host::ASFixedRect& rect, host::ASFixed zoom,
+                                                 const CDestinationFitAtoms& atoms)
+{
     const host::ASFixedRect copy = rect;
-    host::PDViewDestination dest = PD::ViewDestNew(doc, page.Get(), fit, &copy, zoom, 0);
+    host::PDViewDestination dest = PD::ViewDestNew(doc, page, fit, &copy, zoom, 0);
     // The caller's numbers replace whatever the host stored at the places
     // the fit uses.
     const host::CosDoc cosDoc = PD::DocCosDoc(doc);
-    if (fit == Atom("FitV") || fit == Atom("FitBV")) {
+    if (fit == atoms.fitV || fit == atoms.fitBV) {
         host::CosObj array = PD::DestCosObj(dest);
         if (Cos::ArrayLength(array) > 2)
             Cos::ArrayPut(array, 2, FixedOrNull(cosDoc, copy.left));
-    } else if (fit == Atom("XYZ")) {
+    } else if (fit == atoms.xyz) {
         host::CosObj array = PD::DestCosObj(dest);
         if (Cos::ArrayLength(array) == 5) {
             Cos::ArrayPut(array, 2, FixedOrNull(cosDoc, copy.left));

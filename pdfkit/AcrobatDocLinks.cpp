@@ -35,6 +35,13 @@ bool IsLinkOrWidget(host::PDAnnot annot)
     return subtype == Atom("Link") || subtype == Atom("Widget");
 }
 
+// The same with the two atoms looked up by the caller.
+bool IsLinkOrWidget(host::PDAnnot annot, host::ASAtom link, host::ASAtom widget)
+{
+    const host::ASAtom subtype = PD::AnnotSubtype(annot);
+    return subtype == link || subtype == widget;
+}
+
 // The rectangle lies inside the outer one (edges included); rectangles are
 // normalised first.
 bool RectLiesInside(const host::ASFixedRect& outer, const host::ASFixedRect& inner)
@@ -80,6 +87,8 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
         CDocumentProgress progress(*this);
         progress.SetDuration(count);
         progress.SetText("Processing links...");
+        const host::ASAtom linkAtom = Atom("Link");
+        const host::ASAtom widgetAtom = Atom("Widget");
         bool stopped = false;
         for (int i = first; i <= last && !stopped; ++i) {
             if (i % 4 == 0) {
@@ -96,7 +105,7 @@ bool CAcrobatDoc::VisitLinkAnnotations(const CLinkUpdateScope& scope, LinkVisitP
             const int highest = page.GetNumAnnots() - 1;
             for (int j = highest; j >= 0 && !stopped; --j) {
                 host::PDAnnot annot = page.GetAnnot(j);
-                if (!PD::AnnotIsValid(annot) || !IsLinkOrWidget(annot))
+                if (!PD::AnnotIsValid(annot) || !IsLinkOrWidget(annot, linkAtom, widgetAtom))
                     continue;
                 if (proc != nullptr && !proc(i, j, j == highest, annot, client))
                     stopped = true;
@@ -335,8 +344,13 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
 {
     CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
     const host::FrameResult result = host::RunInFrame([&] {
+        if (!context.bAtomsKnown) {
+            context.goTo = Atom("GoTo");
+            context.fits = CDestinationFitAtoms::FromHost();
+            context.bAtomsKnown = true;
+        }
         host::PDAction action = PD::LinkAction(link);
-        if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != Atom("GoTo"))
+        if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != context.goTo)
             return;
         host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.source);
         if (!PD::DestIsValid(resolved))
@@ -351,17 +365,30 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
         if (targetPage < 0 || targetPage > context.nLastTargetPage || linkPage < 0 ||
             linkPage > context.nLastTargetPage)
             return;
+        auto heldPage = [&](int index) {
+            auto held = context.heldPages.find(index);
+            if (held == context.heldPages.end())
+                held = context.heldPages.emplace(index, host::PageHolder(PD::DocAcquirePage(context.target, index)))
+                           .first;
+            return held->second.Get();
+        };
         CAcrobatAction moved;
-        moved.CreateGoTo(context.target, targetPage, fit, rect, zoom);
+        moved.m_pdDoc = context.target;
+        moved.m_action = PD::ActionNewGoTo(
+            context.target,
+            NewViewDestinationOnPage(context.target, heldPage(targetPage), fit, rect, zoom, context.fits),
+            context.target);
 
         host::CosObj object = Cos::ObjCopy(PD::AnnotCosObj(link), PD::DocCosDoc(context.target), false);
         host::PDAnnot copy = PD::AnnotFromCosObj(object);
         PD::LinkSetAction(copy, moved.m_action);
 
-        CAcrobatDoc target(context.target, DocOwnership::Borrow);
-        CAcrobatPage targetPageWrapper;
-        if (!target.AcquirePage(targetPageWrapper, linkPage))
+        // A page that cannot be acquired takes no link; other pages still do.
+        host::PDPage onPage{};
+        if (host::RunInFrame([&] { onPage = heldPage(linkPage); }).Failed() || host::IsNull(onPage))
             return;
+        CAcrobatPage targetPageWrapper;
+        targetPageWrapper.Attach(onPage, PageOwnership::Borrow);
         host::ASFixedRect copyRect;
         PD::AnnotRect(copy, &copyRect);
         CLinkCopyPageAnnots& known = context.pageAnnots;

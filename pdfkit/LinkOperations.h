@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "AcrobatAction.h"
+#include "host/HostHolders.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -84,6 +87,15 @@ struct CLinkCopyContext {
     // Where a link that cannot be copied is told (none: not told).
     CStringArray* pErrors = nullptr;
     CLinkCopyPageAnnots pageAnnots;
+    // Looked up on the first link, for all: the subtype of the actions
+    // copied and the fits whose numbers a new destination writes.
+    bool bAtomsKnown = false;
+    host::ASAtom goTo = 0;
+    CDestinationFitAtoms fits{};
+    // The target's pages the links went onto or lead to, by index, acquired
+    // on first use and held while the context lives (a book's links lead to
+    // a few dozen pages, and a page is acquired for each link otherwise).
+    std::map<int, host::PageHolder> heldPages;
 };
 
 // A per-link procedure (the client is a CLinkCopyContext) that copies a

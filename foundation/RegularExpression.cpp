@@ -19,6 +19,8 @@ struct PcreCalls {
     decltype(&pcre_compile) compile = nullptr;
     decltype(&pcre_exec) exec = nullptr;
     decltype(&pcre_free) free = nullptr;  // the library's variable holding its free
+    decltype(&pcre_study) study = nullptr;
+    decltype(&pcre_free_study) freeStudy = nullptr;
     std::string error;                    // why the library or one of its calls is missing
 };
 
@@ -30,6 +32,8 @@ const PcreCalls& Pcre()
         win32::BindSystemCall(library, "pcre_compile", found.compile, found.error);
         win32::BindSystemCall(library, "pcre_exec", found.exec, found.error);
         win32::BindSystemCall(library, "pcre_free", found.free, found.error);
+        win32::BindSystemCall(library, "pcre_study", found.study, found.error);
+        win32::BindSystemCall(library, "pcre_free_study", found.freeStudy, found.error);
         return found;
     }();
     return calls;
@@ -58,6 +62,25 @@ real_pcre* CompileOne(const char* pattern, int options)
     const char* error = nullptr;
     int errorOffset = 0;
     return CompileWith(pattern, options, error, errorOffset);
+}
+
+// What the library learns of a compiled pattern before its searches (the
+// bytes a match can start with, its least length), so a search skips the
+// places no match can start at instead of trying each; the matches are the
+// same. Null when there is nothing to learn or the study fails (the
+// searches then go without).
+pcre_extra* StudyOne(const real_pcre* compiled)
+{
+    if (compiled == nullptr)
+        return nullptr;
+    const char* error = nullptr;
+    return (*Pcre().study)(compiled, 0, &error);
+}
+
+void FreeStudy(pcre_extra* study)
+{
+    if (study != nullptr)
+        (*Pcre().freeStudy)(study);
 }
 
 CString GroupText(const char* text, const int* vector, int count, int group)
@@ -113,7 +136,13 @@ void ExpandTemplate(const char* replaceTemplate, const char* text, const int* ve
 }  // namespace
 
 CRegularExpression::CRegularExpression()
-    : m_pCompiled(nullptr), m_pByteCompiled(nullptr), m_bNegated(false), m_bUtf8(false), m_nOptions(0)
+    : m_pCompiled(nullptr),
+      m_pByteCompiled(nullptr),
+      m_pStudy(nullptr),
+      m_pByteStudy(nullptr),
+      m_bNegated(false),
+      m_bUtf8(false),
+      m_nOptions(0)
 {
 }
 
@@ -124,6 +153,10 @@ CRegularExpression::~CRegularExpression()
 
 void CRegularExpression::Free()
 {
+    FreeStudy(m_pStudy);
+    FreeStudy(m_pByteStudy);
+    m_pStudy = nullptr;
+    m_pByteStudy = nullptr;
     FreeCompiled(m_pCompiled);
     FreeCompiled(m_pByteCompiled);
     m_pCompiled = nullptr;
@@ -151,6 +184,8 @@ bool CRegularExpression::Compile(LPCSTR pattern, int options)
     }
     if (m_pCompiled == nullptr)
         return false;
+    m_pStudy = StudyOne(m_pCompiled);
+    m_pByteStudy = StudyOne(m_pByteCompiled);
     m_strPattern = pattern;
     m_bNegated = negated;
     m_nOptions = options;
@@ -168,10 +203,10 @@ int CRegularExpression::Execute(const char* text, int length, int startOffset, i
         return -1;
     // Compiled, so the library is there.
     const auto exec = Pcre().exec;
-    int result = exec(m_pCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
+    int result = exec(m_pCompiled, m_pStudy, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
                            kVectorSize);
     if ((result == PCRE_ERROR_BADUTF8 || result == PCRE_ERROR_SHORTUTF8) && m_pByteCompiled != nullptr)
-        result = exec(m_pByteCompiled, nullptr, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
+        result = exec(m_pByteCompiled, m_pByteStudy, text, length, startOffset, options | PCRE_NOTEMPTY, vector,
                            kVectorSize);
     if (result == 0)
         result = kMaxGroups;

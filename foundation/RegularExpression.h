@@ -18,6 +18,7 @@
 #include "mfc/Time.h"
 
 struct real_pcre;
+struct pcre_extra;
 
 // Options, with PCRE's values.
 const int kRegexCaseless = 0x1;
@@ -88,6 +89,9 @@ public:
 private:
     real_pcre* m_pCompiled;
     real_pcre* m_pByteCompiled;  // byte-mode copy for texts that are not UTF-8
+    // What the library learnt of each before searching (null: nothing).
+    pcre_extra* m_pStudy;
+    pcre_extra* m_pByteStudy;
     CString m_strPattern;
     bool m_bNegated;
     bool m_bUtf8;

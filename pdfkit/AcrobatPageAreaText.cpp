@@ -47,7 +47,10 @@ bool WordProc(host::PDWordFinder, host::PDWord word, int32_t, void* client)
     CWordEnumState* state = static_cast<CWordEnumState*>(client);
     if (state->bUseArea && !WordInAreas(word, state->areas))
         return true;
-    char buffer[kWordBufferSize] = {};
+    // The host ends the text it writes; only the first byte needs setting
+    // beforehand, for a host that writes nothing.
+    char buffer[kWordBufferSize];
+    buffer[0] = '\0';
     host::PDModel::WordText(word, buffer, kWordBufferSize);
     state->text += buffer;
     const uint32_t flags = host::PDModel::WordFlags(word);

@@ -99,9 +99,9 @@ host::ASFixedPoint ToPagePoint(fz_point p, const fz_matrix& toPage)
 
 }  // namespace
 
-bool ReadPageWords(fz_context* ctx, pdf_page* page, std::vector<PageWord>& words, MuFailure& failure)
+bool ReadPageWords(fz_context* ctx, pdf_page* page, PageWords& words, MuFailure& failure)
 {
-    words.clear();
+    words.Clear();
     fz_matrix ctm = fz_identity;
     StextHolder text(ctx);
     const bool read = MuTry(
@@ -134,51 +134,57 @@ bool ReadPageWords(fz_context* ctx, pdf_page* page, std::vector<PageWord>& words
     fz_matrix toPage = SafeInvert(ctm);
 
     FontIndexCache fonts;
+    std::string& texts = words.texts;
+    std::vector<PageWords::Word>& list = words.words;
     for (fz_stext_block* block = text.page->first_block; block != nullptr; block = block->next) {
         if (block->type != FZ_STEXT_BLOCK_TEXT)
             continue;
         for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
-            size_t lineStart = words.size();
+            size_t lineStart = list.size();
             fz_stext_char* ch = line->first_char;
             while (ch != nullptr) {
                 if (IsBlank(ch->c)) {
-                    if (words.size() > lineStart)
-                        words.back().flags |= kWordBlankFollows;
+                    if (list.size() > lineStart)
+                        list.back().flags |= kWordBlankFollows;
                     ch = ch->next;
                     continue;
                 }
-                PageWord word;
+                PageWords::Word word;
+                word.textStart = static_cast<uint32_t>(texts.size());
                 const fz_stext_char* firstChar = ch;
                 const fz_stext_char* lastChar = ch;
                 for (; ch != nullptr && !IsBlank(ch->c); ch = ch->next) {
-                    char utf8[8];
-                    int n = fz_runetochar(utf8, ch->c);
-                    word.text.append(utf8, static_cast<size_t>(n));
+                    if (ch->c > 0 && ch->c < 0x80) {
+                        texts.push_back(static_cast<char>(ch->c));
+                    } else {
+                        char utf8[8];
+                        int n = fz_runetochar(utf8, ch->c);
+                        texts.append(utf8, static_cast<size_t>(n));
+                    }
                     lastChar = ch;
                 }
+                word.textLength = static_cast<uint32_t>(texts.size() - word.textStart);
                 const fz_quad first = CharQuad(ctx, *firstChar, fonts);
                 const fz_quad last = lastChar == firstChar ? first : CharQuad(ctx, *lastChar, fonts);
-                host::ASFixedQuad quad;
-                quad.tl = ToPagePoint(first.ul, toPage);
-                quad.bl = ToPagePoint(first.ll, toPage);
-                quad.tr = ToPagePoint(last.ur, toPage);
-                quad.br = ToPagePoint(last.lr, toPage);
-                word.quads.push_back(quad);
-                words.push_back(std::move(word));
+                word.quad.tl = ToPagePoint(first.ul, toPage);
+                word.quad.bl = ToPagePoint(first.ll, toPage);
+                word.quad.tr = ToPagePoint(last.ur, toPage);
+                word.quad.br = ToPagePoint(last.lr, toPage);
+                list.push_back(word);
             }
             // A blank that ends the line is no blank between words.
-            if (words.size() > lineStart) {
-                words.back().flags &= ~kWordBlankFollows;
-                words.back().flags |= kWordLineEnds;
+            if (list.size() > lineStart) {
+                list.back().flags &= ~kWordBlankFollows;
+                list.back().flags |= kWordLineEnds;
             }
         }
     }
     return true;
 }
 
-std::vector<PageWord> FindPageWords(Document& doc, int pageIndex)
+PageWords FindPageWords(Document& doc, int pageIndex)
 {
-    std::vector<PageWord> words;
+    PageWords words;
     WordsAhead& ahead = Area<WordsAhead>();
     std::shared_ptr<WordsAheadJob> job = ahead.Next(doc, pageIndex);
     const bool found = job != nullptr && ahead.Finish(doc, *job);

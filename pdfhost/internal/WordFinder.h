@@ -17,6 +17,7 @@
 #include "host/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdfhost {
@@ -26,21 +27,43 @@ class Document;
 inline constexpr uint32_t kWordBlankFollows = 0x800;
 inline constexpr uint32_t kWordLineEnds = 0x8000;
 
-struct PageWord {
-    std::string text;
-    uint32_t flags = 0;
-    std::vector<host::ASFixedQuad> quads;
+// The words of a page, all in two blocks (the words are many and small,
+// and a page's are made on one thread and used on another): the texts one
+// after the other in `texts`, and for each word where its text lies, its
+// flags and its quadrilateral.
+struct PageWords {
+    struct Word {
+        uint32_t textStart = 0;
+        uint32_t textLength = 0;
+        uint32_t flags = 0;
+        host::ASFixedQuad quad{};
+    };
+
+    std::string texts;
+    std::vector<Word> words;
+
+    size_t Size() const { return words.size(); }
+    std::string_view Text(size_t index) const
+    {
+        const Word& word = words[index];
+        return std::string_view(texts).substr(word.textStart, word.textLength);
+    }
+    void Clear()
+    {
+        texts.clear();
+        words.clear();
+    }
 };
 
 // The words of the engine page, read as they are in memory (words emptied
 // first): the one way FindPageWords and the workers that find words ahead
 // read them, so both give the same words. False with the failure filled
 // when the engine fails; may throw std::bad_alloc.
-bool ReadPageWords(fz_context* ctx, pdf_page* page, std::vector<PageWord>& words, MuFailure& failure);
+bool ReadPageWords(fz_context* ctx, pdf_page* page, PageWords& words, MuFailure& failure);
 
 // The words of the page at index (found ahead on a worker when the calls go
 // through the pages in order, see WordsAhead.h); raises kErrPDFBadPage for a bad index
 // and a host error when the engine cannot read the page.
-std::vector<PageWord> FindPageWords(Document& doc, int pageIndex);
+PageWords FindPageWords(Document& doc, int pageIndex);
 
 }  // namespace pdfhost

@@ -22,7 +22,7 @@ namespace pdfhost {
 
 struct WordsAheadJob : PageAheadJob {
     // Written by Run, read once the job is done.
-    std::vector<PageWord> words;
+    PageWords words;
 
     bool Run(fz_context* ctx, pdf_document* pdf) override;
 };

@@ -235,6 +235,58 @@ TEST_F(WordFinderTest, EnumerationStopsWhenAskedAndOldWordsGo)
     PD::DocClose(doc);
 }
 
+TEST_F(WordFinderTest, WordsOfFindersLiveSideBySideUntilTheirFinderMovesOn)
+{
+    SmallPdf pdf;
+    int font = pdf.AddHelvetica();
+    const std::string resources = "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>";
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (one two three) Tj ET", resources);
+    pdf.AddPage("BT /F1 12 Tf 72 700 Td (four five) Tj ET", resources);
+    host::PDDoc doc = OpenSmall(pdf);
+    auto handles = [](host::PDWordFinder finder, int page) {
+        std::vector<host::PDWord> words;
+        PD::WordFinderEnumPage(
+            finder, page,
+            [](host::PDWordFinder, host::PDWord word, int32_t, void* client) {
+                static_cast<std::vector<host::PDWord>*>(client)->push_back(word);
+                return true;
+            },
+            &words);
+        return words;
+    };
+    auto text = [](host::PDWord word) {
+        char buffer[16];
+        PD::WordText(word, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    host::PDWordFinder first = PD::WordFinderNew(doc, 0, nullptr, nullptr, 0, 8, nullptr);
+    host::PDWordFinder second = PD::WordFinderNew(doc, 0, nullptr, nullptr, 0, 8, nullptr);
+    const std::vector<host::PDWord> firstPage0 = handles(first, 0);
+    const std::vector<host::PDWord> secondPage1 = handles(second, 1);
+    ASSERT_EQ(firstPage0.size(), 3u);
+    ASSERT_EQ(secondPage1.size(), 2u);
+    // The first finder moves on: its old words go, the second's stay.
+    const std::vector<host::PDWord> firstPage1 = handles(first, 1);
+    ASSERT_EQ(firstPage1.size(), 2u);
+    for (host::PDWord gone : firstPage0)
+        EXPECT_THROW(PD::WordFlags(gone), host::HostError);
+    std::vector<std::string> texts;
+    for (host::PDWord word : {secondPage1[0], secondPage1[1], firstPage1[0], firstPage1[1]})
+        texts.push_back(text(word));
+    EXPECT_EQ(texts, (std::vector<std::string>{"four", "five", "four", "five"}));
+    EXPECT_EQ(PD::WordQuadCount(firstPage1[1]), 1);
+    EXPECT_NE(firstPage1[0], secondPage1[0]);
+    // A handle of another kind, or past the last word, is no word.
+    EXPECT_THROW(PD::WordFlags(static_cast<host::PDWord>(static_cast<uint32_t>(first))), host::HostError);
+    EXPECT_THROW(PD::WordFlags(static_cast<host::PDWord>(static_cast<uint32_t>(firstPage1[1]) + 1)),
+                 host::HostError);
+    PD::WordFinderDestroy(second);
+    EXPECT_THROW(PD::WordFlags(secondPage1[0]), host::HostError);
+    EXPECT_EQ(text(firstPage1[0]), "four");
+    PD::WordFinderDestroy(first);
+    PD::DocClose(doc);
+}
+
 TEST_F(WordFinderTest, WordsFoundAheadOnWorkersAreTheWordsFoundInTurn)
 {
     // 150 pages under three nodes of the page tree, read twice in order:

@@ -38,14 +38,20 @@ constexpr uint32_t kWordKind = static_cast<uint32_t>(host::HandleKind::Word) << 
 // its handle by the run it falls in, with nothing kept a word.
 struct WordFinders : AreaState {
     HandleTable<Finder, host::PDWordFinder> finders{host::HandleKind::WordFinder, "word finder"};
-    // The live runs of serials by their first, with their finders.
-    std::map<uint32_t, host::PDWordFinder> runs;
+    // The live runs of serials by their first, with their finders (which
+    // leave the map before they go).
+    std::map<uint32_t, const Finder*> runs;
     uint32_t lastSerial = 0;
+    // The finder whose word was asked for last: the words of a page are
+    // asked for one after the other.
+    const Finder* lastFound = nullptr;
 
     void DropWords(Finder& finder)
     {
         if (finder.firstSerial != 0)
             runs.erase(finder.firstSerial);
+        if (lastFound == &finder)
+            lastFound = nullptr;
         finder.firstSerial = 0;
         finder.page.Clear();
     }
@@ -56,7 +62,7 @@ struct WordFinders : AreaState {
     {
         uint64_t live = 0;
         for (const auto& run : runs)
-            live += finders.Get(run.second).page.Size();
+            live += run.second->page.Size();
         if (count > kSerialMask - live)
             Raise(host::kErrNoMemory, "too many live word objects");
         uint32_t first = lastSerial % kSerialMask + 1;
@@ -73,14 +79,14 @@ struct WordFinders : AreaState {
             auto next = runs.lower_bound(first);
             if (next != runs.begin()) {
                 auto before = std::prev(next);
-                const uint32_t beforeEnd = before->first + static_cast<uint32_t>(finders.Get(before->second).page.Size());
+                const uint32_t beforeEnd = before->first + static_cast<uint32_t>(before->second->page.Size());
                 if (beforeEnd > first) {
                     first = beforeEnd;
                     continue;
                 }
             }
             if (next != runs.end() && next->first < end) {
-                first = next->first + static_cast<uint32_t>(finders.Get(next->second).page.Size());
+                first = next->first + static_cast<uint32_t>(next->second->page.Size());
                 continue;
             }
             lastSerial = end - 1;
@@ -90,16 +96,21 @@ struct WordFinders : AreaState {
 
     // The word of the handle: its finder's words and its index there.
     // Raises kErrInvalidHandle for a handle that is no live word's.
-    const PageWords& Word(host::PDWord handle, size_t& index) const
+    const PageWords& Word(host::PDWord handle, size_t& index)
     {
         const uint32_t value = static_cast<uint32_t>(handle);
         const uint32_t serial = value & kSerialMask;
         if ((value & ~kSerialMask) == kWordKind && serial != 0) {
+            if (lastFound != nullptr && serial - lastFound->firstSerial < lastFound->page.Size()) {
+                index = serial - lastFound->firstSerial;
+                return lastFound->page;
+            }
             auto run = runs.upper_bound(serial);
             if (run != runs.begin()) {
                 --run;
-                const Finder* finder = finders.Find(run->second);
-                if (finder != nullptr && serial - run->first < finder->page.Size()) {
+                const Finder* finder = run->second;
+                if (serial - run->first < finder->page.Size()) {
+                    lastFound = finder;
                     index = serial - run->first;
                     return finder->page;
                 }
@@ -149,7 +160,7 @@ bool WordFinderEnumPage(host::PDWordFinder handle, int32_t pageIndex, host::PDWo
     const uint32_t first = state.NewRun(static_cast<uint32_t>(count));
     finder.page = std::move(words);
     finder.firstSerial = first;
-    state.runs.emplace(first, handle);
+    state.runs.emplace(first, &finder);
     for (size_t i = 0; i < count; ++i) {
         const auto word = static_cast<host::PDWord>(kWordKind | (first + static_cast<uint32_t>(i)));
         if (!proc(handle, word, pageIndex, client))

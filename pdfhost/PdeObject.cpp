@@ -7,6 +7,7 @@
 #include "internal/HostImpl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace pdfhost {
@@ -180,7 +181,16 @@ double FixedToDouble(host::ASFixed value)
 
 host::ASFixed DoubleToFixed(double value)
 {
-    double scaled = std::round(value * 65536.0);
+    const double exact = value * 65536.0;
+    // Well inside the range, rounded half away from zero as std::round
+    // does, without the library call: the whole part is exact, and so is
+    // what is left of the value past it.
+    if (exact > -2147483646.0 && exact < 2147483646.0) {
+        const auto whole = static_cast<int64_t>(exact);
+        const double rest = exact - static_cast<double>(whole);
+        return static_cast<host::ASFixed>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
+    }
+    double scaled = std::round(exact);
     if (!(scaled < 2147483647.0))
         return 0x7FFFFFFF;
     if (!(scaled > -2147483647.0))

@@ -12,8 +12,11 @@ namespace {
 // the workers going while one of them is held up.
 constexpr int kPagesAWorker = 4;
 // A page's words take far less work than its drawing, and each worker
-// holds its own parse of the file: a few workers keep up with the calls.
-constexpr int kDefaultMaxWorkers = 3;
+// holds its own parse of the file: two workers, with the host's thread
+// doing pages while it waits, keep the calls fed. Each further worker
+// gains little time and costs processor time (its own parse and fonts,
+// and every thread running slower the more of them run at once).
+constexpr int kDefaultMaxWorkers = 2;
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 //
 // MORVANTIS_DRAW_THREADS sets the number of workers, as for the pages drawn
 // ahead (0: none); by default one less than the processor's threads, at
-// most 6, none on one thread.
+// most 2, none on one thread.
 #pragma once
 
 #include "internal/PageAhead.h"

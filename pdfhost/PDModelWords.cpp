@@ -42,6 +42,9 @@ struct WordFinders : AreaState {
     // leave the map before they go).
     std::map<uint32_t, const Finder*> runs;
     uint32_t lastSerial = 0;
+    // Finders destroyed so far: a walk over a page's words looks its finder
+    // up again only when a procedure it called destroyed one.
+    uint64_t destroyed = 0;
     // The finder whose word was asked for last: the words of a page are
     // asked for one after the other.
     const Finder* lastFound = nullptr;
@@ -143,6 +146,7 @@ void WordFinderDestroy(host::PDWordFinder handle)
     Finder& finder = state.finders.Get(handle);
     state.DropWords(finder);
     state.finders.Take(handle);
+    ++state.destroyed;
 }
 
 bool WordFinderEnumPage(host::PDWordFinder handle, int32_t pageIndex, host::PDWordProc proc, void* client)
@@ -161,13 +165,17 @@ bool WordFinderEnumPage(host::PDWordFinder handle, int32_t pageIndex, host::PDWo
     finder.page = std::move(words);
     finder.firstSerial = first;
     state.runs.emplace(first, &finder);
+    uint64_t destroyed = state.destroyed;
     for (size_t i = 0; i < count; ++i) {
         const auto word = static_cast<host::PDWord>(kWordKind | (first + static_cast<uint32_t>(i)));
         if (!proc(handle, word, pageIndex, client))
             return false;
         // The procedure may have destroyed the finder.
-        if (!state.finders.Contains(handle))
-            return false;
+        if (state.destroyed != destroyed) {
+            if (!state.finders.Contains(handle))
+                return false;
+            destroyed = state.destroyed;
+        }
     }
     return true;
 }

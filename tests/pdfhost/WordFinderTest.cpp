@@ -283,7 +283,18 @@ TEST_F(WordFinderTest, WordsOfFindersLiveSideBySideUntilTheirFinderMovesOn)
     PD::WordFinderDestroy(second);
     EXPECT_THROW(PD::WordFlags(secondPage1[0]), host::HostError);
     EXPECT_EQ(text(firstPage1[0]), "four");
-    PD::WordFinderDestroy(first);
+    // A procedure that destroys its finder ends the walk at once.
+    int calls = 0;
+    EXPECT_FALSE(PD::WordFinderEnumPage(
+        first, 0,
+        [](host::PDWordFinder finder, host::PDWord, int32_t, void* client) {
+            ++*static_cast<int*>(client);
+            PD::WordFinderDestroy(finder);
+            return true;
+        },
+        &calls));
+    EXPECT_EQ(calls, 1);
+    EXPECT_THROW(PD::WordFlags(firstPage1[0]), host::HostError);
     PD::DocClose(doc);
 }
 

@@ -66,6 +66,29 @@ std::string NativePath(const char16_t* path)
 
 }  // namespace win32
 
+namespace {
+
+// An absolute path already in its full form: no empty, "." or ".." name
+// (a final slash aside).
+bool IsFullForm(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    std::size_t start = 1;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::size_t length = end - start;
+        if (length == 0 || (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'))))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
 {
     std::string path = win32::NativePath(lpFileName);
@@ -73,34 +96,44 @@ DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, L
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
-    if (path[0] != '/')
-        path = CurrentFolder() + "/" + path;
-    // Resolve "." and ".." by name, as Windows does (no link is followed).
-    std::vector<std::string> parts;
-    std::size_t start = 1;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        std::string part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
     std::string full;
-    for (const std::string& part : parts)
-        full += "/" + part;
-    bool folderForm = path.back() == '/' && !full.empty();
-    if (full.empty() || folderForm)
-        full += "/";
+    bool named = false;       // the path names something below the root
+    bool folderForm = false;  // and ends with a slash
+    if (IsFullForm(path)) {
+        // Most paths are given whole: they are their own full form.
+        full = std::move(path);
+        named = full.size() > 1;
+        folderForm = named && full.back() == '/';
+    } else {
+        if (path[0] != '/')
+            path = CurrentFolder() + "/" + path;
+        // Resolve "." and ".." by name, as Windows does (no link is followed).
+        std::vector<std::string> parts;
+        std::size_t start = 1;
+        while (start <= path.size()) {
+            std::size_t end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            std::string part = path.substr(start, end - start);
+            if (part == "..") {
+                if (!parts.empty())
+                    parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = end + 1;
+        }
+        for (const std::string& part : parts)
+            full += "/" + part;
+        named = !parts.empty();
+        folderForm = path.back() == '/' && !full.empty();
+        if (full.empty() || folderForm)
+            full += "/";
+    }
     DWORD result = CopyOut(full, nBufferLength, lpBuffer);
     if (lpFilePart != nullptr) {
         *lpFilePart = nullptr;
-        if (result < nBufferLength && lpBuffer != nullptr && !folderForm && !parts.empty())
+        if (result < nBufferLength && lpBuffer != nullptr && !folderForm && named)
             *lpFilePart = lpBuffer + full.find_last_of('/') + 1;
     }
     return result;

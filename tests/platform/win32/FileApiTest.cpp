@@ -1,5 +1,6 @@
 #include "win32/FileApi.h"
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,27 @@ TEST(FileApiTest, PathNames)
     EXPECT_STREQ(buffer, "/a/c/d.txt");
     EXPECT_STREQ(name, "d.txt");
     EXPECT_EQ(GetFullPathNameA("/a/b", 3, buffer, nullptr), 5u);  // size needed
+    // Paths already whole come back as given; any other is resolved by name.
+    const struct {
+        const char* path;
+        const char* full;
+        const char* name;  // null: no file part
+    } cases[] = {
+        {"/", "/", nullptr},           {"/a/b.txt", "/a/b.txt", "b.txt"}, {"/a/b/", "/a/b/", nullptr},
+        {"/a//b", "/a/b", "b"},        {"/a/./b", "/a/b", "b"},           {"/a/b/.", "/a/b", "b"},
+        {"/a/b/..", "/a", "a"},        {"/a/..", "/", nullptr},           {"//", "/", nullptr},
+        {"/a/b//", "/a/b/", nullptr},  {"/..", "/", nullptr},             {"/.a/..b/.../c.", "/.a/..b/.../c.", "c."},
+        {"\\a\\.\\b", "/a/b", "b"},
+    };
+    for (const auto& c : cases) {
+        name = buffer;
+        ASSERT_EQ(GetFullPathNameA(c.path, sizeof buffer, buffer, &name), std::strlen(c.full)) << c.path;
+        EXPECT_STREQ(buffer, c.full) << c.path;
+        if (c.name == nullptr)
+            EXPECT_EQ(name, nullptr) << c.path;
+        else
+            EXPECT_STREQ(name, c.name) << c.path;
+    }
 
     TempDir dir;
     char temp[MAX_PATH];

@@ -6,6 +6,9 @@
 
 #include "internal/Utf8Text.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 // Bytes of one read: the system reads lines into a buffer of 512.
@@ -17,7 +20,8 @@ CMapStringToString& Table()
     return table;
 }
 
-void StoreLine(const std::string& chunk)
+// key and value: buffers kept from line to line.
+void StoreLine(std::string_view chunk, std::string& key, std::string& value)
 {
     if (chunk.size() < 2)
         return;
@@ -25,15 +29,18 @@ void StoreLine(const std::string& chunk)
     // without the white space after it; a line starting with '#' is a comment.
     static const char kSpace[] = " \t\r\n\v\f";
     const std::size_t start = chunk.find_first_not_of(kSpace);
-    if (start == std::string::npos || chunk[start] == '#')
+    if (start == std::string_view::npos || chunk[start] == '#')
         return;
     const std::size_t equals = chunk.find('=', start);
-    if (equals == std::string::npos || equals == start)
+    if (equals == std::string_view::npos || equals == start)
         return;
     const std::size_t keyEnd = chunk.find_last_not_of(kSpace, equals - 1) + 1;
     const std::size_t valueEnd = chunk.find_last_not_of(kSpace) + 1;
-    const std::string key = chunk.substr(start, keyEnd - start);
-    const std::string value = valueEnd > equals + 1 ? chunk.substr(equals + 1, valueEnd - equals - 1) : std::string();
+    key.assign(chunk.substr(start, keyEnd - start));
+    if (valueEnd > equals + 1)
+        value.assign(chunk.substr(equals + 1, valueEnd - equals - 1));
+    else
+        value.clear();
     SetLanguageText(key.c_str(), value.c_str());
 }
 
@@ -46,16 +53,18 @@ bool LoadLanguageFile(LPCSTR path)
         return false;
     try {
         CString line;
+        std::string text, key, value;
         while (file.ReadString(line)) {
             // The line with its line feed, in chunks that end between characters.
-            std::string text = line.GetStdString() + "\n";
+            text.assign(line.GetStdString());
+            text += '\n';
             std::size_t start = 0;
             while (start < text.size()) {
                 std::size_t take = foundation::internal::Utf8CutLength(text.data() + start, text.size() - start,
                                                                        kLineChunk);
                 if (take == 0)
                     take = 1;
-                StoreLine(text.substr(start, take));
+                StoreLine(std::string_view(text).substr(start, take), key, value);
                 start += take;
             }
         }

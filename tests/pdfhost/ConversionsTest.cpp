@@ -342,23 +342,28 @@ TEST_F(ConversionsTest, AConvertedDocumentLivesInAPrivateTemporaryFileUntilItGoe
     };
     testsupport::WriteFile(m_dir.File("a.txt"), "first\n");
     testsupport::WriteFile(m_dir.File("b.txt"), "second\n");
-    host::PDDoc first{}, second{};
+    host::PDDoc first{}, second{}, third{};
     const int32_t madeFirst = ToPdf(m_dir.File("a.txt"), first);
     const int32_t madeSecond = ToPdf(m_dir.File("b.txt"), second);
+    const int32_t madeThird = ToPdf(m_dir.File("b.txt"), third);
     if (before != nullptr)
         ::setenv("TMPDIR", saved.c_str(), 1);
     else
         ::unsetenv("TMPDIR");
     ASSERT_EQ(madeFirst, host::kConversionSuccess);
     ASSERT_EQ(madeSecond, host::kConversionSuccess);
-    EXPECT_EQ(files().size(), 2u);
+    ASSERT_EQ(madeThird, host::kConversionSuccess);
+    EXPECT_EQ(files().size(), 3u);
     if (Save(first, m_dir.File("a.pdf"))) {
-        EXPECT_EQ(files().size(), 1u);
+        EXPECT_EQ(files().size(), 2u);
         EXPECT_EQ(Words(Oracle("pdftotext", m_dir.File("a.pdf"), " -")), Words("first"));
     }
     host::PDModel::DocClose(first);
-    EXPECT_EQ(files().size(), 1u);
+    EXPECT_EQ(files().size(), 2u);
     host::PDModel::DocClose(second);
+    EXPECT_EQ(files().size(), 1u);
+    // One left open goes with the host.
+    m_host.reset();
     EXPECT_TRUE(files().empty());
 }
 

@@ -5,7 +5,7 @@
 // integer "Resolution" in dots per inch).
 //
 // A document converted to PDF lives in a temporary file of the host
-// ("pdfhost-XXXXXXXXXXXX.tmp" under $TMPDIR, made exclusively and readable
+// ("pdfhost-XXXXXXXXXX.tmp" under $TMPDIR, made exclusively and readable
 // by its owner only), marked delete-on-close: saving it elsewhere or closing
 // it removes that file, and the host removes what is left of them when it
 // goes.

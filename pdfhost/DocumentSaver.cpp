@@ -167,7 +167,8 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
 }
 
 // Writes the whole document into the file at path (through a sibling
-// temporary file, as every write of a file).
+// temporary file, as every write of a file, but for a private new file of
+// the host's own, which is made and written in place).
 void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path,
                  HostFile::NewFileAccess access, CancelAsk& cancel)
 {

@@ -7,7 +7,9 @@
 // was. A replaced file keeps its permission bits, of its owner only when
 // the write is owner-only. Devices and other
 // non-regular targets are written in place; a symbolic link is followed so
-// the link itself stays.
+// the link itself stays. A private new file (NewFileAccess::PrivateNew) is
+// made at its path and written in place, and goes again unless its write is
+// closed cleanly.
 #pragma once
 
 #include "host/Types.h"

@@ -1,5 +1,6 @@
 #include "HTMLReportFile.h"
 
+#include "BuildDate.h"
 #include "host/AcroView.h"
 #include "host/ExceptionFrame.h"
 
@@ -79,7 +80,7 @@ bool CHTMLReportFile::Open(LPCSTR path, LPCSTR title, LPCSTR heading)
     WriteNameValue("User Name", GetUserNameText());
     WriteNameValue("Computer Name", GetComputerNameText());
     WriteNameValue("Adobe Acrobat Version", HostVersionText());
-    WriteNameValue("Software Build Date", __DATE__);
+    WriteNameValue("Software Build Date", BuildDate());
     WriteString("</ul>");
     WriteString("<hr />\n");
     return true;

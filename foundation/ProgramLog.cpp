@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "BuildDate.h"
 #include "host/AcroView.h"
 #include "host/Core.h"
 #include "host/ExceptionFrame.h"
@@ -55,7 +56,7 @@ void WriteHostDetails()
         int16_t major = 0, minor = 0;
         host::AcroView::AppVersion(&major, &minor);
         CString line;
-        line.Format("Software build date: %s, Adobe Acrobat version: %d.%d ", __DATE__, major, minor);
+        line.Format("Software build date: %s, Adobe Acrobat version: %d.%d ", BuildDate(), major, minor);
         WriteLogLine(line);
     });
 }

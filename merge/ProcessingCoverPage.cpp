@@ -2,6 +2,7 @@
 
 #include "AcrobatDoc.h"
 #include "BestEffortTextFile.h"
+#include "BuildDate.h"
 #include "HTMLReportFile.h"
 #include "MergeByNameSettings.h"
 #include "MergeOutputPaths.h"
@@ -44,7 +45,7 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
     html.AppendFormat("<h4>User Name: %s</h4>", CHTMLReportFile::Escape(GetUserNameText()).GetString());
     html.AppendFormat("<h4>Computer Name: %s</h4>", CHTMLReportFile::Escape(GetComputerNameText()).GetString());
     html.AppendFormat("<h4>Adobe Acrobat Version: %s</h4>", CHTMLReportFile::HostVersionText().GetString());
-    html.AppendFormat("<h4>Software Build Date: %s</h4>", __DATE__);
+    html.AppendFormat("<h4>Software Build Date: %s</h4>", BuildDate());
     html += "</p>\n";
     if (inputs.GetSize() > 0) {
         html.AppendFormat("<h4>%s</h4>\n", inputsLabel);

@@ -1,5 +1,6 @@
 #include "DlgAbout.h"
 
+#include "BuildDate.h"
 #include "LanguageTable.h"
 #include "mfc/DataExchange.h"
 
@@ -15,7 +16,7 @@ CDlgAbout::CDlgAbout(CWnd* pParent) : CDialog(kTemplateId, pParent) {}
 CString CDlgAbout::VersionText()
 {
     CString text;
-    text.Format("Version %d.%d, Build date: %s", kVersionMajor, kVersionMinor, __DATE__);
+    text.Format("Version %d.%d, Build date: %s", kVersionMajor, kVersionMinor, BuildDate());
     return text;
 }
 

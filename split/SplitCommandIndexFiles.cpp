@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AcrobatDoc.h"
+#include "BuildDate.h"
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
@@ -189,7 +190,7 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
         hostName = host::Core::TextOfAtom(host::AcroView::AppName());
     });
     file.Write("Morvantis Plug-in Error Log\n");
-    file.Write(Fmt("Software build date: %s, Adobe Acrobat version: %d.%d \n", __DATE__, major, minor));
+    file.Write(Fmt("Software build date: %s, Adobe Acrobat version: %d.%d \n", BuildDate(), major, minor));
     file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));
     for (INT_PTR k = 0; k < errors.GetSize(); ++k)
         file.Write(Fmt("Error %d: %s\n", static_cast<int>(k + 1), errors[k].GetString()));

@@ -1,5 +1,7 @@
 #include "ProgramLog.h"
 
+#include "BuildDate.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -254,7 +256,7 @@ TEST_F(ProgramLogTest, StopLinesNameThePlugInAndTheHost)
     EXPECT_EQ(TextOf(lines[2]), "Plugin : Morvantis");
     EXPECT_EQ(TextOf(lines[3]), "Acrobat viewer host application : Stand-in Viewer");
     EXPECT_EQ(TextOf(lines[4]), "Language : ENU");
-    EXPECT_EQ(TextOf(lines[5]), std::string("Software build date: ") + __DATE__ + ", Adobe Acrobat version: 9.1 ");
+    EXPECT_EQ(TextOf(lines[5]), std::string("Software build date: ") + BuildDate() + ", Adobe Acrobat version: 9.1 ");
 }
 
 TEST_F(ProgramLogTest, StopLinesWithoutAHostStillClose)
@@ -268,3 +270,20 @@ TEST_F(ProgramLogTest, StopLinesWithoutAHostStillClose)
 }
 
 }  // namespace
+
+// The build's day is written as the compiler writes its date: a month's
+// three letters, the day padded with a space, the year.
+TEST(BuildDateTest, HasTheCompilersDateForm)
+{
+    const std::string date = BuildDate();
+    ASSERT_EQ(date.size(), 11u) << date;
+    static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const std::size_t month = months.find(date.substr(0, 3));
+    EXPECT_TRUE(month != std::string::npos && month % 3 == 0) << date;
+    EXPECT_EQ(date[3], ' ');
+    const int day = (date[4] == ' ' ? 0 : (date[4] - '0') * 10) + (date[5] - '0');
+    EXPECT_TRUE(date[4] == ' ' || (date[4] >= '1' && date[4] <= '3')) << date;
+    EXPECT_TRUE(day >= 1 && day <= 31) << date;
+    EXPECT_EQ(date[6], ' ');
+    EXPECT_EQ(date.find_first_not_of("0123456789", 7), std::string::npos) << date;
+}

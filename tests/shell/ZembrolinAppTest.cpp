@@ -1,5 +1,6 @@
 #include "ShellTestFixture.h"
 
+#include "BuildDate.h"
 #include "CommandGate.h"
 #include "CommandProcs.h"
 #include "LanguageTable.h"
@@ -70,7 +71,7 @@ TEST_F(ZembrolinAppTest, AboutBoxShowsTheVersionAndBuildDate)
     StartHost();
     OnAbout(nullptr);
     EXPECT_TRUE(Contains(Log(), "OPEN dialog 131 \"About Morvantis Plug-in\" modal")) << Log();
-    EXPECT_TRUE(Contains(Log(), std::string("1097 \"Product name and version\" static \"Version 4.7, Build date: ") + __DATE__ + "\"")) << Log();
+    EXPECT_TRUE(Contains(Log(), std::string("1097 \"Product name and version\" static \"Version 4.7, Build date: ") + BuildDate() + "\"")) << Log();
     EXPECT_TRUE(Contains(Log(), "1098 \"Copyright\" static \"\"")) << Log();
 }
 

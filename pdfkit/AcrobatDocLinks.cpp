@@ -42,6 +42,11 @@ bool IsLinkOrWidget(host::PDAnnot annot, host::ASAtom link, host::ASAtom widget)
     return subtype == link || subtype == widget;
 }
 
+bool SameRect(const host::ASFixedRect& a, const host::ASFixedRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // The rectangle lies inside the outer one (edges included); rectangles are
 // normalised first.
 bool RectLiesInside(const host::ASFixedRect& outer, const host::ASFixedRect& inner)
@@ -340,7 +345,7 @@ bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& sco
     return result.Succeeded() && ok;
 }
 
-bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* client)
+bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot link, void* client)
 {
     CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
     const host::FrameResult result = host::RunInFrame([&] {
@@ -379,49 +384,89 @@ bool CopyLinkWithOffset(int nPageIndex, int, bool, host::PDAnnot link, void* cli
             NewViewDestinationOnPage(context.target, heldPage(targetPage), fit, rect, zoom, context.fits),
             context.target);
 
-        host::CosObj object = Cos::ObjCopy(PD::AnnotCosObj(link), PD::DocCosDoc(context.target), false);
-        host::PDAnnot copy = PD::AnnotFromCosObj(object);
-        PD::LinkSetAction(copy, moved.m_action);
-
         // A page that cannot be acquired takes no link; other pages still do.
         host::PDPage onPage{};
         if (host::RunInFrame([&] { onPage = heldPage(linkPage); }).Failed() || host::IsNull(onPage))
             return;
         CAcrobatPage targetPageWrapper;
         targetPageWrapper.Attach(onPage, PageOwnership::Borrow);
-        host::ASFixedRect copyRect;
-        PD::AnnotRect(copy, &copyRect);
         CLinkCopyPageAnnots& known = context.pageAnnots;
         const int count = targetPageWrapper.GetNumAnnots();
         if (known.nPageIndex != linkPage || static_cast<int>(known.rects.size()) != count) {
             known.nPageIndex = -1;
             known.valid.assign(static_cast<size_t>(count), false);
             known.rects.assign(static_cast<size_t>(count), host::ASFixedRect{0, 0, 0, 0});
+            known.subtypes.assign(static_cast<size_t>(count), host::kNullAtom);
+            known.sourceIndex.assign(static_cast<size_t>(count), -1);
             for (int j = 0; j < count; ++j) {
                 host::PDAnnot existing = targetPageWrapper.GetAnnot(j);
                 if (!PD::AnnotIsValid(existing))
                     continue;
                 known.valid[static_cast<size_t>(j)] = true;
+                known.subtypes[static_cast<size_t>(j)] = PD::AnnotSubtype(existing);
                 PD::AnnotRect(existing, &known.rects[static_cast<size_t>(j)]);
+            }
+            // The host copied the page's annotations in their order; one it
+            // left out shifts the others, so they are taken by index only
+            // when none is missing, and only before a link has changed the
+            // page.
+            if (known.nFirstSeenPage != linkPage) {
+                known.nFirstSeenPage = linkPage;
+                host::PageHolder sourcePage(PD::DocAcquirePage(context.source, nPageIndex));
+                if (PD::PageAnnotCount(sourcePage.Get()) == count) {
+                    for (int j = 0; j < count; ++j)
+                        known.sourceIndex[static_cast<size_t>(j)] = j;
+                }
             }
             known.nPageIndex = linkPage;
         }
+
+        // The link that goes onto the page: the host's copy of it, when that
+        // is still where the host put it and is an annotation of the link's
+        // kind covering what the link covers, else a copy made here.
+        host::PDAnnot placed{};
+        host::ASFixedRect placedRect{0, 0, 0, 0};
+        const auto own = std::find(known.sourceIndex.begin(), known.sourceIndex.end(), nAnnotIndex);
+        if (own != known.sourceIndex.end()) {
+            const size_t at = static_cast<size_t>(own - known.sourceIndex.begin());
+            host::ASFixedRect linkRect;
+            PD::AnnotRect(link, &linkRect);
+            if (known.valid[at] && SameRect(known.rects[at], linkRect) &&
+                known.subtypes[at] == PD::AnnotSubtype(link)) {
+                placed = targetPageWrapper.GetAnnot(static_cast<int>(at));
+                placedRect = linkRect;
+            }
+        }
+        if (placed.IsNull()) {
+            host::CosObj object = Cos::ObjCopy(PD::AnnotCosObj(link), PD::DocCosDoc(context.target), false);
+            placed = PD::AnnotFromCosObj(object);
+            PD::AnnotRect(placed, &placedRect);
+        }
+        PD::LinkSetAction(placed, moved.m_action);
+
+        // The host's copy lies inside its own rectangle: it leaves its place
+        // with the others and comes back after the last.
         for (int j = count - 1; j >= 0; --j) {
-            if (!known.valid[static_cast<size_t>(j)] || !RectLiesInside(copyRect, known.rects[static_cast<size_t>(j)]))
+            const size_t at = static_cast<size_t>(j);
+            if (!known.valid[at] || !RectLiesInside(placedRect, known.rects[at]))
                 continue;
             // Forgotten first: a removal that raises leaves nothing known.
             known.nPageIndex = -1;
             targetPageWrapper.RemoveAnnot(j);
             known.valid.erase(known.valid.begin() + j);
             known.rects.erase(known.rects.begin() + j);
+            known.subtypes.erase(known.subtypes.begin() + j);
+            known.sourceIndex.erase(known.sourceIndex.begin() + j);
             known.nPageIndex = linkPage;
         }
         // Only the page's annotations change: its content is neither read
         // nor written again.
         known.nPageIndex = -1;
-        targetPageWrapper.AddAnnot(copy);
+        targetPageWrapper.AddAnnot(placed);
         known.valid.push_back(true);
-        known.rects.push_back(copyRect);
+        known.rects.push_back(placedRect);
+        known.subtypes.push_back(host::kNullAtom);
+        known.sourceIndex.push_back(-1);
         known.nPageIndex = linkPage;
     });
     // One link that cannot be copied is left out; the others are still copied.

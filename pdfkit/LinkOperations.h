@@ -68,14 +68,21 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int nAnnotIndex, bool bLastOn
                                    void* client);
 
 // The annotations of one target page as CopyLinkWithOffset last left them:
-// whether each is valid and its rectangle, so the links of a page (a table
-// of contents holds hundreds) do not read the page's annotations again for
-// every link. A page index of -1, or a count the page no longer has, means
-// nothing is known.
+// whether each is valid, its rectangle and, for one the host copied with the
+// page that no link has moved yet, its subtype and its index on the source
+// page (-1 otherwise), so the links of a page (a table of contents holds
+// hundreds) do not read the page's annotations again for every link. The
+// host's copies are known by index only when the page took every annotation
+// of its source page. A page index of -1, or a count the page no longer has,
+// means nothing is known.
 struct CLinkCopyPageAnnots {
     int nPageIndex = -1;
+    // The page last read afresh (-1: none).
+    int nFirstSeenPage = -1;
     std::vector<bool> valid;
     std::vector<host::ASFixedRect> rects;
+    std::vector<host::ASAtom> subtypes;
+    std::vector<int> sourceIndex;
 };
 
 // What CopyLinkWithOffset works with.
@@ -100,6 +107,9 @@ struct CLinkCopyContext {
 
 // A per-link procedure (the client is a CLinkCopyContext) that copies a
 // "GoTo" link of the source onto the target page moved by the offset,
-// leading to its target page moved by the offset. Always true (a link that
-// cannot be copied is told in pErrors).
+// leading to its target page moved by the offset: the host's own copy of the
+// link, made with the page, takes the new action where it is known, else a
+// copy of the link replaces it. Either way the annotations inside the link's
+// rectangle leave the page and the link goes after the last. Always true (a
+// link that cannot be copied is told in pErrors).
 bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link, void* client);

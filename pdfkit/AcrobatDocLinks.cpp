@@ -390,20 +390,22 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             return;
         CAcrobatPage targetPageWrapper;
         targetPageWrapper.Attach(onPage, PageOwnership::Borrow);
+        // Only this procedure changes the page while its links are copied:
+        // what it knows of the page stands until a change of it fails.
         CLinkCopyPageAnnots& known = context.pageAnnots;
-        const int count = targetPageWrapper.GetNumAnnots();
-        if (known.nPageIndex != linkPage || static_cast<int>(known.rects.size()) != count) {
+        if (known.nPageIndex != linkPage) {
             known.nPageIndex = -1;
+            const int count = targetPageWrapper.GetNumAnnots();
             known.valid.assign(static_cast<size_t>(count), false);
             known.rects.assign(static_cast<size_t>(count), host::ASFixedRect{0, 0, 0, 0});
-            known.subtypes.assign(static_cast<size_t>(count), host::kNullAtom);
             known.sourceIndex.assign(static_cast<size_t>(count), -1);
+            known.annots.assign(static_cast<size_t>(count), host::PDAnnot{});
             for (int j = 0; j < count; ++j) {
                 host::PDAnnot existing = targetPageWrapper.GetAnnot(j);
+                known.annots[static_cast<size_t>(j)] = existing;
                 if (!PD::AnnotIsValid(existing))
                     continue;
                 known.valid[static_cast<size_t>(j)] = true;
-                known.subtypes[static_cast<size_t>(j)] = PD::AnnotSubtype(existing);
                 PD::AnnotRect(existing, &known.rects[static_cast<size_t>(j)]);
             }
             // The host copied the page's annotations in their order; one it
@@ -431,10 +433,12 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             const size_t at = static_cast<size_t>(own - known.sourceIndex.begin());
             host::ASFixedRect linkRect;
             PD::AnnotRect(link, &linkRect);
-            if (known.valid[at] && SameRect(known.rects[at], linkRect) &&
-                known.subtypes[at] == PD::AnnotSubtype(link)) {
-                placed = targetPageWrapper.GetAnnot(static_cast<int>(at));
-                placedRect = linkRect;
+            if (known.valid[at] && SameRect(known.rects[at], linkRect)) {
+                const host::PDAnnot ownCopy = known.annots[at];
+                if (PD::AnnotSubtype(ownCopy) == PD::AnnotSubtype(link)) {
+                    placed = ownCopy;
+                    placedRect = linkRect;
+                }
             }
         }
         if (placed.IsNull()) {
@@ -446,7 +450,7 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
 
         // The host's copy lies inside its own rectangle: it leaves its place
         // with the others and comes back after the last.
-        for (int j = count - 1; j >= 0; --j) {
+        for (int j = static_cast<int>(known.rects.size()) - 1; j >= 0; --j) {
             const size_t at = static_cast<size_t>(j);
             if (!known.valid[at] || !RectLiesInside(placedRect, known.rects[at]))
                 continue;
@@ -455,8 +459,8 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             targetPageWrapper.RemoveAnnot(j);
             known.valid.erase(known.valid.begin() + j);
             known.rects.erase(known.rects.begin() + j);
-            known.subtypes.erase(known.subtypes.begin() + j);
             known.sourceIndex.erase(known.sourceIndex.begin() + j);
+            known.annots.erase(known.annots.begin() + j);
             known.nPageIndex = linkPage;
         }
         // Only the page's annotations change: its content is neither read
@@ -465,8 +469,8 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
         targetPageWrapper.AddAnnot(placed);
         known.valid.push_back(true);
         known.rects.push_back(placedRect);
-        known.subtypes.push_back(host::kNullAtom);
         known.sourceIndex.push_back(-1);
+        known.annots.push_back(placed);
         known.nPageIndex = linkPage;
     });
     // One link that cannot be copied is left out; the others are still copied.

@@ -68,21 +68,20 @@ bool ConvertLinkToNamedDestination(int nPageIndex, int nAnnotIndex, bool bLastOn
                                    void* client);
 
 // The annotations of one target page as CopyLinkWithOffset last left them:
-// whether each is valid, its rectangle and, for one the host copied with the
-// page that no link has moved yet, its subtype and its index on the source
-// page (-1 otherwise), so the links of a page (a table of contents holds
-// hundreds) do not read the page's annotations again for every link. The
-// host's copies are known by index only when the page took every annotation
-// of its source page. A page index of -1, or a count the page no longer has,
-// means nothing is known.
+// each one, whether it is valid, its rectangle and, for one the host copied
+// with the page that no link has moved yet, its index on the source page (-1
+// otherwise), so the links of a page (a table of contents holds hundreds) do
+// not read the page's annotations again for every link. The host's copies
+// are known by index only when the page took every annotation of its source
+// page. A page index of -1 means nothing is known.
 struct CLinkCopyPageAnnots {
     int nPageIndex = -1;
     // The page last read afresh (-1: none).
     int nFirstSeenPage = -1;
     std::vector<bool> valid;
     std::vector<host::ASFixedRect> rects;
-    std::vector<host::ASAtom> subtypes;
     std::vector<int> sourceIndex;
+    std::vector<host::PDAnnot> annots;
 };
 
 // What CopyLinkWithOffset works with.

@@ -262,6 +262,31 @@ TEST_F(LinkRemapTest, ALinkCopiedEarlierOnThePageGoesInsideALaterOne)
               (std::vector<std::string>{"link 2 Link GoTo [0 Fit]", "link 2 Link GoTo [3 Fit]"}));
 }
 
+// Links copied onto the pages the host inserted, as a merge does: each
+// "GoTo" link leads to its moved target and goes after the page's other
+// annotations, the last of the source page first; a web link keeps its
+// place, and a note inside a copied link's rectangle goes.
+TEST_F(LinkRemapTest, LinksOfInsertedPagesGoAfterThePagesOtherAnnotations)
+{
+    testsupport::PdfFactory sourcePdf(3);
+    sourcePdf.AddLink(1, 2);
+    sourcePdf.AddUriLink(1, "https://example.org/");
+    sourcePdf.AddLink(1, 0, 72, 400, 272, 440);
+    sourcePdf.AddAnnotation(1, "/Subtype /Text /Rect [100 610 110 620] /Contents (inside)");
+    CAcrobatDoc source(MakePdf("source.pdf", sourcePdf).c_str());
+    CAcrobatDoc target(MakePdf("target.pdf", testsupport::PdfFactory(2)).c_str());
+    ASSERT_TRUE(target.InsertPagesFrom(source, 1, 0, 3));
+
+    EXPECT_TRUE(target.CopyLinksFrom(source, CLinkUpdateScope(), 2));
+    std::string path = m_dir.File("merged.pdf");
+    SaveDoc(target.GetPDDoc(), path);
+    EXPECT_EQ(testsupport::RunPythonScript("tests/data/pdfhost/annotations.py", {path}),
+              "3 /Link - 3\n3 /Link 2 3\n3 /Link 4 3\n");
+    EXPECT_EQ(Lines(Navigation(path), "link 3"),
+              (std::vector<std::string>{"link 3 Link GoTo [2 Fit]", "link 3 Link GoTo [4 Fit]",
+                                        "link 3 Link URI https://example.org/"}));
+}
+
 TEST_F(LinkRemapTest, SettersGiveTheLinkItsNewActionOrLeaveIt)
 {
     testsupport::PdfFactory pdf(3);

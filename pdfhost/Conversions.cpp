@@ -5,10 +5,9 @@
 // integer "Resolution" in dots per inch).
 //
 // A document converted to PDF lives in a temporary file of the host
-// ("pdfhost-XXXXXXXXXX.tmp" under $TMPDIR, made exclusively and readable
-// by its owner only), marked delete-on-close: saving it elsewhere or closing
-// it removes that file, and the host removes what is left of them when it
-// goes.
+// ("N.tmp" in a folder of its own under $TMPDIR, removed with the host),
+// marked delete-on-close: saving it elsewhere or closing it removes that
+// file.
 #include "internal/Converters.h"
 #include "internal/DocumentSaver.h"
 #include "internal/Errors.h"
@@ -28,11 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pdfhost {
 
@@ -77,57 +72,28 @@ struct HandlerSlot {
 struct ConversionState : AreaState {
     std::vector<std::unique_ptr<HandlerSlot>> toPdf;
     std::vector<std::unique_ptr<HandlerSlot>> fromPdf;
-
-    // A temporary file the host made: what identifies it, so that only that
-    // file goes at the end, never another that took its name since.
-    struct TempFile {
-        std::string path;
-        dev_t device;
-        ino_t inode;
-    };
-    std::vector<TempFile> tempFiles;
-    std::mt19937_64 tempNames{std::random_device{}()};
+    std::string tempFolder;   // made at the first conversion
+    unsigned tempCount = 0;
 
     ~ConversionState() override
     {
-        for (const TempFile& temp : tempFiles) {
-            struct stat st {};
-            if (::lstat(temp.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == temp.device &&
-                st.st_ino == temp.inode)
-                ::unlink(temp.path.c_str());
-        }
+        if (tempFolder.empty())
+            return;
+        std::error_code ignored;  // what cannot go stays in $TMPDIR
+        std::filesystem::remove_all(tempFolder, ignored);
     }
 
-    // A free name for a new temporary file under $TMPDIR (or /tmp).
+    // A new name in the host's temporary folder.
     std::string NewTempFile()
     {
-        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        const char* base = std::getenv("TMPDIR");
-        std::string path = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pdfhost-";
-        uint64_t bits = tempNames();
-        for (int i = 0; i < 10; ++i, bits /= 62)
-            path += kLetters[bits % 62];
-        return path + ".tmp";
-    }
-
-    // Saves the converted document into a new temporary file of the host.
-    void SaveToTempFile(Document& doc)
-    {
-        SaveRequest request;
-        request.privateNewFile = true;
-        for (int attempt = 0;; ++attempt) {
-            request.path = NewTempFile();
-            try {
-                SaveDocument(doc, request);
-                break;
-            } catch (const host::HostError& failure) {
-                if (failure.Code() != host::kErrFileExists || attempt == 99)
-                    throw;
-            }
+        if (tempFolder.empty()) {
+            const char* base = std::getenv("TMPDIR");
+            std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/pdfhost-XXXXXX";
+            if (::mkdtemp(pattern.data()) == nullptr)
+                Raise(host::kErrGeneral, "no temporary folder under " + pattern);
+            tempFolder = pattern;
         }
-        struct stat st {};
-        if (::stat(request.path.c_str(), &st) == 0)
-            tempFiles.push_back({request.path, st.st_dev, st.st_ino});
+        return tempFolder + "/" + std::to_string(++tempCount) + ".tmp";
     }
 
     ConversionState()
@@ -242,7 +208,9 @@ int32_t ConvertToPDF(host::AVConversionHandler handler, host::ASCab, uint32_t, h
         break;
     }
     if (made && doc != nullptr) {
-        State().SaveToTempFile(*made);
+        SaveRequest request;
+        request.path = State().NewTempFile();
+        SaveDocument(*made, request);
         made->AddFlags(host::kDocDeleteOnClose);
         *doc = Documents().Add(std::move(made));
     }

@@ -167,13 +167,13 @@ std::string WriteToMemory(Document& doc, pdf_write_options& options, int version
 }
 
 // Writes the whole document into the file at path (through a sibling
-// temporary file, as every write of a file, but for a private new file of
-// the host's own, which is made and written in place).
-void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path,
-                 HostFile::NewFileAccess access, CancelAsk& cancel)
+// temporary file, as every write of a file).
+void WriteToFile(Document& doc, pdf_write_options& options, int version, const std::string& path, CancelAsk& cancel)
 {
     std::unique_ptr<HostFile> file;
-    host::ASErrorCode error = HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, access);
+    // A saved document is an ordinary output: readable as the umask allows.
+    host::ASErrorCode error =
+        HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
     if (error != host::kNoError)
         Raise(error, path);
     Sink sink;
@@ -197,10 +197,12 @@ void WriteToFile(Document& doc, pdf_write_options& options, int version, const s
         Raise(error, path);
 }
 
-void WriteFile(const std::string& path, HostFile::NewFileAccess access, const std::string& bytes)
+void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::unique_ptr<HostFile> file;
-    host::ASErrorCode error = HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, access);
+    // A saved document is an ordinary output: readable as the umask allows.
+    host::ASErrorCode error =
+        HostFile::Open(path, host::kFileWrite | host::kFileCreate, file, HostFile::NewFileAccess::Shared);
     if (error == host::kNoError)
         error = file->WriteAll(bytes.data(), bytes.size());
     if (error == host::kNoError)
@@ -313,12 +315,8 @@ void SaveDocument(Document& doc, const SaveRequest& request)
     if ((request.flags & host::kSaveLinearized) != 0)
         rewrite.linearize = true;
     const bool linearize = rewrite.linearize;
-    // A saved document is an ordinary output, readable as the umask allows,
-    // unless it is one of the host's own files.
-    const HostFile::NewFileAccess access =
-        request.privateNewFile ? HostFile::NewFileAccess::PrivateNew : HostFile::NewFileAccess::Shared;
     if (!linearize && request.rewrite == nullptr) {
-        WriteToFile(doc, options, version, request.path, access, cancel);
+        WriteToFile(doc, options, version, request.path, cancel);
         progress.Step(1);
     } else {
         std::string bytes = SpareBuffer::Take();
@@ -338,7 +336,7 @@ void SaveDocument(Document& doc, const SaveRequest& request)
         }
         CheckFileReadFrom(doc);
         cancel.Step("saving the document");
-        WriteFile(request.path, access, bytes);
+        WriteFile(request.path, bytes);
         SpareBuffer::Return(bytes);
     }
     progress.Step(2);

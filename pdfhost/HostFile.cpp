@@ -86,20 +86,6 @@ host::ASErrorCode HostFile::Open(const std::string& path, uint16_t mode, std::un
     if (path.empty())
         return host::kErrFileNotFound;
 
-    if (access == NewFileAccess::PrivateNew) {
-        if (read || !write || !create)
-            return host::kErrBadFileMode;
-        std::unique_ptr<HostFile> made(new HostFile());
-        made->m_path = path;
-        made->m_mode = 2;
-        made->m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (made->m_fd < 0)
-            return FileErrorFromErrno(errno);
-        made->m_madeHere = true;
-        file = std::move(made);
-        return host::kNoError;
-    }
-
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
@@ -157,8 +143,6 @@ HostFile::~HostFile()
         ::close(m_fd);
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
-    if (m_madeHere)
-        ::unlink(m_path.c_str());
 }
 
 host::ASErrorCode HostFile::Close()
@@ -186,9 +170,6 @@ host::ASErrorCode HostFile::Close()
         if (::close(m_fd) != 0 && result == 0 && CanWrite())
             result = FileErrorFromErrno(errno);
         m_fd = -1;
-        if (m_madeHere && result != 0)
-            ::unlink(m_path.c_str());
-        m_madeHere = false;
     }
     if (result != 0)
         m_failure = result;

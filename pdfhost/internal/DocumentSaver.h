@@ -33,10 +33,6 @@ struct SaveRequest {
     int version = 0;
     // A copy: the document keeps its own file and flags.
     bool copy = false;
-    // The path is free and becomes a file of the host's own, readable and
-    // replaceable by the owner only (a temporary of the host): made
-    // exclusively, kFileExists when the name is taken.
-    bool privateNewFile = false;
     host::HostProgressMonitor* monitor = nullptr;
     void* monitorClient = nullptr;
     host::HostCancelProc cancel = nullptr;

@@ -7,9 +7,7 @@
 // was. A replaced file keeps its permission bits, of its owner only when
 // the write is owner-only. Devices and other
 // non-regular targets are written in place; a symbolic link is followed so
-// the link itself stays. A private new file (NewFileAccess::PrivateNew) is
-// made at its path and written in place, and goes again unless its write is
-// closed cleanly.
+// the link itself stays.
 #pragma once
 
 #include "host/Types.h"
@@ -26,10 +24,6 @@ public:
     enum class NewFileAccess {
         OwnerOnly,  // 0600: the file may hold passwords (cabinets, plug-in files)
         Shared,     // 0666 less the process umask, as any program's output
-        // 0600, a file of the host's own: the path must be free; the file is
-        // made there exclusively (never through a link) and written in
-        // place, and an unfinished write removes it again.
-        PrivateNew,
     };
 
     // Opens the path with the host's mode bits (host::kFileRead,
@@ -39,7 +33,7 @@ public:
     static host::ASErrorCode Open(const std::string& path, uint16_t mode, std::unique_ptr<HostFile>& file,
                                   NewFileAccess access = NewFileAccess::OwnerOnly);
 
-    // Abandons an unfinished temporary file (or private new file).
+    // Abandons an unfinished temporary file.
     ~HostFile();
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
@@ -73,7 +67,6 @@ private:
     std::string m_tempPath;    // empty when written in place
     bool m_replaces = false;   // the temporary replaces an existing file
     bool m_keepMode = false;   // m_targetMode is set on the temporary
-    bool m_madeHere = false;   // a private new file: removed unless closed cleanly
     unsigned m_targetMode = 0;
     host::ASErrorCode m_failure = 0;
 };

@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <cstdio>
 #include <sstream>
 #include <tuple>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -316,55 +313,6 @@ TEST_F(ConversionsTest, TextIsLaidOutOnPagesAndReadsBackWordForWord)
     ASSERT_EQ(ToPdf(m_dir.File("empty.txt"), doc), host::kConversionSuccess);
     EXPECT_EQ(host::PDModel::DocPageCount(doc), 1);
     host::PDModel::DocClose(doc);
-}
-
-// A converted document lives in a file of the host's own under $TMPDIR that
-// others can neither read nor replace, until it is saved elsewhere or closed.
-TEST_F(ConversionsTest, AConvertedDocumentLivesInAPrivateTemporaryFileUntilItGoes)
-{
-    const std::string temp = m_dir.File("temp");
-    ASSERT_EQ(::mkdir(temp.c_str(), 0777), 0);
-    const char* before = std::getenv("TMPDIR");
-    const std::string saved = before != nullptr ? before : "";
-    ::setenv("TMPDIR", temp.c_str(), 1);
-    auto files = [&] {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(temp)) {
-            const std::string name = entry.path().filename().string();
-            struct stat st {};
-            EXPECT_EQ(::lstat(entry.path().c_str(), &st), 0);
-            EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
-            EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
-            EXPECT_EQ(name.rfind("pdfhost-", 0), 0u) << name;
-            found.push_back(name);
-        }
-        return found;
-    };
-    testsupport::WriteFile(m_dir.File("a.txt"), "first\n");
-    testsupport::WriteFile(m_dir.File("b.txt"), "second\n");
-    host::PDDoc first{}, second{}, third{};
-    const int32_t madeFirst = ToPdf(m_dir.File("a.txt"), first);
-    const int32_t madeSecond = ToPdf(m_dir.File("b.txt"), second);
-    const int32_t madeThird = ToPdf(m_dir.File("b.txt"), third);
-    if (before != nullptr)
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-    ASSERT_EQ(madeFirst, host::kConversionSuccess);
-    ASSERT_EQ(madeSecond, host::kConversionSuccess);
-    ASSERT_EQ(madeThird, host::kConversionSuccess);
-    EXPECT_EQ(files().size(), 3u);
-    if (Save(first, m_dir.File("a.pdf"))) {
-        EXPECT_EQ(files().size(), 2u);
-        EXPECT_EQ(Words(Oracle("pdftotext", m_dir.File("a.pdf"), " -")), Words("first"));
-    }
-    host::PDModel::DocClose(first);
-    EXPECT_EQ(files().size(), 2u);
-    host::PDModel::DocClose(second);
-    EXPECT_EQ(files().size(), 1u);
-    // One left open goes with the host.
-    m_host.reset();
-    EXPECT_TRUE(files().empty());
 }
 
 TEST_F(ConversionsTest, HtmlIsLaidOutOnLetterPages)

@@ -351,7 +351,6 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
     const host::FrameResult result = host::RunInFrame([&] {
         if (!context.bAtomsKnown) {
             context.goTo = Atom("GoTo");
-            context.linkKind = Atom("Link");
             context.fits = CDestinationFitAtoms::FromHost();
             context.bAtomsKnown = true;
         }
@@ -424,9 +423,9 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             known.nPageIndex = linkPage;
         }
 
-        // The link that goes onto the page: the host's copy of a "Link", when
-        // that is still where the host put it and is a "Link" covering what
-        // the link covers, else a copy made here (a form's button too).
+        // The link that goes onto the page: the host's copy of it, when that
+        // is still where the host put it and is an annotation of the link's
+        // kind covering what the link covers, else a copy made here.
         host::PDAnnot placed{};
         host::ASFixedRect placedRect{0, 0, 0, 0};
         const auto own = std::find(known.sourceIndex.begin(), known.sourceIndex.end(), nAnnotIndex);
@@ -436,7 +435,7 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             PD::AnnotRect(link, &linkRect);
             if (known.valid[at] && SameRect(known.rects[at], linkRect)) {
                 const host::PDAnnot ownCopy = known.annots[at];
-                if (PD::AnnotSubtype(link) == context.linkKind && PD::AnnotSubtype(ownCopy) == context.linkKind) {
+                if (PD::AnnotSubtype(ownCopy) == PD::AnnotSubtype(link)) {
                     placed = ownCopy;
                     placedRect = linkRect;
                 }

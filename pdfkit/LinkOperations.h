@@ -97,7 +97,6 @@ struct CLinkCopyContext {
     // copied and the fits whose numbers a new destination writes.
     bool bAtomsKnown = false;
     host::ASAtom goTo = 0;
-    host::ASAtom linkKind = 0;
     CDestinationFitAtoms fits{};
     // The target's pages the links went onto or lead to, by index, acquired
     // on first use and held while the context lives (a book's links lead to
@@ -108,9 +107,8 @@ struct CLinkCopyContext {
 // A per-link procedure (the client is a CLinkCopyContext) that copies a
 // "GoTo" link of the source onto the target page moved by the offset,
 // leading to its target page moved by the offset: the host's own copy of the
-// link, made with the page, takes the new action where it is known (a "Link"
-// annotation: a form's button stays as it was handled before, replaced by a
-// copy), else a copy of the link replaces it. Either way the annotations inside the link's
+// link, made with the page, takes the new action where it is known, else a
+// copy of the link replaces it. Either way the annotations inside the link's
 // rectangle leave the page and the link goes after the last. Always true (a
 // link that cannot be copied is told in pErrors).
 bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool bLastOnPage, host::PDAnnot link, void* client);

@@ -567,6 +567,25 @@ TEST_F(MergeBatchTest, RealDocumentsKeepTheirOutlinesAndLinks)
     }
 }
 
+// A form's button that goes to a page of its input, merged twice: each
+// copy goes to its own input's moved page and stays a field of the form
+// with the looks it had.
+TEST_F(MergeBatchTest, FormButtonsGoingToPagesStayFieldsWithTheirLooks)
+{
+    testsupport::PdfFactory form(2);
+    form.AddPageButton("go", 0, 1);
+    const std::string path = Write("form.pdf", form);
+    const std::string again = m_dir.File("form-again.pdf");
+    testsupport::RunCommand("cp " + ShellQuote(path) + " " + ShellQuote(again));
+    MergeCommand job = NewJob();
+    job.AddInputDocument(Input(path, "First"));
+    job.AddInputDocument(Input(again, "Second"));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(testsupport::RunPythonScript("tests/data/pdfhost/form_widgets.py", {OutputPath()}),
+              "0 go 1 field appearance\n2 go 3 field appearance\n");
+    EXPECT_EQ(testsupport::RunCommand("qpdf --check " + ShellQuote(OutputPath()) + " 2>&1 | grep -c WARNING"), "0\n");
+}
+
 // Real books merged, some twice: every link and bookmark of each input is
 // kept and leads into its own copy, and the named destinations of all come
 // once each, a name two inputs hold to its page in the first of them.

@@ -171,6 +171,14 @@ PdfFactory& PdfFactory::AddTextField(const std::string& name, int pageIndex, con
     return *this;
 }
 
+PdfFactory& PdfFactory::AddPageButton(const std::string& name, int pageIndex, int targetPageIndex)
+{
+    PageAt(pageIndex);
+    PageAt(targetPageIndex);
+    m_fields.push_back(Field{name, pageIndex, std::string(), RectText(72, 400, 272, 440), targetPageIndex});
+    return *this;
+}
+
 PdfFactory& PdfFactory::AddPageLabel(int pageIndex, const std::string& style, const std::string& prefix)
 {
     PageAt(pageIndex);
@@ -262,11 +270,23 @@ std::string PdfFactory::Build() const
     }
 
     // Form fields: one field dictionary that is its own widget, with an
-    // appearance showing the value.
+    // appearance showing the value (a button's: a filled box).
     std::string fieldRefs;
     for (const Field& field : m_fields) {
         int appearance = reserve();
         int number = reserve();
+        if (field.target >= 0) {
+            const std::string box = "0 0 1 rg 0 0 200 40 re f";
+            objects[appearance - 1] = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 40] /Length " +
+                                      std::to_string(box.size()) + " >>\nstream\n" + box + "\nendstream";
+            objects[number - 1] = "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T " + Literal(field.name) +
+                                  " /Rect " + field.rect + " /F 4 /P " + Ref(pageObjects[field.page]) +
+                                  " /A << /S /GoTo /D [" + Ref(pageObjects[field.target]) + " /Fit] >> /AP << /N " +
+                                  Ref(appearance) + " >> >>";
+            annotObjects[field.page].push_back(number);
+            fieldRefs += " " + Ref(number);
+            continue;
+        }
         std::string stream = "/Tx BMC BT /Helv 12 Tf 0 g 2 6 Td " + Literal(field.value) + " Tj ET EMC";
         objects[appearance - 1] = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /Helv " +
                                   Ref(font) + " >> >> /Length " + std::to_string(stream.size()) + " >>\nstream\n" +

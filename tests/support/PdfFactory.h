@@ -55,6 +55,9 @@ public:
     // A text field with one widget on the page.
     PdfFactory& AddTextField(const std::string& name, int pageIndex, const std::string& value,
                              double left = 72, double bottom = 500, double right = 272, double top = 520);
+    // A push button field with one widget on the page, whose action goes to
+    // the target page (fit the page), with an appearance of its own.
+    PdfFactory& AddPageButton(const std::string& name, int pageIndex, int targetPageIndex);
     // A page-label range from the page: style "D", "r", "R", "a", "A" or
     // empty for none, with the prefix.
     PdfFactory& AddPageLabel(int pageIndex, const std::string& style, const std::string& prefix = std::string());
@@ -95,6 +98,7 @@ private:
         int page = 0;
         std::string value;
         std::string rect;
+        int target = -1;  // a button leading to this page; -1: a text field
     };
 
     Page& PageAt(int pageIndex);

@@ -2,29 +2,12 @@
 #   <page index> <subtype> <destination page index or -> <page of /P or ->
 # The destination is that of /Dest or of a GoTo action's /D when it is an
 # explicit one; "x" when it names a page that is not in the page tree.
-import json
-import subprocess
 import sys
 
-args = ["qpdf", "--json=2"]
-if len(sys.argv) > 2:
-    args.append("--password=" + sys.argv[2])
-data = json.loads(subprocess.run(args + [sys.argv[1]], capture_output=True, check=False).stdout)
-objects = data["qpdf"][1]
-pages = [p["object"] for p in data["pages"]]
+from qpdf_objects import PdfObjects
 
-
-def value(item):
-    if isinstance(item, str) and item.endswith(" R"):
-        return objects.get("obj:" + item, {}).get("value")
-    return item
-
-
-def page_index(ref):
-    if not isinstance(ref, str) or not ref.endswith(" R"):
-        return "-"
-    return str(pages.index(ref)) if ref in pages else "x"
-
+pdf = PdfObjects(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+pages, value, page_index = pdf.pages, pdf.value, pdf.page_index
 
 for index, ref in enumerate(pages):
     annots = value(value(ref).get("/Annots", [])) or []

@@ -45,6 +45,8 @@ enum {
     kActionGoToE = 12,
 };
 
+struct CDestinationFitAtoms;
+
 class CAcrobatAction {
 public:
     // An empty wrapper: no action, document 0.
@@ -88,6 +90,10 @@ public:
     // A "GoTo" action to a new view destination on the page. True.
     bool CreateGoTo(host::PDDoc doc, int nPageIndex, host::ASAtom fit, const host::ASFixedRect& rect,
                     host::ASFixed zoom);
+    // The same on a page of the document the caller holds, with the fit
+    // atoms looked up once for many actions. True.
+    bool CreateGoTo(host::PDDoc doc, host::PDPage page, host::ASAtom fit, const host::ASFixedRect& rect,
+                    host::ASFixed zoom, const CDestinationFitAtoms& atoms);
     // A "GoTo" action whose "D" is the name (PDFDocEncoding).
     bool CreateGoToNamed(host::PDDoc doc, LPCSTR name);
     // A "GoToR" action to the target file (made relative to the base text)

@@ -104,6 +104,14 @@ bool CAcrobatAction::CreateGoTo(host::PDDoc doc, int nPageIndex, host::ASAtom fi
     return true;
 }
 
+bool CAcrobatAction::CreateGoTo(host::PDDoc doc, host::PDPage page, host::ASAtom fit, const host::ASFixedRect& rect,
+                                host::ASFixed zoom, const CDestinationFitAtoms& atoms)
+{
+    m_pdDoc = doc;
+    m_action = PD::ActionNewGoTo(doc, NewViewDestinationOnPage(doc, page, fit, rect, zoom, atoms), doc);
+    return true;
+}
+
 bool CAcrobatAction::CreateGoToNamed(host::PDDoc doc, LPCSTR name)
 {
     m_pdDoc = doc;

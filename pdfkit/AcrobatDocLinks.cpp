@@ -29,17 +29,16 @@ host::ASAtom Atom(const char* text)
 
 const host::ASFixedRect kUnsetRect{host::kFixedUnset, host::kFixedUnset, host::kFixedUnset, host::kFixedUnset};
 
-bool IsLinkOrWidget(host::PDAnnot annot)
-{
-    const host::ASAtom subtype = PD::AnnotSubtype(annot);
-    return subtype == Atom("Link") || subtype == Atom("Widget");
-}
-
-// The same with the two atoms looked up by the caller.
+// Whether the annotation is a link or a form's widget, given the two atoms.
 bool IsLinkOrWidget(host::PDAnnot annot, host::ASAtom link, host::ASAtom widget)
 {
     const host::ASAtom subtype = PD::AnnotSubtype(annot);
     return subtype == link || subtype == widget;
+}
+
+bool IsLinkOrWidget(host::PDAnnot annot)
+{
+    return IsLinkOrWidget(annot, Atom("Link"), Atom("Widget"));
 }
 
 bool SameRect(const host::ASFixedRect& a, const host::ASFixedRect& b)
@@ -378,11 +377,7 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
             return held->second.Get();
         };
         CAcrobatAction moved;
-        moved.m_pdDoc = context.target;
-        moved.m_action = PD::ActionNewGoTo(
-            context.target,
-            NewViewDestinationOnPage(context.target, heldPage(targetPage), fit, rect, zoom, context.fits),
-            context.target);
+        moved.CreateGoTo(context.target, heldPage(targetPage), fit, rect, zoom, context.fits);
 
         // A page that cannot be acquired takes no link; other pages still do.
         host::PDPage onPage{};

@@ -66,29 +66,6 @@ std::string NativePath(const char16_t* path)
 
 }  // namespace win32
 
-namespace {
-
-// An absolute path already in its full form: no empty, "." or ".." name
-// (a final slash aside).
-bool IsFullForm(const std::string& path)
-{
-    if (path.empty() || path[0] != '/')
-        return false;
-    std::size_t start = 1;
-    while (start < path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::size_t length = end - start;
-        if (length == 0 || (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.'))))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
 DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
 {
     std::string path = win32::NativePath(lpFileName);
@@ -96,40 +73,28 @@ DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, L
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
+    if (path[0] != '/')
+        path = CurrentFolder() + "/" + path;
+    // Resolve "." and ".." by name, as Windows does (no link is followed),
+    // building the full form as the names come: "/a/b", nothing for the root.
     std::string full;
-    bool named = false;       // the path names something below the root
-    bool folderForm = false;  // and ends with a slash
-    if (IsFullForm(path)) {
-        // Most paths are given whole: they are their own full form.
-        full = std::move(path);
-        named = full.size() > 1;
-        folderForm = named && full.back() == '/';
-    } else {
-        if (path[0] != '/')
-            path = CurrentFolder() + "/" + path;
-        // Resolve "." and ".." by name, as Windows does (no link is followed).
-        std::vector<std::string> parts;
-        std::size_t start = 1;
-        while (start <= path.size()) {
-            std::size_t end = path.find('/', start);
-            if (end == std::string::npos)
-                end = path.size();
-            std::string part = path.substr(start, end - start);
-            if (part == "..") {
-                if (!parts.empty())
-                    parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            start = end + 1;
-        }
-        for (const std::string& part : parts)
-            full += "/" + part;
-        named = !parts.empty();
-        folderForm = path.back() == '/' && !full.empty();
-        if (full.empty() || folderForm)
-            full += "/";
+    full.reserve(path.size() + 1);
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::size_t length = end - start;
+        if (length == 2 && path[start] == '.' && path[start + 1] == '.')
+            full.erase(full.empty() ? 0 : full.rfind('/'));
+        else if (length != 0 && !(length == 1 && path[start] == '.'))
+            full.append(1, '/').append(path, start, length);
+        start = end + 1;
     }
+    const bool named = !full.empty();  // the path names something below the root
+    const bool folderForm = named && path.back() == '/';
+    if (!named || folderForm)
+        full += "/";
     DWORD result = CopyOut(full, nBufferLength, lpBuffer);
     if (lpFilePart != nullptr) {
         *lpFilePart = nullptr;

@@ -266,22 +266,7 @@ void CExcelXLSWriter::WriteTextRow(const CExcelXLSFieldArray& cells)
     for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
         if (i > 0)
             line += m_chSeparator;
-        // Only a field that needs quotes is copied to be quoted.
-        const std::string& text = cells[i].m_strText.GetStdString();
-        bool plain = true;
-        for (const char ch : text) {
-            if (ch == '"' || ch == '\n' || ch == '\r' || ch == m_chSeparator) {
-                plain = false;
-                break;
-            }
-        }
-        if (plain) {
-            line += text;
-            continue;
-        }
-        CString cell(cells[i].m_strText);
-        QuoteDelimitedField(cell, m_chSeparator);
-        line += cell.GetStdString();
+        AppendDelimitedField(line, cells[i].m_strText.GetStdString(), m_chSeparator);
     }
     line += '\n';
     WriteString(line.c_str());

@@ -183,29 +183,36 @@ CString EscapeCSVField(LPCSTR text)
     return CString(std::move(field));
 }
 
-void QuoteDelimitedField(CString& text, char separator)
+bool AppendDelimitedField(std::string& out, const std::string& text, char separator)
 {
-    const std::string& source = text.GetStdString();
     std::size_t quotes = 0;
     bool breaks = false;
-    for (const char ch : source) {
+    for (const char ch : text) {
         if (ch == '"')
             ++quotes;
         else if (ch == '\n' || ch == '\r' || ch == separator)
             breaks = true;
     }
-    if (quotes == 0 && !breaks)
-        return;
-    std::string quoted;
-    quoted.reserve(source.size() + quotes + 2);
-    quoted += '"';
-    for (const char ch : source) {
-        quoted += ch;
-        if (ch == '"')
-            quoted += '"';
+    if (quotes == 0 && !breaks) {
+        out += text;
+        return false;
     }
-    quoted += '"';
-    text = CString(std::move(quoted));
+    out.reserve(out.size() + text.size() + quotes + 2);
+    out += '"';
+    for (const char ch : text) {
+        out += ch;
+        if (ch == '"')
+            out += '"';
+    }
+    out += '"';
+    return true;
+}
+
+void QuoteDelimitedField(CString& text, char separator)
+{
+    std::string quoted;
+    if (AppendDelimitedField(quoted, text.GetStdString(), separator))
+        text = CString(std::move(quoted));
 }
 
 void EscapeXMLText(CString& text)

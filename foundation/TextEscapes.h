@@ -9,6 +9,8 @@
 
 #include "mfc/String.h"
 
+#include <string>
+
 // Letters, digits and ?,!+-[]. "'(): (with the blank) are copied; every other
 // character becomes "&#N;" with its code point ("&#60;" for '<', "&#233;"
 // for e-acute). A byte that is not valid UTF-8 gives its own value.
@@ -34,6 +36,9 @@ CString EscapeCSVField(LPCSTR text);
 // Double quotes are doubled; the text is enclosed in double quotes when any
 // was, or when it holds LF, CR or the separator. Else unchanged.
 void QuoteDelimitedField(CString& text, char separator);
+// The text appended to out as QuoteDelimitedField leaves it; true when it
+// was enclosed.
+bool AppendDelimitedField(std::string& out, const std::string& text, char separator);
 // In this order: & &amp;, < &lt;, > &gt;, " &quot;, U+201C and U+201D &quot;,
 // U+2019 &apos;, ' &apos;, U+2014 "-".
 void EscapeXMLText(CString& text);

@@ -1,6 +1,7 @@
 // Three of the engine's allocations, sized for the work at hand, its
 // measuring of glyphs, its reading of predicted streams, its finding of
-// the names it knows and its resolving of references to objects it holds.
+// the names it knows, its resolving of references to objects it holds and
+// its printing of objects into a saved file.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -188,8 +189,7 @@ struct CharacterClasses {
         for (char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
             delimiter[static_cast<unsigned char>(c)] = true;
         for (int c = 0; c < 256; ++c)
-            escapedInName[c] = delimiter[c] || c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32 ||
-                               c == '#' || c < 32 || c >= 127;
+            escapedInName[c] = delimiter[c] || c <= 32 || c == '#' || c >= 127;
     }
 };
 constexpr CharacterClasses kCharacters;

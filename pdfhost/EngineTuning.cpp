@@ -1,7 +1,8 @@
 // Three of the engine's allocations, sized for the work at hand, its
 // measuring of glyphs, its reading of predicted streams, its finding of
-// the names it knows, its resolving of references to objects it holds and
-// its printing of objects into a saved file.
+// the names it knows, its resolving of references to objects it holds, its
+// printing of objects into a saved file and its text state's placing of
+// characters.
 //
 // Memory a process touches for the first time is dear (every new page is a
 // fault, and on virtual machines a slow one): a one-page job should not pay
@@ -51,6 +52,12 @@
 //   engine's own shortest digits as its formatter lays them out (compared
 //   with it on a third of a billion floats). Any other object or form is
 //   printed by the engine.
+// - The text state's work for every character shown (its matrix, its
+//   width, the box it covers and the box of the text so far) is done here
+//   with the engine's own arithmetic in the engine's order, where the
+//   engine calls a function for each small step; the widths are found by
+//   the engine's search. A vertical font, and a glyph whose box the font
+//   has not measured yet, go to the engine.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -66,6 +73,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -758,6 +766,174 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_print_obj(fz_context* ctx,
                                                                 int tight, int ascii)
 {
     __wrap_pdf_print_encrypted_obj(ctx, out, obj, tight, ascii, nullptr, 0, 0);
+}
+
+
+// A character's place on a page, as the engine's text state works it out
+// for every character it shows: the same arithmetic in the same order as
+// the engine's own small matrix and rectangle functions (compared with them
+// on a hundred million random and edge-case operands: the same floats, a
+// NaN's sign aside), written here where the compiler keeps it in registers
+// instead of calling each of them with its operands in memory.
+static inline fz_matrix ConcatLikeEngine(const fz_matrix& one, const fz_matrix& two)
+{
+    fz_matrix dst;
+    dst.a = one.a * two.a + one.b * two.c;
+    dst.b = one.a * two.b + one.b * two.d;
+    dst.c = one.c * two.a + one.d * two.c;
+    dst.d = one.c * two.b + one.d * two.d;
+    dst.e = one.e * two.a + one.f * two.c + two.e;
+    dst.f = one.e * two.b + one.f * two.d + two.f;
+    return dst;
+}
+
+static inline bool IsInfiniteLikeEngine(const fz_rect& r)
+{
+    return r.x0 == FZ_MIN_INF_RECT && r.x1 == FZ_MAX_INF_RECT && r.y0 == FZ_MIN_INF_RECT && r.y1 == FZ_MAX_INF_RECT;
+}
+
+static inline float MinLikeEngine(float a, float b) { return a < b ? a : b; }
+static inline float MaxLikeEngine(float a, float b) { return a > b ? a : b; }
+
+static inline fz_rect TransformRectLikeEngine(fz_rect r, const fz_matrix& m)
+{
+    if (IsInfiniteLikeEngine(r))
+        return r;
+    if (std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON) {
+        if (m.a < 0)
+            std::swap(r.x0, r.x1);
+        if (m.d < 0)
+            std::swap(r.y0, r.y1);
+        const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
+        const float tx = r.x1 * m.a + r.y1 * m.c + m.e, ty = r.x1 * m.b + r.y1 * m.d + m.f;
+        r.x0 = sx;
+        r.y0 = sy;
+        r.x1 = tx;
+        r.y1 = ty;
+        return r;
+    }
+    if (std::fabs(m.a) < FLT_EPSILON && std::fabs(m.d) < FLT_EPSILON) {
+        if (m.b < 0)
+            std::swap(r.x0, r.x1);
+        if (m.c < 0)
+            std::swap(r.y0, r.y1);
+        const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
+        const float tx = r.x1 * m.a + r.y1 * m.c + m.e, ty = r.x1 * m.b + r.y1 * m.d + m.f;
+        r.x0 = sx;
+        r.y0 = sy;
+        r.x1 = tx;
+        r.y1 = ty;
+        return r;
+    }
+    const bool invalid = (r.x0 > r.x1) || (r.y0 > r.y1);
+    const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
+    const float tx = r.x0 * m.a + r.y1 * m.c + m.e, ty = r.x0 * m.b + r.y1 * m.d + m.f;
+    const float ux = r.x1 * m.a + r.y1 * m.c + m.e, uy = r.x1 * m.b + r.y1 * m.d + m.f;
+    const float vx = r.x1 * m.a + r.y0 * m.c + m.e, vy = r.x1 * m.b + r.y0 * m.d + m.f;
+    r.x0 = MinLikeEngine(MinLikeEngine(sx, tx), MinLikeEngine(ux, vx));
+    r.y0 = MinLikeEngine(MinLikeEngine(sy, ty), MinLikeEngine(uy, vy));
+    r.x1 = MaxLikeEngine(MaxLikeEngine(sx, tx), MaxLikeEngine(ux, vx));
+    r.y1 = MaxLikeEngine(MaxLikeEngine(sy, ty), MaxLikeEngine(uy, vy));
+    if (invalid) {
+        std::swap(r.x0, r.x1);
+        std::swap(r.y0, r.y1);
+    }
+    return r;
+}
+
+// The engine's search of a font's horizontal metrics (sorted ranges of
+// character ids, possibly overlapping), step for step, so that an id
+// covered twice gets the same range.
+static inline pdf_hmtx LookUpHmtxLikeEngine(const pdf_font_desc* font, int cid)
+{
+    if (font->hmtx != nullptr) {
+        int l = 0;
+        int r = font->hmtx_len - 1;
+        while (l <= r) {
+            const int m = (l + r) >> 1;
+            if (cid < font->hmtx[m].lo)
+                r = m - 1;
+            else if (cid > font->hmtx[m].hi)
+                l = m + 1;
+            else
+                return font->hmtx[m];
+        }
+    }
+    return font->dhmtx;
+}
+
+int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
+                            pdf_font_desc* fontdesc, int cid, fz_matrix* trm);
+
+__attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos,
+                                                                  pdf_text_state* text, pdf_font_desc* fontdesc,
+                                                                  int cid, fz_matrix* trm)
+{
+    if (fontdesc->wmode != 0)
+        return __real_pdf_tos_make_trm(ctx, tos, text, fontdesc, cid, trm);
+    fz_matrix tsm;
+    tsm.a = text->size * text->scale;
+    tsm.b = 0;
+    tsm.c = 0;
+    tsm.d = text->size;
+    tsm.e = 0;
+    tsm.f = text->rise;
+    const float w0 = LookUpHmtxLikeEngine(fontdesc, cid).w * 0.001f;
+    tos->char_tx = (w0 * text->size + text->char_space) * text->scale;
+    tos->char_ty = 0;
+    *trm = ConcatLikeEngine(tsm, tos->tm);
+    tos->cid = cid;
+    const int gid = pdf_font_cid_to_gid(ctx, fontdesc, cid);
+    tos->gid = gid;
+    tos->fontdesc = fontdesc;
+    fz_font* font = fontdesc->font;
+    fz_rect box;
+    bool measured = false;
+    if (gid >= 0 && gid < font->glyph_count && font->use_glyph_bbox && font->bbox_table != nullptr &&
+        font->bbox_table[gid >> 8] != nullptr) {
+        box = font->bbox_table[gid >> 8][gid & 255];
+        measured = !IsInfiniteLikeEngine(box) && !fz_is_empty_rect(box);
+        if (measured)
+            box = TransformRectLikeEngine(box, *trm);
+    }
+    if (!measured)
+        box = fz_bound_glyph(ctx, font, gid, *trm);
+    // The engine's expansion by one unit, for its glyph cache's precision.
+    if (!IsInfiniteLikeEngine(box) && fz_is_valid_rect(box)) {
+        box.x0 -= 1;
+        box.y0 -= 1;
+        box.x1 += 1;
+        box.y1 += 1;
+    }
+    tos->char_bbox = box;
+    return gid;
+}
+
+__attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_context*, pdf_text_object_state* tos)
+{
+    fz_rect& a = tos->text_bbox;
+    const fz_rect& b = tos->char_bbox;
+    // The engine's union: an invalid box adds nothing, an infinite one is
+    // all.
+    if (!fz_is_valid_rect(b)) {
+    } else if (!fz_is_valid_rect(a)) {
+        a = b;
+    } else if (IsInfiniteLikeEngine(a)) {
+    } else if (IsInfiniteLikeEngine(b)) {
+        a = b;
+    } else {
+        if (a.x0 > b.x0)
+            a.x0 = b.x0;
+        if (a.y0 > b.y0)
+            a.y0 = b.y0;
+        if (a.x1 < b.x1)
+            a.x1 = b.x1;
+        if (a.y1 < b.y1)
+            a.y1 = b.y1;
+    }
+    fz_matrix& m = tos->tm;
+    m.e += tos->char_tx * m.a + tos->char_ty * m.c;
+    m.f += tos->char_tx * m.b + tos->char_ty * m.d;
 }
 
 }  // extern "C"

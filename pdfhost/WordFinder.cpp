@@ -4,65 +4,25 @@
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
 #include "internal/StandardFonts.h"
+#include "internal/TextLines.h"
 #include "internal/WordsAhead.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace pdfhost {
 
 namespace {
-
-struct StextHolder {
-    explicit StextHolder(fz_context* context) : ctx(context) {}
-    ~StextHolder() { fz_drop_stext_page(ctx, page); }
-    StextHolder(const StextHolder&) = delete;
-    StextHolder& operator=(const StextHolder&) = delete;
-    fz_context* ctx;
-    fz_stext_page* page = nullptr;
-};
 
 bool IsBlank(int c)
 {
     return c <= 32 || c == 0xA0 || c == 0x2002 || c == 0x2003 || c == 0x2009 || c == 0x3000;
 }
 
-// The standard font a character is set in (its name with any subset prefix
-// taken off), or -1.
-int StandardIndexOf(fz_context* ctx, fz_font* font)
-{
-    if (font == nullptr)
-        return -1;
-    const char* name = fz_font_name(ctx, font);
-    if (name == nullptr)
-        return -1;
-    const char* plus = std::strchr(name, '+');
-    if (plus != nullptr && plus - name == 6)
-        name = plus + 1;
-    return StandardFontIndex(name);
-}
-
-// The standard font index of the last font asked about: the characters of
-// a page come in runs of one font, and the name lookup is not cheap.
-struct FontIndexCache {
-    fz_font* font = nullptr;
-    int index = -1;
-
-    int IndexOf(fz_context* ctx, fz_font* of)
-    {
-        if (of != font || font == nullptr) {
-            font = of;
-            index = StandardIndexOf(ctx, of);
-        }
-        return index;
-    }
-};
-
 // The character's quadrilateral with the height its standard font's
 // metrics give; others as the engine made them.
-fz_quad CharQuad(fz_context* ctx, const fz_stext_char& ch, FontIndexCache& fonts)
+fz_quad CharQuad(const TextChar& ch)
 {
-    int standard = fonts.IndexOf(ctx, ch.font);
+    const int standard = ch.standard;
     if (standard < 0)
         return ch.quad;
     fz_point up = fz_make_point(ch.quad.ul.x - ch.quad.ll.x, ch.quad.ul.y - ch.quad.ll.y);
@@ -97,89 +57,78 @@ host::ASFixedPoint ToPagePoint(fz_point p, const fz_matrix& toPage)
     return point;
 }
 
+// A line's characters into words: runs of characters up to a blank.
+class WordSink : public TextLineSink {
+public:
+    WordSink(PageWords& words, const fz_matrix& toPage) : m_words(words), m_toPage(toPage) {}
+
+    void Line(const TextChar* chars, size_t count) override
+    {
+        std::string& texts = m_words.texts;
+        std::vector<PageWords::Word>& list = m_words.words;
+        const size_t lineStart = list.size();
+        size_t at = 0;
+        while (at < count) {
+            if (IsBlank(chars[at].c)) {
+                if (list.size() > lineStart)
+                    list.back().flags |= kWordBlankFollows;
+                ++at;
+                continue;
+            }
+            PageWords::Word word;
+            word.textStart = static_cast<uint32_t>(texts.size());
+            const TextChar& firstChar = chars[at];
+            const TextChar* lastChar = &firstChar;
+            for (; at < count && !IsBlank(chars[at].c); ++at) {
+                const int c = chars[at].c;
+                if (c > 0 && c < 0x80) {
+                    texts.push_back(static_cast<char>(c));
+                } else {
+                    char utf8[8];
+                    int n = fz_runetochar(utf8, c);
+                    texts.append(utf8, static_cast<size_t>(n));
+                }
+                lastChar = &chars[at];
+            }
+            word.textLength = static_cast<uint32_t>(texts.size() - word.textStart);
+            const fz_quad first = CharQuad(firstChar);
+            const fz_quad last = lastChar == &firstChar ? first : CharQuad(*lastChar);
+            word.quad.tl = ToPagePoint(first.ul, m_toPage);
+            word.quad.bl = ToPagePoint(first.ll, m_toPage);
+            word.quad.tr = ToPagePoint(last.ur, m_toPage);
+            word.quad.br = ToPagePoint(last.lr, m_toPage);
+            list.push_back(word);
+        }
+        // A blank that ends the line is no blank between words.
+        if (list.size() > lineStart) {
+            list.back().flags &= ~kWordBlankFollows;
+            list.back().flags |= kWordLineEnds;
+        }
+    }
+
+private:
+    PageWords& m_words;
+    fz_matrix m_toPage;
+};
+
 }  // namespace
 
 bool ReadPageWords(fz_context* ctx, pdf_page* page, PageWords& words, MuFailure& failure)
 {
     words.Clear();
     fz_matrix ctm = fz_identity;
-    StextHolder text(ctx);
     const bool read = MuTry(
         ctx,
         [&] {
             fz_rect media;
             pdf_page_transform(ctx, page, &media, &ctm);
-            fz_stext_options options;
-            std::memset(&options, 0, sizeof options);
-            text.page = fz_new_stext_page(ctx, fz_bound_page(ctx, &page->super));
-            fz_device* device = nullptr;
-            fz_try(ctx)
-            {
-                device = fz_new_stext_device(ctx, text.page, &options);
-                fz_run_page_contents(ctx, &page->super, device, fz_identity, nullptr);
-                fz_close_device(ctx, device);
-            }
-            fz_always(ctx)
-            {
-                fz_drop_device(ctx, device);
-            }
-            fz_catch(ctx)
-            {
-                fz_rethrow(ctx);
-            }
+            WordSink sink(words, SafeInvert(ctm));
+            RunPageTextLines(ctx, &page->super, sink);
         },
         failure);
     if (!read)
-        return false;
-    fz_matrix toPage = SafeInvert(ctm);
-
-    FontIndexCache fonts;
-    std::string& texts = words.texts;
-    std::vector<PageWords::Word>& list = words.words;
-    for (fz_stext_block* block = text.page->first_block; block != nullptr; block = block->next) {
-        if (block->type != FZ_STEXT_BLOCK_TEXT)
-            continue;
-        for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
-            size_t lineStart = list.size();
-            fz_stext_char* ch = line->first_char;
-            while (ch != nullptr) {
-                if (IsBlank(ch->c)) {
-                    if (list.size() > lineStart)
-                        list.back().flags |= kWordBlankFollows;
-                    ch = ch->next;
-                    continue;
-                }
-                PageWords::Word word;
-                word.textStart = static_cast<uint32_t>(texts.size());
-                const fz_stext_char* firstChar = ch;
-                const fz_stext_char* lastChar = ch;
-                for (; ch != nullptr && !IsBlank(ch->c); ch = ch->next) {
-                    if (ch->c > 0 && ch->c < 0x80) {
-                        texts.push_back(static_cast<char>(ch->c));
-                    } else {
-                        char utf8[8];
-                        int n = fz_runetochar(utf8, ch->c);
-                        texts.append(utf8, static_cast<size_t>(n));
-                    }
-                    lastChar = ch;
-                }
-                word.textLength = static_cast<uint32_t>(texts.size() - word.textStart);
-                const fz_quad first = CharQuad(ctx, *firstChar, fonts);
-                const fz_quad last = lastChar == firstChar ? first : CharQuad(ctx, *lastChar, fonts);
-                word.quad.tl = ToPagePoint(first.ul, toPage);
-                word.quad.bl = ToPagePoint(first.ll, toPage);
-                word.quad.tr = ToPagePoint(last.ur, toPage);
-                word.quad.br = ToPagePoint(last.lr, toPage);
-                list.push_back(word);
-            }
-            // A blank that ends the line is no blank between words.
-            if (list.size() > lineStart) {
-                list.back().flags &= ~kWordBlankFollows;
-                list.back().flags |= kWordLineEnds;
-            }
-        }
-    }
-    return true;
+        words.Clear();
+    return read;
 }
 
 PageWords FindPageWords(Document& doc, int pageIndex)

@@ -58,7 +58,7 @@ struct PageWords {
 // The words of the engine page, read as they are in memory (words emptied
 // first): the one way FindPageWords and the workers that find words ahead
 // read them, so both give the same words. False with the failure filled
-// when the engine fails; may throw std::bad_alloc.
+// when the engine fails or memory runs out (the words then empty).
 bool ReadPageWords(fz_context* ctx, pdf_page* page, PageWords& words, MuFailure& failure);
 
 // The words of the page at index (found ahead on a worker when the calls go

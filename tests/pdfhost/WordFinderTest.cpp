@@ -382,4 +382,50 @@ TEST_F(WordFinderTest, ADocumentChangedDuringTheWalkGivesTheWordsItHoldsNow)
     }
 }
 
+// Text laid out every way a page can lay it out (tests/data/pdfhost/
+// text_layouts.py): overprinted bold, kerning gaps from none to a new line,
+// lines and paragraphs, render modes, rotated, skewed and mirrored text,
+// spacing, ligatures and a code for three letters, right-to-left letters,
+// blanks of every kind, vertical writing, tiny, huge and zero sizes. The
+// words are those the engine's own structured-text device gives (its lines,
+// its spaces and its characters, split at blanks), each text/flags.
+TEST_F(WordFinderTest, WordsFollowTheEnginesLinesInEveryLayout)
+{
+    const std::string path = m_dir.File("layouts.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("tests/data/pdfhost/text_layouts.py", {path}, &status);
+    ASSERT_EQ(status, 0);
+    host::PDDoc doc = Open(path);
+    const std::vector<std::string> expected = {
+        "Hello/2048 world,/2048 spacing/2048 test/32768 Hello/2048 world,/2048 spacing/2048 test/32768 "
+        "Kern/2048 ed/32768 gap/32768 farback/32768 line/2048 one/32768 line/2048 two/32768 "
+        "paragraph/32768 indented/32768 stroked/2048 fillclip/2048 textinvisible/2048 text/32768 "
+        "rotated/2048 ninety/32768 skewed/2048 text/32768 upside/2048 down/32768 s/2048 p/2048 a/2048 "
+        "c/2048 e/2048 d/2048 c/2048 h/2048 a/2048 r/2048 s/32768 word/2048 spaced/2048 text/32768 "
+        "squeezed/2048 raised/32768 ",
+        "xfiy/2048 xffiy/32768 \xD7\x90\xD7\x91/2048 \xD7\x90\xD7\x91\xD7\x90/2048 \xD8\xA7\xD8\xA7/2048 "
+        "\xD9\xA1\xD9\xA1/32768 a/2048 b/2048 c/2048 d/32768 ffist/2048 -/32768 hyph--/32768 abc/32768 "
+        "\xD7\x90\xD7\x90\xD7\x90\xD7\x90/2048 xxxx/2048 \xD7\x90\xD7\x90\xD7\x90\xD7\x90/32768 "
+        "abc\xD7\x90\xD7\x91" "efg/32768 ",
+        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD/32768 "
+        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD/32768 horizontal/2048 after/32768 ",
+        "TrueType/2048 t/2048 ext/2048 here/32768 t/2048 i/2048 ny/2048 t/2048 ext/32768 Huge/32768 "
+        "z/32768 e/32768 r/32768 o/32768 s/32768 i/32768 z/32768 e/32768 scaled/2048 by/2048 cm/32768 "
+        "flipped/2048 cm/32768 ",
+    };
+    ASSERT_EQ(PD::DocPageCount(doc), static_cast<int32_t>(expected.size()));
+    for (int page = 0; page < static_cast<int>(expected.size()); ++page) {
+        std::string texts;
+        for (const FoundWord& word : Words(doc, page))
+            texts += word.text + "/" + std::to_string(word.flags) + " ";
+        EXPECT_EQ(texts, expected[static_cast<size_t>(page)]) << "page " << page + 1;
+    }
+    // A ligature and a code for three letters: each word's quad runs from
+    // its first letter's start to its last letter's end.
+    const std::string quads = "xfiy/2048 4718592,46501856 6298534,46501856 4718592,45676100 6298534,45676100; "
+                              "xffiy/32768 6527910,46501856 8057389,46501856 6527910,45676100 8057389,45676100; ";
+    EXPECT_EQ(PageLines(doc, 1, 1)[0].substr(0, quads.size()), quads);
+    PD::DocClose(doc);
+}
+
 }  // namespace

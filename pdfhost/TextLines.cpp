@@ -44,10 +44,10 @@ int StandardIndexOf(fz_context* ctx, fz_font* font)
     return StandardFontIndex(name);
 }
 
-// The writing direction a character sets: 1 left to right, -1 right to
-// left, the current one for weak and neutral characters, 0 for embedding
-// and override marks.
-int DirectionOf(int bidiClass, int current)
+// The writing direction a character of a bidirectional class sets: 1 left
+// to right, -1 right to left, the current one for weak and neutral
+// characters, 0 for embedding and override marks.
+int DirectionOfClass(int bidiClass, int current)
 {
     switch (bidiClass) {
     case UCDN_BIDI_CLASS_L:
@@ -72,22 +72,25 @@ int DirectionOf(int bidiClass, int current)
     }
 }
 
-// The bidirectional class of a character; those of the first 256 from a
-// table made once from the engine's own.
-int BidiClassOf(int c)
+// The direction a character sets, the first 256 characters' from a table
+// made once from the engine's classes (2 there for "the current one").
+int DirectionOf(int c, int current)
 {
     struct Table {
-        unsigned char classes[256];
+        signed char directions[256];
         Table()
         {
             for (int i = 0; i < 256; ++i)
-                classes[i] = static_cast<unsigned char>(ucdn_get_bidi_class(static_cast<uint32_t>(i)));
+                directions[i] = static_cast<signed char>(
+                    DirectionOfClass(ucdn_get_bidi_class(static_cast<uint32_t>(i)), 2));
         }
     };
     static const Table table;
-    if (c >= 0 && c < 256)
-        return table.classes[c];
-    return ucdn_get_bidi_class(static_cast<uint32_t>(c));
+    if (c >= 0 && c < 256) {
+        const int direction = table.directions[c];
+        return direction == 2 ? current : direction;
+    }
+    return DirectionOfClass(ucdn_get_bidi_class(static_cast<uint32_t>(c)), current);
 }
 
 fz_point TransformVector(fz_point p, const fz_matrix& m)
@@ -132,7 +135,7 @@ struct LineDevice {
     int lineWmode;
     fz_point pen;  // where the last glyph ended
     int newObject;  // no character of this text shown yet
-    int direction;  // 1, -1 or 0, as DirectionOf
+    int direction;  // 1, -1 or 0, as DirectionOfClass
     int lastChar;
     const fz_text* lastText;
     fz_font* indexedFont;  // the font whose standard index is held
@@ -209,7 +212,7 @@ void StartLine(LineDevice& dev, const fz_point& direction, int wmode)
 // starts at (e, f), placed as the engine's device places it.
 void AddChar(LineDevice& dev, const SpanGeometry& g, int c, int glyph, float e, float f, float advance, int wmode)
 {
-    dev.direction = DirectionOf(BidiClassOf(c), dev.direction);
+    dev.direction = DirectionOf(c, dev.direction);
     const fz_point& dir = g.direction;
     const fz_point& ndir = g.unit;
     const float size = g.size;
@@ -332,13 +335,29 @@ void ReadSpan(fz_context* ctx, LineDevice& dev, const fz_text_span* span, const 
     tm.e = span->items[0].x;
     tm.f = span->items[0].y;
     const SpanGeometry g = GeometryOf(ctx, font, Concat(tm, ctm), wmode);
+    // A span shows the same glyphs again and again: the engine is asked for
+    // a glyph's advance (always the same for the span's font and mode) the
+    // first time.
+    struct Advance {
+        int gid = -1;
+        float advance = 0;
+    };
+    Advance advances[64];
     for (int i = 0; i < span->len; ++i) {
         const fz_text_item& item = span->items[i];
         // The engine's product of the glyph's matrix and the device's, of
         // which only the origin changes from glyph to glyph.
         const float e = item.x * ctm.a + item.y * ctm.c + ctm.e;
         const float f = item.x * ctm.b + item.y * ctm.d + ctm.f;
-        const float advance = item.gid >= 0 ? fz_advance_glyph(ctx, font, item.gid, wmode) : 0;
+        float advance = 0;
+        if (item.gid >= 0) {
+            Advance& known = advances[item.gid & 63];
+            if (known.gid != item.gid) {
+                known.advance = fz_advance_glyph(ctx, font, item.gid, wmode);
+                known.gid = item.gid;
+            }
+            advance = known.advance;
+        }
         ShowChar(dev, g, item.ucs, item.gid, e, f, advance, wmode);
     }
 }

@@ -66,6 +66,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include "internal/EngineMath.h"
 #include "internal/EngineTuning.h"
 #include "internal/MuContext.h"
 #include "pdfhost/EngineHeap.h"
@@ -770,76 +771,8 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_print_obj(fz_context* ctx,
 
 
 // A character's place on a page, as the engine's text state works it out
-// for every character it shows: the same arithmetic in the same order as
-// the engine's own small matrix and rectangle functions (compared with them
-// on a hundred million random and edge-case operands: the same floats, a
-// NaN's sign aside), written here where the compiler keeps it in registers
-// instead of calling each of them with its operands in memory.
-static inline fz_matrix ConcatLikeEngine(const fz_matrix& one, const fz_matrix& two)
-{
-    fz_matrix dst;
-    dst.a = one.a * two.a + one.b * two.c;
-    dst.b = one.a * two.b + one.b * two.d;
-    dst.c = one.c * two.a + one.d * two.c;
-    dst.d = one.c * two.b + one.d * two.d;
-    dst.e = one.e * two.a + one.f * two.c + two.e;
-    dst.f = one.e * two.b + one.f * two.d + two.f;
-    return dst;
-}
-
-static inline bool IsInfiniteLikeEngine(const fz_rect& r)
-{
-    return r.x0 == FZ_MIN_INF_RECT && r.x1 == FZ_MAX_INF_RECT && r.y0 == FZ_MIN_INF_RECT && r.y1 == FZ_MAX_INF_RECT;
-}
-
-static inline float MinLikeEngine(float a, float b) { return a < b ? a : b; }
-static inline float MaxLikeEngine(float a, float b) { return a > b ? a : b; }
-
-static inline fz_rect TransformRectLikeEngine(fz_rect r, const fz_matrix& m)
-{
-    if (IsInfiniteLikeEngine(r))
-        return r;
-    if (std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON) {
-        if (m.a < 0)
-            std::swap(r.x0, r.x1);
-        if (m.d < 0)
-            std::swap(r.y0, r.y1);
-        const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
-        const float tx = r.x1 * m.a + r.y1 * m.c + m.e, ty = r.x1 * m.b + r.y1 * m.d + m.f;
-        r.x0 = sx;
-        r.y0 = sy;
-        r.x1 = tx;
-        r.y1 = ty;
-        return r;
-    }
-    if (std::fabs(m.a) < FLT_EPSILON && std::fabs(m.d) < FLT_EPSILON) {
-        if (m.b < 0)
-            std::swap(r.x0, r.x1);
-        if (m.c < 0)
-            std::swap(r.y0, r.y1);
-        const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
-        const float tx = r.x1 * m.a + r.y1 * m.c + m.e, ty = r.x1 * m.b + r.y1 * m.d + m.f;
-        r.x0 = sx;
-        r.y0 = sy;
-        r.x1 = tx;
-        r.y1 = ty;
-        return r;
-    }
-    const bool invalid = (r.x0 > r.x1) || (r.y0 > r.y1);
-    const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
-    const float tx = r.x0 * m.a + r.y1 * m.c + m.e, ty = r.x0 * m.b + r.y1 * m.d + m.f;
-    const float ux = r.x1 * m.a + r.y1 * m.c + m.e, uy = r.x1 * m.b + r.y1 * m.d + m.f;
-    const float vx = r.x1 * m.a + r.y0 * m.c + m.e, vy = r.x1 * m.b + r.y0 * m.d + m.f;
-    r.x0 = MinLikeEngine(MinLikeEngine(sx, tx), MinLikeEngine(ux, vx));
-    r.y0 = MinLikeEngine(MinLikeEngine(sy, ty), MinLikeEngine(uy, vy));
-    r.x1 = MaxLikeEngine(MaxLikeEngine(sx, tx), MaxLikeEngine(ux, vx));
-    r.y1 = MaxLikeEngine(MaxLikeEngine(sy, ty), MaxLikeEngine(uy, vy));
-    if (invalid) {
-        std::swap(r.x0, r.x1);
-        std::swap(r.y0, r.y1);
-    }
-    return r;
-}
+// for every character it shows, with the engine's arithmetic (EngineMath.h).
+namespace engine_math = pdfhost::engine_math;
 
 // The engine's search of a font's horizontal metrics (sorted ranges of
 // character ids, possibly overlapping), step for step, so that an id
@@ -881,7 +814,7 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
     const float w0 = LookUpHmtxLikeEngine(fontdesc, cid).w * 0.001f;
     tos->char_tx = (w0 * text->size + text->char_space) * text->scale;
     tos->char_ty = 0;
-    *trm = ConcatLikeEngine(tsm, tos->tm);
+    *trm = engine_math::Concat(tsm, tos->tm);
     tos->cid = cid;
     const int gid = pdf_font_cid_to_gid(ctx, fontdesc, cid);
     tos->gid = gid;
@@ -892,48 +825,22 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
     if (gid >= 0 && gid < font->glyph_count && font->use_glyph_bbox && font->bbox_table != nullptr &&
         font->bbox_table[gid >> 8] != nullptr) {
         box = font->bbox_table[gid >> 8][gid & 255];
-        measured = !IsInfiniteLikeEngine(box) && !fz_is_empty_rect(box);
+        measured = !engine_math::IsInfinite(box) && !fz_is_empty_rect(box);
         if (measured)
-            box = TransformRectLikeEngine(box, *trm);
+            box = engine_math::TransformRect(box, *trm);
     }
     if (!measured)
         box = fz_bound_glyph(ctx, font, gid, *trm);
     // The engine's expansion by one unit, for its glyph cache's precision.
-    if (!IsInfiniteLikeEngine(box) && fz_is_valid_rect(box)) {
-        box.x0 -= 1;
-        box.y0 -= 1;
-        box.x1 += 1;
-        box.y1 += 1;
-    }
+    box = engine_math::Expand(box, 1);
     tos->char_bbox = box;
     return gid;
 }
 
 __attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_context*, pdf_text_object_state* tos)
 {
-    fz_rect& a = tos->text_bbox;
-    const fz_rect& b = tos->char_bbox;
-    // The engine's union: an invalid box adds nothing, an infinite one is
-    // all.
-    if (!fz_is_valid_rect(b)) {
-    } else if (!fz_is_valid_rect(a)) {
-        a = b;
-    } else if (IsInfiniteLikeEngine(a)) {
-    } else if (IsInfiniteLikeEngine(b)) {
-        a = b;
-    } else {
-        if (a.x0 > b.x0)
-            a.x0 = b.x0;
-        if (a.y0 > b.y0)
-            a.y0 = b.y0;
-        if (a.x1 < b.x1)
-            a.x1 = b.x1;
-        if (a.y1 < b.y1)
-            a.y1 = b.y1;
-    }
-    fz_matrix& m = tos->tm;
-    m.e += tos->char_tx * m.a + tos->char_ty * m.c;
-    m.f += tos->char_tx * m.b + tos->char_ty * m.d;
+    tos->text_bbox = engine_math::Union(tos->text_bbox, tos->char_bbox);
+    tos->tm = engine_math::PreTranslate(tos->tm, tos->char_tx, tos->char_ty);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "internal/TextLines.h"
 
+#include "internal/EngineMath.h"
 #include "internal/StandardFonts.h"
 
 #include <mupdf/ucdn.h>
@@ -20,6 +21,10 @@
 namespace pdfhost {
 
 namespace {
+
+using engine_math::Concat;
+using engine_math::NormalizeVector;
+using engine_math::TransformVector;
 
 // How far apart glyphs of a line may stand, in glyph sizes: closer than
 // kSpaceDistance is no gap, up to kSpaceMaxDistance a space, more a new
@@ -91,37 +96,6 @@ int DirectionOf(int c, int current)
         return direction == 2 ? current : direction;
     }
     return DirectionOfClass(ucdn_get_bidi_class(static_cast<uint32_t>(c)), current);
-}
-
-fz_point TransformVector(fz_point p, const fz_matrix& m)
-{
-    const float x = p.x;
-    p.x = x * m.a + p.y * m.c;
-    p.y = x * m.b + p.y * m.d;
-    return p;
-}
-
-fz_point NormalizeVector(fz_point p)
-{
-    float length = p.x * p.x + p.y * p.y;
-    if (length != 0) {
-        length = std::sqrt(length);
-        p.x /= length;
-        p.y /= length;
-    }
-    return p;
-}
-
-fz_matrix Concat(const fz_matrix& one, const fz_matrix& two)
-{
-    fz_matrix dst;
-    dst.a = one.a * two.a + one.b * two.c;
-    dst.b = one.a * two.b + one.b * two.d;
-    dst.c = one.c * two.a + one.d * two.c;
-    dst.d = one.c * two.b + one.d * two.d;
-    dst.e = one.e * two.a + one.f * two.c + two.e;
-    dst.f = one.e * two.b + one.f * two.d + two.f;
-    return dst;
 }
 
 // The device: laid out as the engine's devices are (its own record first),

@@ -832,15 +832,15 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
     if (!measured)
         box = fz_bound_glyph(ctx, font, gid, *trm);
     // The engine's expansion by one unit, for its glyph cache's precision.
-    box = engine_math::Expand(box, 1);
+    engine_math::Expand(box, 1);
     tos->char_bbox = box;
     return gid;
 }
 
 __attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_context*, pdf_text_object_state* tos)
 {
-    tos->text_bbox = engine_math::Union(tos->text_bbox, tos->char_bbox);
-    tos->tm = engine_math::PreTranslate(tos->tm, tos->char_tx, tos->char_ty);
+    engine_math::Unite(tos->text_bbox, tos->char_bbox);
+    engine_math::PreTranslate(tos->tm, tos->char_tx, tos->char_ty);
 }
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // The engine's small matrix, vector and rectangle functions, written again
-// with the same arithmetic in the same order, so that the compiler can keep
+// with the same arithmetic in the same order, so that the compiler keeps
 // them in registers in the loops that run them for every character, where
-// the engine calls each with its operands in memory. Their results are the
+// the engine calls each with its operands in memory (so they are always
+// inlined: a call to one of them would cost what they save). Their results are the
 // engine's own floats (compared with them on a hundred million random and
 // edge-case operands; a NaN's sign may differ).
 #pragma once
@@ -14,7 +15,9 @@
 
 namespace pdfhost::engine_math {
 
-inline fz_matrix Concat(const fz_matrix& one, const fz_matrix& two)
+#define PDFHOST_ENGINE_MATH [[gnu::always_inline]] inline
+
+PDFHOST_ENGINE_MATH fz_matrix Concat(const fz_matrix& one, const fz_matrix& two)
 {
     fz_matrix dst;
     dst.a = one.a * two.a + one.b * two.c;
@@ -26,7 +29,7 @@ inline fz_matrix Concat(const fz_matrix& one, const fz_matrix& two)
     return dst;
 }
 
-inline fz_point TransformVector(fz_point p, const fz_matrix& m)
+PDFHOST_ENGINE_MATH fz_point TransformVector(fz_point p, const fz_matrix& m)
 {
     const float x = p.x;
     p.x = x * m.a + p.y * m.c;
@@ -34,7 +37,7 @@ inline fz_point TransformVector(fz_point p, const fz_matrix& m)
     return p;
 }
 
-inline fz_point NormalizeVector(fz_point p)
+PDFHOST_ENGINE_MATH fz_point NormalizeVector(fz_point p)
 {
     float length = p.x * p.x + p.y * p.y;
     if (length != 0) {
@@ -45,41 +48,44 @@ inline fz_point NormalizeVector(fz_point p)
     return p;
 }
 
-inline bool IsInfinite(const fz_rect& r)
+PDFHOST_ENGINE_MATH bool IsInfinite(const fz_rect& r)
 {
     return r.x0 == FZ_MIN_INF_RECT && r.x1 == FZ_MAX_INF_RECT && r.y0 == FZ_MIN_INF_RECT && r.y1 == FZ_MAX_INF_RECT;
 }
 
+PDFHOST_ENGINE_MATH float Min(float a, float b) { return a < b ? a : b; }
+PDFHOST_ENGINE_MATH float Max(float a, float b) { return a > b ? a : b; }
+
 // The two corners of a box under a matrix that keeps it upright (turned by
-// a multiple of 90 degrees, or mirrored): each corner goes where the matrix
-// takes it, the pair swapped first on an axis the matrix turns over.
-inline fz_rect TransformUprightCorners(fz_rect r, const fz_matrix& m, bool swapX, bool swapY)
+// a multiple of 90 degrees, or mirrored).
+PDFHOST_ENGINE_MATH fz_rect TransformCorners(const fz_rect& r, const fz_matrix& m)
 {
-    if (swapX)
-        std::swap(r.x0, r.x1);
-    if (swapY)
-        std::swap(r.y0, r.y1);
     const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
     const float tx = r.x1 * m.a + r.y1 * m.c + m.e, ty = r.x1 * m.b + r.y1 * m.d + m.f;
-    r.x0 = sx;
-    r.y0 = sy;
-    r.x1 = tx;
-    r.y1 = ty;
-    return r;
+    return {sx, sy, tx, ty};
 }
 
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
-
-inline fz_rect TransformRect(fz_rect r, const fz_matrix& m)
+PDFHOST_ENGINE_MATH fz_rect TransformRect(fz_rect r, const fz_matrix& m)
 {
     if (IsInfinite(r))
         return r;
-    if (std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON)
-        return TransformUprightCorners(r, m, m.a < 0, m.d < 0);
-    if (std::fabs(m.a) < FLT_EPSILON && std::fabs(m.d) < FLT_EPSILON)
-        return TransformUprightCorners(r, m, m.b < 0, m.c < 0);
-    // An invalid box stays invalid, its corners swapped.
+    // Upright: the two corners, swapped first on an axis the matrix turns
+    // over.
+    if (std::fabs(m.b) < FLT_EPSILON && std::fabs(m.c) < FLT_EPSILON) {
+        if (m.a < 0)
+            std::swap(r.x0, r.x1);
+        if (m.d < 0)
+            std::swap(r.y0, r.y1);
+        return TransformCorners(r, m);
+    }
+    if (std::fabs(m.a) < FLT_EPSILON && std::fabs(m.d) < FLT_EPSILON) {
+        if (m.b < 0)
+            std::swap(r.x0, r.x1);
+        if (m.c < 0)
+            std::swap(r.y0, r.y1);
+        return TransformCorners(r, m);
+    }
+    // Otherwise the four corners; an invalid box stays invalid.
     const bool invalid = (r.x0 > r.x1) || (r.y0 > r.y1);
     const float sx = r.x0 * m.a + r.y0 * m.c + m.e, sy = r.x0 * m.b + r.y0 * m.d + m.f;
     const float tx = r.x0 * m.a + r.y1 * m.c + m.e, ty = r.x0 * m.b + r.y1 * m.d + m.f;
@@ -97,7 +103,7 @@ inline fz_rect TransformRect(fz_rect r, const fz_matrix& m)
 }
 
 // A valid, finite box grown by the amount on every side; others as given.
-inline fz_rect Expand(fz_rect r, float amount)
+PDFHOST_ENGINE_MATH void Expand(fz_rect& r, float amount)
 {
     if (!IsInfinite(r) && fz_is_valid_rect(r)) {
         r.x0 -= amount;
@@ -105,37 +111,36 @@ inline fz_rect Expand(fz_rect r, float amount)
         r.x1 += amount;
         r.y1 += amount;
     }
-    return r;
 }
 
-// The box covering both: an invalid one adds nothing, an infinite one is
-// all.
-inline fz_rect Union(fz_rect a, const fz_rect& b)
+// Makes a the box covering both: an invalid b adds nothing, an invalid a
+// becomes b, an infinite box is all.
+PDFHOST_ENGINE_MATH void Unite(fz_rect& a, const fz_rect& b)
 {
-    if (!fz_is_valid_rect(b))
-        return a;
-    if (!fz_is_valid_rect(a))
-        return b;
-    if (IsInfinite(a))
-        return a;
-    if (IsInfinite(b))
-        return b;
-    if (a.x0 > b.x0)
-        a.x0 = b.x0;
-    if (a.y0 > b.y0)
-        a.y0 = b.y0;
-    if (a.x1 < b.x1)
-        a.x1 = b.x1;
-    if (a.y1 < b.y1)
-        a.y1 = b.y1;
-    return a;
+    if (!fz_is_valid_rect(b)) {
+    } else if (!fz_is_valid_rect(a)) {
+        a = b;
+    } else if (IsInfinite(a)) {
+    } else if (IsInfinite(b)) {
+        a = b;
+    } else {
+        if (a.x0 > b.x0)
+            a.x0 = b.x0;
+        if (a.y0 > b.y0)
+            a.y0 = b.y0;
+        if (a.x1 < b.x1)
+            a.x1 = b.x1;
+        if (a.y1 < b.y1)
+            a.y1 = b.y1;
+    }
 }
 
-inline fz_matrix PreTranslate(fz_matrix m, float tx, float ty)
+PDFHOST_ENGINE_MATH void PreTranslate(fz_matrix& m, float tx, float ty)
 {
     m.e += tx * m.a + ty * m.c;
     m.f += tx * m.b + ty * m.d;
-    return m;
 }
+
+#undef PDFHOST_ENGINE_MATH
 
 }  // namespace pdfhost::engine_math

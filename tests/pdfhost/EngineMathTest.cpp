@@ -112,10 +112,18 @@ TEST(EngineMathTest, GivesTheEnginesFloats)
         const float x = operands.Next(), y = operands.Next();
         ASSERT_TRUE(Same(em::Concat(m, n), fz_concat(m, n))) << i;
         ASSERT_TRUE(Same(em::TransformRect(r, m), fz_transform_rect(r, m))) << i << ": " << Text(r);
-        ASSERT_TRUE(Same(em::Expand(r, 1), fz_expand_rect(r, 1))) << i << ": " << Text(r);
-        ASSERT_TRUE(Same(em::Expand(r, x), fz_expand_rect(r, x))) << i << ": " << Text(r);
-        ASSERT_TRUE(Same(em::Union(r, s), fz_union_rect(r, s))) << i << ": " << Text(r) << " / " << Text(s);
-        ASSERT_TRUE(Same(em::PreTranslate(m, x, y), fz_pre_translate(m, x, y))) << i;
+        fz_rect expanded = r;
+        em::Expand(expanded, 1);
+        ASSERT_TRUE(Same(expanded, fz_expand_rect(r, 1))) << i << ": " << Text(r);
+        expanded = r;
+        em::Expand(expanded, x);
+        ASSERT_TRUE(Same(expanded, fz_expand_rect(r, x))) << i << ": " << Text(r);
+        fz_rect united = r;
+        em::Unite(united, s);
+        ASSERT_TRUE(Same(united, fz_union_rect(r, s))) << i << ": " << Text(r) << " / " << Text(s);
+        fz_matrix moved = m;
+        em::PreTranslate(moved, x, y);
+        ASSERT_TRUE(Same(moved, fz_pre_translate(m, x, y))) << i;
         ASSERT_TRUE(Same(em::TransformVector(p, m), fz_transform_vector(p, m))) << i;
         ASSERT_TRUE(Same(em::NormalizeVector(p), fz_normalize_vector(p))) << i;
     }

@@ -108,7 +108,6 @@ struct LineDevice {
     fz_point lineDirection;  // the line's direction of motion, normalised
     int lineWmode;
     fz_point pen;  // where the last glyph ended
-    int newObject;  // no character of this text shown yet
     int direction;  // 1, -1 or 0, as DirectionOfClass
     int lastChar;
     const fz_text* lastText;
@@ -128,7 +127,6 @@ void EndLine(LineDevice& dev)
 // descender vectors are the same for all of them (worked out once, as the
 // engine's device works them out for each).
 struct SpanGeometry {
-    fz_matrix trm;       // the linear part; e and f are each glyph's
     fz_point direction;  // the direction of motion
     fz_point unit;       // the same, normalised
     float size;
@@ -139,7 +137,6 @@ struct SpanGeometry {
 SpanGeometry GeometryOf(fz_context* ctx, fz_font* font, const fz_matrix& trm, int wmode)
 {
     SpanGeometry g;
-    g.trm = trm;
     fz_point dir;
     if (wmode == 0) {
         dir.x = 1;
@@ -257,7 +254,6 @@ void AddChar(LineDevice& dev, const SpanGeometry& g, int c, int glyph, float e, 
     AddCharToLine(dev, g, c, p, q);
     dev.lastChar = c;
     dev.pen = q;
-    dev.newObject = 0;
 }
 
 // A character as shown: ligatures taken apart into their letters, blanks
@@ -305,10 +301,8 @@ void ReadSpan(fz_context* ctx, LineDevice& dev, const fz_text_span* span, const 
         dev.indexedFont = font;
         dev.indexOfFont = StandardIndexOf(ctx, font);
     }
-    fz_matrix tm = span->trm;
-    tm.e = span->items[0].x;
-    tm.f = span->items[0].y;
-    const SpanGeometry g = GeometryOf(ctx, font, Concat(tm, ctm), wmode);
+    // Only the product's linear part is used, which no origin changes.
+    const SpanGeometry g = GeometryOf(ctx, font, Concat(span->trm, ctm), wmode);
     // A span shows the same glyphs again and again: the engine is asked for
     // a glyph's advance (always the same for the span's font and mode) the
     // first time.
@@ -343,7 +337,6 @@ void ReadText(fz_context* ctx, fz_device* device, const fz_text* text, fz_matrix
     auto& dev = *reinterpret_cast<LineDevice*>(device);
     if (text == dev.lastText)
         return;
-    dev.newObject = 1;
     // A span's font lives as long as its text; the index is looked up again
     // for the next text, whose font may be a new one at the same address.
     dev.indexedFont = nullptr;

@@ -39,6 +39,21 @@ protected:
         return bytes;
     }
 
+    // A one-page file whose catalog holds, under the key, a dictionary of
+    // the entries; its path, and the dictionary's object number in it.
+    std::string FileWithDict(const std::string& name, const std::string& key, const std::string& entries,
+                             int* number = nullptr)
+    {
+        SmallPdf pdf;
+        const int dict = pdf.Add("<<" + entries + " >>");
+        pdf.AddPage("0 g");
+        const std::string path = m_dir.File(name);
+        pdf.Write(path, "/" + key + " " + SmallPdf::Ref(dict));
+        if (number != nullptr)
+            *number = dict;
+        return path;
+    }
+
     host::PDDoc m_doc{};
     host::CosDoc m_cos{};
 };
@@ -270,12 +285,7 @@ TEST_F(CosTableTest, NamesReadFromAFileAreTheirOwnNearTheEnginesNames)
     for (size_t i = 0; i < names.size(); ++i)
         entries += " /K" + std::to_string(i) + " /" + names[i] + " /" + names[i] + "V" + std::to_string(i) + " " +
                    std::to_string(i);
-    SmallPdf pdf;
-    const int dict = pdf.Add("<<" + entries + " >>");
-    pdf.AddPage("0 g");
-    const std::string path = m_dir.File("names.pdf");
-    pdf.Write(path, "/Names0 " + SmallPdf::Ref(dict));
-    host::PDDoc doc = Open(path, false);
+    host::PDDoc doc = Open(FileWithDict("names.pdf", "Names0", entries), false);
     host::CosObj read = C::DictGet(C::CosDocRoot(PD::DocCosDoc(doc)), Atom("Names0"));
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string text = names[i] == "A#20B" ? "A B" : names[i];
@@ -329,12 +339,8 @@ TEST_F(CosTableTest, SavedObjectsKeepTheEnginesCompactForm)
         expected += "/K" + std::to_string(i) + (delimited ? "" : " ") + cases[i].second;
     }
     expected += ">>";
-    SmallPdf pdf;
-    const int dict = pdf.Add("<<" + entries + " >>");
-    pdf.AddPage("0 g");
-    const std::string path = m_dir.File("values.pdf");
-    pdf.Write(path, "/Values " + SmallPdf::Ref(dict));
-    host::PDDoc doc = Open(path, false);
+    int dict = 0;
+    host::PDDoc doc = Open(FileWithDict("values.pdf", "Values", entries, &dict), false);
     const std::string saved = m_dir.File("saved.pdf");
     Save(doc, saved);
     PD::DocClose(doc);

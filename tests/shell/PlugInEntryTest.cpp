@@ -133,6 +133,18 @@ TEST(PlugInEntryTest, UnknownRealVersionFallsBackTo50001)
     EXPECT_EQ(host::ImportedTableVersion(TableId::Cos), 0x50001u);
 }
 
+// The error a call through the Forms table raises (0 when none).
+host::ASErrorCode ErrorOfDocHasForm()
+{
+    host::ASErrorCode caught = 0;
+    HOST_DURING
+        host::Forms::DocHasForm(host::PDDoc{});
+    HOST_HANDLER
+        caught = hostErrorCode;
+    HOST_END_HANDLER
+    return caught;
+}
+
 TEST(PlugInEntryTest, MissingFormsLeavesANullTableThatRaisesWhenCalled)
 {
     pdfhost::HostConfig config;
@@ -140,12 +152,7 @@ TEST(PlugInEntryTest, MissingFormsLeavesANullTableThatRaisesWhenCalled)
     testsupport::InProcessHost host(&PlugInMain, config);
     ASSERT_TRUE(host.IsLoaded()) << host.Reason();
     EXPECT_EQ(host::ImportedTable(TableId::Forms), nullptr);
-    host::ASErrorCode caught = 0;
-    HOST_DURING
-        host::Forms::DocHasForm(host::PDDoc{});
-    HOST_HANDLER
-        caught = hostErrorCode;
-    HOST_END_HANDLER
+    const host::ASErrorCode caught = ErrorOfDocHasForm();
     char text[256];
     EXPECT_STREQ(host::AcroSupport::ErrorText(caught, text, sizeof text), "The host table Forms is not available.");
 }
@@ -160,12 +167,7 @@ TEST(PlugInEntryTest, SelectorPastAShortTableRaisesWhenCalled)
     const uint32_t version = host::ImportedTableVersion(TableId::Forms);
     host::HostTable empty{};
     host::RecordTable(TableId::Forms, &empty, version);
-    host::ASErrorCode caught = 0;
-    HOST_DURING
-        host::Forms::DocHasForm(host::PDDoc{});
-    HOST_HANDLER
-        caught = hostErrorCode;
-    HOST_END_HANDLER
+    const host::ASErrorCode caught = ErrorOfDocHasForm();
     host::RecordTable(TableId::Forms, full, version);
     char text[256];
     const std::string message = host::AcroSupport::ErrorText(caught, text, sizeof text);

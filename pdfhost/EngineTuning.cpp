@@ -57,7 +57,9 @@
 //   with the engine's own arithmetic in the engine's order, where the
 //   engine calls a function for each small step; the widths are found by
 //   the engine's search. A vertical font, and a glyph whose box the font
-//   has not measured yet, go to the engine.
+//   has not measured yet, go to the engine. While a CharMetricsMemo lives
+//   (a page's words being read), the width, the glyph and the measured
+//   box of a font's character id are looked up once and remembered.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -795,8 +797,107 @@ static inline pdf_hmtx LookUpHmtxLikeEngine(const pdf_font_desc* font, int cid)
     return font->dhmtx;
 }
 
+}  // extern "C"
+
+struct pdfhost::CharMetricsMemo::Fonts {
+    // What the text state finds for a character id of a font. An entry
+    // holds the id it is for (kNoId: none yet).
+    struct Char {
+        int cid;
+        int gid;
+        short width;    // the metrics' width, in thousandths of the size
+        bool boxKnown;  // box holds the glyph's box as the font measured it
+        fz_rect box;
+    };
+    static constexpr int kNoId = INT_MIN;
+    static constexpr int kFonts = 8;
+    // A font's characters by the low byte of their id.
+    struct Font {
+        pdf_font_desc* desc = nullptr;
+        Char chars[256];
+    };
+
+    // The font's entries; a font not held yet takes the place of the one
+    // held longest, which is let go. Nothing here raises.
+    Font& Of(fz_context* ctx, pdf_font_desc* desc)
+    {
+        if (fonts[last].desc == desc)
+            return fonts[last];
+        for (int i = 0; i < kFonts; ++i) {
+            if (fonts[i].desc == desc) {
+                last = i;
+                return fonts[i];
+            }
+        }
+        Font& font = fonts[next];
+        last = next;
+        next = (next + 1) % kFonts;
+        if (font.desc != nullptr)
+            pdf_drop_font(ctx, font.desc);
+        font.desc = pdf_keep_font(ctx, desc);
+        for (Char& ch : font.chars)
+            ch.cid = kNoId;
+        return font;
+    }
+
+    void LetGo(fz_context* ctx)
+    {
+        for (Font& font : fonts) {
+            if (font.desc != nullptr)
+                pdf_drop_font(ctx, font.desc);
+            font.desc = nullptr;
+        }
+        last = 0;
+        next = 0;
+    }
+
+    Font fonts[kFonts];
+    int last = 0;
+    int next = 0;
+};
+
+namespace {
+
+// The thread's memo while one serves, and its storage, made once a thread.
+__attribute__((tls_model("initial-exec"))) thread_local pdfhost::CharMetricsMemo::Fonts* t_charMetrics = nullptr;
+thread_local std::unique_ptr<pdfhost::CharMetricsMemo::Fonts> t_charMetricsStorage;
+
+}  // namespace
+
+pdfhost::CharMetricsMemo::CharMetricsMemo(fz_context* ctx) noexcept : m_ctx(ctx), m_fonts(nullptr)
+{
+    if (t_charMetrics != nullptr)
+        return;
+    if (!t_charMetricsStorage)
+        t_charMetricsStorage.reset(new (std::nothrow) Fonts);
+    m_fonts = t_charMetricsStorage.get();
+    t_charMetrics = m_fonts;
+}
+
+pdfhost::CharMetricsMemo::~CharMetricsMemo()
+{
+    if (m_fonts == nullptr)
+        return;
+    t_charMetrics = nullptr;
+    m_fonts->LetGo(m_ctx);
+}
+
+extern "C" {
+
 int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
                             pdf_font_desc* fontdesc, int cid, fz_matrix* trm);
+
+// The glyph's box as the font measured it, when it has: its table of boxes
+// holds one that is neither the infinite box (not measured yet) nor empty.
+static inline bool MeasuredBox(const fz_font* font, int gid, fz_rect& box)
+{
+    if (gid >= 0 && gid < font->glyph_count && font->use_glyph_bbox && font->bbox_table != nullptr &&
+        font->bbox_table[gid >> 8] != nullptr) {
+        box = font->bbox_table[gid >> 8][gid & 255];
+        return !engine_math::IsInfinite(box) && !fz_is_empty_rect(box);
+    }
+    return false;
+}
 
 __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos,
                                                                   pdf_text_state* text, pdf_font_desc* fontdesc,
@@ -804,6 +905,38 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
 {
     if (fontdesc->wmode != 0)
         return __real_pdf_tos_make_trm(ctx, tos, text, fontdesc, cid, trm);
+    fz_font* font = fontdesc->font;
+    short width;
+    int gid;
+    fz_rect box;
+    bool measured;
+    if (pdfhost::CharMetricsMemo::Fonts* memo = t_charMetrics; memo != nullptr) {
+        pdfhost::CharMetricsMemo::Fonts::Char& ch = memo->Of(ctx, fontdesc).chars[cid & 255];
+        if (ch.cid != cid) {
+            ch.cid = cid;
+            ch.width = LookUpHmtxLikeEngine(fontdesc, cid).w;
+            ch.gid = pdf_font_cid_to_gid(ctx, fontdesc, cid);
+            ch.boxKnown = false;
+        }
+        width = ch.width;
+        gid = ch.gid;
+        if (ch.boxKnown) {
+            box = ch.box;
+            measured = true;
+        } else {
+            measured = MeasuredBox(font, gid, box);
+            // The box a font with outlines measured is never measured
+            // again; a Type 3 font's is looked at each time.
+            if (measured && font->ft_face != nullptr) {
+                ch.box = box;
+                ch.boxKnown = true;
+            }
+        }
+    } else {
+        width = LookUpHmtxLikeEngine(fontdesc, cid).w;
+        gid = pdf_font_cid_to_gid(ctx, fontdesc, cid);
+        measured = MeasuredBox(font, gid, box);
+    }
     fz_matrix tsm;
     tsm.a = text->size * text->scale;
     tsm.b = 0;
@@ -811,25 +944,16 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
     tsm.d = text->size;
     tsm.e = 0;
     tsm.f = text->rise;
-    const float w0 = LookUpHmtxLikeEngine(fontdesc, cid).w * 0.001f;
+    const float w0 = width * 0.001f;
     tos->char_tx = (w0 * text->size + text->char_space) * text->scale;
     tos->char_ty = 0;
     *trm = engine_math::Concat(tsm, tos->tm);
     tos->cid = cid;
-    const int gid = pdf_font_cid_to_gid(ctx, fontdesc, cid);
     tos->gid = gid;
     tos->fontdesc = fontdesc;
-    fz_font* font = fontdesc->font;
-    fz_rect box;
-    bool measured = false;
-    if (gid >= 0 && gid < font->glyph_count && font->use_glyph_bbox && font->bbox_table != nullptr &&
-        font->bbox_table[gid >> 8] != nullptr) {
-        box = font->bbox_table[gid >> 8][gid & 255];
-        measured = !engine_math::IsInfinite(box) && !fz_is_empty_rect(box);
-        if (measured)
-            box = engine_math::TransformRect(box, *trm);
-    }
-    if (!measured)
+    if (measured)
+        box = engine_math::TransformRect(box, *trm);
+    else
         box = fz_bound_glyph(ctx, font, gid, *trm);
     // The engine's expansion by one unit, for its glyph cache's precision.
     engine_math::Expand(box, 1);

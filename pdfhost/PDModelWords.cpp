@@ -211,7 +211,7 @@ bool WordQuad(host::PDWord handle, int32_t index, host::ASFixedQuad* quad)
     const PageWords& page = State().Word(handle, at);
     if (quad == nullptr || index != 0)
         return false;
-    *quad = page.words[at].quad;
+    *quad = page.Quad(at);
     return true;
 }
 

@@ -103,7 +103,6 @@ int DirectionOf(int c, int current)
 struct LineDevice {
     fz_device super;
     TextLineSink* sink;
-    std::vector<TextChar>* line;  // the characters of the line being read
     bool haveLine;
     fz_point lineDirection;  // the line's direction of motion, normalised
     int lineWmode;
@@ -117,9 +116,8 @@ struct LineDevice {
 
 void EndLine(LineDevice& dev)
 {
-    if (dev.haveLine && !dev.line->empty())
-        dev.sink->Line(dev.line->data(), dev.line->size());
-    dev.line->clear();
+    if (dev.haveLine)
+        dev.sink->LineEnd();
 }
 
 // What a span's glyphs share: every glyph's matrix is the span's with the
@@ -164,11 +162,10 @@ void AddCharToLine(LineDevice& dev, const SpanGeometry& g, int c, const fz_point
     ch.standard = dev.indexOfFont;
     ch.size = g.size;
     ch.origin = p;
-    ch.quad.ll = fz_make_point(p.x + d.x, p.y + d.y);
-    ch.quad.ul = fz_make_point(p.x + a.x, p.y + a.y);
-    ch.quad.lr = fz_make_point(q.x + d.x, q.y + d.y);
-    ch.quad.ur = fz_make_point(q.x + a.x, q.y + a.y);
-    dev.line->push_back(ch);
+    ch.end = q;
+    ch.ascent = a;
+    ch.descent = d;
+    dev.sink->Char(ch);
 }
 
 void StartLine(LineDevice& dev, const fz_point& direction, int wmode)
@@ -405,8 +402,6 @@ void DropDevice(fz_context* ctx, fz_device* device)
 
 void RunPageTextLines(fz_context* ctx, fz_page* page, TextLineSink& sink)
 {
-    thread_local std::vector<TextChar> line;
-    line.clear();
     auto* dev = reinterpret_cast<LineDevice*>(fz_new_device_of_size(ctx, sizeof(LineDevice)));
     dev->super.close_device = CloseDevice;
     dev->super.drop_device = DropDevice;
@@ -416,7 +411,6 @@ void RunPageTextLines(fz_context* ctx, fz_page* page, TextLineSink& sink)
     dev->super.clip_stroke_text = ClipStrokeText;
     dev->super.ignore_text = IgnoreText;
     dev->sink = &sink;
-    dev->line = &line;
     dev->haveLine = false;
     dev->pen = fz_make_point(0, 0);
     dev->lastChar = ' ';

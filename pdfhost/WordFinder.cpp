@@ -1,5 +1,6 @@
 #include "internal/WordFinder.h"
 
+#include "internal/EngineTuning.h"
 #include "internal/HostImpl.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
@@ -22,13 +23,14 @@ bool IsBlank(int c)
 // metrics give; others as the engine made them.
 fz_quad CharQuad(const TextChar& ch)
 {
+    const fz_quad made = Quad(ch);
     const int standard = ch.standard;
     if (standard < 0)
-        return ch.quad;
-    fz_point up = fz_make_point(ch.quad.ul.x - ch.quad.ll.x, ch.quad.ul.y - ch.quad.ll.y);
+        return made;
+    fz_point up = fz_make_point(made.ul.x - made.ll.x, made.ul.y - made.ll.y);
     float length = std::sqrt(up.x * up.x + up.y * up.y);
     if (length < 1e-6f)
-        return ch.quad;
+        return made;
     up.x /= length;
     up.y /= length;
     const StandardFontMetrics& metrics = StandardFont(standard);
@@ -38,8 +40,8 @@ fz_quad CharQuad(const TextChar& ch)
         float offset = (p.x - ch.origin.x) * up.x + (p.y - ch.origin.y) * up.y;
         return fz_make_point(p.x - up.x * offset, p.y - up.y * offset);
     };
-    fz_point left = onBaseline(ch.quad.ll);
-    fz_point right = onBaseline(ch.quad.lr);
+    fz_point left = onBaseline(made.ll);
+    fz_point right = onBaseline(made.lr);
     fz_quad quad;
     quad.ll = fz_make_point(left.x + up.x * descent, left.y + up.y * descent);
     quad.ul = fz_make_point(left.x + up.x * ascent, left.y + up.y * ascent);
@@ -57,72 +59,98 @@ host::ASFixedPoint ToPagePoint(fz_point p, const fz_matrix& toPage)
     return point;
 }
 
-// A line's characters into words: runs of characters up to a blank.
-class WordSink : public TextLineSink {
+// The characters of each line into words: runs of characters up to a
+// blank, taken as the characters come.
+class WordSink final : public TextLineSink {
 public:
-    WordSink(PageWords& words, const fz_matrix& toPage) : m_words(words), m_toPage(toPage) {}
+    explicit WordSink(PageWords& words) : m_words(words) {}
 
-    void Line(const TextChar* chars, size_t count) override
+    void Char(const TextChar& ch) override
     {
-        std::string& texts = m_words.texts;
-        std::vector<PageWords::Word>& list = m_words.words;
-        const size_t lineStart = list.size();
-        size_t at = 0;
-        while (at < count) {
-            if (IsBlank(chars[at].c)) {
-                if (list.size() > lineStart)
-                    list.back().flags |= kWordBlankFollows;
-                ++at;
-                continue;
-            }
-            PageWords::Word word;
-            word.textStart = static_cast<uint32_t>(texts.size());
-            const TextChar& firstChar = chars[at];
-            const TextChar* lastChar = &firstChar;
-            for (; at < count && !IsBlank(chars[at].c); ++at) {
-                const int c = chars[at].c;
-                if (c > 0 && c < 0x80) {
-                    texts.push_back(static_cast<char>(c));
-                } else {
-                    char utf8[8];
-                    int n = fz_runetochar(utf8, c);
-                    texts.append(utf8, static_cast<size_t>(n));
-                }
-                lastChar = &chars[at];
-            }
-            word.textLength = static_cast<uint32_t>(texts.size() - word.textStart);
-            const fz_quad first = CharQuad(firstChar);
-            const fz_quad last = lastChar == &firstChar ? first : CharQuad(*lastChar);
-            word.quad.tl = ToPagePoint(first.ul, m_toPage);
-            word.quad.bl = ToPagePoint(first.ll, m_toPage);
-            word.quad.tr = ToPagePoint(last.ur, m_toPage);
-            word.quad.br = ToPagePoint(last.lr, m_toPage);
-            list.push_back(word);
+        const int c = ch.c;
+        if (IsBlank(c)) {
+            if (m_inWord)
+                EndWord();
+            if (m_words.words.size() > m_lineStart)
+                m_words.words.back().flags |= kWordBlankFollows;
+            return;
         }
+        std::string& texts = m_words.texts;
+        if (!m_inWord) {
+            m_inWord = true;
+            m_wordStart = texts.size();
+            m_first = ch;
+        }
+        if (c > 0 && c < 0x80) {
+            texts.push_back(static_cast<char>(c));
+        } else {
+            char utf8[8];
+            const int n = fz_runetochar(utf8, c);
+            texts.append(utf8, static_cast<size_t>(n));
+        }
+        m_last = ch;
+    }
+
+    void LineEnd() override
+    {
+        if (m_inWord)
+            EndWord();
+        std::vector<PageWords::Word>& list = m_words.words;
         // A blank that ends the line is no blank between words.
-        if (list.size() > lineStart) {
+        if (list.size() > m_lineStart) {
             list.back().flags &= ~kWordBlankFollows;
             list.back().flags |= kWordLineEnds;
         }
+        m_lineStart = list.size();
     }
 
 private:
+    void EndWord()
+    {
+        m_inWord = false;
+        PageWords::Word word;
+        word.textStart = static_cast<uint32_t>(m_wordStart);
+        word.textLength = static_cast<uint32_t>(m_words.texts.size() - m_wordStart);
+        word.first = m_first;
+        word.last = m_last;
+        m_words.words.push_back(word);
+    }
+
     PageWords& m_words;
-    fz_matrix m_toPage;
+    size_t m_lineStart = 0;  // the first word of the line
+    bool m_inWord = false;
+    size_t m_wordStart = 0;  // where the word's text starts
+    TextChar m_first;        // the word's first character
+    TextChar m_last;         // and its last so far
 };
 
 }  // namespace
 
+host::ASFixedQuad PageWords::Quad(size_t index) const
+{
+    const Word& word = words[index];
+    const fz_quad first = CharQuad(word.first);
+    const fz_quad last = CharQuad(word.last);
+    host::ASFixedQuad quad;
+    quad.tl = ToPagePoint(first.ul, toPage);
+    quad.bl = ToPagePoint(first.ll, toPage);
+    quad.tr = ToPagePoint(last.ur, toPage);
+    quad.br = ToPagePoint(last.lr, toPage);
+    return quad;
+}
+
 bool ReadPageWords(fz_context* ctx, pdf_page* page, PageWords& words, MuFailure& failure)
 {
     words.Clear();
+    CharMetricsMemo metrics(ctx);
     fz_matrix ctm = fz_identity;
     const bool read = MuTry(
         ctx,
         [&] {
             fz_rect media;
             pdf_page_transform(ctx, page, &media, &ctm);
-            WordSink sink(words, SafeInvert(ctm));
+            words.toPage = SafeInvert(ctm);
+            WordSink sink(words);
             RunPageTextLines(ctx, &page->super, sink);
         },
         failure);

@@ -26,4 +26,26 @@ private:
     Entries* m_outer;
 };
 
+// While one lives on a thread, the text state remembers, for each font and
+// character id it places, the width the font's metrics give, the glyph the
+// id shows and the box the font measured for it, where it otherwise
+// searches them out for every character shown. All three depend on the
+// font alone, so a character is placed exactly as before. The fonts met
+// are kept until it ends (so no other font takes one's place in memory);
+// a few are remembered at a time. For one page's run; on a thread that
+// already has one, a second does nothing.
+class CharMetricsMemo {
+public:
+    explicit CharMetricsMemo(fz_context* ctx) noexcept;
+    ~CharMetricsMemo();
+    CharMetricsMemo(const CharMetricsMemo&) = delete;
+    CharMetricsMemo& operator=(const CharMetricsMemo&) = delete;
+
+    struct Fonts;
+
+private:
+    fz_context* m_ctx;
+    Fonts* m_fonts;  // null when an outer one serves, or without memory
+};
+
 }  // namespace pdfhost

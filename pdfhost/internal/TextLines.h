@@ -10,24 +10,38 @@
 
 #include <mupdf/fitz.h>
 
-#include <cstdint>
-#include <vector>
-
 namespace pdfhost {
 
+// A character as placed on the page (device space). Its quadrilateral runs
+// from its origin to its end, from its descender to its ascender (Quad).
 struct TextChar {
     int c = 0;                 // the character (Unicode)
     int standard = -1;         // its font's standard-14 index, or -1
-    float size = 0;            // the glyph's size on the page (device space)
-    fz_point origin{};         // where the glyph starts (device space)
-    fz_quad quad{};            // ascender to descender, start to end
+    float size = 0;            // the glyph's size on the page
+    fz_point origin{};         // where the glyph starts
+    fz_point end{};            // where it ends
+    fz_point ascent{};         // from the baseline to the top of the glyph
+    fz_point descent{};        // from the baseline to its bottom
 };
 
-// Receives each line once it is complete, in reading order. The characters
-// are valid until the call returns.
+// The character's quadrilateral: ascender to descender, start to end.
+inline fz_quad Quad(const TextChar& ch)
+{
+    fz_quad quad;
+    quad.ll = fz_make_point(ch.origin.x + ch.descent.x, ch.origin.y + ch.descent.y);
+    quad.ul = fz_make_point(ch.origin.x + ch.ascent.x, ch.origin.y + ch.ascent.y);
+    quad.lr = fz_make_point(ch.end.x + ch.descent.x, ch.end.y + ch.descent.y);
+    quad.ur = fz_make_point(ch.end.x + ch.ascent.x, ch.end.y + ch.ascent.y);
+    return quad;
+}
+
+// Receives the characters of each line in reading order as they are
+// placed, then the line's end; nothing is kept of a line once it has
+// ended. A character is valid until the call returns.
 class TextLineSink {
 public:
-    virtual void Line(const TextChar* chars, size_t count) = 0;
+    virtual void Char(const TextChar& ch) = 0;
+    virtual void LineEnd() = 0;
 
 protected:
     ~TextLineSink() = default;

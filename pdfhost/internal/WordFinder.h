@@ -13,6 +13,7 @@
 #pragma once
 
 #include "internal/MuContext.h"
+#include "internal/TextLines.h"
 
 #include "host/Types.h"
 
@@ -30,17 +31,21 @@ inline constexpr uint32_t kWordLineEnds = 0x8000;
 // The words of a page, all in two blocks (the words are many and small,
 // and a page's are made on one thread and used on another): the texts one
 // after the other in `texts`, and for each word where its text lies, its
-// flags and its quadrilateral.
+// flags and its first and last characters as placed on the page, from
+// which its quadrilateral is worked out when it is asked for (few callers
+// ask).
 struct PageWords {
     struct Word {
         uint32_t textStart = 0;
         uint32_t textLength = 0;
         uint32_t flags = 0;
-        host::ASFixedQuad quad{};
+        TextChar first;
+        TextChar last;
     };
 
     std::string texts;
     std::vector<Word> words;
+    fz_matrix toPage = fz_identity;  // from the characters' space to page space
 
     size_t Size() const { return words.size(); }
     std::string_view Text(size_t index) const
@@ -48,10 +53,13 @@ struct PageWords {
         const Word& word = words[index];
         return std::string_view(texts).substr(word.textStart, word.textLength);
     }
+    // The word's quadrilateral in page space.
+    host::ASFixedQuad Quad(size_t index) const;
     void Clear()
     {
         texts.clear();
         words.clear();
+        toPage = fz_identity;
     }
 };
 

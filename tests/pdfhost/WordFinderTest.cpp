@@ -156,6 +156,32 @@ TEST_F(WordFinderTest, QuadsOfRotatedPagesMatchTheLayoutOracle)
     PD::DocClose(doc);
 }
 
+// The finder remembers a few fonts' widths at a time while it reads a page:
+// with more fonts than that, each showing the same characters at its own
+// widths, every word still starts and ends where its font's widths put it.
+TEST_F(WordFinderTest, WordsOfManyFontsStandWhereTheirWidthsPutThem)
+{
+    const std::string path = m_dir.File("fonts.pdf");
+    int status = -1;
+    testsupport::RunPythonScript("tests/data/pdfhost/many_fonts.py", {path}, &status);
+    ASSERT_EQ(status, 0);
+    host::PDDoc doc = Open(path);
+    const std::vector<FoundWord> words = Words(doc, 0);
+    const std::vector<Word> oracle = OracleWords(path, 1, true);
+    ASSERT_EQ(words.size(), 36u);
+    ASSERT_EQ(oracle.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Word box = DisplayBox(words[i], 0, 1200, 792);
+        EXPECT_EQ(box.text, "abc");
+        // Where a word starts is where the widths of the characters before
+        // it put it. (Its end is its last glyph's own advance on from its
+        // last letter, where the oracle takes the stretched width.)
+        EXPECT_NEAR(box.xMin, oracle[i].xMin, 0.01) << "word " << i;
+        EXPECT_NEAR(box.yMin, oracle[i].yMin, 0.01) << "word " << i;
+    }
+    PD::DocClose(doc);
+}
+
 TEST_F(WordFinderTest, FlagsMarkBlanksAndLineEnds)
 {
     SmallPdf pdf;

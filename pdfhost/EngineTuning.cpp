@@ -76,6 +76,7 @@
 #include "internal/EngineMath.h"
 #include "internal/EngineTuning.h"
 #include "internal/MuContext.h"
+#include "internal/PdfSyntax.h"
 #include "pdfhost/EngineHeap.h"
 
 #include <algorithm>
@@ -202,10 +203,10 @@ struct CharacterClasses {
     bool escapedInName[256] = {};
     constexpr CharacterClasses()
     {
-        for (char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
-            delimiter[static_cast<unsigned char>(c)] = true;
-        for (int c = 0; c < 256; ++c)
+        for (int c = 0; c < 256; ++c) {
+            delimiter[c] = pdfhost::IsPdfDelimiter(static_cast<unsigned char>(c));
             escapedInName[c] = delimiter[c] || c <= 32 || c == '#' || c >= 127;
+        }
     }
 };
 constexpr CharacterClasses kCharacters;

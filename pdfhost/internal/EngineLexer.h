@@ -12,6 +12,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include "internal/PdfSyntax.h"
+
 #include <cstring>
 
 namespace pdfhost::engine_lexer {
@@ -57,12 +59,10 @@ struct ByteClasses {
     unsigned char of[257] = {};  // of[c + 1]
     constexpr ByteClasses()
     {
-        for (int c : {0, 9, 10, 12, 13, 32})
-            of[c + 1] = kWhite;
-        for (int c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
-            of[c + 1] = kDelimiter;
-        for (int c = '0'; c <= '9'; ++c)
-            of[c + 1] = kDigit;
+        for (int c = 0; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            of[c + 1] = IsPdfSpace(byte) ? kWhite : IsPdfDelimiter(byte) ? kDelimiter : c >= '0' && c <= '9' ? kDigit : 0;
+        }
     }
 };
 
@@ -78,15 +78,11 @@ PDFHOST_ENGINE_LEXER bool IsWhite(int c)
     return ClassOf(c) & kWhite;
 }
 
+// A hexadecimal digit's value; 0 for any other byte.
 PDFHOST_ENGINE_LEXER int Unhex(int c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 0xA;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 0xA;
-    return 0;
+    const int value = HexDigitValue(static_cast<unsigned char>(c));
+    return value < 0 ? 0 : value;
 }
 
 inline void SkipWhite(fz_context* ctx, fz_stream* f)
@@ -379,8 +375,7 @@ inline pdf_token LexHexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
         }
         if (c == EOF)
             return PDF_TOK_ERROR;
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (!hex)
+        if (HexDigitValue(static_cast<unsigned char>(c)) < 0)
             fz_warn(ctx, "invalid character in hex string");
         if (x)
             *s++ = static_cast<char>(a * 16 + Unhex(c));

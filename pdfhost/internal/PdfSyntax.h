@@ -7,24 +7,24 @@
 
 namespace pdfhost {
 
-inline bool IsPdfSpace(unsigned char c)
+constexpr bool IsPdfSpace(unsigned char c)
 {
     return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
 }
 
-inline bool IsPdfDelimiter(unsigned char c)
+constexpr bool IsPdfDelimiter(unsigned char c)
 {
     return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
            c == '/' || c == '%';
 }
 
-inline bool IsPdfRegular(unsigned char c)
+constexpr bool IsPdfRegular(unsigned char c)
 {
     return !IsPdfSpace(c) && !IsPdfDelimiter(c);
 }
 
 // The value of a hexadecimal digit; -1 for any other character.
-inline int HexDigitValue(unsigned char c)
+constexpr int HexDigitValue(unsigned char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';

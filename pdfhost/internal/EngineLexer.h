@@ -385,51 +385,24 @@ inline pdf_token LexHexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
     }
 }
 
+// The keywords the engine tells apart; any other is a keyword (PDF_TOK_KEYWORD).
+struct Keyword {
+    const char* text;
+    pdf_token token;
+};
+
+inline constexpr Keyword kKeywords[] = {
+    {"R", PDF_TOK_R},           {"true", PDF_TOK_TRUE},         {"trailer", PDF_TOK_TRAILER},
+    {"false", PDF_TOK_FALSE},   {"null", PDF_TOK_NULL},         {"newobj", PDF_TOK_NEWOBJ},
+    {"obj", PDF_TOK_OBJ},       {"endobj", PDF_TOK_ENDOBJ},     {"endstream", PDF_TOK_ENDSTREAM},
+    {"stream", PDF_TOK_STREAM}, {"startxref", PDF_TOK_STARTXREF}, {"xref", PDF_TOK_XREF},
+};
+
 inline pdf_token TokenOfKeyword(const char* key)
 {
-    switch (*key) {
-    case 'R':
-        if (!std::strcmp(key, "R"))
-            return PDF_TOK_R;
-        break;
-    case 't':
-        if (!std::strcmp(key, "true"))
-            return PDF_TOK_TRUE;
-        if (!std::strcmp(key, "trailer"))
-            return PDF_TOK_TRAILER;
-        break;
-    case 'f':
-        if (!std::strcmp(key, "false"))
-            return PDF_TOK_FALSE;
-        break;
-    case 'n':
-        if (!std::strcmp(key, "null"))
-            return PDF_TOK_NULL;
-        if (!std::strcmp(key, "newobj"))
-            return PDF_TOK_NEWOBJ;
-        break;
-    case 'o':
-        if (!std::strcmp(key, "obj"))
-            return PDF_TOK_OBJ;
-        break;
-    case 'e':
-        if (!std::strcmp(key, "endobj"))
-            return PDF_TOK_ENDOBJ;
-        if (!std::strcmp(key, "endstream"))
-            return PDF_TOK_ENDSTREAM;
-        break;
-    case 's':
-        if (!std::strcmp(key, "stream"))
-            return PDF_TOK_STREAM;
-        if (!std::strcmp(key, "startxref"))
-            return PDF_TOK_STARTXREF;
-        break;
-    case 'x':
-        if (!std::strcmp(key, "xref"))
-            return PDF_TOK_XREF;
-        break;
-    default:
-        break;
+    for (const Keyword& keyword : kKeywords) {
+        if (keyword.text[0] == key[0] && std::strcmp(key, keyword.text) == 0)
+            return keyword.token;
     }
     // The engine's test of a printable character, on a char as it is signed.
     for (; *key; ++key) {

@@ -3,23 +3,21 @@
 keeps at hand at once: many_fonts.py OUT.pdf
 
 Twelve Helvetica fonts, each with a /Widths array giving its characters
-widths of its own (Helvetica's, stretched by 0 to 13%), show the same three letters, a font a
-word, twice round all twelve in one text object, then once round in
-reverse order on the next line. Every word starts where the widths of the
+widths of its own (Helvetica's, stretched by 0 to 13%), show the same
+three letters, a font a word, twice round all twelve in one text object,
+then once round in reverse order on the next line. Every word starts where the widths of the
 words before it put it, so a width taken from the wrong font moves every
 later word.
 """
 import sys
 
+from pdf_file import PdfFile
+
 COUNT = 12
 
 
 def main(path):
-    objects = []
-
-    def add(text):
-        objects.append(text)
-        return len(objects)
+    pdf = PdfFile()
 
     def widths(k):
         # Helvetica's own widths of the space and the three letters (the
@@ -27,34 +25,20 @@ def main(path):
         own = {32: 278, 97: 556, 98: 556, 99: 500}
         return " ".join(str(round(own.get(code, 556) * (1 + 0.012 * k))) for code in range(32, 127))
 
-    fonts = [add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
-                 "/FirstChar 32 /LastChar 126 /Widths [%s] >>" % widths(k)) for k in range(COUNT)]
+    fonts = [pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                     "/FirstChar 32 /LastChar 126 /Widths [%s] >>" % widths(k)) for k in range(COUNT)]
     order = list(range(COUNT)) * 2
     first = " ".join("/F%d 9 Tf (abc ) Tj" % (k + 1) for k in order)
     second = " ".join("/F%d 9 Tf (abc ) Tj" % (k + 1) for k in reversed(range(COUNT)))
-    content = "BT 36 700 Td %s ET BT 36 680 Td %s ET" % (first, second)
-    stream = add("<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content))
+    content = pdf.stream("BT 36 700 Td %s ET BT 36 680 Td %s ET" % (first, second))
     resources = "<< /Font << %s >> >>" % " ".join("/F%d %d 0 R" % (k + 1, number)
                                                   for k, number in enumerate(fonts))
-    pages_number = len(objects) + 2
-    page = add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 1200 792] /Resources %s /Contents %d 0 R >>"
-               % (pages_number, resources, stream))
-    add("<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
-    catalog = add("<< /Type /Catalog /Pages %d 0 R >>" % pages_number)
-
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, text in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, text.encode("latin-1"))
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, catalog, xref)
-    with open(path, "wb") as f:
-        f.write(out)
-
+    pages_number = len(pdf.objects) + 2
+    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 1200 792] /Resources %s /Contents %d 0 R >>"
+                   % (pages_number, resources, content))
+    pdf.add("<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    catalog = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_number)
+    pdf.write(path, catalog)
 
 if __name__ == "__main__":
     main(sys.argv[1])

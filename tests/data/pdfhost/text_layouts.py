@@ -14,6 +14,8 @@ must follow: text_layouts.py OUT.pdf
 """
 import sys
 
+from pdf_file import PdfFile
+
 UNICODE = {
     0x41: "\ufb01",  # fi
     0x42: "ffi",  # one code, three letters
@@ -70,38 +72,17 @@ def to_unicode_cmap():
 
 
 def main(path):
-    objects = []
-
-    def add(text):
-        objects.append(text)
-        return len(objects)
-
-    def stream(data):
-        return add("<< /Length %d >>\nstream\n%s\nendstream" % (len(data), data))
-
-    cmap = stream(to_unicode_cmap())
-    fonts = {name: add(spec.replace("TOUNICODE", "%d 0 R" % cmap)) for name, spec in FONTS.items()}
+    pdf = PdfFile()
+    cmap = pdf.stream(to_unicode_cmap())
+    fonts = {name: pdf.add(spec.replace("TOUNICODE", "%d 0 R" % cmap)) for name, spec in FONTS.items()}
     resources = "<< /Font << %s >> >>" % " ".join("/%s %d 0 R" % item for item in fonts.items())
-    contents = [stream(page) for page in PAGES]
-    pages_number = len(objects) + len(PAGES) + 1
-    kids = [add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources %s /Contents %d 0 R >>"
-                % (pages_number, resources, content)) for content in contents]
-    add("<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % kid for kid in kids), len(kids)))
-    catalog = add("<< /Type /Catalog /Pages %d 0 R >>" % pages_number)
-
-    out = bytearray(b"%PDF-1.7\n")
-    offsets = []
-    for number, text in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, text.encode("latin-1"))
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, catalog, xref)
-    with open(path, "wb") as f:
-        f.write(out)
-
+    contents = [pdf.stream(page) for page in PAGES]
+    pages_number = len(pdf.objects) + len(PAGES) + 1
+    kids = [pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources %s /Contents %d 0 R >>"
+                    % (pages_number, resources, content)) for content in contents]
+    pdf.add("<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join("%d 0 R" % kid for kid in kids), len(kids)))
+    catalog = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages_number)
+    pdf.write(path, catalog)
 
 if __name__ == "__main__":
     main(sys.argv[1])

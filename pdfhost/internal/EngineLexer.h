@@ -103,13 +103,14 @@ inline void SkipComment(fz_context* ctx, fz_stream* f)
     while (c != '\n' && c != '\r' && c != EOF);
 }
 
-// The engine's reading of a real number whose integer part is long or that
-// has several minus signs (as another reader reads it); the digits wrap
-// around in 32 bits as the engine's do.
-inline float CompatibleAtof(const char* s)
+// The signs and the whole digits at the start of a number's text, as the
+// engine reads them: minus signs make it negative, plus signs after them
+// are skipped, and the digits wrap around in 32 bits as the engine's do.
+// Returns where the digits end.
+inline const char* ReadWhole(const char* s, bool& neg, unsigned int& whole)
 {
-    bool neg = false;
-    unsigned int i = 0;
+    neg = false;
+    whole = 0;
     while (*s == '-') {
         neg = true;
         ++s;
@@ -117,9 +118,19 @@ inline float CompatibleAtof(const char* s)
     while (*s == '+')
         ++s;
     while (*s >= '0' && *s <= '9') {
-        i = i * 10u + static_cast<unsigned int>(*s - '0');
+        whole = whole * 10u + static_cast<unsigned int>(*s - '0');
         ++s;
     }
+    return s;
+}
+
+// The engine's reading of a real number whose integer part is long (as
+// another reader reads it).
+inline float CompatibleAtof(const char* s)
+{
+    bool neg;
+    unsigned int i;
+    s = ReadWhole(s, neg, i);
     const int whole = static_cast<int>(i);
     if (*s == '.') {
         float v = static_cast<float>(whole);
@@ -139,18 +150,9 @@ inline float CompatibleAtof(const char* s)
 
 inline int FastAtoi(const char* s)
 {
-    bool neg = false;
-    unsigned int i = 0;
-    while (*s == '-') {
-        neg = true;
-        ++s;
-    }
-    while (*s == '+')
-        ++s;
-    while (*s >= '0' && *s <= '9') {
-        i = i * 10u + static_cast<unsigned int>(*s - '0');
-        ++s;
-    }
+    bool neg;
+    unsigned int i;
+    ReadWhole(s, neg, i);
     return static_cast<int>(neg ? 0u - i : i);
 }
 
@@ -277,6 +279,16 @@ inline void LexName(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
     }
 }
 
+// Room for a byte at s in a string's buffer: a full buffer is doubled, s
+// and its end e moving with it.
+PDFHOST_ENGINE_LEXER void MakeRoom(fz_context* ctx, pdf_lexbuf* lb, char*& s, char*& e)
+{
+    if (s == e) {
+        s += pdf_lexbuf_grow(ctx, lb);
+        e = lb->scratch + lb->size;
+    }
+}
+
 inline pdf_token LexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
 {
     char* s = lb->scratch;
@@ -284,10 +296,7 @@ inline pdf_token LexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
     int bal = 1;
     int c;
     for (;;) {
-        if (s == e) {
-            s += pdf_lexbuf_grow(ctx, lb);
-            e = lb->scratch + lb->size;
-        }
+        MakeRoom(ctx, lb, s, e);
         c = ReadByte(ctx, f);
         switch (c) {
         case EOF:
@@ -359,10 +368,7 @@ inline pdf_token LexHexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
     bool x = false;
     int c;
     for (;;) {
-        if (s == e) {
-            s += pdf_lexbuf_grow(ctx, lb);
-            e = lb->scratch + lb->size;
-        }
+        MakeRoom(ctx, lb, s, e);
         c = ReadByte(ctx, f);
         if (IsWhite(c))
             continue;

@@ -39,6 +39,18 @@ PDFHOST_ENGINE_LEXER void UnreadByte(fz_stream* f)
     f->rp--;
 }
 
+// Whether the next byte is c: read when it is, else left to be read (an
+// end of file stays read, as the engine has it).
+PDFHOST_ENGINE_LEXER bool TakeByte(fz_context* ctx, fz_stream* f, int c)
+{
+    const int next = ReadByte(ctx, f);
+    if (next == c)
+        return true;
+    if (next != EOF)
+        UnreadByte(f);
+    return false;
+}
+
 [[gnu::noinline]] inline int RefillPeek(fz_context* ctx, fz_stream* f)
 {
     return fz_peek_byte(ctx, f);
@@ -345,9 +357,7 @@ inline pdf_token LexString(fz_context* ctx, fz_stream* f, pdf_lexbuf* lb)
             case '\n':
                 break;
             case '\r':
-                c = ReadByte(ctx, f);
-                if (c != '\n' && c != EOF)
-                    UnreadByte(f);
+                TakeByte(ctx, f, '\n');
                 break;
             default:
                 *s++ = static_cast<char>(c);
@@ -443,21 +453,13 @@ inline pdf_token Lex(fz_context* ctx, fz_stream* f, pdf_lexbuf* buf, bool string
         case ')':
             return PDF_TOK_ERROR;
         case '<':
-            c = ReadByte(ctx, f);
-            if (c == '<')
+            if (TakeByte(ctx, f, '<'))
                 return PDF_TOK_OPEN_DICT;
-            if (c != EOF)
-                UnreadByte(f);
             if (!strings)
                 return PDF_TOK_ERROR;
             return LexHexString(ctx, f, buf);
         case '>':
-            c = ReadByte(ctx, f);
-            if (c == '>')
-                return PDF_TOK_CLOSE_DICT;
-            if (c != EOF)
-                UnreadByte(f);
-            return PDF_TOK_ERROR;
+            return TakeByte(ctx, f, '>') ? PDF_TOK_CLOSE_DICT : PDF_TOK_ERROR;
         case '[':
             return PDF_TOK_OPEN_ARRAY;
         case ']':

@@ -66,8 +66,68 @@ void Warned(void*, const char* message)
         g_warnings->push_back(message);
 }
 
-// What one lexer made of the input: every token with what it left in the
-// buffer and where the stream stood, and the warnings.
+// A lexer's buffer, cleared so that what a token leaves in it can be
+// compared, small or large as the engine's are.
+pdf_lexbuf* NewBuffer(fz_context* ctx, bool large)
+{
+    auto* lexbuf = static_cast<pdf_lexbuf_large*>(fz_calloc(ctx, 1, sizeof(pdf_lexbuf_large)));
+    pdf_lexbuf_init(ctx, &lexbuf->base, large ? PDF_LEXBUF_LARGE : PDF_LEXBUF_SMALL);
+    return &lexbuf->base;
+}
+
+void DropBuffer(fz_context* ctx, pdf_lexbuf* buf)
+{
+    pdf_lexbuf_fin(ctx, buf);
+    fz_free(ctx, buf);
+}
+
+// The next token by the host's lexer or the engine's.
+pdf_token LexWith(bool host, fz_context* ctx, fz_stream* stm, pdf_lexbuf* buf, bool strings)
+{
+    if (host)
+        return pdfhost::engine_lexer::Lex(ctx, stm, buf, strings);
+    return strings ? pdf_lex(ctx, stm, buf) : pdf_lex_no_string(ctx, stm, buf);
+}
+
+// A token as a line: the token, where the stream stands and its flags, the
+// buffer's size, and what the token left in the buffer.
+std::string Describe(fz_context* ctx, pdf_token tok, fz_stream* stm, const pdf_lexbuf* buf)
+{
+    std::string line = std::to_string(tok) + " @" + std::to_string(fz_tell(ctx, stm)) + (stm->eof ? " eof" : "") +
+                       (stm->error ? " error" : "") + " size " + std::to_string(buf->size);
+    switch (tok) {
+    case PDF_TOK_NAME:
+    case PDF_TOK_STRING:
+        line += " [" + std::string(buf->scratch, buf->len) + "]";
+        break;
+    case PDF_TOK_INT:
+        line += " " + std::to_string(buf->i);
+        break;
+    case PDF_TOK_REAL: {
+        uint32_t bits;
+        std::memcpy(&bits, &buf->f, sizeof bits);
+        line += " " + std::to_string(bits);
+        break;
+    }
+    case PDF_TOK_EOF:
+    case PDF_TOK_OPEN_ARRAY:
+    case PDF_TOK_CLOSE_ARRAY:
+    case PDF_TOK_OPEN_DICT:
+    case PDF_TOK_CLOSE_DICT:
+    case PDF_TOK_OPEN_BRACE:
+    case PDF_TOK_CLOSE_BRACE:
+        break;
+    default:
+        // Keywords, numbers read as keywords and errors: the text in the
+        // buffer.
+        line += " {" + std::string(buf->scratch, strnlen(buf->scratch, buf->size)) + "}";
+        break;
+    }
+    return line;
+}
+
+// What one lexer made of the input: every token described, and the
+// warnings.
 std::vector<std::string> Tokens(fz_context* ctx, const Chunks& source, bool large, bool strings, bool host)
 {
     std::vector<std::string> out;
@@ -75,49 +135,12 @@ std::vector<std::string> Tokens(fz_context* ctx, const Chunks& source, bool larg
     g_warnings = &warnings;
     Chunks chunks = source;
     fz_stream* stm = fz_new_stream(ctx, &chunks, NextChunk, DropChunks);
-    auto* lexbuf = static_cast<pdf_lexbuf_large*>(fz_calloc(ctx, 1, sizeof(pdf_lexbuf_large)));
-    pdf_lexbuf* buf = &lexbuf->base;
-    pdf_lexbuf_init(ctx, buf, large ? PDF_LEXBUF_LARGE : PDF_LEXBUF_SMALL);
+    pdf_lexbuf* buf = NewBuffer(ctx, large);
     fz_try(ctx)
     {
         for (int count = 0; count < 100000; ++count) {
-            pdf_token tok;
-            if (host)
-                tok = pdfhost::engine_lexer::Lex(ctx, stm, buf, strings);
-            else
-                tok = strings ? pdf_lex(ctx, stm, buf) : pdf_lex_no_string(ctx, stm, buf);
-            std::string line = std::to_string(tok) + " @" + std::to_string(fz_tell(ctx, stm)) +
-                               (stm->eof ? " eof" : "") + (stm->error ? " error" : "") + " size " +
-                               std::to_string(buf->size);
-            switch (tok) {
-            case PDF_TOK_NAME:
-            case PDF_TOK_STRING:
-                line += " [" + std::string(buf->scratch, buf->len) + "]";
-                break;
-            case PDF_TOK_INT:
-                line += " " + std::to_string(buf->i);
-                break;
-            case PDF_TOK_REAL: {
-                uint32_t bits;
-                std::memcpy(&bits, &buf->f, sizeof bits);
-                line += " " + std::to_string(bits);
-                break;
-            }
-            case PDF_TOK_EOF:
-            case PDF_TOK_OPEN_ARRAY:
-            case PDF_TOK_CLOSE_ARRAY:
-            case PDF_TOK_OPEN_DICT:
-            case PDF_TOK_CLOSE_DICT:
-            case PDF_TOK_OPEN_BRACE:
-            case PDF_TOK_CLOSE_BRACE:
-                break;
-            default:
-                // Keywords, numbers read as keywords and errors: the text
-                // in the buffer.
-                line += " {" + std::string(buf->scratch, strnlen(buf->scratch, buf->size)) + "}";
-                break;
-            }
-            out.push_back(line);
+            const pdf_token tok = LexWith(host, ctx, stm, buf, strings);
+            out.push_back(Describe(ctx, tok, stm, buf));
             if (tok == PDF_TOK_EOF)
                 break;
         }
@@ -125,8 +148,7 @@ std::vector<std::string> Tokens(fz_context* ctx, const Chunks& source, bool larg
     }
     fz_always(ctx)
     {
-        pdf_lexbuf_fin(ctx, buf);
-        fz_free(ctx, lexbuf);
+        DropBuffer(ctx, buf);
         fz_drop_stream(ctx, stm);
     }
     fz_catch(ctx)
@@ -238,36 +260,30 @@ TEST_F(EngineLexerTest, RealFilesAsTheEngineReadsThem)
         chunks[0].data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         chunks[0].largest = 61;
         chunks[1] = chunks[0];
+        // The engine's lexer first, the host's second, in step.
         fz_stream* streams[2];
-        pdf_lexbuf_large* buffers[2];
+        pdf_lexbuf* buffers[2];
         for (int k = 0; k < 2; ++k) {
             streams[k] = fz_new_stream(m_ctx, &chunks[k], NextChunk, DropChunks);
-            buffers[k] = static_cast<pdf_lexbuf_large*>(fz_calloc(m_ctx, 1, sizeof(pdf_lexbuf_large)));
-            pdf_lexbuf_init(m_ctx, &buffers[k]->base, PDF_LEXBUF_LARGE);
+            buffers[k] = NewBuffer(m_ctx, true);
         }
-        long tokens = 0;
         std::string difference;
-        for (;;) {
-            pdf_lexbuf* engine = &buffers[0]->base;
-            pdf_lexbuf* host = &buffers[1]->base;
-            const pdf_token a = pdf_lex(m_ctx, streams[0], engine);
-            const pdf_token b = pdfhost::engine_lexer::Lex(m_ctx, streams[1], host, true);
-            ++tokens;
-            const bool sameText = engine->len == host->len &&
-                                  std::memcmp(engine->scratch, host->scratch, std::min(engine->len, engine->size)) == 0;
-            if (a != b || fz_tell(m_ctx, streams[0]) != fz_tell(m_ctx, streams[1]) || engine->size != host->size ||
-                ((a == PDF_TOK_NAME || a == PDF_TOK_STRING) && !sameText) || (a == PDF_TOK_INT && engine->i != host->i) ||
-                (a == PDF_TOK_REAL && std::memcmp(&engine->f, &host->f, sizeof(float)) != 0) ||
-                (a == PDF_TOK_KEYWORD && std::strcmp(engine->scratch, host->scratch) != 0)) {
-                difference = "token " + std::to_string(tokens) + " at " + std::to_string(fz_tell(m_ctx, streams[0]));
+        for (long tokens = 1;; ++tokens) {
+            std::string lines[2];
+            pdf_token tok = PDF_TOK_EOF;
+            for (int k = 0; k < 2; ++k) {
+                tok = LexWith(k == 1, m_ctx, streams[k], buffers[k], true);
+                lines[k] = Describe(m_ctx, tok, streams[k], buffers[k]);
+            }
+            if (lines[0] != lines[1]) {
+                difference = "token " + std::to_string(tokens) + ": engine " + lines[0] + ", host " + lines[1];
                 break;
             }
-            if (a == PDF_TOK_EOF)
+            if (tok == PDF_TOK_EOF)
                 break;
         }
         for (int k = 0; k < 2; ++k) {
-            pdf_lexbuf_fin(m_ctx, &buffers[k]->base);
-            fz_free(m_ctx, buffers[k]);
+            DropBuffer(m_ctx, buffers[k]);
             fz_drop_stream(m_ctx, streams[k]);
         }
         EXPECT_EQ(difference, "") << entry.path();

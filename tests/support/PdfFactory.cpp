@@ -283,18 +283,16 @@ std::string PdfFactory::Build() const
                                   " /Rect " + field.rect + " /F 4 /P " + Ref(pageObjects[field.page]) +
                                   " /A << /S /GoTo /D [" + Ref(pageObjects[field.target]) + " /Fit] >> /AP << /N " +
                                   Ref(appearance) + " >> >>";
-            annotObjects[field.page].push_back(number);
-            fieldRefs += " " + Ref(number);
-            continue;
+        } else {
+            const std::string stream = "/Tx BMC BT /Helv 12 Tf 0 g 2 6 Td " + Literal(field.value) + " Tj ET EMC";
+            objects[appearance - 1] = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << "
+                                      "/Helv " + Ref(font) + " >> >> /Length " + std::to_string(stream.size()) +
+                                      " >>\nstream\n" + stream + "\nendstream";
+            objects[number - 1] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + Literal(field.name) + " /V " +
+                                  Literal(field.value) + " /Rect " + field.rect + " /F 4 /P " +
+                                  Ref(pageObjects[field.page]) + " /DA (/Helv 12 Tf 0 g) /AP << /N " +
+                                  Ref(appearance) + " >> >>";
         }
-        std::string stream = "/Tx BMC BT /Helv 12 Tf 0 g 2 6 Td " + Literal(field.value) + " Tj ET EMC";
-        objects[appearance - 1] = "<< /Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /Helv " +
-                                  Ref(font) + " >> >> /Length " + std::to_string(stream.size()) + " >>\nstream\n" +
-                                  stream + "\nendstream";
-        objects[number - 1] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T " + Literal(field.name) + " /V " +
-                              Literal(field.value) + " /Rect " + field.rect + " /F 4 /P " +
-                              Ref(pageObjects[field.page]) + " /DA (/Helv 12 Tf 0 g) /AP << /N " + Ref(appearance) +
-                              " >> >>";
         annotObjects[field.page].push_back(number);
         fieldRefs += " " + Ref(number);
     }

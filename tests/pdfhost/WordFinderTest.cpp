@@ -158,7 +158,7 @@ TEST_F(WordFinderTest, QuadsOfRotatedPagesMatchTheLayoutOracle)
 
 // The finder remembers a few fonts' widths at a time while it reads a page:
 // with more fonts than that, each showing the same characters at its own
-// widths, every word still starts and ends where its font's widths put it.
+// widths, every word still starts where the widths before it put it.
 TEST_F(WordFinderTest, WordsOfManyFontsStandWhereTheirWidthsPutThem)
 {
     const std::string path = m_dir.File("fonts.pdf");

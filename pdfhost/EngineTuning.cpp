@@ -60,10 +60,6 @@
 //   has not measured yet, go to the engine. While a CharMetricsMemo lives
 //   (a page's words being read), the width, the glyph and the measured
 //   box of a font's character id are looked up once and remembered.
-// - The engine's lexer (every object it parses, every operator of every
-//   content stream it runs) reads its bytes from the stream's buffer
-//   inline, where the engine calls a function with an exception frame for
-//   every byte; its rules are the engine's, step for step (EngineLexer.h).
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 #include <zlib.h>
@@ -72,7 +68,6 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include "internal/EngineLexer.h"
 #include "internal/EngineMath.h"
 #include "internal/EngineTuning.h"
 #include "internal/MuContext.h"
@@ -971,18 +966,6 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_con
 {
     engine_math::Unite(tos->text_bbox, tos->char_bbox);
     engine_math::PreTranslate(tos->tm, tos->char_tx, tos->char_ty);
-}
-
-// The engine's lexer with its bytes read inline (EngineLexer.h).
-__attribute__((visibility("hidden"))) pdf_token __wrap_pdf_lex(fz_context* ctx, fz_stream* f, pdf_lexbuf* buf)
-{
-    return pdfhost::engine_lexer::Lex(ctx, f, buf, true);
-}
-
-__attribute__((visibility("hidden"))) pdf_token __wrap_pdf_lex_no_string(fz_context* ctx, fz_stream* f,
-                                                                         pdf_lexbuf* buf)
-{
-    return pdfhost::engine_lexer::Lex(ctx, f, buf, false);
 }
 
 }  // extern "C"

@@ -212,7 +212,13 @@ public:
     // document after the target's last page, filtered by the flags (1 odd
     // 1-based page numbers, 2 even ones, 4 reversed; 0 and 3 take every page
     // in order). A target without pages first gets a blank page as large as
-    // source page first, which stays in front of the inserted pages.
+    // source page first, which stays in front of the inserted pages. Pages
+    // past the source's last one insert nothing, and cost nothing: the work
+    // follows the source's pages, however many the range asks for. The
+    // host's cancel procedure is asked between single-page insertions; a
+    // cancel ends the insertion with false, the pages inserted so far kept
+    // and the user's cancel the host's current error (counted by
+    // CancelsRaised).
     bool InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int nCount, int nFlags,
                              host::HostProgressMonitor* monitor = nullptr);
     // Deletes pages first .. last inclusive.

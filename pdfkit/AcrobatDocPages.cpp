@@ -2,8 +2,11 @@
 #include "AcrobatDoc.h"
 
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
 
 #include "host/Host.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,7 +134,12 @@ bool CAcrobatDoc::InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int n
     if (nFlags == 0 || nFlags == 3)
         return target.InsertPagesFrom(*this, kInsertAfterLast, nFirstPage, nCount, monitor);
 
-    // 1-based page numbers of the source.
+    // 1-based page numbers of the source. The range is cut at the source's
+    // last page, which leaves the same pages: a page past it inserts
+    // nothing. So a range asking for far more pages than there are costs
+    // what the source's pages cost.
+    const long long end = std::min(static_cast<long long>(nFirstPage) + std::max(nCount, 0),
+                                   static_cast<long long>(GetNumPages()));
     int n = nFirstPage + 1;
     int step = 1;
     if ((nFlags & 2) != 0) {
@@ -144,18 +152,21 @@ bool CAcrobatDoc::InsertPagesFiltered(CAcrobatDoc& target, int nFirstPage, int n
             ++n;
         step = 2;
     }
-    const int last = LastWithStep(n, step, nFirstPage + nCount);
-    if (last < n)
+    if (end < n)
         return true;
+    const int last = LastWithStep(n, step, static_cast<int>(end));
 
-    if ((nFlags & 4) == 0) {
-        for (int p = n; p <= last; p += step)
-            if (!target.InsertPagesFrom(*this, kInsertAfterLast, p - 1, 1, monitor))
-                return false;
-    } else {
-        for (int p = last; p >= n; p -= step)
-            if (!target.InsertPagesFrom(*this, kInsertAfterLast, p - 1, 1, monitor))
-                return false;
+    // The user's cancel is asked between the pages; it ends the insertion
+    // with the pages inserted so far.
+    CCancelPoll cancel;
+    const bool bReversed = (nFlags & 4) != 0;
+    for (int p = bReversed ? last : n; bReversed ? p >= n : p <= last; p += bReversed ? -step : step) {
+        if (cancel.IsCancelled()) {
+            (void)host::RunInFrame([] { RaiseCanceledByUser(); });
+            return false;
+        }
+        if (!target.InsertPagesFrom(*this, kInsertAfterLast, p - 1, 1, monitor))
+            return false;
     }
     return true;
 }

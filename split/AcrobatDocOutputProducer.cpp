@@ -173,7 +173,11 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
             // Pages before the first are none of the document's either.
             const int first = std::max(range.m_nStartPage, 0);
             const int count = static_cast<int>(static_cast<long long>(range.m_nStartPage) + range.m_nNumPages - first);
+            const unsigned cancelsBefore = CancelsRaised();
             if (!InsertPagesFiltered(output, first, count, range.m_nOptions & kPageSelectionBits, monitor)) {
+                // The user's cancel between pages ends the production cancelled.
+                if (CancelsRaised() != cancelsBefore)
+                    RaiseCanceledByUser();
                 CString reason = RequestedPagesText(range) + " of the input document cannot be copied.";
                 reason.SetAt(0, 'P');
                 return watch.Fail(reason);

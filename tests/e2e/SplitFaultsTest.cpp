@@ -34,11 +34,30 @@ protected:
     std::string Params(int mode, const std::string& output, const std::string& naming = std::string(),
                        const std::string& more = std::string())
     {
-        const std::string json = "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {\"SecuritySettings\": {" +
-                                 testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {\"OutPutFolder\": \"" +
-                                 OutFolder() + "/\"" + naming + "}, \"OutputSettings\": {" + output + "}}" + more + "}";
         const std::string path = m_dir.File("params" + std::to_string(m_params++) + ".cab");
-        EXPECT_EQ(testsupport::WriteCabinetJson(path, json), "");
+        EXPECT_EQ(testsupport::WriteCabinetJson(path, ParamsJson(mode, output, naming, more)), "");
+        return path;
+    }
+    std::string ParamsJson(int mode, const std::string& output, const std::string& naming = std::string(),
+                           const std::string& more = std::string(), const std::string& folder = std::string()) const
+    {
+        return "{\"SplitMode\": " + std::to_string(mode) + ", \"Settings\": {\"SecuritySettings\": {" +
+               testsupport::kNoSecurityJson + "}, \"FilenameSettings\": {\"OutPutFolder\": \"" +
+               (folder.empty() ? OutFolder() + "/" : folder) + "\"" + naming + "}, \"OutputSettings\": {" + output +
+               "}}" + more + "}";
+    }
+
+    // A cabinet-form sequence that runs the split with the parameters (in
+    // their JSON form) on the input and saves nothing itself.
+    std::string SplitSequence(const std::string& paramsJson, const std::string& input)
+    {
+        const std::string path = m_dir.File("seq" + std::to_string(m_params++) + ".sequ");
+        EXPECT_EQ(testsupport::WriteCabinetJson(
+                      path, "{\"Commands\": {\"0\": {\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": "
+                            "{\"UIPolicy\": 3}, \"Params\": " + paramsJson + "}}, \"Input\": {\"FileVariation\": 0, "
+                            "\"PreselectedFilesPaths\": {\"0\": {\"DI\": \"" + input + "\"}}}, "
+                            "\"Output\": {\"FileVariation\": 3}}"),
+                  "");
         return path;
     }
 
@@ -636,5 +655,63 @@ TEST_F(SplitFaultsTest, AGroupWhollyBeyondTheDocumentIsNamedAndTheOthersAreMade)
                                              "; the first: Output document 2 ("))
             << run.mode << m_transcript;
         EXPECT_TRUE(EndsWith(LastLine(), skipped)) << run.mode << m_transcript;
+    }
+}
+
+// One output group of one page range, in the parameters' JSON form.
+std::string RangeGroupJson(int start, long long count, int options)
+{
+    return "{\"NumRanges\": 1, \"Range0\": {\"StartPage\": " + std::to_string(start) + ", \"NumPages\": " +
+           std::to_string(count) + ", \"Options\": " + std::to_string(options) +
+           ", \"Query\": {\"FirstPageQuery\": {}, \"LastPageQuery\": {}}}}";
+}
+
+TEST_F(SplitFaultsTest, HugeRangesWithOddEvenOrReverseOptionsTakeTheDocumentsPagesInEveryMode)
+{
+    // Ranges asking for up to 2,147,483,647 pages of a 6-page document (a
+    // list's numbers go up to 1,000,000,000), in
+    // reverse, odd and even-reversed order, from the parameters (batch,
+    // unattended), the menu's stored settings and an imported page-range
+    // list: each output takes the document's pages in its order. The work
+    // follows the document's pages (the toolkit's test counts it); a run
+    // that went through every page number asked would not end in its time.
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 6);
+    const std::string groups = ", \"NumOutputFiles\": 3, \"Doc0\": " + RangeGroupJson(0, 100000000, 4) +
+                               ", \"Doc1\": " + RangeGroupJson(0, 2147483647, 1) +
+                               ", \"Doc2\": " + RangeGroupJson(1, 1000000000, 6);
+    const std::string paramsJson = ParamsJson(2, "", "", groups);
+    const std::string params = Params(2, "", "", groups);
+    const std::string list = m_dir.File("ranges.txt");
+    testsupport::WriteFile(list, "Document=A\r\n99999999-1\r\nDocument=B\r\n1-1000000000D\r\n"
+                                 "Document=C\r\n99999999-2E\r\n");
+    const std::string imported =
+        "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
+        OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
+        " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list + "\"}, \"button\": \"OK\"},"
+        " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    const std::vector<std::vector<std::string>> expected = {
+        {"P1", "P3", "P5"}, {"P6", "P4", "P2"}, {"P6", "P5", "P4", "P3", "P2", "P1"}};
+    const char* const modes[] = {"batch", "menu, stored ranges", "menu, imported list", "unattended"};
+    for (const std::string mode : modes) {
+        testsupport::RunCommand("rm -rf " + ShellQuote(OutFolder()) + " " + ShellQuote(m_dir.File("appdata")) +
+                                " " + ShellQuote(m_dir.File("seqapp")) + " && mkdir -p " + ShellQuote(OutFolder()));
+        int status = -1;
+        if (mode == "batch") {
+            status = RunBatch(params, {input});
+        } else if (mode == "unattended") {
+            status = RunUnattended(SplitSequence(paramsJson, input));
+        } else {
+            if (mode == "menu, stored ranges")
+                StoreLastSettings(params);
+            status = RunPdfhostMenu(m_dir, mode == "menu, stored ranges" ? StartAsStored() : imported,
+                                    "TLVN:Morvantis", ShellQuote(input), "", m_transcript);
+        }
+        EXPECT_EQ(status, 0) << mode << m_transcript;
+        std::vector<std::vector<std::string>> pages;
+        for (const std::string& name : Names(OutFolder()))
+            pages.push_back(testsupport::PdfPageTexts(OutFolder() + "/" + name));
+        std::sort(pages.begin(), pages.end());
+        EXPECT_EQ(pages, expected) << mode << m_transcript;
     }
 }

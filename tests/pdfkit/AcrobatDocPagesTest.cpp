@@ -1,9 +1,27 @@
 #include "AcrobatDoc.h"
 
 #include "AcrobatPage.h"
+#include "CancelStatus.h"
+#include "HostTableOverride.h"
 #include "PdfKitTestBase.h"
+#include "pdfhost/Cancel.h"
 
 namespace {
+
+// The host's page insertion, counted: the insertions a filtered insert asks
+// for are the work it does.
+using InsertPagesProc = void (*)(host::PDDoc, int32_t, host::PDDoc, int32_t, int32_t, uint16_t,
+                                 host::HostProgressMonitor*, void*, host::HostCancelProc, void*);
+InsertPagesProc g_hostInsertPages = nullptr;
+int g_insertions = 0;
+
+void CountedInsertPages(host::PDDoc doc, int32_t after, host::PDDoc source, int32_t start, int32_t count,
+                        uint16_t flags, host::HostProgressMonitor* monitor, void* monitorClient,
+                        host::HostCancelProc cancel, void* cancelClient)
+{
+    ++g_insertions;
+    g_hostInsertPages(doc, after, source, start, count, flags, monitor, monitorClient, cancel, cancelClient);
+}
 
 class AcrobatDocPagesTest : public PdfKitTestBase {
 protected:
@@ -58,6 +76,61 @@ TEST_F(AcrobatDocPagesTest, FilteredInsertsGiveThePageOrderOfTheFlags)
         expected.insert(expected.end(), c.pages.begin(), c.pages.end());
         EXPECT_EQ(PagesOf(target), expected) << "first " << c.first << " count " << c.count << " flags " << c.flags;
     }
+}
+
+TEST_F(AcrobatDocPagesTest, FilteredInsertsOfHugeRangesCostTheSourcesPagesAndStopAtACancel)
+{
+    // Ranges asking for a billion pages or more of a 10-page source take the
+    // pages it has, in the order of the flags, with one host insertion a
+    // page: nothing is asked of the pages past its end.
+    std::string sourcePath = MakePdf("source.pdf", 10);
+    const host::HFT model = host::ImportedTable(host::TableId::PDModel);
+    g_hostInsertPages = reinterpret_cast<InsertPagesProc>(model->procs[host::PDModel::DocInsertPages.kSelector]);
+    foundationtest::HostTableOverride counted(host::TableId::PDModel);
+    counted.Set(host::PDModel::DocInsertPages, &CountedInsertPages);
+    struct Case {
+        int first;
+        int count;
+        int flags;
+        std::vector<int> pages;
+    } cases[] = {
+        {0, 1000000000, 4, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {0, 1000000000, 1, {1, 3, 5, 7, 9}},
+        {0, 99999999, 5, {9, 7, 5, 3, 1}},
+        {3, 2147483647, 6, {10, 8, 6, 4}},
+        {4, 2147483647, 2, {6, 8, 10}},
+        {12, 1000000000, 4, {}},  // the range starts past the end
+    };
+    for (const Case& c : cases) {
+        CAcrobatDoc source;
+        ASSERT_TRUE(source.Open(sourcePath.c_str()));
+        CAcrobatDoc target;
+        ASSERT_TRUE(target.Open(MakePdf("target.pdf", testsupport::PdfFactory().AddPage("Page 100")).c_str()));
+        g_insertions = 0;
+        EXPECT_TRUE(source.InsertPagesFiltered(target, c.first, c.count, c.flags)) << c.flags;
+        EXPECT_EQ(g_insertions, static_cast<int>(c.pages.size())) << "first " << c.first << " flags " << c.flags;
+        std::vector<int> expected{100};
+        expected.insert(expected.end(), c.pages.begin(), c.pages.end());
+        EXPECT_EQ(PagesOf(target), expected) << "first " << c.first << " count " << c.count << " flags " << c.flags;
+    }
+
+    // The user's cancel is asked between the pages: with one pending, no
+    // page is inserted, the insertion fails and the cancel is the host's
+    // current error.
+    CAcrobatDoc source;
+    ASSERT_TRUE(source.Open(sourcePath.c_str()));
+    CAcrobatDoc target;
+    ASSERT_TRUE(target.Open(MakePdf("target.pdf", testsupport::PdfFactory().AddPage("Page 100")).c_str()));
+    const unsigned cancels = CancelsRaised();
+    g_insertions = 0;
+    pdfhost::RequestCancel();
+    EXPECT_FALSE(source.InsertPagesFiltered(target, 0, 1000000000, 5));
+    const host::ASErrorCode error = host::Core::CurrentErrorCode();
+    pdfhost::ClearCancel();
+    EXPECT_TRUE(IsCanceledByUser(error));
+    EXPECT_EQ(CancelsRaised(), cancels + 1);
+    EXPECT_EQ(g_insertions, 0);
+    EXPECT_EQ(target.GetNumPages(), 1);
 }
 
 TEST_F(AcrobatDocPagesTest, FilteredInsertIntoAnEmptyTargetStartsWithABlankPage)

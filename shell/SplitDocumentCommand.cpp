@@ -80,19 +80,20 @@ CString AsSentence(const CString& reason)
 }
 
 // How the split ended, for the run's status: outputs and no problem, or
-// what went wrong first.
+// what went wrong first (the problems the outputs met, also when they left
+// no output, as the batch command tells them).
 void ReportSplitOutcome(const CSplitCommand& command, const CAcrobatDoc& document)
 {
     const int documents = static_cast<int>(command.m_arrGroups.GetSize());
     const CStringArray& errors = document.GetErrors();
     CString reason;
-    if (documents == 0) {
+    if (!errors.IsEmpty()) {
+        ReportCommandFailed(command.DescribeProblems(errors));
+    } else if (documents == 0) {
         reason = GetLanguageText("IDS_SPLIT_FINAL_REPORT_NO_OUTPUT", "The split produced no output file.");
         if (!command.m_strNoOutputReason.IsEmpty())
             reason += " " + AsSentence(command.m_strNoOutputReason);
         ReportCommandFailed(reason);
-    } else if (!errors.IsEmpty()) {
-        ReportCommandFailed(command.DescribeProblems(errors));
     } else {
         ReportCommandDone();
     }

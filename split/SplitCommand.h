@@ -81,9 +81,11 @@ public:
     // document, a range builder fails, the user cancels, an output fails or
     // the error log or an index file cannot be written (m_arrUnwrittenFiles):
     // the host's current error (GetHostErrorText) then begins "An error
-    // occured while splitting a document.\n" followed by the reason, or is
-    // "Processing has been canceled by user."; outputs saved before a
-    // failure stay on disk and are listed in m_arrOutputFiles.
+    // occured while splitting a document.\n" followed by the reason (for
+    // files not written: how many outputs were saved and the first problem
+    // the outputs met, then each file not written), or is "Processing has
+    // been canceled by user."; outputs saved before a failure stay on disk
+    // and are listed in m_arrOutputFiles.
     //
     // Afterwards: m_arrOutputFiles holds the outputs created, in order (an
     // output that ended with no pages is not created and, after a successful
@@ -102,9 +104,12 @@ public:
     bool BuildRangesByFileSize(CAcrobatDoc& document, CGroupOfPageRangesArray& groups, int64_t nMaxSize) const;
 
     // The files that describe a run's outputs, beside them in the output
-    // folder, named after the input document. The error log: written only
-    // when the document's error list is not empty (its path then goes into
-    // m_strErrorLogPath); false when nothing was written. The index files:
+    // folder (made when missing, as an output's save makes it, so a run
+    // that saved no output still has its error log), named after the input
+    // document. The error log: written only when the document's error list
+    // is not empty (its path then goes into m_strErrorLogPath, which is
+    // emptied when the log cannot be written); false when nothing was
+    // written. The index files:
     // false without a document or when a file could not be written. A file
     // that cannot be created or written (a full disk) is not left behind
     // empty or cut short: it is removed, and "<path>: <reason>" is appended

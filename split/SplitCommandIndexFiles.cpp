@@ -127,6 +127,10 @@ void CSplitCommand::ReleaseDescriptionFiles(CAcrobatDoc& document, CRunFiles& fi
 bool CSplitCommand::OpenDescriptionFile(CSplitTextFile& file, CAcrobatDoc& document, const char* suffix)
 {
     CString path = DescriptionFilePath(m_Settings.m_FilenameSettings, document, suffix);
+    // The output folder is made as an output's save makes it: a run that
+    // saved no output still writes its error log there. A folder that
+    // cannot be made leaves the opening to say why.
+    CreateParentFolder(path);
     // Its name, once no longer held for it, is taken as every output's is:
     // a file the run reads or wrote, or a link, is never replaced.
     if (m_pRunFiles != nullptr) {
@@ -177,6 +181,9 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     const CStringArray errors = document.GetErrors();
     if (errors.IsEmpty())
         return false;
+    // A log that cannot be written is named nowhere as written, an earlier
+    // run's neither.
+    m_strErrorLogPath.Empty();
     CSplitTextFile file;
     if (!OpenDescriptionFile(file, document, "_split_errors.txt"))
         return file.GetFailure().IsEmpty() ? false : Unwritten(m_arrUnwrittenFiles, file);
@@ -194,7 +201,10 @@ bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
     file.Write(Fmt("Acrobat viewer host application: %s\n\n", hostName != nullptr ? hostName : ""));
     for (INT_PTR k = 0; k < errors.GetSize(); ++k)
         file.Write(Fmt("Error %d: %s\n", static_cast<int>(k + 1), errors[k].GetString()));
-    return CloseDescriptionFile(file);
+    if (CloseDescriptionFile(file))
+        return true;
+    m_strErrorLogPath.Empty();
+    return false;
 }
 
 bool CSplitCommand::WriteHTMLIndex(CAcrobatDoc& document, const CIndexFileRecordArray& records)

@@ -543,6 +543,22 @@ CString UnwrittenFilesText(const CSplitCommand& command)
     return text;
 }
 
+// What a run that produced its outputs saved, and the first problem it
+// met: "2 output document(s) created, 1 error(s) listed in LOG; the first:
+// ...", "No output document was saved." without problems.
+CString SavedOutputsText(const CSplitCommand& command, CAcrobatDoc& document)
+{
+    const int saved = static_cast<int>(command.m_arrOutputFiles.GetSize());
+    const CString problems = command.DescribeProblems(document.GetErrors());
+    if (!problems.IsEmpty())
+        return problems + (problems.Right(1) == "." ? "" : ".");
+    if (saved == 0)
+        return "No output document was saved.";
+    CString text;
+    text.Format("%d output document(s) were saved.", saved);
+    return text;
+}
+
 // The run's account while a split runs: the caller's, else one of the
 // split's own; the input is in it, and the names of the description files
 // are held from the start to the end of the run.
@@ -660,7 +676,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
         OpenOutputsInViewer(command.m_arrGroups);
     MailOutputs(command.m_arrGroups);
     if (!command.m_arrUnwrittenFiles.IsEmpty())
-        return SetErrorText(CString(kSplitFailedText) + "The output documents were saved." +
+        return SetErrorText(CString(kSplitFailedText) + SavedOutputsText(command, document) +
                             UnwrittenFilesText(command));
     return true;
 }

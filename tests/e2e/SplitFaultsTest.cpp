@@ -301,10 +301,13 @@ TEST_F(SplitFaultsTest, OutputsThatMetErrorsFailTheRunInEveryMode)
 
 TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
 {
-    // A split that fails before its first save into a folder that does not
-    // exist: no error log either, and the last line names the folder.
+    // A split that fails before its first save into a folder that cannot
+    // be made (a file has the name of the folder above it): no error log
+    // either, and the last line gives the split's reason and names the
+    // folder.
     const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 4);
-    const std::string folder = m_dir.File("missing/sub/");
+    testsupport::WriteFile(m_dir.File("blocker"), "a file");
+    const std::string folder = m_dir.File("blocker/sub/");
     const std::string json = "{\"SplitMode\": 0, \"Settings\": {\"SecuritySettings\": {\"PasswordProtect\": false, "
                              "\"CanPrint\": false}, \"FilenameSettings\": {\"OutPutFolder\": \"" + folder +
                              "\"}, \"OutputSettings\": {\"EqualPagesNumber\": 2}}}";
@@ -314,7 +317,7 @@ TEST_F(SplitFaultsTest, LastLinesSayWhyNothingWasWritten)
     EXPECT_EQ(RunBatch(m_dir.File("restricted.cab"), {input}), 1) << m_transcript;
     EXPECT_TRUE(Contains(m_transcript, "Not written: " + folder + "doc_split_errors.txt: ")) << m_transcript;
     EXPECT_TRUE(Contains(LastLine(), "(the output folder " + folder + " does not exist)")) << m_transcript;
-    EXPECT_FALSE(testsupport::FileExists(m_dir.File("missing")));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("blocker")), "a file");
 
     // The menu's split that writes nothing (last settings of a split by
     // bookmarks of levels the document lacks) says why in a sentence of
@@ -713,5 +716,67 @@ TEST_F(SplitFaultsTest, HugeRangesWithOddEvenOrReverseOptionsTakeTheDocumentsPag
             pages.push_back(testsupport::PdfPageTexts(OutFolder() + "/" + name));
         std::sort(pages.begin(), pages.end());
         EXPECT_EQ(pages, expected) << mode << m_transcript;
+    }
+}
+
+TEST_F(SplitFaultsTest, ASplitThatSavesNoOutputIntoAMissingFolderWritesItsLogThereAndTellsTheRealReason)
+{
+    // Groups whose pages all lie outside a 6-page document, into an output
+    // folder that does not exist yet: the error log makes the folder as an
+    // output's save would, and the last line gives what the pages met, in
+    // every mode, with one group and with four.
+    const std::string input = WriteNumberedPdf(m_dir.File("in/doc.pdf"), "P", 6);
+    const std::string folder = m_dir.File("new/out/");
+    const std::string log = folder + "doc_split_errors.txt";
+    const std::string first = "the first: Output document 1 (" + folder +
+                              "From_50_To_60.pdf) is not made: its pages 50 to 60 lie outside the document, which has "
+                              "6 page(s).";
+    const struct {
+        std::string groups;
+        int errors;
+    } plans[] = {
+        {", \"NumOutputFiles\": 1, \"Doc0\": " + RangeGroupJson(49, 11, 0), 1},
+        {", \"NumOutputFiles\": 4, \"Doc0\": " + RangeGroupJson(49, 11, 0) + ", \"Doc1\": " +
+             RangeGroupJson(69, 11, 4) + ", \"Doc2\": " + RangeGroupJson(6, 3, 1) + ", \"Doc3\": " +
+             RangeGroupJson(1000, 1, 0),
+         4},
+    };
+    for (const auto& plan : plans) {
+        const std::string paramsJson = ParamsJson(2, "", "", plan.groups, folder);
+        const std::string params = m_dir.File("outside.cab");
+        ASSERT_EQ(testsupport::WriteCabinetJson(params, paramsJson), "");
+        const std::string reason = "0 output document(s) created, " + std::to_string(plan.errors) +
+                                   " error(s) listed in " + log + "; " + first;
+        const struct {
+            const char* mode;
+            std::string lastLine;
+        } runs[] = {
+            {"batch", "pdfhost: \"TLVN_MorvantisCommand\": failed: 0 of 1 files done; the first failure: " + input +
+                          ": " + reason},
+            {"menu", "pdfhost: \"TLVN:Morvantis\": failed: " + reason},
+            {"unattended", "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " + input +
+                               ": command \"TLVN_MorvantisCommand\" ended with an error: " + reason},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(run.mode) + ", " + std::to_string(plan.errors) + " group(s)");
+            testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("new")) + " " + ShellQuote(m_dir.File("appdata")) +
+                                    " " + ShellQuote(m_dir.File("seqapp")));
+            int status = -1;
+            if (run.mode == std::string("batch")) {
+                status = RunBatch(params, {input});
+            } else if (run.mode == std::string("menu")) {
+                StoreLastSettings(params);
+                status = RunPdfhostMenu(m_dir, StartAsStored(), "TLVN:Morvantis", ShellQuote(input), "", m_transcript);
+            } else {
+                status = RunUnattended(SplitSequence(paramsJson, input));
+            }
+            EXPECT_EQ(status, 1) << m_transcript;
+            EXPECT_EQ(LastLine(), run.lastLine) << m_transcript;
+            EXPECT_FALSE(Shows("were saved")) << m_transcript;
+            EXPECT_EQ(Names(folder), std::vector<std::string>{"doc_split_errors.txt"});
+            EXPECT_TRUE(Contains(testsupport::ReadFile(log), "Error " + std::to_string(plan.errors) + ": Output document " +
+                                                                 std::to_string(plan.errors) + " ("))
+                << testsupport::ReadFile(log);
+        }
     }
 }

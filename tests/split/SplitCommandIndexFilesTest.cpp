@@ -51,6 +51,13 @@ TEST_F(SplitCommandIndexFilesTest, ErrorLogListsEveryProblemAfterItsHeader)
     EXPECT_EQ(log.compare(0, header.size(), header), 0) << log;
     EXPECT_NE(log.find("Acrobat viewer host application: "), std::string::npos);
     EXPECT_NE(log.find("\r\n\r\nError 1: first\r\nError 2: second\r\nError 3: third\r\n"), std::string::npos) << log;
+
+    // An output folder that does not exist yet is made, as an output's save
+    // makes it.
+    m_command.m_Settings.m_FilenameSettings.m_strOutPutFolder = m_dir.File("new/folder/").c_str();
+    ASSERT_TRUE(m_command.WriteErrorLog(m_doc));
+    EXPECT_EQ(std::string(m_command.m_strErrorLogPath), m_dir.File("new/folder/in put_split_errors.txt"));
+    EXPECT_NE(ReadFile(m_dir.File("new/folder/in put_split_errors.txt")).find("Error 3: third"), std::string::npos);
 }
 
 TEST_F(SplitCommandIndexFilesTest, IndexFilesNestByLevelAndEscapeTitlesAndPaths)
@@ -124,6 +131,7 @@ TEST_F(SplitCommandIndexFilesTest, FilesThatCannotBeWrittenAreReportedAndNotLeft
     const bool textWritten = m_command.WriteTextIndex(m_doc, records);
     setrlimit(RLIMIT_FSIZE, &limit);
     EXPECT_FALSE(logWritten);
+    EXPECT_TRUE(m_command.m_strErrorLogPath.IsEmpty()) << m_command.m_strErrorLogPath.GetString();
     EXPECT_FALSE(htmlWritten);
     EXPECT_FALSE(treeWritten);
     EXPECT_FALSE(textWritten);
@@ -196,7 +204,8 @@ TEST_F(SplitCommandIndexFilesTest, ASplitWhoseIndexCannotBeWrittenFailsButKeepsI
     // A folder has the index's name.
     ASSERT_EQ(mkdir((OutDir() + "in put_index.htm").c_str(), 0777), 0);
     EXPECT_FALSE(RunOn(command, m_input));
-    EXPECT_NE(m_errorText.find("\nNot written: " + OutDir() + "in put_index.htm: "), std::string::npos)
+    EXPECT_NE(m_errorText.find("\n2 output document(s) were saved.\nNot written: " + OutDir() + "in put_index.htm: "),
+              std::string::npos)
         << m_errorText;
     ASSERT_EQ(command.m_arrOutputFiles.GetSize(), 2) << m_errorText;
     EXPECT_EQ(splittest::PageNumbersText(command.m_arrOutputFiles[1].GetString()), "2");

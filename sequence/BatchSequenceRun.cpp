@@ -79,6 +79,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     m_strNotRunReason.Empty();
     m_arrProblems.RemoveAll();
     m_nFilesWithProblems = 0;
+    m_nFilesNotProcessed = 0;
     m_nInputFiles = 0;
     m_strCurrentInput.Empty();
     m_runFiles = CRunFiles();
@@ -109,7 +110,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
     for (INT_PTR fileIndex = 0; fileIndex < inputFiles.GetSize(); ++fileIndex) {
         if (cancel.IsCancelled()) {
-            NoteCancelled(static_cast<int>(fileIndex));
+            NoteCancelled(static_cast<int>(fileIndex), nullptr);
             break;
         }
         const CString inputPath = inputFiles[fileIndex];
@@ -123,6 +124,11 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         const host::ASErrorCode errorBeforeOpen = host::Core::CurrentErrorCode();
         if (!OpenInputDocument(inputPath, document, allowedHandlers)) {
             WriteLogValue("Can't open input document", inputPath, 1);
+            // An opening the user's cancel stopped is no problem of the input.
+            if (cancel.IsCancelled()) {
+                NoteCancelled(static_cast<int>(fileIndex), "while it was opened");
+                break;
+            }
             // The host's reason, when the opening raised one (a password not
             // given or wrong, a damaged file).
             const host::ASErrorCode openError = host::Core::CurrentErrorCode();
@@ -168,8 +174,17 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         WriteLogNumber("Number of commands to execute", commandCount, 1);
         CString abortProblem;
         bool aborted = false;
+        // The user's cancel is asked before each command and after the last:
+        // the run stops after the command it came in (or before the first),
+        // and no later command or save follows.
         bool cancelled = false;
+        int reached = 0;
         for (int n = 1; n <= commandCount && n <= static_cast<int>(list.size()); ++n) {
+            if (cancel.IsCancelled()) {
+                cancelled = true;
+                break;
+            }
+            reached = n;
             WriteLogNumber("Processing command", n, 1);
             host::AVCommand command = list[n - 1];
             if (host::IsNull(command)) {
@@ -202,7 +217,6 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 SaveTemporaryDocument(document, baseName);
                 if (status != host::kCommandDone && cancel.IsCancelled()) {
                     WriteLogValue("Batch command is cancelled by the user.", "", 2);
-                    cancelled = true;
                 } else if (status == host::kCommandDone) {
                     WriteLogValue("Batch command is successfully completed.", "", 2);
                 } else if (status == host::kCommandInError) {
@@ -225,16 +239,21 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 aborted = true;
                 break;
             }
-            if (cancelled)
-                break;
         }
-        if (cancelled) {
-            // Nothing more is done with this file or any later one.
+        if (!aborted && (cancelled || cancel.IsCancelled())) {
+            // Nothing more is done with this file or any later one: its
+            // commands go without their postflight, the document unsaved.
             ReleaseCommands(list);
             // A window that cannot be closed stays to the host; the document still goes.
             host::RunInFrame([&] { CloseDocumentWindow(); });
             document.Close();
-            NoteCancelled(static_cast<int>(fileIndex));
+            CString where;
+            if (reached == 0)
+                where = "before its first command: its commands and its save did not run";
+            else
+                where.Format("after its command %d of %d: the commands and the save after it did not run", reached,
+                             commandCount);
+            NoteCancelled(static_cast<int>(fileIndex), where);
             break;
         }
         if (aborted) {
@@ -273,8 +292,20 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 WriteLogNumber("Document did not save correctly", 2, 0);
             }
         });
-        if (saving.Failed()) {
+        if (saving.Failed())
             saved = false;
+        if (!saved && cancel.IsCancelled()) {
+            // The user's cancel stopped the save: nothing more is done with
+            // this file or any later one.
+            if (saving.Failed())
+                WriteLogValue("Error saving document:", LogText(saving), 2);
+            host::RunInFrame([&] { CloseDocumentWindow(); });
+            document.Close();
+            ReleaseCommands(list);
+            NoteCancelled(static_cast<int>(fileIndex), "while it was saved: its save did not finish");
+            break;
+        }
+        if (saving.Failed()) {
             WriteLogValue("Error saving document:", LogText(saving), 2);
             NoteProblem(CString("saving the document raised a host error: ") + saving.Text());
         } else if (!saved) {
@@ -304,8 +335,14 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
     }
     m_strCurrentInput.Empty();
 
-    WriteLogNumber("Input files processed without a problem", m_nInputFiles - m_nFilesWithProblems, 1);
+    // Every input counts once: processed without a problem, with problems,
+    // or (after a cancel) not processed, which the input the cancel came in
+    // is unless it already had a problem.
+    WriteLogNumber("Input files processed without a problem",
+                   m_nInputFiles - m_nFilesWithProblems - m_nFilesNotProcessed, 1);
     WriteLogNumber("Input files with problems", m_nFilesWithProblems, 1);
+    if (m_nFilesNotProcessed > 0)
+        WriteLogNumber("Input files not processed (the run was cancelled)", m_nFilesNotProcessed, 1);
     WriteMemoryUsageToLog(1, true);
     FlushLog();
     if (!m_strTempFolder.IsEmpty()) {

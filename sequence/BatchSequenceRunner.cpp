@@ -237,11 +237,21 @@ void CBatchSequenceRunner::NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason)
     m_strNotRunReason = reason;
 }
 
-void CBatchSequenceRunner::NoteCancelled(int nFilesDone)
+void CBatchSequenceRunner::NoteCancelled(int nFileIndex, LPCSTR where)
 {
     WriteLogValue("Processing has been canceled by the user", "", 1);
     CString reason;
-    reason.Format("the run was cancelled after %d of %d input files", nFilesDone, m_nInputFiles);
+    const int later = m_nInputFiles - nFileIndex - 1;
+    if (where == nullptr || *where == '\0') {
+        m_nFilesNotProcessed = m_nInputFiles - nFileIndex;
+        reason.Format("the run was cancelled after %d of %d input files", nFileIndex, m_nInputFiles);
+    } else {
+        // The input in hand was not processed, unless a problem of its own
+        // already counts it.
+        m_nFilesNotProcessed = later + (m_bCurrentFileFailed ? 0 : 1);
+        reason.Format("the run was cancelled in input file %d of %d (%s) %s; %d later input file(s) were not opened",
+                      nFileIndex + 1, m_nInputFiles, m_strCurrentInput.GetString(), where, later);
+    }
     NoteNotRun(SequenceRunOutcome::Cancelled, reason);
     m_strCurrentInput.Empty();
 }

@@ -52,7 +52,9 @@ enum class SequenceRunOutcome {
     BadSequence,  // the sequence cannot be used: a part missing, an unknown
                   // option, an input path the host makes no path of
     Cancelled,    // the person cancelled the dialog that asks for inputs,
-                  // or the run (the host's cancel): later files were not opened
+                  // or the run (the host's cancel): the run stopped after
+                  // the command, opening or save the cancel came in, and
+                  // later files were not opened
     Aborted,      // a host error ended the run; later files were not opened
 };
 
@@ -156,8 +158,12 @@ private:
     void NoteProblem(LPCSTR text);
     // Records why nothing could be run: the outcome and its reason.
     void NoteNotRun(SequenceRunOutcome outcome, LPCSTR reason);
-    // The user cancelled the run with the files before nFilesDone done.
-    void NoteCancelled(int nFilesDone);
+    // The user's cancel stopped the run at input file nFileIndex (0-based):
+    // before it was opened when where is null or empty (the files before
+    // it done), else inside it, where says when ("while it was opened",
+    // "after its command 2 of 5: ..."). The files it and after it count as
+    // not processed, the one in hand not when it already had a problem.
+    void NoteCancelled(int nFileIndex, LPCSTR where);
     // Destroys the commands without postflighting them, and empties the list.
     void ReleaseCommands(std::vector<host::AVCommand>& list);
     // Closes the runner's document window without saving; false when none
@@ -182,6 +188,8 @@ private:
     // Problems of the run, and how many input files had one.
     CStringArray m_arrProblems;
     int m_nFilesWithProblems = 0;
+    // Input files a cancel left unprocessed (NoteCancelled).
+    int m_nFilesNotProcessed = 0;
     bool m_bCurrentFileFailed = false;
     int m_nInputFiles = 0;
     SequenceRunOutcome m_outcome = SequenceRunOutcome::Done;

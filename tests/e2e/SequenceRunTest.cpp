@@ -2,6 +2,8 @@
 // of our own in the XML "Workflow" form and in the cabinet form, with the
 // outputs reopened, the program log read back and the inputs checked.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,21 @@ protected:
                                 &status);
         m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
         return status;
+    }
+
+    // Runs the sequence unattended and sends SIGINT (Ctrl-C) once the
+    // transcript shows the text; the status.
+    int RunInterruptedAt(const std::string& sequence, const std::string& text)
+    {
+        const std::string transcript = m_dir.File("transcript.txt");
+        const std::string script =
+            "env MORVANTIS=" + ShellQuote(sequence) + " " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+            " --timeout 120 --appdata " + ShellQuote(m_dir.File("app")) + " >" + ShellQuote(transcript) +
+            " 2>&1 & pid=$!; i=0; while [ $i -lt 6000 ] && ! grep -qF " + ShellQuote(text) + " " +
+            ShellQuote(transcript) + "; do sleep 0.02; i=$((i+1)); done; kill -INT $pid; wait $pid; echo $?";
+        const std::string output = testsupport::RunCommand(script);
+        m_transcript = testsupport::ReadFile(transcript);
+        return std::atoi(output.c_str());
     }
 
     // A cabinet-form sequence file written from its JSON form.
@@ -1134,32 +1151,106 @@ TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
 
 namespace {
 
-TEST_F(SequenceRunTest, ACancelStopsTheRunAtTheCommandItCameInAndTheHostEndsInterrupted)
+TEST_F(SequenceRunTest, ACancelOrCtrlCStopsTheRunAfterTheCommandItCameInInEitherForm)
 {
-    // The progress display's Cancel (what Ctrl-C asks too) during the split
-    // of the first input: the split stops, no later input is opened and
-    // the run ends interrupted, whatever the sequence's commands made of it.
-    const std::vector<std::string> inputs = {WriteNumberedPdf(m_dir.File("parts/six.pdf"), "F", 6),
-                                             WriteNumberedPdf(m_dir.File("parts/four.pdf"), "S", 4)};
-    const std::string folder = Out("split/");
-    testsupport::RunCommand("mkdir -p " + ShellQuote(folder));
-    const std::string sequence = Cabinet(
-        "{\"Commands\": {\"0\": {\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": {\"UIPolicy\": 3},"
-        " \"Params\": {\"SplitMode\": 0, \"Settings\": {" + std::string(kSecurityJson) + ","
-        "  \"FilenameSettings\": {\"UseInputFolder\": false, \"OutPutFolder\": \"" + folder + "\","
-        "   \"OverwriteExistingFiles\": true}, \"OutputSettings\": {\"EqualPagesNumber\": 1}}}}},"
-        " \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": \"" + inputs[0] + "\"},"
-        "  \"1\": {\"DI\": \"" + inputs[1] + "\"}}}, \"Output\": {\"FileVariation\": 3}}");
-    testsupport::WriteFile(m_dir.File("answers.json"),
+    // Two inputs, three commands (a split or a script that takes a while,
+    // a script, a save): Cancel in the progress display during the split,
+    // or Ctrl-C while the first script works. The run stops after that
+    // command: the second script and the save do not run, the second input
+    // is not opened, the host ends interrupted, and the log counts both
+    // inputs as not processed. In the cabinet form and the XML form alike.
+    const std::string six = WriteNumberedPdf(m_dir.File("parts/six.pdf"), "F", 6);
+    const std::string four = WriteNumberedPdf(m_dir.File("parts/four.pdf"), "S", 4);
+    const std::vector<std::string> sums = {testsupport::Md5Sum(six), testsupport::Md5Sum(four)};
+    const std::string splits = Out("split/");
+    const std::string saved = Out("saved");
+    // The first script says it works, then works for two seconds.
+    const std::string busy = "console.println(\"busy\"); var t = Date.now(); while (Date.now() - t < 2000) {}";
+    const std::string second = "console.println(\"second\");";
+    const std::string splitJson =
+        "{\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": {\"UIPolicy\": 3}, \"Params\": {\"SplitMode\": 0,"
+        " \"Settings\": {" + std::string(kSecurityJson) + ", \"FilenameSettings\": {\"UseInputFolder\": false,"
+        " \"OutPutFolder\": \"" + splits + "\", \"OverwriteExistingFiles\": true},"
+        " \"OutputSettings\": {\"EqualPagesNumber\": 1}}}}";
+    auto scriptJson = [](const std::string& code) {
+        std::string quoted = code;
+        for (size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at + 2))
+            quoted.insert(at, "\\");
+        return "{\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3}, \"Params\": {\"ScriptCode\": \"" +
+               quoted + "\"}}";
+    };
+    const std::string saveJson = "{\"HandlerName\": \"WorkflowPlaybackSaveFiles\", \"Config\": {\"UIPolicy\": 3},"
+                                 " \"Params\": {\"DocSaveDestType\": \"WorkflowPlaybackSaveInAFolder\","
+                                 " \"PreselectedFolderPath\": \"" + saved + "\"}}";
+    auto cabinet = [&](const std::string& first) {
+        return Cabinet("{\"Commands\": {\"0\": " + first + ", \"1\": " + scriptJson(second) + ", \"2\": " + saveJson +
+                       "}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {\"0\": {\"DI\": \"" + six +
+                       "\"}, \"1\": {\"DI\": \"" + four + "\"}}}, \"Output\": {\"FileVariation\": 3}}");
+    };
+    const std::string splitXml =
+        "<Command name='TLVN_MorvantisCommand'><Items><Item name='SplitMode' type='integer' value='0'/>"
+        "<Items name='Settings'><Items name='SecuritySettings'>"
+        "<Item name='PasswordProtect' type='boolean' value='false'/></Items>"
+        "<Items name='FilenameSettings'><Item name='UseInputFolder' type='boolean' value='false'/>"
+        "<Item name='OutPutFolder' type='text' value='" + splits + "'/>"
+        "<Item name='OverwriteExistingFiles' type='boolean' value='true'/></Items>"
+        "<Items name='OutputSettings'><Item name='EqualPagesNumber' type='integer' value='1'/></Items>"
+        "</Items></Items></Command>";
+    auto scriptXml = [](const std::string& code) {
+        std::string escaped;
+        for (char c : code)
+            escaped += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        return "<Command name='JavaScript'><Items><Item name='ScriptCode' type='text' value='" + escaped +
+               "'/></Items></Command>";
+    };
+    const std::string saveXml = "<Command name='WorkflowPlaybackSaveFiles'><Items>"
+                                "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+                                "<Item name='PreselectedFolderPath' type='text' value='" + saved + "'/></Items></Command>";
+    auto xml = [&](const std::string& first) {
+        return Xml("<Workflow title='stopped'><Sources><File path='" + six + "'/><File path='" + four +
+                   "'/></Sources><Group label='g'>" + first + scriptXml(second) + saveXml + "</Group></Workflow>");
+    };
+    testsupport::WriteFile(m_dir.File("cancel.json"),
                            "[{\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": 3}]");
-    EXPECT_EQ(Run(sequence, "--answers " + ShellQuote(m_dir.File("answers.json"))), 1) << m_transcript;
-    EXPECT_TRUE(Contains(m_transcript, "pdfhost: interrupted\n")) << m_transcript;
-    EXPECT_TRUE(Contains(Log(), "the run was cancelled after 0 of 2 input files")) << Log();
-    const std::vector<std::string> outputs = testsupport::FilesIn(folder);
-    EXPECT_LT(outputs.size(), 6u);
-    for (const std::string& output : outputs)
-        EXPECT_EQ(testsupport::PdfPageTexts(folder + output).size(), 1u) << output;
-    EXPECT_FALSE(Contains(Log(), "four.pdf")) << Log();
+    const struct {
+        const char* name;
+        bool ctrlC;
+        std::function<std::string()> sequence;
+    } runs[] = {
+        {"cabinet, Cancel", false, [&] { return cabinet(splitJson); }},
+        {"XML, Cancel", false, [&] { return xml(splitXml); }},
+        {"cabinet, Ctrl-C", true, [&] { return cabinet(scriptJson(busy)); }},
+        {"XML, Ctrl-C", true, [&] { return xml(scriptXml(busy)); }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")) + " " + ShellQuote(Out("")) + " && mkdir -p " +
+                                ShellQuote(splits) + " " + ShellQuote(saved));
+        const std::string sequence = run.sequence();
+        const int status = run.ctrlC ? RunInterruptedAt(sequence, "CONSOLE \"busy\"")
+                                     : Run(sequence, "--answers " + ShellQuote(m_dir.File("cancel.json")));
+        EXPECT_EQ(status, 1) << m_transcript;
+        EXPECT_EQ(LastLine(), "pdfhost: interrupted") << m_transcript;
+        EXPECT_FALSE(Contains(m_transcript, "CONSOLE \"second\"")) << m_transcript;
+        EXPECT_EQ(testsupport::FilesIn(saved), std::vector<std::string>{});
+        const std::string log = Log();
+        EXPECT_FALSE(Contains(log, "Opening input document : " + four)) << log;
+        EXPECT_FALSE(Contains(log, "Processing command : 2")) << log;
+        EXPECT_TRUE(Contains(log, "the run was cancelled in input file 1 of 2 (" + six +
+                                      ") after its command 1 of 3: the commands and the save after it did not run; 1 "
+                                      "later input file(s) were not opened"))
+            << log;
+        EXPECT_TRUE(Contains(log, "\tInput files processed without a problem : 0\r\n")) << log;
+        EXPECT_TRUE(Contains(log, "\tInput files with problems : 0\r\n")) << log;
+        EXPECT_TRUE(Contains(log, "\tInput files not processed (the run was cancelled) : 2\r\n")) << log;
+        // The split stopped at the cancel: its outputs so far, each whole.
+        const std::vector<std::string> outputs = testsupport::FilesIn(splits);
+        EXPECT_LT(outputs.size(), 6u);
+        for (const std::string& output : outputs)
+            EXPECT_EQ(testsupport::PdfPageTexts(splits + output).size(), 1u) << output;
+        EXPECT_EQ(testsupport::Md5Sum(six), sums[0]);
+        EXPECT_EQ(testsupport::Md5Sum(four), sums[1]);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "host/Core.h"
 #include "host/PDModel.h"
 #include "host/HostError.h"
+#include "pdfhost/Cancel.h"
 
 namespace {
 
@@ -211,6 +212,91 @@ TEST_F(BatchSequenceRunnerTest, HostErrorDuringACommandAbortsTheRunWithoutSaveOr
                                                           m_dir.File("a.pdf") + ": command \"JavaScript\" raised"))
         << m_runner.GetOutcomeReason();
     EXPECT_TRUE(Contains(std::string(m_runner.GetProblems()[1]), "b.pdf: not processed: the run was aborted before it"));
+}
+
+// The host's command work, counted; the user's cancel comes as the work of
+// the chosen call ends (Ctrl-C or Cancel in the progress display while a
+// command works, which still ends done).
+using CommandWorkProc = uint16_t (*)(host::AVCommand);
+CommandWorkProc g_hostCommandWork = nullptr;
+int g_commandWorks = 0;
+int g_cancelAtWork = 0;
+
+uint16_t WorkThenCancel(host::AVCommand command)
+{
+    const uint16_t status = g_hostCommandWork(command);
+    if (++g_commandWorks == g_cancelAtWork)
+        pdfhost::RequestCancel();
+    return status;
+}
+
+TEST_F(BatchSequenceRunnerTest, ACancelStopsTheRunAfterTheCommandItCameInAndCountsWhatWasNotProcessed)
+{
+    // Three inputs, three commands each (the first fails on b.pdf), a save
+    // into "out". A cancel during a command: no later command, save or
+    // input follows; the input in hand is not processed unless it already
+    // had a problem, and no input never reached counts as processed.
+    testsupport::WriteFile(m_dir.File("b.pdf"), testsupport::PdfFactory(3).Build());
+    testsupport::WriteFile(m_dir.File("c.pdf"), testsupport::PdfFactory(1).Build());
+    const std::string out = m_dir.File("out");
+    struct Case {
+        int cancelAtWork;
+        std::vector<std::string> saved;
+        int processed;
+        int problems;
+        int notProcessed;
+        std::string reason;
+    } cases[] = {
+        {1, {}, 0, 0, 3,
+         "the run was cancelled in input file 1 of 3 (" + m_dir.File("a.pdf") +
+             ") after its command 1 of 3: the commands and the save after it did not run; 2 later input file(s) "
+             "were not opened"},
+        {5, {"a.pdf"}, 1, 1, 1,
+         "the run was cancelled in input file 2 of 3 (" + m_dir.File("b.pdf") +
+             ") after its command 2 of 3: the commands and the save after it did not run; 1 later input file(s) "
+             "were not opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelAtWork);
+        testsupport::RunCommand("rm -rf " + testsupport::ShellQuote(out) + " && mkdir " + testsupport::ShellQuote(out));
+        ASSERT_TRUE(OpenLog(m_dir.File("run.log").c_str(), false));
+        host::ASCab output = Build({m_dir.File("a.pdf"), m_dir.File("b.pdf"), m_dir.File("c.pdf")});
+        host::ASCab commands = host::ASExtra::CabGetCab(m_sequence.GetHandle(), "Commands");
+        PutCabText("ScriptCode", host::ASExtra::CabGetCab(host::ASExtra::CabGetCab(commands, "0"), "Params"),
+                   "if (this.documentFileName == 'b.pdf') throw new Error('no b'); 1;");
+        for (const char* key : {"1", "2"}) {
+            host::ASCab entry = NewSub(key, commands);
+            host::ASExtra::CabPutAtom(entry, "HandlerName", host::Core::AtomFromText("JavaScript"));
+            NewSub("Config", entry);
+            PutCabText("ScriptCode", NewSub("Params", entry), "1;");
+        }
+        host::ASExtra::CabPutInt(output, "FileVariation", 0);
+        host::ASExtra::CabPutBool(output, "OptimizePDF", false);
+        PutCabString(NewSub("PreselectedFolderPath", output), "DI", out.c_str());
+
+        g_hostCommandWork = reinterpret_cast<CommandWorkProc>(
+            host::ImportedTable(host::TableId::AcroView)->procs[host::AcroView::CommandWork.kSelector]);
+        foundationtest::HostTableOverride view(host::TableId::AcroView);
+        view.Set(host::AcroView::CommandWork, &WorkThenCancel);
+        g_commandWorks = 0;
+        g_cancelAtWork = c.cancelAtWork;
+        EXPECT_TRUE(m_runner.Run(m_sequence, nullptr));
+        pdfhost::ClearCancel();
+        CloseLog(nullptr);
+
+        EXPECT_EQ(g_commandWorks, c.cancelAtWork);
+        EXPECT_EQ(testsupport::FilesIn(out), c.saved);
+        EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Cancelled);
+        EXPECT_EQ(std::string(m_runner.GetOutcomeReason()), c.reason);
+        const std::string log = Log();
+        EXPECT_TRUE(Contains(log, "\tInput files processed without a problem : " + std::to_string(c.processed) + "\r\n"))
+            << log;
+        EXPECT_TRUE(Contains(log, "\tInput files with problems : " + std::to_string(c.problems) + "\r\n")) << log;
+        EXPECT_TRUE(Contains(log, "\tInput files not processed (the run was cancelled) : " +
+                                      std::to_string(c.notProcessed) + "\r\n"))
+            << log;
+        EXPECT_FALSE(Contains(log, "Opening input document : " + m_dir.File("c.pdf"))) << log;
+    }
 }
 
 TEST_F(BatchSequenceRunnerTest, UnusableInputPathsAreSkippedOrEndTheLoad)

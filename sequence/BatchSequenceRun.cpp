@@ -122,7 +122,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
         WriteLogValue("Opening input document", inputPath, 1);
         FlushLog();
         const host::ASErrorCode errorBeforeOpen = host::Core::CurrentErrorCode();
-        if (!OpenInputDocument(inputPath, document, allowedHandlers)) {
+        CString openFailure;
+        if (!OpenInputDocument(inputPath, document, allowedHandlers, &openFailure)) {
             WriteLogValue("Can't open input document", inputPath, 1);
             // An opening the user's cancel stopped is no problem of the input.
             if (cancel.IsCancelled()) {
@@ -132,10 +133,14 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
             // The host's reason, when the opening raised one (a password not
             // given or wrong, a damaged file).
             const host::ASErrorCode openError = host::Core::CurrentErrorCode();
+            const bool pdf = GetFileExtension(inputPath).CompareNoCase("PDF") == 0;
             if (!FileExists(inputPath))
                 NoteProblem("the input does not exist or cannot be read");
-            else if (openError != errorBeforeOpen && host::IsErrorCode(openError))
+            else if (pdf && openError != errorBeforeOpen && host::IsErrorCode(openError))
                 NoteProblem("the input cannot be opened: " + CurrentHostErrorText());
+            else if (!openFailure.IsEmpty())
+                NoteProblem((pdf ? "the input cannot be opened: " : "the input cannot be converted to PDF: ") +
+                            openFailure);
             else
                 NoteProblem("the input cannot be opened or converted to PDF");
             continue;

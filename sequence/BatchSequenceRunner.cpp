@@ -146,7 +146,8 @@ bool AllowedFormatsEnumProc(const host::AVConversionHandlerRecord* handler, void
     return true;
 }
 
-// What the to-PDF walk of one input carries.
+// What the to-PDF walk of one input carries, and what it learnt when the
+// input was not converted.
 struct SequenceConversion {
     CBatchSequenceRunner* runner;
     CAcrobatDoc* document;
@@ -154,13 +155,55 @@ struct SequenceConversion {
     const CStringArray* allowedHandlers;
     CString extension;
     bool done;
+    // An allowed converter took the extension (and did not convert it).
+    bool matched = false;
+    // Why that converter did not: the error it reported, or the host's.
+    CString failure;
+    // A converter that takes the extension, which the sequence does not allow.
+    CString notAllowed;
 };
 
-void SequenceReportProc(int32_t reportType, host::ASErrorCode, host::ASText message, void*)
+// The handler's report, in the log; an error it reports (the file and why,
+// such as an image over the memory budget) is the conversion's reason.
+void SequenceReportProc(int32_t reportType, host::ASErrorCode, host::ASText message, void* client)
 {
     const char* text = ASTextToHostText(message);
     const char* label = reportType == 0 ? "Note" : (reportType == 1 ? "Warning" : "Error");
     WriteLogValue(label, text != nullptr ? text : "", 2);
+    SequenceConversion* request = static_cast<SequenceConversion*>(client);
+    if (request != nullptr && reportType >= 2 && text != nullptr && *text != '\0')
+        request->failure = text;
+}
+
+// Message files are read as attachments of a PDF (an extraction expands
+// them), never opened as documents.
+bool IsMessageFileExtension(const CString& extension)
+{
+    return extension.CompareNoCase("msg") == 0 || extension.CompareNoCase("eml") == 0;
+}
+
+// Why the input was not converted, as the menu and the batch say it: the
+// converter's reason (without the input's path in front, which the problem
+// line gives), the converter the sequence leaves out, or that none takes
+// the file.
+CString ConversionFailure(const SequenceConversion& request, const CString& extension)
+{
+    if (request.matched) {
+        CString reason = request.failure;
+        const CString named = request.path + ": ";
+        if (reason.Left(named.GetLength()) == named)
+            reason = reason.Mid(named.GetLength());
+        return reason.IsEmpty() ? CString("the converter did not convert it") : reason;
+    }
+    if (!request.notAllowed.IsEmpty())
+        return "the sequence's allowed input formats leave out the converter \"" + request.notAllowed +
+               "\", which takes \"" + extension + "\" files";
+    if (IsMessageFileExtension(extension))
+        return "an e-mail message file does not open as a document: messages are read as attachments of a PDF, "
+               "which an extraction expands";
+    CString lower = extension;
+    lower.MakeLower();
+    return "not a PDF file, and no conversion takes \"" + lower + "\" files";
 }
 
 bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* client)
@@ -168,16 +211,24 @@ bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* 
     SequenceConversion* request = static_cast<SequenceConversion*>(client);
     if (handler == nullptr || request == nullptr || handler->canConvert == 0)
         return true;
-    if (!ContainsNoCase(*request->allowedHandlers, HandlerIdOf(handler)))
-        return true;
     CStringArray extensions;
     CollectConverterExtensions(handler, extensions);
+    if (!ContainsNoCase(*request->allowedHandlers, HandlerIdOf(handler))) {
+        if (request->notAllowed.IsEmpty() && ContainsNoCase(extensions, request->extension))
+            request->notAllowed = HandlerIdOf(handler);
+        return true;
+    }
     if (!ContainsNoCase(extensions, request->extension))
         return true;
     WriteLogValue("File extension has been matched", request->extension, 1);
-    // A conversion that raised leaves the request not done; the walk ends at
-    // the matching handler either way.
-    host::RunInFrame([&] {
+    // The first converter that failed tells why; another extension of the
+    // name tried after it does not replace its reason.
+    const bool first = !request->matched;
+    request->matched = true;
+    const CString failureBefore = request->failure;
+    // A conversion that raised leaves the request not done, its error the
+    // reason; the walk ends at the matching handler either way.
+    const host::FrameResult converted = host::RunInFrame([&] {
         host::PathHolder path(
             host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), request->path, host::ASPath{}));
         if (path.IsNull())
@@ -186,6 +237,7 @@ bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* 
         host::AVConversionStatus status;
         status.size = sizeof status;
         status.report = WrapReportProc(&SequenceReportProc);
+        status.reportClient = request;
         host::DocHolder doc;
         const int32_t result = host::AcroView::ConvertToPDF(handler, host::ASCab{}, 0, path.Get(), host::ASFileSys{},
                                                             doc.Receive(), &status);
@@ -195,6 +247,10 @@ bool ConvertToPdfEnumProc(const host::AVConversionHandlerRecord* handler, void* 
         request->runner->SaveTemporaryDocument(*request->document, GetFileNameWithoutExtension(request->path));
         request->done = request->document->HasDocument();
     });
+    if (converted.Failed() && request->failure == failureBefore)
+        request->failure = converted.Text();
+    if (!first)
+        request->failure = failureBefore;
     return false;
 }
 
@@ -480,18 +536,31 @@ bool CBatchSequenceRunner::AddPreselectedFolder(const CCabinet& input, const CSt
     return false;
 }
 
-bool CBatchSequenceRunner::OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers)
+bool CBatchSequenceRunner::OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers,
+                                             CString* pReason)
 {
+    if (pReason != nullptr)
+        pReason->Empty();
     if (!FileExists(path)) {
         WriteLogValue("File does not exist or is exclusively used by another application.", path, 1);
         return false;
     }
     CString extension = GetFileExtension(path);
-    if (extension.CompareNoCase("PDF") == 0)
-        return document.Open(path);
+    if (extension.CompareNoCase("PDF") == 0) {
+        if (document.Open(path))
+            return true;
+        // A file the host refused leaves its reason as the host's error.
+        if (pReason != nullptr && !IsPdfFile(path)) {
+            const CString header = DescribeOtherPdfHeader(path);
+            *pReason = header.IsEmpty()
+                           ? CString("it is not a PDF file (it does not begin with \"%PDF-1.\" or \"%PDF-2.\")")
+                           : "it is " + header + ", which no command reads";
+        }
+        return false;
+    }
 
     WriteLogValue("Preparing to convert from non-PDF file type", path, 1);
-    SequenceConversion request{this, &document, path, &allowedHandlers, extension, false};
+    SequenceConversion request{this, &document, path, &allowedHandlers, extension, false, false, CString(), CString()};
     CString name = GetFileName(path);
     while (true) {
         host::RunInFrame([&] {
@@ -506,5 +575,7 @@ bool CBatchSequenceRunner::OpenInputDocument(LPCSTR path, CAcrobatDoc& document,
     }
     WriteLogLine(request.done ? "\tFile conversion status is ok."
                               : "\tFile conversion failed. No file convertor found or invalid file format.");
+    if (!request.done && pReason != nullptr)
+        *pReason = ConversionFailure(request, extension);
     return request.done;
 }

@@ -89,7 +89,14 @@ public:
     // a problem.
     bool AddPreselectedFiles(const CCabinet& list, const CStringArray& extensions, CStringArray& inputFiles);
     bool AddPreselectedFolder(const CCabinet& input, const CStringArray& extensions, CStringArray& inputFiles);
-    bool OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers);
+    // Opens the PDF file, or converts another through an allowed converter.
+    // False when not; pReason then tells why when the plug-in knows more
+    // than the host's current error: what the converter reported (an image
+    // over the conversion budget), that the sequence leaves the converter
+    // out, that no converter takes the file (an e-mail message file is no
+    // document), or that a ".pdf" file is no PDF.
+    bool OpenInputDocument(LPCSTR path, CAcrobatDoc& document, const CStringArray& allowedHandlers,
+                           CString* pReason = nullptr);
 
     // --- Commands ---------------------------------------------------------
 

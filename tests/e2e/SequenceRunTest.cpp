@@ -1149,6 +1149,78 @@ TEST_F(SequenceRunTest, AProtectedInputSaysWhetherItsPasswordWasMissingOrWrong)
     }
 }
 
+// An input that is not converted fails for the reason the batch command
+// gives it (the menu too, for a message file), not for a general one: a
+// message file, an image over the conversion budget, a type no converter
+// takes; and, the sequence's own, a converter its allowed formats leave out
+// and a ".pdf" file that is no PDF.
+TEST_F(SequenceRunTest, AnInputThatIsNotConvertedFailsForItsOwnReason)
+{
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("conv")));
+    const std::string mail = m_dir.File("conv/mail.msg");
+    testsupport::WriteFile(mail, "its type alone decides");
+    const std::string big = m_dir.File("conv/big.png");
+    // A PNG header of 12,000 x 12,000 colour pixels: refused from its header.
+    testsupport::RunCommand(testsupport::Python() + " -c " +
+                            ShellQuote("import struct,zlib,sys\n"
+                                       "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
+                                       "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',12000,12000,8,2,0,0,0))+chunk(b'IDAT',zlib.compress(b'\\0'*100))+chunk(b'IEND',b''))") +
+                            " " + ShellQuote(big));
+    const std::string odd = m_dir.File("conv/data.xyz");
+    testsupport::WriteFile(odd, "plain data\n");
+    const std::string fake = m_dir.File("conv/fake.pdf");
+    testsupport::WriteFile(fake, "plain data\n");
+    const std::string message = "an e-mail message file does not open as a document: messages are read as "
+                                "attachments of a PDF, which an extraction expands";
+    const std::string budget = "the image is 12000 x 12000 pixels, which take 550 MB decoded, more than the 256 MB "
+                               "a converted image may take";
+    const std::string split = m_dir.File("split.cab");
+    ASSERT_EQ(testsupport::WriteCabinetJson(split, "{\"SplitMode\": 0}"), "");
+    const struct {
+        std::string input;
+        std::string formats;  // the sequence's allowed converters; empty: all
+        std::string reason;
+        bool batch;           // the batch command meets the input too
+    } cases[] = {
+        {mail, "", message, true},
+        {big, "", budget, true},
+        {odd, "", "not a PDF file, and no conversion takes \"xyz\" files", true},
+        {big, ", \"SourceFileOptions\": {\"Formats\": {\"0\": \"pdfhost.topdf.text\"}}",
+         "the sequence's allowed input formats leave out the converter \"pdfhost.topdf.png\", which takes \"png\" "
+         "files",
+         false},
+        {fake, "", "it is not a PDF file (it does not begin with \"%PDF-1.\" or \"%PDF-2.\")", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        testsupport::RunCommand("rm -rf " + ShellQuote(m_dir.File("app")));
+        const std::string sequence =
+            Cabinet("{\"Commands\": {\"0\": {\"HandlerName\": \"JavaScript\", \"Config\": {\"UIPolicy\": 3},"
+                    " \"Params\": {\"ScriptCode\": \"1;\"}}}, \"Input\": {\"FileVariation\": 0,"
+                    " \"PreselectedFilesPaths\": {\"0\": {\"DI\": \"" + c.input + "\"}}" + c.formats +
+                    "}, \"Output\": {\"FileVariation\": 3}}");
+        EXPECT_EQ(Run(sequence), 1) << m_transcript;
+        EXPECT_EQ(LastLine(), "pdfhost: \"unattended run\": failed: 1 of 1 input files had problems; the first: " +
+                                  c.input + (c.input == fake ? ": the input cannot be opened: "
+                                                             : ": the input cannot be converted to PDF: ") +
+                                  c.reason);
+        if (!c.batch)
+            continue;
+        EXPECT_EQ(testsupport::RunPdfhostBatch("TLVN_MorvantisCommand", split, c.input, m_dir.Path(), "",
+                                               m_transcript),
+                  1);
+        const std::string last = LastLine();
+        EXPECT_EQ(last.substr(last.size() - std::min(last.size(), c.reason.size())), c.reason) << m_transcript;
+    }
+    int status = -1;
+    const std::string menu = testsupport::RunCommand(
+        "env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --appdata " +
+            ShellQuote(m_dir.File("app")) + " --menu TLVN:Morvantis " + ShellQuote(mail) + " 2>&1",
+        &status);
+    EXPECT_EQ(status, 2) << menu;
+    EXPECT_EQ(LastTranscriptLine(menu), "pdfhost: " + mail + ": " + message);
+}
+
 namespace {
 
 TEST_F(SequenceRunTest, ACancelOrCtrlCStopsTheRunAfterTheCommandItCameInInEitherForm)

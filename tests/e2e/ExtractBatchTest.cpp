@@ -234,11 +234,7 @@ TEST_F(ExtractBatchTest, AnImageOverTheMemoryBudgetIsNamedWithTheBudgetReason)
     testsupport::PdfFactory(1).Write(m_dir.File("src.pdf"));
     // A 12,000 x 12,000 RGB PNG header (its data is never read).
     const std::string png = m_dir.File("huge.png");
-    testsupport::RunCommand(testsupport::Python() + " -c " +
-                            ShellQuote("import struct,zlib,sys\n"
-                                       "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
-                                       "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',12000,12000,8,2,0,0,0))+chunk(b'IDAT',zlib.compress(b'\\0'*31))+chunk(b'IEND',b''))") +
-                            " " + ShellQuote(png));
+    WritePngHeader(png, 12000, 12000);
     ASSERT_TRUE(testsupport::FileExists(png));
     const std::string input = Attach(m_dir.File("src.pdf"), {{png, ""}}, "in.pdf");
     ASSERT_EQ(Extract(input), 1) << m_transcript;

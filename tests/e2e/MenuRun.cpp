@@ -26,6 +26,18 @@ int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, 
     return status;
 }
 
+void WritePngHeader(const std::string& path, int width, int height)
+{
+    testsupport::RunCommand(
+        testsupport::Python() + " -c " +
+        ShellQuote("import struct,zlib,sys\n"
+                   "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
+                   "w,h=int(sys.argv[2]),int(sys.argv[3])\n"
+                   "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',w,h,8,2,0,0,0))"
+                   "+chunk(b'IDAT',zlib.compress(b'\\0'*31))+chunk(b'IEND',b''))") +
+        " " + ShellQuote(path) + " " + std::to_string(width) + " " + std::to_string(height));
+}
+
 std::string WriteNumberedPdf(const std::string& path, const std::string& prefix, int pages)
 {
     testsupport::PdfFactory pdf;

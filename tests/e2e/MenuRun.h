@@ -22,6 +22,11 @@ std::string LastTranscriptLine(const std::string& transcript);
 // folder made first); the path.
 std::string WriteNumberedPdf(const std::string& path, const std::string& prefix, int pages);
 
+// Writes a PNG file whose header says width x height colour pixels, with
+// hardly any data behind it: an image converters refuse from its header
+// when it is over their budget.
+void WritePngHeader(const std::string& path, int width, int height);
+
 // Writes a settings cabinet file at the path, filled by `fill` through an
 // in-process host with the plug-in loaded; the path.
 std::string WriteCabinetFile(const std::string& path, const std::function<void(host::ASCab)>& fill);

@@ -1161,11 +1161,7 @@ TEST_F(SequenceRunTest, AnInputThatIsNotConvertedFailsForItsOwnReason)
     testsupport::WriteFile(mail, "its type alone decides");
     const std::string big = m_dir.File("conv/big.png");
     // A PNG header of 12,000 x 12,000 colour pixels: refused from its header.
-    testsupport::RunCommand(testsupport::Python() + " -c " +
-                            ShellQuote("import struct,zlib,sys\n"
-                                       "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
-                                       "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',12000,12000,8,2,0,0,0))+chunk(b'IDAT',zlib.compress(b'\\0'*100))+chunk(b'IEND',b''))") +
-                            " " + ShellQuote(big));
+    WritePngHeader(big, 12000, 12000);
     const std::string odd = m_dir.File("conv/data.xyz");
     testsupport::WriteFile(odd, "plain data\n");
     const std::string fake = m_dir.File("conv/fake.pdf");

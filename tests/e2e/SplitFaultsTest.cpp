@@ -102,6 +102,18 @@ protected:
                                 ShellQuote(m_dir.File("appdata/Tolvane/Morvantis/Morvantis.cfs")));
     }
 
+    // Splits by page ranges into the output folder with the ranges of the
+    // list file imported (the dialog's import) and starts the split.
+    std::string ImportListAndStart(const std::string& list) const
+    {
+        return "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
+               OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
+               " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list +
+               "\"}, \"button\": \"OK\"},"
+               " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
+               " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    }
+
     // Confirms the split settings dialog as it opens and starts the split.
     static std::string StartAsStored()
     {
@@ -622,12 +634,7 @@ TEST_F(SplitFaultsTest, AGroupWhollyBeyondTheDocumentIsNamedAndTheOthersAreMade)
                                                      ", \"Doc1\": " + group(49, 11) + ", \"Doc2\": " + group(9, 3));
     const std::string list = m_dir.File("ranges.txt");
     testsupport::WriteFile(list, "Document=A\r\n1-5\r\nDocument=B\r\n50-60\r\nDocument=C\r\n10-12\r\n");
-    const std::string imported =
-        "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
-        OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
-        " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list + "\"}, \"button\": \"OK\"},"
-        " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
-        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    const std::string imported = ImportListAndStart(list);
     const std::string skipped = ") is not made: its pages 50 to 60 lie outside the document, which has 30 page(s).";
     const struct {
         const char* mode;
@@ -687,12 +694,7 @@ TEST_F(SplitFaultsTest, HugeRangesWithOddEvenOrReverseOptionsTakeTheDocumentsPag
     const std::string list = m_dir.File("ranges.txt");
     testsupport::WriteFile(list, "Document=A\r\n99999999-1\r\nDocument=B\r\n1-1000000000D\r\n"
                                  "Document=C\r\n99999999-2E\r\n");
-    const std::string imported =
-        "[{\"kind\": \"dialog\", \"template\": 104, \"values\": {\"1006\": true, \"1040\": false, \"1041\": \"" +
-        OutFolder() + "/\"}, \"steps\": [{\"click\": 1036}], \"button\": \"OK\"},"
-        " {\"kind\": \"dialog\", \"template\": 186, \"values\": {\"1401\": \"" + list + "\"}, \"button\": \"OK\"},"
-        " {\"kind\": \"question\", \"text\": \"start splitting\", \"button\": \"Yes\"},"
-        " {\"kind\": \"dialog\", \"template\": 179, \"button\": \"OK\"}]";
+    const std::string imported = ImportListAndStart(list);
     const std::vector<std::vector<std::string>> expected = {
         {"P1", "P3", "P5"}, {"P6", "P4", "P2"}, {"P6", "P5", "P4", "P3", "P2", "P1"}};
     const char* const modes[] = {"batch", "menu, stored ranges", "menu, imported list", "unattended"};

@@ -23,6 +23,14 @@ void CountedInsertPages(host::PDDoc doc, int32_t after, host::PDDoc source, int3
     g_hostInsertPages(doc, after, source, start, count, flags, monitor, monitorClient, cancel, cancelClient);
 }
 
+// Counts the host's page insertions (g_insertions) while the override lives.
+void CountInsertions(foundationtest::HostTableOverride& model)
+{
+    g_hostInsertPages = reinterpret_cast<InsertPagesProc>(
+        host::ImportedTable(host::TableId::PDModel)->procs[host::PDModel::DocInsertPages.kSelector]);
+    model.Set(host::PDModel::DocInsertPages, &CountedInsertPages);
+}
+
 class AcrobatDocPagesTest : public PdfKitTestBase {
 protected:
     // Saves the document and reads back the page numbers its pages show.
@@ -47,7 +55,13 @@ protected:
 
 TEST_F(AcrobatDocPagesTest, FilteredInsertsGiveThePageOrderOfTheFlags)
 {
+    // Each case also counts the host's insertions, the work done: one for a
+    // plain range, one a page taken for a filtered one; ranges asking for a
+    // billion pages or more of the 10-page source ask nothing of the pages
+    // past its end.
     std::string sourcePath = MakePdf("source.pdf", 10);
+    foundationtest::HostTableOverride model(host::TableId::PDModel);
+    CountInsertions(model);
     struct Case {
         int first;
         int count;
@@ -65,35 +79,7 @@ TEST_F(AcrobatDocPagesTest, FilteredInsertsGiveThePageOrderOfTheFlags)
         {3, 4, 6, {6, 4}},
         {2, 1, 2, {}},           // one odd page asked for even ones
         {7, 10, 1, {9}},         // the range runs past the end
-    };
-    for (const Case& c : cases) {
-        CAcrobatDoc source;
-        ASSERT_TRUE(source.Open(sourcePath.c_str()));
-        CAcrobatDoc target;
-        ASSERT_TRUE(target.Open(MakePdf("target.pdf", testsupport::PdfFactory().AddPage("Page 100")).c_str()));
-        EXPECT_TRUE(source.InsertPagesFiltered(target, c.first, c.count, c.flags)) << c.flags;
-        std::vector<int> expected{100};
-        expected.insert(expected.end(), c.pages.begin(), c.pages.end());
-        EXPECT_EQ(PagesOf(target), expected) << "first " << c.first << " count " << c.count << " flags " << c.flags;
-    }
-}
-
-TEST_F(AcrobatDocPagesTest, FilteredInsertsOfHugeRangesCostTheSourcesPagesAndStopAtACancel)
-{
-    // Ranges asking for a billion pages or more of a 10-page source take the
-    // pages it has, in the order of the flags, with one host insertion a
-    // page: nothing is asked of the pages past its end.
-    std::string sourcePath = MakePdf("source.pdf", 10);
-    const host::HFT model = host::ImportedTable(host::TableId::PDModel);
-    g_hostInsertPages = reinterpret_cast<InsertPagesProc>(model->procs[host::PDModel::DocInsertPages.kSelector]);
-    foundationtest::HostTableOverride counted(host::TableId::PDModel);
-    counted.Set(host::PDModel::DocInsertPages, &CountedInsertPages);
-    struct Case {
-        int first;
-        int count;
-        int flags;
-        std::vector<int> pages;
-    } cases[] = {
+        {0, 1000000000, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {0, 1000000000, 4, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {0, 1000000000, 1, {1, 3, 5, 7, 9}},
         {0, 99999999, 5, {9, 7, 5, 3, 1}},
@@ -108,15 +94,23 @@ TEST_F(AcrobatDocPagesTest, FilteredInsertsOfHugeRangesCostTheSourcesPagesAndSto
         ASSERT_TRUE(target.Open(MakePdf("target.pdf", testsupport::PdfFactory().AddPage("Page 100")).c_str()));
         g_insertions = 0;
         EXPECT_TRUE(source.InsertPagesFiltered(target, c.first, c.count, c.flags)) << c.flags;
-        EXPECT_EQ(g_insertions, static_cast<int>(c.pages.size())) << "first " << c.first << " flags " << c.flags;
+        const bool plain = c.flags == 0 || c.flags == 3;
+        EXPECT_EQ(g_insertions, plain ? 1 : static_cast<int>(c.pages.size()))
+            << "first " << c.first << " count " << c.count << " flags " << c.flags;
         std::vector<int> expected{100};
         expected.insert(expected.end(), c.pages.begin(), c.pages.end());
         EXPECT_EQ(PagesOf(target), expected) << "first " << c.first << " count " << c.count << " flags " << c.flags;
     }
+}
 
+TEST_F(AcrobatDocPagesTest, AFilteredInsertStopsAtTheUsersCancel)
+{
     // The user's cancel is asked between the pages: with one pending, no
     // page is inserted, the insertion fails and the cancel is the host's
     // current error.
+    const std::string sourcePath = MakePdf("source.pdf", 10);
+    foundationtest::HostTableOverride model(host::TableId::PDModel);
+    CountInsertions(model);
     CAcrobatDoc source;
     ASSERT_TRUE(source.Open(sourcePath.c_str()));
     CAcrobatDoc target;

@@ -1232,8 +1232,9 @@ TEST_F(SequenceRunTest, ACancelOrCtrlCStopsTheRunAfterTheCommandItCameInInEither
     const std::vector<std::string> sums = {testsupport::Md5Sum(six), testsupport::Md5Sum(four)};
     const std::string splits = Out("split/");
     const std::string saved = Out("saved");
-    // The first script says it works, then works for two seconds.
-    const std::string busy = "console.println(\"busy\"); var t = Date.now(); while (Date.now() - t < 2000) {}";
+    // The first script says it works, then works for three seconds: the
+    // Ctrl-C comes early in them.
+    const std::string busy = "console.println(\"busy\"); var t = Date.now(); while (Date.now() - t < 3000) {}";
     const std::string second = "console.println(\"second\");";
     const std::string splitJson =
         "{\"HandlerName\": \"TLVN_MorvantisCommand\", \"Config\": {\"UIPolicy\": 3}, \"Params\": {\"SplitMode\": 0,"

@@ -102,6 +102,35 @@ void Triangle(CDC& dc, int x, int y, bool down, COLORREF colour)
     }
 }
 
+// A heading wider than its cell is drawn over as many lines as its words
+// need, centred in the cell's height, when the cell is tall and wide enough
+// for them (the grid's owner makes the heading row so); false when the
+// heading fits on one line, or does not fit wrapped either, and is drawn as
+// one line (cut with an ellipsis when it must be).
+bool DrawWrappedHeading(CDC& dc, const CString& text, const CRect& area)
+{
+    CRect line(area);
+    dc.DrawText(text, -1, &line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (line.Width() <= area.Width())
+        return false;
+    // A word is never broken.
+    for (int start = 0; start < text.GetLength();) {
+        int end = text.Find(' ', start);
+        if (end < 0)
+            end = text.GetLength();
+        if (dc.GetTextExtent(text.Mid(start, end - start)).cx > area.Width())
+            return false;
+        start = end + 1;
+    }
+    CRect wrapped(area);
+    dc.DrawText(text, -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    if (wrapped.Height() > area.Height())
+        return false;
+    CRect placed(area.left, area.top + (area.Height() - wrapped.Height()) / 2, area.right, area.bottom);
+    dc.DrawText(text, -1, &placed, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    return true;
+}
+
 }  // namespace
 
 CGridBase::CGridBase(int rowBase, int columnBase)
@@ -247,7 +276,9 @@ void CGridBase::Paint(CDC& dc)
             if (previous == nullptr)
                 previous = before;
             dc.SetTextColor(selected ? look.selectionText : text);
-            dc.DrawText(cell.GetText(), -1, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            if (!fixed || !DrawWrappedHeading(dc, cell.GetText(), textRect))
+                dc.DrawText(cell.GetText(), -1, &textRect,
+                            DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         y += m.RowHeight(r);
     }

@@ -456,7 +456,10 @@ void UiDriver::ModelessClosing(UiDialog& dialog)
     // cover page's conversion before the work's own display) leaves the
     // answer to the next prompt it matches, as an answer the prompt did not
     // match would be; it ends as ANSWER, ERROR or UNUSED like any other.
-    const bool notReached = it->bound && !it->done && it->shown && !it->answer.callback;
+    // (An answer acting right now, whose action closes the display, has
+    // reached its updates.)
+    const bool notReached = it->bound && !it->done && it->shown && !it->answer.callback &&
+                            it->updates < it->answer.afterUpdates;
     UiAnswer waiting = notReached ? std::move(it->answer) : UiAnswer();
     const int number = it->number;
     m_watched.erase(it);

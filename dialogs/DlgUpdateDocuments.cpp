@@ -100,16 +100,7 @@ void MyCug::FitColumns()
     int deficit = 0;
     int spare = 0;
     for (int col = 0; col < kNumCols; ++col) {
-        const CString heading = kInstructionColumns[col].heading;
-        least[col] = 0;
-        for (int start = 0; start < heading.GetLength();) {
-            int end = heading.Find(' ', start);
-            if (end < 0)
-                end = heading.GetLength();
-            least[col] = std::max(least[col], static_cast<int>(dc.GetTextExtent(heading.Mid(start, end - start)).cx));
-            start = end + 1;
-        }
-        least[col] += kMargins;
+        least[col] = WidestWordWidth(dc, kInstructionColumns[col].heading) + kMargins;
         widths[col] = GetColWidth(col);
         if (widths[col] < least[col])
             deficit += least[col] - widths[col];

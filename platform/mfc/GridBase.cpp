@@ -1,5 +1,7 @@
 #include "mfc/GridBase.h"
 
+#include <algorithm>
+
 #include "internal/GridModel.h"
 #include "mfc/DC.h"
 #include "mfc/GdiObject.h"
@@ -114,14 +116,8 @@ bool DrawWrappedHeading(CDC& dc, const CString& text, const CRect& area)
     if (line.Width() <= area.Width())
         return false;
     // A word is never broken.
-    for (int start = 0; start < text.GetLength();) {
-        int end = text.Find(' ', start);
-        if (end < 0)
-            end = text.GetLength();
-        if (dc.GetTextExtent(text.Mid(start, end - start)).cx > area.Width())
-            return false;
-        start = end + 1;
-    }
+    if (CGridBase::WidestWordWidth(dc, text) > area.Width())
+        return false;
     CRect wrapped(area);
     dc.DrawText(text, -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     if (wrapped.Height() > area.Height())
@@ -178,6 +174,19 @@ LRESULT CGridBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+int CGridBase::WidestWordWidth(CDC& dc, const CString& text)
+{
+    int widest = 0;
+    for (int start = 0; start < text.GetLength();) {
+        int end = text.Find(' ', start);
+        if (end < 0)
+            end = text.GetLength();
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text.Mid(start, end - start)).cx));
+        start = end + 1;
+    }
+    return widest;
 }
 
 void CGridBase::DrawFocusFrame(CDC* pDC, RECT* rect)

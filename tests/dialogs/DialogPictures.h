@@ -64,17 +64,9 @@ inline std::vector<std::string> CutGridHeadings(CUGCtrl& grid, int id)
         const int width = grid.GetColWidth(column) - 6;
         bool whole = dc.GetTextExtent(text).cx <= width;
         if (!whole) {
-            whole = true;
-            for (int start = 0; start < text.GetLength();) {
-                int end = text.Find(' ', start);
-                if (end < 0)
-                    end = text.GetLength();
-                whole = whole && dc.GetTextExtent(text.Mid(start, end - start)).cx <= width;
-                start = end + 1;
-            }
             CRect lines(0, 0, width, 0);
             dc.DrawText(text, -1, &lines, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-            whole = whole && lines.Height() <= grid.GetTH_Height();
+            whole = CGridBase::WidestWordWidth(dc, text) <= width && lines.Height() <= grid.GetTH_Height();
         }
         if (!whole)
             cut.push_back(std::to_string(id) + " heading " + std::to_string(column) + ": \"" + text.GetString() + "\"");

@@ -1,5 +1,7 @@
 #include "DlgUpdateDocuments.h"
 
+#include <algorithm>
+
 #include "AcrobatDoc.h"
 #include "DialogIcons.h"
 #include "FilePickers.h"
@@ -81,6 +83,59 @@ void MyCug::SetUpGrid()
         QuickSetText(col, -1, kInstructionColumns[col].heading);
         SetColWidth(col, kInstructionColumns[col].width);
     }
+    m_nOneLineHeadingHeight = GetTH_Height();
+}
+
+void MyCug::FitColumns()
+{
+    FitToWindow(0, kNumCols - 1);
+    if (m_hWnd == nullptr)
+        return;
+    CClientDC dc(this);
+    CFont* before = dc.SelectObject(&m_font);
+    // The grid draws a cell's text 3 pixels in from either side.
+    const int kMargins = 6;
+    int widths[kNumCols];
+    int least[kNumCols];
+    int deficit = 0;
+    int spare = 0;
+    for (int col = 0; col < kNumCols; ++col) {
+        least[col] = WidestWordWidth(dc, kInstructionColumns[col].heading) + kMargins;
+        widths[col] = GetColWidth(col);
+        if (widths[col] < least[col])
+            deficit += least[col] - widths[col];
+        else
+            spare += widths[col] - least[col];
+    }
+    // Columns below their least width take it from the others, in
+    // proportion to what these have over theirs.
+    const int taken = std::min(deficit, spare);
+    int given = 0;
+    for (int col = 0; col < kNumCols && spare > 0; ++col) {
+        if (widths[col] > least[col]) {
+            const int cut = static_cast<int>(static_cast<long long>(widths[col] - least[col]) * taken / spare);
+            widths[col] -= cut;
+            given += cut;
+        }
+    }
+    for (int col = 0; col < kNumCols && given < taken; ++col) {
+        if (widths[col] > least[col]) {
+            --widths[col];
+            ++given;
+        }
+    }
+    int headingHeight = m_nOneLineHeadingHeight;
+    for (int col = 0; col < kNumCols; ++col) {
+        widths[col] = std::max(widths[col], least[col]);
+        SetColWidth(col, widths[col]);
+        CRect text(0, 0, widths[col] - kMargins, 0);
+        dc.DrawText(kInstructionColumns[col].heading, -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        const int oneLine = dc.GetTextExtent(kInstructionColumns[col].heading).cy;
+        if (text.Height() > oneLine)
+            headingHeight = std::max(headingHeight, m_nOneLineHeadingHeight + text.Height() - oneLine);
+    }
+    SetTH_Height(headingHeight);
+    dc.SelectObject(before);
 }
 
 void MyCug::OnCellClick(int col, long, BOOL bUp)
@@ -148,7 +203,7 @@ BOOL CDlgUpdateDocuments::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_grid.AttachGrid(this, IDC_INSTRUCTION_GRID);
-    m_grid.FitToWindow(0, MyCug::kNumCols - 1);
+    m_grid.FitColumns();
 
     RegisterDialogIcons();
     static const struct {
@@ -295,7 +350,7 @@ void CDlgUpdateDocuments::AddInstructionRow(LPCSTR operation, LPCSTR destDocumen
     for (int col = 0; col < MyCug::kNumCols; ++col)
         m_grid.QuickSetText(col, row, texts[col]);
     RefreshRowDocumentLists(row);
-    m_grid.FitToWindow(0, MyCug::kNumCols - 1);
+    m_grid.FitColumns();
     m_grid.GotoCell(0, row);
 }
 

@@ -39,6 +39,11 @@ public:
     // Seven columns and no rows, cells and headings in Tahoma of 12 pixels,
     // headings white on grey.
     void SetUpGrid();
+    // The columns fill the grid's width in the proportions of their starting
+    // widths, none narrower than the longest word of its heading: a heading
+    // wider than its column goes on over a second line, for which the
+    // heading row is made tall enough. Every heading shows whole.
+    void FitColumns();
 
 protected:
     void OnSetup() override;
@@ -53,6 +58,8 @@ protected:
 
 private:
     CFont m_font;
+    // The heading row's height for headings of one line.
+    int m_nOneLineHeadingHeight = 0;
 };
 
 class CDlgUpdateDocuments : public CDialog, public CDocumentUpdateJob {

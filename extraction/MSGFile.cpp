@@ -9,6 +9,7 @@
 
 #include "CancelStatus.h"
 #include "CompressedRTF.h"
+#include "RichText.h"
 #include "LongPathFiles.h"
 #include "MSGProperty.h"
 #include "PathText.h"
@@ -587,6 +588,17 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
 {
     CStringW body = GetBodyText();
     bool isHTML = m_strBody.IsEmpty() && !m_strHTMLBody.IsEmpty() ? true : IsHTMLBody(body);
+    // A message whose only body is rich text gets its text as the text
+    // body: no reader of the run converts rich text.
+    bool damagedRichText = false;
+    if (body.IsEmpty() && !m_CompressedRTF.IsEmpty()) {
+        CByteArray rtf;
+        if (DecodeRTFBody(rtf))
+            body = RichTextToPlainText(rtf);
+        else
+            damagedRichText = true;
+        isHTML = false;
+    }
     InsertHeaderBlock(body, isHTML);
     CStringW baseName = MakeSafeFileName(m_strSubject, kMaxBodyNameLength);
 
@@ -600,8 +612,10 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
         return false;
     }
     outputFiles.Add(bodyPath);
+    if (damagedRichText)
+        problems.Add(ProblemText(bodyPath, "The compressed RTF body is damaged: the body holds none of its text."));
 
-    if (!m_CompressedRTF.IsEmpty() && (m_bWriteRTFBody || GetBodyText().IsEmpty()))
+    if (!m_CompressedRTF.IsEmpty() && m_bWriteRTFBody)
         WriteRTFBody(folder + baseName + u".rtf", outputFiles, problems, failures);
 
     for (INT_PTR i = 0; i < m_Attachments.GetSize(); ++i) {
@@ -611,18 +625,22 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
     return true;
 }
 
-void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
-                            CStringArray& failures) const
+bool CMSGFile::DecodeRTFBody(CByteArray& rtf) const
 {
-    CByteArray rtf;
-    bool decoded = false;
     try {
-        decoded = DecompressRTF(m_CompressedRTF, rtf);
+        return DecompressRTF(m_CompressedRTF, rtf);
     } catch (CException* e) {
         e->Delete();
     } catch (const std::bad_alloc&) {
     }
-    if (!decoded) {
+    return false;
+}
+
+void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
+                            CStringArray& failures) const
+{
+    CByteArray rtf;
+    if (!DecodeRTFBody(rtf)) {
         problems.Add(ProblemText(path, "The compressed RTF body is damaged and is not written."));
         return;
     }

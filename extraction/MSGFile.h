@@ -45,9 +45,9 @@ public:
 
     // Writes the message into the folder (a path ending with a separator):
     // the body file "<subject>.htm" or "<subject>.txt" ("Unknown" without a
-    // subject; made unique with 1, 2, ... before the extension), then the RTF
-    // body "<subject>.rtf" (with WriteRTFBody on, or when the message has no
-    // other body), then the attachments. Every file written is appended to
+    // subject; made unique with 1, 2, ... before the extension; a message
+    // whose only body is rich text has the text of it there), then the RTF
+    // body "<subject>.rtf" (with WriteRTFBody on), then the attachments. Every file written is appended to
     // the output files; nothing is ever replaced. False only when the body
     // file could not be written (no free name, no file); problems with the
     // other files are in GetProblems.
@@ -122,6 +122,8 @@ private:
     void ReadCodePages(const CByteArray& fixed, int header);
     bool ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                      CStringArray& failures);
+    // The rich text of the compressed RTF body; false when it is damaged.
+    bool DecodeRTFBody(CByteArray& rtf) const;
     void WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
                       CStringArray& failures) const;
 };

@@ -309,6 +309,9 @@ private:
     // and the files that have their rows.
     CArray<CEmbeddedFileInfo> m_inHand;
     CString m_strInputInHand;
+    // Whether the run's counters hold the files of the input in hand: a
+    // stop before they do counts what it lists.
+    bool m_bInHandCounted = false;
     std::unordered_set<std::string> m_listed;
     CBestEffortTextFile m_report;
     CBestEffortTextFile m_companion;
@@ -533,6 +536,8 @@ void CPortfolioExtractionSettings::CRun::ListWritten(CEmbeddedFileInfo& record, 
     if (!name.IsEmpty() && m_listed.count(name.GetString()) == 0 && FileExists(name)) {
         m_job.m_arrOutputFiles.Add(name);
         WriteRows(bAttachment, m_strInputInHand, parentPath, record);
+        if (!m_bInHandCounted)
+            ++(bAttachment ? m_job.m_nNumExtractedAttachments : m_job.m_nNumExtractedFiles);
     }
     for (INT_PTR i = 0; i < record.m_arrChildren.GetSize(); ++i)
         ListWritten(record.m_arrChildren[i], true, name);
@@ -625,6 +630,7 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
         CArray<CEmbeddedFileInfo>& records = m_inHand;
         records.RemoveAll();
         m_strInputInHand = inputPath;
+        m_bInHandCounted = false;
         const bool listed = document.ExtractEmbeddedFiles(m_strFolder, m_job.m_bExtractAttachments,
                                                           m_job[nIndex].m_arrSelectedItems, records);
         // Every file the listing could not write or read is left out.
@@ -693,6 +699,7 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
                 attachments += static_cast<int>(records[i].m_arrChildren.GetSize());
             m_job.m_nNumExtractedFiles += files;
             m_job.m_nNumExtractedAttachments += attachments;
+            m_bInHandCounted = true;
             m_report.Write(ExtractionReportCounts(files, attachments));
             m_report.Write(ExtractionReportTableHead());
             ReportNewOutcome(leftOutBefore, warningsBefore);

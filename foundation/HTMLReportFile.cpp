@@ -44,11 +44,7 @@ CString CHTMLReportFile::HostVersionText()
 
 CHTMLReportFile::~CHTMLReportFile()
 {
-    try {
-        Close();
-    } catch (CException* error) {
-        error->Delete();
-    }
+    Close();
 }
 
 CString CHTMLReportFile::Escape(LPCSTR text)
@@ -61,45 +57,77 @@ CString CHTMLReportFile::Escape(LPCSTR text)
 bool CHTMLReportFile::Open(LPCSTR path, LPCSTR title, LPCSTR heading)
 {
     Close();
+    m_bWritten = false;
+    m_strFailure.Empty();
+    CFileException error;
     if (path == nullptr ||
-        !CStdioFile::Open(path, modeCreate | modeWrite | shareDenyNone | typeText))
+        !CStdioFile::Open(path, modeCreate | modeWrite | shareDenyNone | typeText, &error)) {
+        m_strFailure = path == nullptr ? CString("no path is given") : FailureText(&error);
         return false;
-    WriteString("<html>\n<head>\n");
-    WriteString(kFirstStyleBlock);
+    }
+    Put("<html>\n<head>\n");
+    Put(kFirstStyleBlock);
     CString line;
     line.Format("<title>%s</title>\n", Escape(title).GetString());
-    WriteString(line);
-    WriteString(kSecondStyleBlock);
+    Put(line);
+    Put(kSecondStyleBlock);
     // The head is closed, so the report is well-formed.
-    WriteString("</head>\n<body>\n");
+    Put("</head>\n<body>\n");
     line.Format("<h1>%s</h1>\n", Escape(heading).GetString());
-    WriteString(line);
-    WriteString("<hr />\n");
-    WriteString("<ul>");
+    Put(line);
+    Put("<hr />\n");
+    Put("<ul>");
     WriteNameValue("Processing Date", CTime::GetCurrentTime().Format("%c"));
     WriteNameValue("User Name", GetUserNameText());
     WriteNameValue("Computer Name", GetComputerNameText());
     WriteNameValue("Adobe Acrobat Version", HostVersionText());
     WriteNameValue("Software Build Date", BuildDate());
-    WriteString("</ul>");
-    WriteString("<hr />\n");
+    Put("</ul>");
+    Put("<hr />\n");
     return true;
+}
+
+CString CHTMLReportFile::FailureText(CException* error)
+{
+    char text[512] = "";
+    if (error == nullptr || !error->GetErrorMessage(text, sizeof text))
+        return "it cannot be written";
+    return text;
+}
+
+bool CHTMLReportFile::Put(LPCSTR text)
+{
+    if (!IsOpen() || !m_strFailure.IsEmpty())
+        return false;
+    try {
+        WriteString(text != nullptr ? text : "");
+        return true;
+    } catch (CException* error) {
+        m_strFailure = FailureText(error);
+        error->Delete();
+        return false;
+    }
 }
 
 void CHTMLReportFile::Close()
 {
     if (!IsOpen())
         return;
-    WriteString("\n</body>\n</html>\n");
-    CStdioFile::Close();
+    Put("\n</body>\n</html>\n");
+    try {
+        CStdioFile::Close();
+    } catch (CException* error) {
+        if (m_strFailure.IsEmpty())
+            m_strFailure = FailureText(error);
+        error->Delete();
+        Abort();
+    }
+    m_bWritten = m_strFailure.IsEmpty();
 }
 
 bool CHTMLReportFile::WriteRaw(LPCSTR text)
 {
-    if (!IsOpen())
-        return false;
-    WriteString(text != nullptr ? text : "");
-    return true;
+    return Put(text);
 }
 
 bool CHTMLReportFile::WriteRule()
@@ -155,14 +183,13 @@ bool CHTMLReportFile::WriteList(LPCSTR tag, const CStringArray& items)
         return false;
     CString line;
     line.Format("<%s>\n", tag);
-    WriteString(line);
+    bool written = Put(line);
     for (INT_PTR i = 0; i < items.GetSize(); ++i) {
         line.Format("<li>%s</li>\n", Escape(items[i]).GetString());
-        WriteString(line);
+        written = Put(line) && written;
     }
     line.Format("</%s>\n", tag);
-    WriteString(line);
-    return true;
+    return Put(line) && written;
 }
 
 bool CHTMLReportFile::WriteOrderedList(const CStringArray& items)

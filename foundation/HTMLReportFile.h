@@ -11,8 +11,11 @@
 //
 // The file is written in text mode: every line end reaches it as CR LF.
 // Every writer returns false and writes nothing while the report is not
-// open. Write errors are the stream's (CFileException*) and are not caught.
-// The destructor closes an open report, tail included.
+// open, or once a write failed (a full disk): the report keeps the first
+// failure's reason and nothing is thrown. IsWritten says, after Close,
+// whether the whole report reached its file; a report never opened, or
+// one that failed, is not written. The destructor closes an open report,
+// tail included.
 #pragma once
 
 #include "mfc/Mfc.h"
@@ -23,12 +26,18 @@ public:
     ~CHTMLReportFile() override;
 
     // Closes an open report, creates the file (replacing one) and writes the
-    // head; false when the file cannot be created.
+    // head; false, with the reason in GetFailure, when the file cannot be
+    // created.
     bool Open(LPCSTR path, LPCSTR title, LPCSTR heading);
     using CStdioFile::Open;
     // Writes the tail, then closes; nothing when not open.
     void Close() override;
     bool IsOpen() const { return m_pStream != nullptr; }
+    // True once Close has put the whole report into its file.
+    bool IsWritten() const { return m_bWritten; }
+    // Why the report was not created or not written whole; empty when
+    // nothing failed.
+    const CString& GetFailure() const { return m_strFailure; }
 
     bool WriteRule();
     bool WriteSection(LPCSTR text);
@@ -49,4 +58,11 @@ public:
 
 private:
     bool WriteList(LPCSTR tag, const CStringArray& items);
+    // Writes the text unless the report is closed or a write failed; a
+    // failure is kept, not thrown.
+    bool Put(LPCSTR text);
+    static CString FailureText(CException* error);
+
+    bool m_bWritten = false;
+    CString m_strFailure;
 };

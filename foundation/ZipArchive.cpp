@@ -49,16 +49,32 @@ void AddProblem(CStringArray* problems, LPCSTR format, LPCSTR name, LPCSTR detai
     problems->Add(text);
 }
 
+// Why an absolute entry name (from the root, or from a drive as archives
+// made on Windows write it, "C:/x" or "C:\\x") is refused; empty for a
+// relative one.
+const char* RefusedNameReason(const CString& name)
+{
+    auto separator = [](char ch) { return ch == '/' || ch == '\\'; };
+    const bool fromDrive = name.GetLength() >= 3 && name[1] == ':' && separator(name[2]);
+    return separator(name[0]) || fromDrive ? "its name is an absolute path" : "";
+}
+
 // The entry's name as folder components made valid for the file system;
-// false for a name that is absolute or climbs with "..". Both '/' and '\'
-// separate (archives made on Windows may use either). Empty and "."
-// components are dropped.
-bool SplitEntryName(const CString& name, std::vector<CString>& components)
+// false for a name that is empty, absolute or climbs with ".." (the reason
+// then says which). Both '/' and '\\' separate (archives made on Windows may
+// use either). Empty and "." components are dropped. A character no file
+// name may hold is replaced as in an attachment's name ("a:b.txt" is
+// written as "a_b.txt").
+bool SplitEntryName(const CString& name, std::vector<CString>& components, CString& reason)
 {
     components.clear();
-    if (name.IsEmpty() || name[0] == '/' || name[0] == '\\')
+    reason.Empty();
+    if (name.IsEmpty()) {
+        reason = "it has no name";
         return false;
-    if (name.GetLength() >= 2 && name[1] == ':')
+    }
+    reason = RefusedNameReason(name);
+    if (!reason.IsEmpty())
         return false;
     CString component;
     for (int i = 0; i <= name.GetLength(); ++i) {
@@ -67,8 +83,10 @@ bool SplitEntryName(const CString& name, std::vector<CString>& components)
             component += ch;
             continue;
         }
-        if (component == "..")
+        if (component == "..") {
+            reason = "its name leads outside the folder";
             return false;
+        }
         if (!component.IsEmpty() && component != ".") {
             ShortenFileNameKeepingExtension(component, kMaxValidFileNameLength);
             MakeValidFileName(component);
@@ -76,6 +94,8 @@ bool SplitEntryName(const CString& name, std::vector<CString>& components)
         }
         component.Empty();
     }
+    if (components.empty())
+        reason = "its name holds no file or folder name";
     return !components.empty();
 }
 
@@ -182,14 +202,12 @@ private:
         const char* raw = Zip().get_name(m_archive, index, ZIP_FL_ENC_GUESS);
         const CString name = raw != nullptr ? raw : "";
         std::vector<CString> components;
-        if (!SplitEntryName(name, components)) {
+        CString refusal;
+        if (!SplitEntryName(name, components, refusal)) {
             // The archive's own top folder ("/", "./") is the destination.
             if (name == "/" || name == "./")
                 return true;
-            if (name.IsEmpty())
-                AddProblem(m_problems, "Archive entry \"%s\" refused: it has no name", name);
-            else
-                AddProblem(m_problems, "Archive entry \"%s\" refused: its name leads outside the folder", name);
+            AddProblem(m_problems, "Archive entry \"%s\" refused: %s", name, refusal);
             ++m_result.entriesRefused;
             return true;
         }

@@ -56,6 +56,23 @@ bool HasPageRange(const CCombineEntry& input)
     return input.m_nStartPage >= 0 && input.m_nStartPage <= input.m_nLastPage;
 }
 
+// Why an input's range holds no page, with the pages as they were asked
+// (askedLast -1: to the end), not as they were cut to the document.
+CString NoPagesReason(const CCombineEntry& input, int askedLast)
+{
+    CString text;
+    if (askedLast < 0)
+        text.Format("the pages from %lld hold no page to merge", static_cast<long long>(input.m_nStartPage) + 1);
+    else
+        text.Format("the pages %lld to %lld hold no page to merge", static_cast<long long>(input.m_nStartPage) + 1,
+                    static_cast<long long>(askedLast) + 1);
+    if (input.m_nStartPage < 0)
+        text += ": pages count from 1";
+    else if (input.m_nStartPage >= input.m_nTotalPages)
+        text.AppendFormat(": the document has %d page(s)", input.m_nTotalPages);
+    return text;
+}
+
 // The go-to action of an input's bookmark: the page's view by the fit type,
 // left and top from its crop box.
 struct CInputTarget {
@@ -305,6 +322,9 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
 
     // Pass 1: open every input, test it and normalise its range.
     std::vector<std::unique_ptr<CAcrobatDoc>> slots(count);
+    // Each input's last page as it was asked, for the reason a range holds
+    // no page.
+    std::vector<int> askedLast(count);
     int largestBlockCount = 0;
     for (int i = 0; i < count; ++i) {
         CCombineEntry& input = inputs[i];
@@ -347,6 +367,7 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             input.m_bHasPageLabels = source->HasPageLabels();
         }
         input.m_nCurrentPage = input.m_nStartPage < 0 ? 0 : input.m_nStartPage;
+        askedLast[i] = input.m_nLastPage;
         if (input.m_nLastPage < 0)
             input.m_nLastPage = input.m_nTotalPages - 1;
         if (input.m_nNumPagesPerInsert < 0)
@@ -394,11 +415,8 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
             cancel.RaiseWhenCancelled();
             if (!HasPageRange(input)) {
                 input.m_bSkipped = true;
-                CString text;
-                text.Format("%s: the pages %d to %d hold no page to merge", input.m_strInputDocument.GetString(),
-                            input.m_nStartPage + 1, input.m_nLastPage + 1);
-                input.m_strSkippedReason.Format("the pages %d to %d hold no page to merge", input.m_nStartPage + 1, input.m_nLastPage + 1);
-                AddError(text);
+                input.m_strSkippedReason = NoPagesReason(input, askedLast[i]);
+                AddError(input.m_strInputDocument + ": " + input.m_strSkippedReason);
                 continue;
             }
             // The input is closed when its turn ends, so what the merge

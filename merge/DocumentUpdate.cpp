@@ -275,6 +275,7 @@ bool CDocumentUpdateJob::LoadInstructionFile(LPCSTR path)
 bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors, CProgressMonitorWrapper* monitor)
 {
     m_nNumUpdatedDocuments = 0;
+    m_strReportPath.Empty();
     errors.RemoveAll();
     CString message;
     if (!ValidateInstructions(message)) {
@@ -299,7 +300,8 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     }
     CHTMLReportFile report;
     if (!report.Open(reportPath, kReportTitle, kReportTitle))
-        errors.Add(CString("Cannot create the processing report ") + reportPath);
+        errors.Add("Cannot create the processing report " +
+                   (report.GetFailure().IsEmpty() ? CString(reportPath) : report.GetFailure()));
 
     // The monitor's Cancel or the host's (Ctrl-C) stops the run before the
     // next document, and inside one before it is saved.
@@ -338,7 +340,12 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         monitor->SetProgress(static_cast<int>(handled.GetSize()));
         monitor->Hide();
     }
+    const bool opened = report.IsOpen();
     report.Close();
+    if (report.IsWritten())
+        m_strReportPath = reportPath;
+    else if (opened)
+        errors.InsertAt(0, "The processing report cannot be written: " + report.GetFailure());
     return true;
 }
 

@@ -101,6 +101,9 @@ public:
     CArray<CDocumentUpdateInstruction> m_arrInstructions;
     // Documents saved by the last run.
     int m_nNumUpdatedDocuments = 0;
+    // The report the last run wrote; empty when it could not write it
+    // (the errors then say why).
+    CString m_strReportPath;
 
 private:
     // Updates the instruction's destination with every instruction for it;

@@ -43,14 +43,20 @@ public:
     virtual void Failed(LPCSTR output, const CStringArray& errors) = 0;
     // A problem of the run or of a merged output.
     virtual void Problem(LPCSTR text) = 0;
+    // Ends the report; false, with the reason, when it did not reach its
+    // file whole.
+    virtual bool Close(CString& failure) = 0;
 };
 
 class CFoldersReport : public CRunReport {
 public:
-    bool Open(LPCSTR path, const CMergeByNameSettings& settings)
+    bool Open(LPCSTR path, const CMergeByNameSettings& settings, CString& failure)
     {
-        if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        CFileException error;
+        if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
+            failure = Reason(&error);
             return false;
+        }
         const CTime now = CTime::GetCurrentTime();
         CString text = "Merge From Multple Folders Processing Report\nMorvantis Plug-in for Adobe Acrobat\n";
         text.AppendFormat("Processing date: %d/%d/%d %d:%d:%d\n", now.GetDay(), now.GetMonth(), now.GetYear(),
@@ -80,8 +86,27 @@ public:
         Write(text);
     }
     void Problem(LPCSTR text) override { Write(CString(text) + "\n"); }
+    bool Close(CString& failure) override
+    {
+        if (m_file.m_pStream != nullptr) {
+            try {
+                m_file.Close();
+            } catch (CException* error) {
+                m_strFailure = Reason(error);
+                error->Delete();
+                m_file.Abort();
+            }
+        }
+        failure = m_strFailure;
+        return m_strFailure.IsEmpty();
+    }
 
 private:
+    static CString Reason(CException* error)
+    {
+        char text[512] = "";
+        return error->GetErrorMessage(text, sizeof text) ? CString(text) : CString("it cannot be written");
+    }
     bool Write(const CString& text)
     {
         if (m_file.m_pStream == nullptr)
@@ -90,6 +115,7 @@ private:
             m_file.WriteString(text);
         } catch (CException* error) {
             // A report that cannot be written is left as far as it got.
+            m_strFailure = Reason(error);
             error->Delete();
             m_file.Abort();
             return false;
@@ -98,15 +124,18 @@ private:
     }
 
     CStdioFile m_file;
+    CString m_strFailure;
 };
 
 class CSimilarReport : public CRunReport {
 public:
-    bool Open(LPCSTR path, const CMergeByNameSettings& settings)
+    bool Open(LPCSTR path, const CMergeByNameSettings& settings, CString& failure)
     {
         if (!m_report.Open(path, "Merge Files With Similar Filenames",
-                           "Merge Files With Similar Filenames Processing Report"))
+                           "Merge Files With Similar Filenames Processing Report")) {
+            failure = m_report.GetFailure();
             return false;
+        }
         m_report.WriteSection("Processing Parameters");
         CStringArray items;
         CString text;
@@ -143,6 +172,12 @@ public:
             m_report.WriteError(errors[i]);
     }
     void Problem(LPCSTR text) override { m_report.WriteError(text); }
+    bool Close(CString& failure) override
+    {
+        m_report.Close();
+        failure = m_report.GetFailure();
+        return m_report.IsWritten();
+    }
 
 private:
     CHTMLReportFile m_report;
@@ -210,6 +245,15 @@ public:
             EnsureTrailingBackslash(m_outputFolder);
         m_bOverwrite = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
     }
+    // The report ends with the run, however the run ends.
+    ~CRun()
+    {
+        CString failure;
+        if (m_report && !m_report->Close(failure))
+            ReportNotWritten(CString(m_settings.m_strReportFilePath), failure);
+    }
+    CRun(const CRun&) = delete;
+    CRun& operator=(const CRun&) = delete;
 
     // The common start: the run's inputs, cover page, report, progress
     // (counting the outputs the run makes).
@@ -227,14 +271,15 @@ public:
             // at its name is never replaced, the name is numbered past it.
             CString reportPath = m_outputFolder + reportName;
             const bool replace = m_bOverwrite && m_files.ClaimOf(reportPath) != CRunFiles::Claim::Link;
-            CString reason;
-            if (!m_files.TakeName(reportPath, CRunFiles::Numbering::Underscore, replace, reason)) {
-                AddProblem(reason);
-                return;
-            }
-            m_settings.m_strReportFilePath = reportPath;
-            if (OpenReport(reportPath))
+            CString failure;
+            if (!m_files.TakeName(reportPath, CRunFiles::Numbering::Underscore, replace, failure)) {
+                ReportNotWritten(reportPath, failure);
+            } else if (OpenReport(reportPath, failure)) {
                 m_files.AddWritten(reportPath);
+                m_settings.m_strReportFilePath = reportPath;
+            } else {
+                ReportNotWritten(reportPath, failure);
+            }
         }
         m_progress.SetDuration(static_cast<int32_t>(outputCount));
         m_progress.SetValue(0);
@@ -332,18 +377,28 @@ private:
         return monitor;
     }
 
-    bool OpenReport(LPCSTR path)
+    bool OpenReport(LPCSTR path, CString& failure)
     {
         if (CString(path).Right(4) == ".txt") {
             auto report = std::make_unique<CFoldersReport>();
-            if (report->Open(path, m_settings))
+            if (report->Open(path, m_settings, failure))
                 m_report = std::move(report);
         } else {
             auto report = std::make_unique<CSimilarReport>();
-            if (report->Open(path, m_settings))
+            if (report->Open(path, m_settings, failure))
                 m_report = std::move(report);
         }
         return m_report != nullptr;
+    }
+
+    // The report asked for is not there to be opened: the run says why.
+    void ReportNotWritten(const CString& path, const CString& failure)
+    {
+        m_settings.m_strReportFilePath.Empty();
+        // A file's failure names the file; the account's names it too.
+        m_settings.m_strReportFailure =
+            "The processing report cannot be written: " + (failure.IsEmpty() ? path : failure);
+        m_errors.Add(m_settings.m_strReportFailure);
     }
 
     CMergeByNameSettings& m_settings;
@@ -439,6 +494,8 @@ CString CMergeByNameSettings::DescribeShortfall() const
                     m_nNumMergedOutputs, m_nNumFailedOutputs, m_strFirstFailure.GetString());
     } else if (m_LeftOutInputs.GetNumLeftOut() > 0) {
         text = m_LeftOutInputs.Describe();
+    } else if (!m_strReportFailure.IsEmpty()) {
+        text = m_strReportFailure;
     }
     return text;
 }
@@ -453,6 +510,8 @@ void CMergeByNameSettings::ResetResults()
     m_arrOutputFiles.RemoveAll();
     m_arrWrittenOutputs.RemoveAll();
     m_strFirstFailure.Empty();
+    m_strReportFilePath.Empty();
+    m_strReportFailure.Empty();
     m_nNumMergedOutputs = 0;
     m_nNumFailedOutputs = 0;
     m_bCancelled = false;

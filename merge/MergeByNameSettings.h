@@ -97,7 +97,10 @@ public:
     CStringArray m_arrWrittenOutputs;
     // The first output that failed to merge and why, "OUTPUT: REASON".
     CString m_strFirstFailure;
+    // The report the run wrote; empty when it wrote none.
     CString m_strReportFilePath;
+    // Why the report asked for was not written; empty when it was.
+    CString m_strReportFailure;
     int m_nNumMergedOutputs;
     int m_nNumFailedOutputs;
     // The inputs of the outputs' merges, and those left out; an input

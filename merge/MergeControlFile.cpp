@@ -277,6 +277,7 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_nNumFailed = 0;
     m_bCancelled = false;
     m_strFirstFailure.Empty();
+    m_strReportFailure.Empty();
     m_LeftOutInputs.Clear();
     m_arrWrittenOutputs.RemoveAll();
 
@@ -292,10 +293,13 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         m_strReportFilePath.Format("%sReportFile.htm", m_strReportFolder.GetString());
         CreateParentFolder(m_strReportFilePath);
         MakeNameUniqueOnDisk(m_strReportFilePath);
-        // A report that cannot be created leaves the run without one.
+        // A report that cannot be created leaves the run without one; the
+        // run says so.
         if (report.Open(m_strReportFilePath, "Merge Files Using Control File",
                         "Merge Files Using Control File Processing Report"))
             m_runFiles.AddWritten(m_strReportFilePath);
+    } else {
+        m_strReportFilePath.Empty();
     }
     for (INT_PTR i = 0; i < m_arrLoadProblems.GetSize(); ++i)
         report.WriteError(m_arrLoadProblems[i]);
@@ -341,6 +345,12 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     report.WriteMessage(summary);
     report.WriteRule();
     report.Close();
+    if (m_bCreateReport && !report.IsWritten()) {
+        // The failure names the file.
+        m_strReportFailure = "The processing report cannot be written: " +
+                             (report.GetFailure().IsEmpty() ? m_strReportFilePath : report.GetFailure());
+        m_strReportFilePath.Empty();
+    }
     if (monitor != nullptr) {
         monitor->SetProgress(m_nNumMerged + m_nNumFailed);
         monitor->Hide();

@@ -75,7 +75,11 @@ public:
     // What the last load left out, one readable text each (lines beyond
     // the limits); the report lists them first.
     const CStringArray& GetLoadProblems() const { return m_arrLoadProblems; }
+    // Why the last run's report, asked for, was not written; empty when it
+    // was.
+    const CString& GetReportFailure() const { return m_strReportFailure; }
 
+    // The report the last run wrote; empty when it wrote none.
     CString m_strReportFilePath;
     CString m_strReportFolder;
     bool m_bCreateReport;
@@ -93,6 +97,7 @@ private:
     int m_nNumFailed = 0;
     bool m_bCancelled = false;
     CString m_strFirstFailure;
+    CString m_strReportFailure;
     CLeftOutInputs m_LeftOutInputs;
     CStringArray m_arrWrittenOutputs;
 };

@@ -18,7 +18,8 @@
 //   initialises and unloads the plug-in.
 //   pdfhost --cab-to-json FILE           a cabinet file as JSON on standard output
 //   pdfhost --cab-from-json JSON OUT     a JSON text written as a cabinet file
-//   pdfhost --convert FILE OUT           a text, HTML or image file converted to PDF
+//   pdfhost [--timeout SECONDS] --convert FILE OUT [--timeout SECONDS]
+//                                        a text, HTML or image file converted to PDF
 //   pdfhost --dialog ID|FILE             a dialog template's controls, for answers
 //   pdfhost --help                       the options and the kinds of answers
 //
@@ -74,7 +75,7 @@ int Usage()
                  "               [FILE...]\n"
                  "       pdfhost --cab-to-json FILE\n"
                  "       pdfhost --cab-from-json JSON OUT\n"
-                 "       pdfhost --convert FILE OUT\n"
+                 "       pdfhost [--timeout SECONDS] --convert FILE OUT\n"
                  "       pdfhost --dialog ID|FILE\n"
                  "       pdfhost --help\n");
     return kStatusBadInput;
@@ -95,7 +96,8 @@ const char kHelp[] =
     "  --plugin PATH          another plug-in module (default: Morvantis.api beside pdfhost)\n"
     "  --appdata DIR          the application-data folder for this run\n"
     "  --version MAJOR.MINOR  the viewer version the host reports (default 11.0)\n"
-    "  --timeout SECONDS      end a run that has not finished by then (status 124)\n"
+    "  --timeout SECONDS      end a run that has not finished by then (status 124); with\n"
+    "                         --convert too\n"
     "  --cab-to-json FILE     print a cabinet file as JSON\n"
     "  --cab-from-json JSON OUT   write a JSON text as a cabinet file\n"
     "  --convert FILE OUT     convert a text, HTML, JPEG, PNG or TIFF file to PDF as the host\n"
@@ -181,13 +183,9 @@ void OnTimeout(int)
     ::_exit(kStatusTimedOut);
 }
 
-void InstallSignalHandlers(unsigned timeout)
+// Ends the process with status 124 once the seconds have passed (0: never).
+void InstallTimeout(unsigned timeout)
 {
-    struct sigaction interrupt = {};
-    interrupt.sa_handler = &OnInterrupt;
-    interrupt.sa_flags = SA_RESETHAND;
-    sigemptyset(&interrupt.sa_mask);
-    sigaction(SIGINT, &interrupt, nullptr);
     if (timeout > 0) {
         struct sigaction alarm = {};
         alarm.sa_handler = &OnTimeout;
@@ -195,6 +193,69 @@ void InstallSignalHandlers(unsigned timeout)
         sigaction(SIGALRM, &alarm, nullptr);
         ::alarm(timeout);
     }
+}
+
+void InstallSignalHandlers(unsigned timeout)
+{
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = &OnInterrupt;
+    interrupt.sa_flags = SA_RESETHAND;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, nullptr);
+    InstallTimeout(timeout);
+}
+
+// "--timeout"'s value: whole seconds from 1 to a day; false after saying so.
+bool ParseTimeout(const std::string& text, unsigned& timeout)
+{
+    char* end = nullptr;
+    const unsigned long seconds = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || seconds == 0 || seconds > 86400) {
+        std::fprintf(stderr, "pdfhost: --timeout takes a number of seconds from 1 to 86400\n");
+        return false;
+    }
+    timeout = static_cast<unsigned>(seconds);
+    return true;
+}
+
+// Whether the command line asks for a conversion: its first argument, past
+// a "--timeout SECONDS", is "--convert".
+bool IsConversion(int argc, char** argv)
+{
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--timeout") == 0)
+        first = 3;
+    return first < argc && std::strcmp(argv[first], "--convert") == 0;
+}
+
+// "--convert FILE OUT" with "--timeout SECONDS" before or after it: a
+// conversion ends at the time limit as every other run does. 2 for bad
+// usage, else the conversion's status.
+int Convert(int argc, char** argv)
+{
+    unsigned timeout = 0;
+    std::vector<std::string> rest;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--timeout") {
+            rest.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "pdfhost: --timeout needs a value\n");
+            return Usage();
+        }
+        if (!ParseTimeout(argv[++i], timeout))
+            return Usage();
+    }
+    if (rest.size() != 3 || rest[0] != "--convert")
+        return Usage();
+    InstallTimeout(timeout);
+    pdfhost::Host host;
+    std::string error;
+    if (!pdfhost::ConvertFileToPdfFile(rest[1].c_str(), rest[2].c_str(), error))
+        return Fail(kStatusFailed, error);
+    return 0;
 }
 
 struct Options {
@@ -263,15 +324,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--timeout") {
             std::string text;
-            if (!value(text))
+            if (!value(text) || !ParseTimeout(text, options.timeout))
                 return false;
-            char* end = nullptr;
-            unsigned long seconds = std::strtoul(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || seconds == 0 || seconds > 86400) {
-                std::fprintf(stderr, "pdfhost: --timeout takes a number of seconds from 1 to 86400\n");
-                return false;
-            }
-            options.timeout = static_cast<unsigned>(seconds);
         } else if (arg == "--list") {
             options.list = true;
         } else if (arg == "--menu") {
@@ -431,15 +485,8 @@ int main(int argc, char** argv)
             return Fail(kStatusFailed, error);
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--convert") == 0) {
-        if (argc != 4)
-            return Usage();
-        pdfhost::Host host;
-        std::string error;
-        if (!pdfhost::ConvertFileToPdfFile(argv[2], argv[3], error))
-            return Fail(kStatusFailed, error);
-        return 0;
-    }
+    if (IsConversion(argc, argv))
+        return Convert(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         if (argc != 2)
             return Usage();

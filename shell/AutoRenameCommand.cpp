@@ -156,18 +156,16 @@ CString BuildAutoRenameReport(const CAutoRenameJob& job)
 
 void ReportAutoRenameOutcome(const CAutoRenameJob& job)
 {
-    // A file skipped for want of a name was shown so in the review the
-    // person confirmed; a rename or move that failed was not asked for.
-    if (job.m_nFailed == 0) {
+    // A file skipped for want of a name keeps its old one: the run did not
+    // do all it was asked, as much as one whose rename or move failed.
+    const int notRenamed = job.m_nSkipped + job.m_nFailed;
+    if (notRenamed == 0) {
         ReportCommandDone();
         return;
     }
-    CString first;
-    for (INT_PTR i = 0; i < job.m_arrFailed.GetSize() && first.IsEmpty(); ++i)
-        if (job.m_arrFailed[i].Find(" has been skipped - ") < 0)
-            first = job.m_arrFailed[i];
     CString reason;
-    reason.Format("%d of %d file(s) could not be renamed: %s", job.m_nFailed, job.m_nProcessed, first.GetString());
+    reason.Format("%d of %d file(s) could not be renamed: %s", notRenamed, job.m_nProcessed,
+                  job.m_arrFailed.IsEmpty() ? "" : job.m_arrFailed[0].GetString());
     ReportCommandFailed(reason);
 }
 

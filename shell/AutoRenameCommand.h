@@ -55,9 +55,9 @@ bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* job);
 bool AutoRenameApplyProc(int nRow, const CSpreadsheetRow& row, void* job);
 // The plain-text processing report of the job.
 CString BuildAutoRenameReport(const CAutoRenameJob& job);
-// The run's status: done when every confirmed file was renamed or skipped
-// for want of a name (as the review showed), else failed with the count and
-// the first file whose rename or move failed.
+// The run's status: done when every confirmed file was renamed, else failed
+// with the count of files skipped for want of a name or whose rename or move
+// failed, and the first of them.
 void ReportAutoRenameOutcome(const CAutoRenameJob& job);
 // The closing question with the counts and, on yes, the report.
 void WriteAutoRenameReport(const CAutoRenameJob& job);

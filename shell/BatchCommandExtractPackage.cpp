@@ -89,6 +89,14 @@ bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc d
         return FailParams("The parameter \"OutputFolder\" is empty: it names the folder the files are extracted into.");
     if (!IsPathSeparator(folder[0]))
         return FailParams("The parameter \"OutputFolder\" (\"" + folder + "\") is not an absolute path.");
+    // A run without a file (on a new empty document) has nothing to extract
+    // from, and writes nothing.
+    if (document.GetFilePath().IsEmpty()) {
+        CStringArray none;
+        return ReportOutcome(command, none, true,
+                             "There is no document file to extract from: the command extracts the files embedded "
+                             "in the PDF files it is run on, and this run was given none.");
+    }
     job.m_bCombineIntoOneDocument = true;
     job.m_bOpenCombinedDocument = false;
     job.m_bShowMessages = false;

@@ -97,13 +97,19 @@ bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc
         summary.Format("The merge was cancelled after %d of %d control file job(s).",
                        controlFile.GetNumMerged() + controlFile.GetNumFailed(), jobs);
     } else if (controlFile.GetNumFailed() > 0) {
-        summary.Format("%d of %d control file job(s) did not merge. Processing report: %s; the first: %s",
-                       controlFile.GetNumFailed(), jobs, controlFile.m_strReportFilePath.GetString(),
-                       controlFile.DescribeFirstFailure().GetString());
+        summary.Format("%d of %d control file job(s) did not merge", controlFile.GetNumFailed(), jobs);
+        if (!controlFile.m_strReportFilePath.IsEmpty())
+            summary += ". Processing report: " + controlFile.m_strReportFilePath;
+        summary += "; the first: " + controlFile.DescribeFirstFailure();
     } else if (controlFile.GetLeftOutInputs().GetNumLeftOut() > 0) {
         // Outputs written without every input they were asked for are not
         // all the work either.
         summary = controlFile.GetLeftOutInputs().Describe();
+    } else if (!controlFile.GetReportFailure().IsEmpty()) {
+        summary = controlFile.GetReportFailure();
     }
+    // Told once: as the summary, or beside another one.
+    if (!controlFile.GetReportFailure().IsEmpty() && summary.Find(controlFile.GetReportFailure()) < 0)
+        problems.Add(controlFile.GetReportFailure());
     return ReportOutcome(command, problems, !summary.IsEmpty(), summary);
 }

@@ -156,15 +156,25 @@ void OnMergeUsingControlFile(void*)
         ReportCommandFailed(reason);
     } else if (controlFile.GetLeftOutInputs().GetNumLeftOut() > 0) {
         ReportCommandFailed(controlFile.GetLeftOutInputs().Describe());
+    } else if (!controlFile.GetReportFailure().IsEmpty()) {
+        ReportCommandFailed(controlFile.GetReportFailure());
     } else {
         ReportCommandDone();
     }
     const CString& report = controlFile.m_strReportFilePath;
-    if (succeeded && controlFile.GetLeftOutInputs().GetNumLeftOut() == 0) {
+    const bool complete = succeeded && controlFile.GetLeftOutInputs().GetNumLeftOut() == 0;
+    // Without a report there is nothing to open: the note says why.
+    if (report.IsEmpty()) {
+        CString note = complete ? "Operation has been completed." : "Operation did not complete successfully.";
+        note += "\n" + (controlFile.GetReportFailure().IsEmpty() ? CString("No processing report was written.")
+                                                                 : controlFile.GetReportFailure());
+        AlertHostNote(note);
+        return;
+    }
+    if (complete) {
         if (AskHostYesNo("Operation has been completed. Do you want to display a processing report?"))
             (void)ShellExecuteWithVerb(report, "open", nullptr);
-    } else if (AskHostYesNo("Operation did not complete successfully. Do you want to display a processing report?") &&
-               !report.IsEmpty()) {
+    } else if (AskHostYesNo("Operation did not complete successfully. Do you want to display a processing report?")) {
         (void)ShellExecuteWithVerb(report, "open", nullptr);
     }
 }

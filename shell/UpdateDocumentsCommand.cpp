@@ -64,6 +64,14 @@ void OnUpdateDocuments(void*)
     job.UpdateDocuments(reportPath, errors, &monitor);
     ReportUpdateOutcome(job, errors);
 
+    // Without a report there is nothing to open: the note says why.
+    if (job.m_strReportPath.IsEmpty()) {
+        CString first = errors.IsEmpty() ? CString() : errors[0];
+        first.Replace('\n', ' ');
+        AlertHostNote("Some errors occured while updating document(s).\n" + first +
+                      "\nNo processing report was written.");
+        return;
+    }
     CString question;
     if (errors.GetSize() != 0)
         question = "Some errors occured while updating document(s).\nDo you want to open processing report?";

@@ -107,8 +107,11 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     const host::FrameResult produced = host::RunInFrame([&] {
         const int count = static_cast<int>(groups.GetSize());
         const CString format = GetLanguageText("IDS_EXTRACTING_PAGES_PROGRESS", "");
+        // The pages each output takes from the document, not those asked
+        // beyond its end.
+        const int documentPages = GetNumPages();
         for (int i = 0; i < count; ++i) {
-            const CString text = FormatNumbers(format, groups[i].GetRequestedPageCount(), i + 1, count);
+            const CString text = FormatNumbers(format, groups[i].GetPageCountWithin(documentPages), i + 1, count);
             progress.SetDuration(count);
             progress.SetText(text);
             progress.SetValueAndPump(i);

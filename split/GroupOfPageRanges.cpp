@@ -65,6 +65,14 @@ int CGroupOfPageRanges::GetRequestedPageCount() const
     return count > INT32_MAX ? INT32_MAX : (count < INT32_MIN ? INT32_MIN : static_cast<int>(count));
 }
 
+int CGroupOfPageRanges::GetPageCountWithin(int nDocumentPages) const
+{
+    long long count = 0;
+    for (const CRangeOfPages& range : m_arrRanges)
+        count += range.GetNumPagesWithin(nDocumentPages);
+    return count > INT32_MAX ? INT32_MAX : static_cast<int>(count);
+}
+
 CString CGroupOfPageRanges::GetPageRangeText() const
 {
     if (m_arrRanges.IsEmpty())

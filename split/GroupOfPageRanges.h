@@ -57,6 +57,9 @@ public:
     int GetPageAt(int nPosition) const;
     // The sum of the ranges' requested counts.
     int GetRequestedPageCount() const;
+    // The pages the output takes from a document of that many pages: the
+    // ranges' computed pages that lie in it.
+    int GetPageCountWithin(int nDocumentPages) const;
     // "From_<first>_To_<last>" (1-based, first range's first page, last
     // range's last page), or "NoPages" without ranges.
     CString GetPageRangeText() const;

@@ -1,5 +1,7 @@
 #include "RangeOfPages.h"
 
+#include <algorithm>
+
 #include "LanguageTable.h"
 #include "SettingsCabinet.h"
 #include "internal/CabinetValues.h"
@@ -85,6 +87,14 @@ int CRangeOfPages::GetPositionOfPage(int nPageIndex) const
     if (d < 0 || d % m_nStep != 0 || d / m_nStep >= m_nNumActualPages)
         return -1;
     return ToPage(d / m_nStep);
+}
+
+int CRangeOfPages::GetNumPagesWithin(int nDocumentPages) const
+{
+    if (m_nStep <= 0 || m_nNumActualPages <= 0 || m_nFirstPage >= nDocumentPages || m_nFirstPage < 0)
+        return 0;
+    const long long last = std::min<long long>(m_nLastPage, static_cast<long long>(nDocumentPages) - 1);
+    return std::min(m_nNumActualPages, static_cast<int>((last - m_nFirstPage) / m_nStep + 1));
 }
 
 int CRangeOfPages::GetPageAt(int nPosition) const

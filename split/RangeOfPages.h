@@ -124,6 +124,9 @@ public:
     // The 0-based position at which the range takes the source page (the
     // inverse of GetPageAt), or -1.
     int GetPositionOfPage(int nPageIndex) const;
+    // How many of the range's pages a document of that many pages has (the
+    // computed fields' pages below the count).
+    int GetNumPagesWithin(int nDocumentPages) const;
     // An enabled rule's description alone; otherwise the subtitle followed by
     // the pages with their order and watermark (language-table texts).
     CString GetDescription(PageElementKindNameProc kindName = nullptr) const;

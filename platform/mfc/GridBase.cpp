@@ -1,5 +1,7 @@
 #include "mfc/GridBase.h"
 
+#include <algorithm>
+
 #include "internal/GridModel.h"
 #include "mfc/DC.h"
 #include "mfc/GdiObject.h"
@@ -102,6 +104,29 @@ void Triangle(CDC& dc, int x, int y, bool down, COLORREF colour)
     }
 }
 
+// A heading wider than its cell is drawn over as many lines as its words
+// need, centred in the cell's height, when the cell is tall and wide enough
+// for them (the grid's owner makes the heading row so); false when the
+// heading fits on one line, or does not fit wrapped either, and is drawn as
+// one line (cut with an ellipsis when it must be).
+bool DrawWrappedHeading(CDC& dc, const CString& text, const CRect& area)
+{
+    CRect line(area);
+    dc.DrawText(text, -1, &line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    if (line.Width() <= area.Width())
+        return false;
+    // A word is never broken.
+    if (CGridBase::WidestWordWidth(dc, text) > area.Width())
+        return false;
+    CRect wrapped(area);
+    dc.DrawText(text, -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    if (wrapped.Height() > area.Height())
+        return false;
+    CRect placed(area.left, area.top + (area.Height() - wrapped.Height()) / 2, area.right, area.bottom);
+    dc.DrawText(text, -1, &placed, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    return true;
+}
+
 }  // namespace
 
 CGridBase::CGridBase(int rowBase, int columnBase)
@@ -149,6 +174,19 @@ LRESULT CGridBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+int CGridBase::WidestWordWidth(CDC& dc, const CString& text)
+{
+    int widest = 0;
+    for (int start = 0; start < text.GetLength();) {
+        int end = text.Find(' ', start);
+        if (end < 0)
+            end = text.GetLength();
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text.Mid(start, end - start)).cx));
+        start = end + 1;
+    }
+    return widest;
 }
 
 void CGridBase::DrawFocusFrame(CDC* pDC, RECT* rect)
@@ -247,7 +285,9 @@ void CGridBase::Paint(CDC& dc)
             if (previous == nullptr)
                 previous = before;
             dc.SetTextColor(selected ? look.selectionText : text);
-            dc.DrawText(cell.GetText(), -1, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            if (!fixed || !DrawWrappedHeading(dc, cell.GetText(), textRect))
+                dc.DrawText(cell.GetText(), -1, &textRect,
+                            DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         y += m.RowHeight(r);
     }

@@ -452,9 +452,20 @@ void UiDriver::ModelessClosing(UiDialog& dialog)
         return;
     std::shared_ptr<UiDialog> keep = it->dialog;
     const bool unanswered = it->bound && !it->done && !it->shown;
+    // A display that closes before the updates its answer waits for (a
+    // cover page's conversion before the work's own display) leaves the
+    // answer to the next prompt it matches, as an answer the prompt did not
+    // match would be; it ends as ANSWER, ERROR or UNUSED like any other.
+    // (An answer acting right now, whose action closes the display, has
+    // reached its updates.)
+    const bool notReached = it->bound && !it->done && it->shown && !it->answer.callback &&
+                            it->updates < it->answer.afterUpdates;
+    UiAnswer waiting = notReached ? std::move(it->answer) : UiAnswer();
     const int number = it->number;
     m_watched.erase(it);
     WriteDialogLines("CLOSE", dialog);
+    if (notReached)
+        m_answers.push_front(std::move(waiting));
     if (unanswered) {
         const int taken = m_lastTaken;
         m_lastTaken = number;

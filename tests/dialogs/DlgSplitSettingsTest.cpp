@@ -590,8 +590,11 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     dialog.m_nPageCount = 6;
     const std::string png = PictureFolder(m_dir.Path()) + "/split-settings.png";
     RECT tree{}, remove{}, group{};
+    std::vector<std::string> cut;
     UiAnswer capture = UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
         CDialog* live = CDialog::FromUi(ui);
+        // The texts the dialog set when it opened show whole too.
+        cut = CutTexts(live->m_hWnd);
         tree = ClientRectOf(live->m_hWnd, D::IDC_TREE);
         remove = ClientRectOf(live->m_hWnd, D::IDC_TOOL_REMOVE);
         group = ClientRectOf(live->m_hWnd, D::IDC_GROUP_METHOD);
@@ -603,6 +606,7 @@ TEST_F(DlgSplitSettingsTest, ThePictureShowsTheControls)
     Driver().Push(Import("Document=Chapter\n1-3\n5-9\n"));
     Driver().Push(capture);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 
     win32::PngImage image;
     std::string error;

@@ -1,10 +1,11 @@
 // The update dialog as it looks: its picture shows the icons of its
-// buttons, the whole texts of the others, its bold group captions, the
-// grid's headings and its grey help links, and the links explain
+// buttons, the whole texts of the others and of the grid's headings, its
+// bold group captions and its grey help links, and the links explain
 // themselves in tool-tips.
 #include "DlgUpdateDocuments.h"
 
 #include <string>
+#include <vector>
 
 #include "DialogPictures.h"
 #include "SplitDialogTestFixture.h"
@@ -31,8 +32,11 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsWholeButtonTextsBoldCaptionsA
     RECT textButtons[4]{};
     COLORREF linkColour = 0;
     LOGFONTA groupFont{};
+    std::vector<std::string> cut;
     Driver().Push(UiAnswer::Dialog(D::kTemplateId).Callback([&](win32::UiDialog& ui, int) {
         CDialog* live = CDialog::FromUi(ui);
+        // Every text the dialog shows is whole, its grid's headings too.
+        cut = CutTexts(live->m_hWnd);
         removeOne = ClientRectOf(live->m_hWnd, D::IDC_DELETE_FILE);
         removeAll = ClientRectOf(live->m_hWnd, D::IDC_DELETE_ALL_FILES);
         addFiles = ClientRectOf(live->m_hWnd, D::IDC_ADD_FILES);
@@ -52,6 +56,7 @@ TEST_F(DlgUpdateDocumentsTest, ThePictureShowsIconsWholeButtonTextsBoldCaptionsA
         return true;
     }));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL) << Log();
+    EXPECT_EQ(cut, std::vector<std::string>{});
     EXPECT_EQ(linkColour, RGB(32, 32, 32));
     EXPECT_EQ(groupFont.lfWeight, 700);
     EXPECT_STREQ(groupFont.lfFaceName, "Tahoma");

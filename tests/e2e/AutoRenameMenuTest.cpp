@@ -80,13 +80,16 @@ TEST_F(AutoRenameMenuTest, NamesFromPageTextAfterReviewWithClashesEditsAndUnchan
     testsupport::PdfFactory({}).AddPage("Order 5").Write(Inputs() + "/scan4.pdf");
     WriteSettings(612, 100);
 
-    // Row 4 (scan3) is edited to spaces only: skipped. Row 5 (scan4) is
-    // given another name (its extension and the character no file name
-    // may hold are mended).
+    // Row 4 (scan3) is edited to spaces only: skipped, so the run did not
+    // rename every file. Row 5 (scan4) is given another name (its extension
+    // and the character no file name may hold are mended).
     ASSERT_EQ(Run({"scan1.pdf", "scan2.pdf", "Memo.pdf", "scan3.pdf", "scan4.pdf"},
                   "[{\"edit\": 1332, \"cell\": [4, 1], \"value\": \"   \"},"
                   " {\"edit\": 1332, \"cell\": [5, 1], \"value\": \"Order: 5.txt\"}]"),
-              0)
+              1)
+        << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:MorvantisAutoRename\": failed: 1 of 5 file(s) could not be renamed: " +
+                      Inputs() + "/scan3.pdf has been skipped - no valid output filename specified\n"))
         << m_transcript;
     EXPECT_TRUE(Shows("ANSWER dialog 211 \"Review and Confirm New Filenames - 5 record(s)\" -> OK\n  1332 \"Results\" grid "))
         << m_transcript;
@@ -105,6 +108,24 @@ TEST_F(AutoRenameMenuTest, NamesFromPageTextAfterReviewWithClashesEditsAndUnchan
                       Inputs() + "/scan1.pdf has been renamed to " + Inputs() + "/Invoice 4711.pdf\\r\\n1. "))
         << m_transcript;
     EXPECT_TRUE(Shows("\\r\\n---------------------- END OF REPORT ----------------------\"")) << m_transcript;
+}
+
+// Files whose pages give no name are left as they are, as the review
+// showed them (on red), and the run says it did not rename them.
+TEST_F(AutoRenameMenuTest, FilesSkippedForWantOfANameFailTheRun)
+{
+    testsupport::PdfFactory({}).AddPage("Memo").Write(Inputs() + "/a.pdf");
+    testsupport::PdfFactory({}).AddPage(" ").Write(Inputs() + "/b.pdf");
+    testsupport::PdfFactory({}).AddPage(" ").Write(Inputs() + "/c.pdf");
+    const std::string md5 = testsupport::Md5Sum(Inputs() + "/b.pdf");
+    WriteSettings(612, 100);
+    EXPECT_EQ(Run({"a.pdf", "b.pdf", "c.pdf"}), 1) << m_transcript;
+    EXPECT_EQ(FilesIn(Inputs()), (std::set<std::string>{"Memo.pdf", "b.pdf", "c.pdf"})) << m_transcript;
+    EXPECT_EQ(testsupport::Md5Sum(Inputs() + "/b.pdf"), md5);
+    EXPECT_TRUE(Shows("1 file(s) out of 3 have been renamed.\\n2 document(s) have been skipped or failed.")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:MorvantisAutoRename\": failed: 2 of 3 file(s) could not be renamed: " +
+                      Inputs() + "/b.pdf has been skipped - no valid output filename specified\n"))
+        << m_transcript;
 }
 
 TEST_F(AutoRenameMenuTest, MovedFilesLandInTheOutputFolderEvenUnderTheirOwnName)

@@ -101,7 +101,7 @@ TEST_F(LastLineTest, ReasonsSayWhatHappened)
                   MessageAttachment(0, nested)};
     WriteMessage(m_dir.File("deep.msg"), {FixedProperties(32, {}), Unicode(0x0037, "Level 0"),
                                           MessageAttachment(0, nested)});
-    ASSERT_TRUE(testsupport::WriteZip(m_dir.File("named.zip"), {{"", "lost"}, {"ok.txt", "ok"}}));
+    ASSERT_TRUE(testsupport::WriteZip(m_dir.File("named.zip"), {{"", "lost"}, {"ok.txt", "ok"}, {"a:b.txt", "colon"}}));
     testsupport::PdfFactory(1).Write(m_dir.File("src.pdf"));
     auto attach = [&](const std::string& name, const std::string& file) {
         const std::string path = m_dir.File(name);
@@ -127,6 +127,23 @@ TEST_F(LastLineTest, ReasonsSayWhatHappened)
                                        "\"named.zip: Archive entry \\\"\\\" refused: it has no name\""))
         << m_transcript;
     EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/named.zip.folder/ok.txt")), "ok");
+    // A name with a character no file name holds is written as an
+    // attachment of that name is, not refused as leading anywhere.
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/named.zip.folder/a_b.txt")), "colon");
+    EXPECT_FALSE(Contains(m_transcript, "a:b.txt")) << m_transcript;
+
+    // Run without a file: nothing to extract from, and it says so.
+    const std::string nowhere = WriteCabinetFile(m_dir.File("nowhere.cab"), [&](host::ASCab cab) {
+        PutCabText("OutputFolder", cab, m_dir.File("unmade/").c_str());
+    });
+    EXPECT_EQ(testsupport::RunPdfhostBatch("TLVN_Morvantis_ExtractPackageCommand", nowhere, "", m_dir.Path(), "",
+                                           m_transcript),
+              1);
+    EXPECT_EQ(LastTranscriptLine(m_transcript),
+              "pdfhost: \"TLVN_Morvantis_ExtractPackageCommand\": failed: 0 of 1 runs done; the first failure: the run: "
+              "There is no document file to extract from: the command extracts the files embedded in the PDF files "
+              "it is run on, and this run was given none.");
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("unmade")));
 
     // A header "%PDF-" with other bytes after it, to the split and the merge.
     const std::string headless = m_dir.File("headless.pdf");

@@ -151,19 +151,51 @@ TEST_F(MergeJobsBatchTest, ControlFileLinesBeforeAnyOutputFolderWriteIntoTheDocu
     EXPECT_TRUE(testsupport::FileExists(Path("documents/ReportFile.htm")));
 }
 
-// Page numbers below 1 make a range that holds no page: the input adds
-// nothing and says so; it never stands for all pages.
-TEST_F(MergeJobsBatchTest, ControlFileRangeBelowPageOneTakesNoPage)
+// Page numbers below 1, or beyond the document, make a range that holds no
+// page: the input adds nothing and says so with the pages as they were
+// asked; it never stands for all pages.
+TEST_F(MergeJobsBatchTest, ControlFileRangeOutsideTheDocumentTakesNoPage)
 {
     Pdf("In/A.pdf", "A", 3);
     Pdf("In/b.pdf", "B", 2);
     const std::string control = "outputfolder=" + Path("Out") + "\ninputfolder=" + Path("In") +
-                                "\npagerange=0-5,A,b,>Both.pdf\npagerange=0-2,A,>Only.pdf\n";
+                                "\npagerange=0-5,A,b,>Both.pdf\npagerange=0-2,A,>Only.pdf\npagerange=7-8,A,>Far.pdf\n";
     EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
     EXPECT_EQ(Pages(Path("Out/Both.pdf")), (Texts{"B1", "B2"}));
     EXPECT_FALSE(testsupport::FileExists(Path("Out/Only.pdf")));
-    EXPECT_TRUE(InTranscript(Path("In/A.pdf") + ": the pages 0 to 3 hold no page to merge")) << m_transcript;
-    EXPECT_TRUE(InTranscript("1 of 2 control file job(s) did not merge.")) << m_transcript;
+    EXPECT_FALSE(testsupport::FileExists(Path("Out/Far.pdf")));
+    EXPECT_TRUE(InTranscript(Path("In/A.pdf") + ": the pages 0 to 5 hold no page to merge: pages count from 1"))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript(Path("In/A.pdf") + ": the pages 7 to 8 hold no page to merge: the document has 3 page(s)"))
+        << m_transcript;
+    EXPECT_TRUE(InTranscript("2 of 3 control file job(s) did not merge.")) << m_transcript;
+}
+
+// The report goes to the first job's output folder; when it cannot be
+// made there, the other jobs still merge, the run says the report is
+// missing, and neither the batch nor the menu offers it.
+TEST_F(MergeJobsBatchTest, AControlFileReportThatCannotBeWrittenIsNotOffered)
+{
+    Pdf("In/A.pdf", "A", 2);
+    testsupport::WriteFile(Path("blocker"), "a file where a folder should be");
+    const std::string control = "inputfolder=" + Path("In") + "\noutputfolder=" + Path("blocker/sub") +
+                                "\nA,>x.pdf\noutputfolder=" + Path("Out") + "\nA,>y.pdf\n";
+    EXPECT_EQ(RunControlFile(control), 1) << m_transcript;
+    EXPECT_EQ(Pages(Path("Out/y.pdf")), (Texts{"A1", "A2"}));
+    EXPECT_TRUE(InTranscript("1 of 2 control file job(s) did not merge; the first: ")) << m_transcript;
+    EXPECT_TRUE(InTranscript("The processing report cannot be written: " + Path("blocker/sub/ReportFile.htm")))
+        << m_transcript;
+    EXPECT_FALSE(InTranscript("Processing report: ")) << m_transcript;
+
+    const std::string answers = "[{\"kind\": \"dialog\", \"template\": 200, \"steps\": [{\"click\": 1356}], "
+                                "\"button\": \"OK\"}, {\"kind\": \"open\", \"path\": \"" + Path("jobs/control.csv") +
+                                "\"}, {\"kind\": \"note\", \"text\": \"The processing report cannot be written\"}]";
+    EXPECT_EQ(RunPdfhostMenu(m_dir, answers, "TLVN:KelvarineControl", "", "", m_transcript), 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("ANSWER note \"pdfhost\" \"Operation did not complete successfully.\\nThe processing "
+                             "report cannot be written: " + Path("blocker/sub/ReportFile.htm")))
+        << m_transcript;
+    EXPECT_FALSE(InTranscript("question")) << m_transcript;
+    EXPECT_FALSE(InTranscript("UNUSED")) << m_transcript;
 }
 
 TEST_F(MergeJobsBatchTest, ControlFileOutputThatWouldReplaceItsInputIsRefused)

@@ -136,7 +136,7 @@ TEST_F(ParameterLimitsTest, NumbersNearTheIntLimitsKeepTheirMeaning)
     } cases[] = {
         {"merge: a start page at the int limit",
          [&] { return Batch("TLVN_Dravenholm_MergeCommand", MergeParams("\"StartPage\": 2147483647"), ""); }, 1,
-         ": the pages 1000000001 to 8 hold no page to merge", {{"P1"}}},
+         ": the pages from 1000000001 hold no page to merge: the document has 8 page(s)", {{"P1"}}},
         {"control file: a page range from beyond every document",
          [&] {
              return Batch("TLVN_Morvantis_MergeFromControlFile",
@@ -146,6 +146,9 @@ TEST_F(ParameterLimitsTest, NumbersNearTheIntLimitsKeepTheirMeaning)
         {"split: a range starting at the int limit",
          [&] { return Batch("TLVN_MorvantisCommand", SplitParams({{{0, 2}}, {{2147483647LL, 1}}}), m_input); }, 1,
          "its pages 1000000001 to 1000000001 lie outside the document, which has 8 page(s).", {{"P1", "P2"}}},
+        {"split: a range past the document's end counts only the pages it takes in its progress",
+         [&] { return Batch("TLVN_MorvantisCommand", SplitParams({{{6, 2147483647LL}}}), m_input); }, 0,
+         "PROGRESS \"Extracting 2 pages for document 1 of 1...\"", {{"P7", "P8"}}},
         {"split: pages per output kept under a range of the int limit's pages",
          [&] {
              return Batch("TLVN_MorvantisCommand", SplitParams({{{0, 3}, {3, 2147483647LL}}},

@@ -1,5 +1,6 @@
 // The "PDF Portfolio" menu items as a person uses them: pdfhost --menu with
 // scripted answers to the pickers and questions.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,43 @@ TEST_F(PortfolioMenuTest, ExtractPortfoliosAsksAboutTheReport)
     const std::string companion = testsupport::ReadFile(out + "/PDF Portfolio Extraction Report.csv");
     EXPECT_TRUE(Contains(companion, ",c.txt,c.txt,second C,")) << companion;
     EXPECT_TRUE(Contains(companion, "," + out + "/second.pdf\r\n")) << companion;
+}
+
+// Cancel while an input's files are being written: the closing question
+// counts the files that were written, as the report lists them.
+TEST_F(PortfolioMenuTest, ExtractPortfoliosCountsTheFilesACancelLeft)
+{
+    std::string attachments;
+    for (int i = 0; i < 30; ++i)
+        attachments += " " + Attachment("f" + std::to_string(i) + ".txt", "file " + std::to_string(i), "");
+    const std::string input = Document("many.pdf", attachments);
+    const std::string out = m_dir.File("chosen");
+    bool countedSome = false;
+    for (const int after : {8, 20}) {
+        SCOPED_TRACE("cancel after " + std::to_string(after) + " updates");
+        testsupport::RunCommand("rm -rf " + ShellQuote(out) + " && mkdir -p " + ShellQuote(out));
+        // The first progress display is the cover page's conversion.
+        const std::string answers =
+            "[{\"kind\": \"open\", \"paths\": [\"" + input + "\"]}, {\"kind\": \"folder\", \"path\": \"" + out +
+            "\"}, {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": null},"
+            " {\"kind\": \"dialog\", \"caption\": \"Progress\", \"button\": \"Cancel\", \"after\": " +
+            std::to_string(after) + "}, {\"kind\": \"question\", \"text\": \"have been extracted\", \"button\": \"No\"}]";
+        EXPECT_EQ(RunMenu("TLVN:AutoExtractPackage", answers), 1) << m_transcript;
+        int written = 0;
+        for (const std::string& name : testsupport::FilesIn(out))
+            written += name.size() > 4 && name.compare(0, 1, "f") == 0 && name.compare(name.size() - 4, 4, ".txt") == 0;
+        const std::string counted = std::to_string(written) + " file(s) have been extracted from 1 PDF portfolio(s).";
+        EXPECT_TRUE(Contains(m_transcript, counted)) << counted << "\n" << m_transcript;
+        const std::string companion = testsupport::ReadFile(out + "/PDF Portfolio Extraction Report.csv");
+        size_t rows = 0;
+        for (size_t start = 0, end; start < companion.size(); start = end + 1) {
+            end = std::min(companion.find('\n', start), companion.size());
+            rows += companion.substr(start, end - start).find(".txt,") != std::string::npos;
+        }
+        EXPECT_EQ(rows, static_cast<size_t>(written)) << companion;
+        countedSome = countedSome || written > 0;
+    }
+    EXPECT_TRUE(countedSome);
 }
 
 // The metadata export in both forms: the workbook by the extension "xml" in

@@ -405,12 +405,23 @@ private:
             EXPECT_EQ(theirs.bodies.count("application/rtf"), 0u);
             return;
         }
-        // The converter's dictionary holds its line end as LF CR.
-        std::string rtf = ReadFile(NextOutput());
-        std::string converted = theirs.bodies.count("application/rtf") ? theirs.bodies.at("application/rtf") : "";
-        for (std::size_t at = 0; (at = converted.find("\n\r", at)) != std::string::npos; at += 2)
-            converted.replace(at, 2, "\r\n");
-        EXPECT_EQ(rtf, converted);
+        // A body of rich text only: no RTF file, the text body holds its
+        // text, none of its markup, and every line of the converter's RTF
+        // that is text alone but for a line break at its end.
+        EXPECT_EQ(theirs.bodies.count("application/rtf"), 1u);
+        EXPECT_EQ(written.find("{\\rtf"), std::string::npos) << written;
+        EXPECT_EQ(written.find('\\'), std::string::npos) << written;
+        std::istringstream lines(theirs.bodies.count("application/rtf") ? theirs.bodies.at("application/rtf") : "");
+        for (std::string line; std::getline(lines, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            const std::size_t last = line.rfind('\\');
+            if (last != std::string::npos && (line.substr(last) == "\\line" || line.substr(last) == "\\par"))
+                line.erase(last);
+            if (!line.empty() && line.find_first_of("\\{}") == std::string::npos) {
+                EXPECT_NE(written.find(line), std::string::npos) << line << "\nin\n" << written;
+            }
+        }
     }
 };
 

@@ -289,7 +289,9 @@ TEST_F(MSGFileTest, EightBitTextsReadInTheMessagesCodePage)
     }
 }
 
-TEST_F(MSGFileTest, RTFBodyIsWrittenWhenAskedOrWhenItIsTheOnlyBody)
+// No RTF file is written unless asked: a message whose only body is rich
+// text has its text in the text body, which the run can convert.
+TEST_F(MSGFileTest, RTFBodyIsWrittenOnlyWhenAskedAndTheOnlyBodyGivesItsText)
 {
     Elements withText{Unicode(0x0037, "Report"), Unicode(0x1000, "text"),
                       Binary(0x1009, StoredRTF("{\\rtf1 hi}")), FileAttachment(0, "a.txt", "a")};
@@ -301,8 +303,20 @@ TEST_F(MSGFileTest, RTFBodyIsWrittenWhenAskedOrWhenItIsTheOnlyBody)
     EXPECT_EQ(OpenAndExtract(withText, notAsked), (std::vector<std::string>{"Report1.txt", "a1.txt"}));
 
     CMSGFile rtfOnly;
-    EXPECT_EQ(OpenAndExtract({Unicode(0x0037, "Memo"), Binary(0x1009, StoredRTF("{\\rtf1 memo}"))}, rtfOnly),
-              (std::vector<std::string>{"Memo.txt", "Memo.rtf"}));
+    EXPECT_EQ(OpenAndExtract({Unicode(0x0037, "Memo"), Binary(0x1009, StoredRTF("{\\rtf1 memo\\par two}"))}, rtfOnly),
+              (std::vector<std::string>{"Memo.txt"}));
+    EXPECT_EQ(Output("Memo.txt"), kMark + "From:  []\r\nTo: \r\nCC: \r\nSubject: Memo\r\nSent: \r\n\r\nmemo\r\ntwo");
+    EXPECT_EQ(Problems(rtfOnly), "");
+
+    // Damaged and the only body: the text body holds the header block, and
+    // the problem is told.
+    std::string damagedOnly = StoredRTF("{\\rtf1 y}");
+    damagedOnly[0] = 0x7F;
+    CMSGFile brokenOnly;
+    EXPECT_EQ(OpenAndExtract({Unicode(0x0037, "Gone"), Binary(0x1009, damagedOnly)}, brokenOnly),
+              (std::vector<std::string>{"Gone.txt"}));
+    EXPECT_NE(Problems(brokenOnly).find("Gone.txt: The compressed RTF body is damaged"), std::string::npos)
+        << Problems(brokenOnly);
 
     // A damaged RTF body is reported and left out; the rest is written.
     std::string damaged = StoredRTF("{\\rtf1 x}");

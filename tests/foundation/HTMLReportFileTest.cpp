@@ -107,9 +107,31 @@ TEST_F(HTMLReportFileTest, ClosedReportWritesNothing)
     EXPECT_FALSE(report.WriteRaw("x"));
     EXPECT_FALSE(report.WriteOrderedList(CStringArray()));
     report.Close();
+    EXPECT_FALSE(report.IsWritten());
     EXPECT_FALSE(report.Open(m_dir.File("missing/report.htm").c_str(), "t", "h"));
     EXPECT_FALSE(report.WriteRule());
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("missing/report.htm")));
+    report.Close();
+    EXPECT_FALSE(report.IsWritten());
+    EXPECT_TRUE(Contains(report.GetFailure().GetString(), m_dir.File("missing/report.htm"))) << report.GetFailure();
+}
+
+// A report that cannot reach its file whole (a full disk) throws nothing:
+// it says so after Close, with the file and the reason.
+TEST_F(HTMLReportFileTest, AFullDiskLeavesTheReportNotWritten)
+{
+    CHTMLReportFile report;
+    ASSERT_TRUE(report.Open("/dev/full", "t", "h"));
+    for (int i = 0; i < 2000; ++i)
+        report.WriteParagraph("a paragraph that the disk has no room for");
+    report.Close();
+    EXPECT_FALSE(report.IsWritten());
+    EXPECT_TRUE(Contains(report.GetFailure().GetString(), "/dev/full: ")) << report.GetFailure();
+
+    ASSERT_TRUE(report.Open(m_dir.File("fine.htm").c_str(), "t", "h"));
+    EXPECT_TRUE(report.GetFailure().IsEmpty());
+    report.Close();
+    EXPECT_TRUE(report.IsWritten());
 }
 
 TEST_F(HTMLReportFileTest, ReopeningClosesTheFirstReportWithItsTail)

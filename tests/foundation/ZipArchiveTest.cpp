@@ -40,8 +40,11 @@ protected:
 TEST_F(ZipArchiveTest, ExpandsFilesAndFoldersWithTheirBytes)
 {
     ASSERT_TRUE(Expand({{"a.txt", "alpha"}, {"sub/", ""}, {"sub/deep/b.bin", std::string("\0\1\2", 3)},
-                        {"win\\c.txt", "gamma"}, {"./d.txt", "delta"}}));
+                        {"win\\c.txt", "gamma"}, {"./d.txt", "delta"}, {"e:f.txt", "colon"}}));
     EXPECT_EQ(testsupport::ReadFile(Inside("a.txt")), "alpha");
+    // A character no file name may hold is replaced, as in an attachment's
+    // name; a drive letter without a separator is no drive here.
+    EXPECT_EQ(testsupport::ReadFile(Inside("e_f.txt")), "colon");
     EXPECT_EQ(testsupport::ReadFile(Inside("sub/deep/b.bin")), std::string("\0\1\2", 3));
     EXPECT_EQ(testsupport::ReadFile(Inside("win/c.txt")), "gamma");
     EXPECT_EQ(testsupport::ReadFile(Inside("d.txt")), "delta");
@@ -67,7 +70,17 @@ TEST_F(ZipArchiveTest, RefusesEntriesLeavingTheFolder)
     EXPECT_FALSE(testsupport::FileExists("/tmp/abs.txt") && testsupport::ReadFile("/tmp/abs.txt") == "absolute");
     EXPECT_FALSE(IsLink(Inside("link")));
     EXPECT_FALSE(testsupport::FileExists(Inside("link")));
-    EXPECT_EQ(m_problems.GetSize(), 6);
+    const std::vector<std::string> expected = {
+        "Archive entry \"../x.txt\" refused: its name leads outside the folder",
+        "Archive entry \"sub/../../y.txt\" refused: its name leads outside the folder",
+        "Archive entry \"..\\z.txt\" refused: its name leads outside the folder",
+        "Archive entry \"/tmp/abs.txt\" refused: its name is an absolute path",
+        "Archive entry \"C:/abs.txt\" refused: its name is an absolute path",
+        "Archive entry \"link\" refused: it is a link or special file"};
+    std::vector<std::string> problems;
+    for (INT_PTR i = 0; i < m_problems.GetSize(); ++i)
+        problems.push_back(m_problems[i].GetString());
+    EXPECT_EQ(problems, expected);
 }
 
 TEST_F(ZipArchiveTest, NeverReplacesAFile)

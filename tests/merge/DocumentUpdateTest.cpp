@@ -272,6 +272,42 @@ TEST_F(DocumentUpdateTest, OneDocumentTakesAllItsInstructionsAgainstItsOldPagesA
     EXPECT_EQ(Occurrences(report, "has been updated."), 1u);
 }
 
+// The documents are updated whatever becomes of the report; a report that
+// could not be created, or not written whole (a full disk), is no report
+// of the run, and the errors say why.
+TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
+{
+    const struct {
+        std::string report;
+        std::string error;
+    } cases[] = {
+        {Report(), ""},
+        {m_dir.File("missing/report.htm"), "Cannot create the processing report " + m_dir.File("missing/report.htm")},
+        {"/dev/full", "The processing report cannot be written: /dev/full: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const std::string dest = Named("dest.pdf", "D", 2);
+        const std::string source = Named("source.pdf", "S", 1);
+        CDocumentUpdateJob job;
+        job.m_arrInstructions.Add(Instruction(2, dest, "2", 0, source, "1", 1));
+        job.AddDocument(dest.c_str());
+        job.AddDocument(source.c_str());
+        CStringArray errors;
+        EXPECT_TRUE(job.UpdateDocuments(c.report.c_str(), errors, nullptr));
+        EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
+        EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "S1", "D2"}));
+        if (c.error.empty()) {
+            EXPECT_EQ(errors.GetSize(), 0);
+            EXPECT_EQ(std::string(job.m_strReportPath.GetString()), c.report);
+        } else {
+            ASSERT_EQ(errors.GetSize(), 1);
+            EXPECT_EQ(std::string(errors[0].GetString()).rfind(c.error, 0), 0u) << errors[0].GetString();
+            EXPECT_TRUE(job.m_strReportPath.IsEmpty());
+        }
+    }
+}
+
 TEST_F(DocumentUpdateTest, AFirstInstructionThatDoesNotResolveLeavesItsDocumentAlone)
 {
     const std::string dest = Named("dest.pdf", "D", 3);

@@ -837,16 +837,30 @@ TEST_F(ConversionsTest, ImagesOverTheMemoryBudgetAreRefusedFromTheirHeaders)
         EXPECT_NE(m_reports[0].find("more than the 256 MB"), std::string::npos) << m_reports[0];
     }
 
-    // pdfhost --convert names the file and ends with status 1.
-    int status = 0;
-    const std::string output =
-        testsupport::RunCommand(testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --convert " +
-                                    testsupport::ShellQuote(m_dir.File("huge.png")) + " " +
-                                    testsupport::ShellQuote(m_dir.File("huge.pdf")) + " 2>&1",
-                                &status);
-    EXPECT_EQ(status, 1) << output;
-    EXPECT_NE(output.find("huge.png: the image is 40000 x 40000 pixels"), std::string::npos) << output;
-    EXPECT_FALSE(testsupport::FileExists(m_dir.File("huge.pdf")));
+    // pdfhost --convert names the file and ends with status 1, with a time
+    // limit before or after it as any run takes one; a bad limit is bad
+    // usage.
+    const std::string convert = " --convert " + testsupport::ShellQuote(m_dir.File("huge.png")) + " " +
+                                testsupport::ShellQuote(m_dir.File("huge.pdf"));
+    const struct {
+        std::string arguments;
+        int status;
+        const char* said;
+    } runs[] = {
+        {convert, 1, "huge.png: the image is 40000 x 40000 pixels"},
+        {" --timeout 600" + convert, 1, "huge.png: the image is 40000 x 40000 pixels"},
+        {convert + " --timeout 600", 1, "huge.png: the image is 40000 x 40000 pixels"},
+        {convert + " --timeout 0", 2, "--timeout takes a number of seconds from 1 to 86400"},
+        {convert + " --timeout", 2, "--timeout needs a value"},
+    };
+    for (const auto& run : runs) {
+        int status = 0;
+        const std::string output = testsupport::RunCommand(
+            testsupport::ShellQuote(testsupport::OutputDir() + "/pdfhost") + run.arguments + " 2>&1", &status);
+        EXPECT_EQ(status, run.status) << run.arguments << "\n" << output;
+        EXPECT_NE(output.find(run.said), std::string::npos) << output;
+        EXPECT_FALSE(testsupport::FileExists(m_dir.File("huge.pdf")));
+    }
 }
 
 TEST_F(ConversionsTest, FailuresAreReportedAndCancelStopsTheWork)

@@ -39,6 +39,11 @@ TEST(GroupOfPageRangesTest, PositionsWalkTheRangesInOrder)
     EXPECT_EQ(group.GetPageAt(10), -1);
     EXPECT_EQ(group.GetPageAt(-1), -1);
     EXPECT_EQ(group.GetRequestedPageCount(), 13);  // requested, not actual
+    // What a document of so many pages gives of them.
+    EXPECT_EQ(group.GetPageCountWithin(100), 10);
+    EXPECT_EQ(group.GetPageCountWithin(23), 9);
+    EXPECT_EQ(group.GetPageCountWithin(11), 5);
+    EXPECT_EQ(group.GetPageCountWithin(0), 0);
     EXPECT_EQ(group.GetPageRangeText(), "From_11_To_25");
 
     CGroupOfPageRanges single;

@@ -4,6 +4,7 @@
 #include "win32/Window.h"
 #include "win32/WindowStyles.h"
 
+#include "ControlTexts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,41 +22,6 @@ const win32::DialogItemTemplate* Item(const DialogTemplate& t, int id)
 {
     auto it = std::find_if(t.items.begin(), t.items.end(), [&](const auto& i) { return i.id == id; });
     return it == t.items.end() ? nullptr : &*it;
-}
-
-// Whether the fixed text of a control shows whole: the control is drawn on
-// its own with room to spare where its text would run over (below a text,
-// which wraps at its own width; to the right of a caption; on both sides
-// of a centred button caption), and no pixel of the text falls outside
-// the control's own rectangle (a button's less its 3-pixel border).
-bool TextShowsWhole(const win32::DialogItemTemplate& item)
-{
-    const int room = 400;
-    const bool text = item.kind == "static";
-    const bool centred = item.kind == "push" || item.kind == "defpush";
-    const int width = text ? item.cx : item.cx + (centred ? 2 * room : room);
-    const int height = text ? item.cy + room : item.cy;
-    const int left = centred ? room : 0;  // where the control's own rectangle starts
-    const int border = centred ? 3 : 0;
-    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
-    HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(),
-                                   (item.style | WS_CHILD | WS_VISIBLE) & ~static_cast<DWORD>(WS_DISABLED), 0, 0, width,
-                                   height, parent, nullptr, nullptr, nullptr);
-    HDC picture = win32::CaptureWindow(control);
-    bool whole = picture != nullptr;
-    for (int y = border; whole && y < height - border; ++y) {
-        for (int x = border; whole && x < width - border; ++x) {
-            const bool inside = x >= left + border && x < left + item.cx - border && y < item.cy;
-            whole = inside || GetPixel(picture, x, y) != GetSysColor(COLOR_BTNTEXT);
-        }
-    }
-    if (picture != nullptr) {
-        HGDIOBJ bitmap = GetCurrentObject(picture, OBJ_BITMAP);
-        DeleteDC(picture);
-        DeleteObject(bitmap);
-    }
-    DestroyWindow(parent);
-    return whole;
 }
 
 }  // namespace
@@ -169,7 +135,8 @@ TEST(DialogTemplateStoreTest, ShippedTemplatesShowEveryFixedTextWhole)
                 continue;
             ++texts;
             const bool inside = item.x >= 0 && item.y >= 0 && item.x + item.cx <= t.cx && item.y + item.cy <= t.cy;
-            if (!inside || !TextShowsWhole(item))
+            if (!inside || !testsupport::TextShowsWhole(item.className, item.text, item.style, item.exStyle, item.cx,
+                                                        item.cy))
                 cut.push_back(std::to_string(t.id) + " " + item.kind + " \"" + item.text + "\"");
         }
     }

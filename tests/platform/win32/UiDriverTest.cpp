@@ -376,6 +376,44 @@ TEST_F(UiDriverTest, ModelessDialogActsAfterTheGivenNumberOfPumps)
     Driver().ModelessClosing(quiet);
 }
 
+// A display that closes before the updates its answer waits for (the
+// cover page's conversion before the work's display) leaves the answer to
+// the next display; with none, the answer is reported unused.
+TEST_F(UiDriverTest, AnAnswerWhoseDisplayClosesBeforeItsUpdatesWaitsForTheNext)
+{
+    Driver().Push(UiAnswer::Dialog(0).After(3).Button(UiCancel));
+    auto cover = std::make_shared<FakeDialog>(true, 0);
+    Driver().ModelessOpened(cover);
+    Driver().Pump();
+    Driver().Pump();
+    EXPECT_TRUE(cover->UiIsOpen());
+    Driver().ModelessClosing(*cover);
+    EXPECT_EQ(Driver().PendingCount(), 1u);
+
+    auto work = std::make_shared<FakeDialog>(true, 0);
+    Driver().ModelessOpened(work);
+    for (int i = 0; i < 3; ++i)
+        Driver().Pump();
+    EXPECT_FALSE(work->UiIsOpen());
+    EXPECT_EQ(work->UiResult(), UiCancel);
+    EXPECT_EQ(cover->clicks[UiCancel], 0);
+    Driver().ModelessClosing(*work);
+    EXPECT_EQ(Driver().PendingCount(), 0u);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("ANSWER"), log.rfind("ANSWER")) << log;
+    EXPECT_NE(log.find("OPEN dialog 0 \"Fake Settings\" modeless\nANSWER dialog 0 \"Fake Settings\" updates=3\n"),
+              std::string::npos)
+        << log;
+
+    Driver().Push(UiAnswer::Dialog(0).After(5).Button(UiCancel));
+    auto last = std::make_shared<FakeDialog>(true, 0);
+    Driver().ModelessOpened(last);
+    Driver().Pump();
+    Driver().ModelessClosing(*last);
+    Driver().ReportUnused();
+    EXPECT_NE(Log().find("UNUSED dialog template=0"), std::string::npos) << Log();
+}
+
 TEST_F(UiDriverTest, TemplateZeroAnswersADialogShownAsDialogZero)
 {
     // The transcript shows a dialog without a template (the host's

@@ -44,6 +44,10 @@ public:
     // places may be left out at the end only ("09999": one to five digits).
     // An empty mask takes any text.
     static BOOL TextFitsMask(LPCSTR mask, LPCSTR text);
+    // The width of the text's widest word (words part at blanks) in the
+    // DC's font: the least a heading needs that the grid draws over several
+    // lines when it is wider than its column.
+    static int WidestWordWidth(CDC& dc, const CString& text);
 
 protected:
     // rowBase and columnBase: the kit's numbers of the model's first row

@@ -23,6 +23,8 @@ public:
     COLORREF GetTextColor() const { return m_cell.GetTextClr(); }
     // The font's description is copied; null: the grid's font.
     void SetFont(CFont* font);
+    // The description of the cell's own font; null when it takes the grid's.
+    const LOGFONT* GetFont() const { return m_cell.GetFont(); }
     void SetReadOnly(BOOL readOnly);
     BOOL GetReadOnly() const { return m_cell.IsReadOnly(); }
     // UGCT_NORMAL or UGCT_DROPLIST.

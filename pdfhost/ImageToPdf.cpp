@@ -92,6 +92,41 @@ void AddImagePage(fz_context* ctx, pdf_document* pdf, fz_image* image)
     }
 }
 
+// A PNG file's size and colour components (transparency included, as the
+// engine counts them) from its header; false for another file. The engine
+// refuses a very large PNG with a reason of its own as it reads the header,
+// so the budget looks first and names the size.
+bool ReadPngHeader(fz_buffer* buffer, int& width, int& height, int& components)
+{
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (buffer->len < 26 || std::memcmp(buffer->data, kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(buffer->data + 12, "IHDR", 4) != 0)
+        return false;
+    auto number = [&](size_t at) {
+        const std::uint32_t value = (std::uint32_t(buffer->data[at]) << 24) | (std::uint32_t(buffer->data[at + 1]) << 16) |
+                                    (std::uint32_t(buffer->data[at + 2]) << 8) | std::uint32_t(buffer->data[at + 3]);
+        return static_cast<int>(std::min<std::uint32_t>(value, 0x7FFFFFFF));
+    };
+    width = number(16);
+    height = number(20);
+    switch (buffer->data[25]) {
+    case 2:
+    case 3:
+        components = 3;
+        break;
+    case 4:
+        components = 2;
+        break;
+    case 6:
+        components = 4;
+        break;
+    default:
+        components = 1;
+        break;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const CancelCheck& cancelled,
@@ -127,6 +162,9 @@ std::unique_ptr<Document> ConvertImageToPdf(const std::string& path, const Cance
                 pixmap = fz_load_tiff_subimage(ctx, buffer->data, buffer->len, i);
                 image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
             } else {
+                int width = 0, height = 0, components = 0;
+                if (ReadPngHeader(buffer, width, height, components))
+                    CheckImageBudget(ctx, width, height, components);
                 // Only the header is read here; the pixels are decoded
                 // when the page takes the image.
                 image = fz_new_image_from_buffer(ctx, buffer);

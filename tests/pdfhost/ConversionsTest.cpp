@@ -90,14 +90,15 @@ std::string PngChunk(const std::string& type, const std::string& data)
     return BigEndian(static_cast<uint32_t>(data.size()), 4) + type + data + BigEndian(~crc, 4);
 }
 
-// A grey PNG whose data is one stored (uncompressed) zlib block of a row.
-std::string GreyPng(uint32_t width, uint32_t height)
+// A PNG of the colour type (0 grey, 2 RGB, 6 RGB with transparency) whose data
+// is one stored (uncompressed) zlib block of a row.
+std::string Png(uint32_t width, uint32_t height, char colourType)
 {
     const std::string row(1 + 4, '\0');
     const std::string zlib = std::string("\x78\x01\x01", 3) + LittleEndian(5, 2) + LittleEndian(0xFFFF ^ 5, 2) + row +
                              BigEndian(0x00050001, 4);
     return std::string("\x89PNG\r\n\x1a\n", 8) +
-           PngChunk("IHDR", BigEndian(width, 4) + BigEndian(height, 4) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           PngChunk("IHDR", BigEndian(width, 4) + BigEndian(height, 4) + "\x08" + colourType + std::string(3, '\0')) +
            PngChunk("IDAT", zlib) + PngChunk("IEND", "");
 }
 
@@ -810,7 +811,10 @@ TEST_F(ConversionsTest, TiffExportWritesOneFilePerPage)
 // here are a few hundred bytes, so nothing is decoded before the refusal.
 TEST_F(ConversionsTest, ImagesOverTheMemoryBudgetAreRefusedFromTheirHeaders)
 {
-    testsupport::WriteFile(m_dir.File("huge.png"), GreyPng(40000, 40000));
+    testsupport::WriteFile(m_dir.File("huge.png"), Png(40000, 40000, 0));
+    // (The engine refuses these from their headers with a reason of its own.)
+    testsupport::WriteFile(m_dir.File("rgb.png"), Png(40000, 40000, 2));
+    testsupport::WriteFile(m_dir.File("rgba.png"), Png(20000, 60000, 6));
     testsupport::WriteFile(m_dir.File("huge.jpg"), GreyJpeg(40000, 40000));
     // (The engine itself refuses a TIFF page of 40,000 x 40,000.)
     testsupport::WriteFile(m_dir.File("huge.tif"), GreyTiff({{20000, 20000}}));
@@ -823,6 +827,8 @@ TEST_F(ConversionsTest, ImagesOverTheMemoryBudgetAreRefusedFromTheirHeaders)
         std::string size;  // what the refusal names
     };
     const Case cases[] = {{"huge.png", ": the image is 40000 x 40000 pixels"},
+                          {"rgb.png", ": the image is 40000 x 40000 pixels, which take 6104 MB"},
+                          {"rgba.png", ": the image is 20000 x 60000 pixels, which take 5723 MB"},
                           {"huge.jpg", ": the image is 40000 x 40000 pixels"},
                           {"huge.tif", ": the image is 20000 x 20000 pixels"},
                           {"pages.tif", ": page 3: the image is 11586 x 11586 pixels"},

@@ -20,6 +20,9 @@
 #include "host/ExceptionFrame.h"
 #include "host/HostHolders.h"
 
+#include "AcrobatDoc.h"
+#include "HostText.h"
+
 namespace {
 
 const char kSettingsFileName[] = "AutoRenameFiles.cfg";
@@ -37,6 +40,30 @@ void AppendNumberedLines(CString& report, const CStringArray& lines)
         report += line;
     }
 }
+
+// Passes the openings on and keeps why one failed: a file that gives no
+// name because it did not open is skipped for that reason.
+class COpeningWitness : public INamingDocumentOpener {
+public:
+    explicit COpeningWitness(INamingDocumentOpener& opener) : m_opener(opener) {}
+
+    std::unique_ptr<INamingDocument> OpenNamingDocument(LPCSTR path) override
+    {
+        std::unique_ptr<INamingDocument> document = m_opener.OpenNamingDocument(path);
+        if (!document) {
+            if (path != nullptr && IsPdfFile(path))
+                GetHostErrorText(m_strFailure);
+            if (m_strFailure.IsEmpty())
+                m_strFailure = "it is not a PDF file";
+        }
+        return document;
+    }
+    const CString& Failure() const { return m_strFailure; }
+
+private:
+    INamingDocumentOpener& m_opener;
+    CString m_strFailure;
+};
 
 }  // namespace
 
@@ -61,7 +88,12 @@ bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* data)
         return false;
     const CString& input = job.m_arrInputFiles[nRow];
     CString newPath;
-    BuildFileNameFromParts(nRow, input, job.m_arrNameParts, newPath, *job.m_pOpener);
+    COpeningWitness opener(*job.m_pOpener);
+    BuildFileNameFromParts(nRow, input, job.m_arrNameParts, newPath, opener);
+    if (opener.Failure().IsEmpty())
+        job.m_openFailures.erase(input.GetString());
+    else
+        job.m_openFailures[input.GetString()] = opener.Failure();
 
     CSpreadsheetColumn inputCell;
     inputCell.m_strText = input;
@@ -108,7 +140,11 @@ bool AutoRenameApplyProc(int, const CSpreadsheetRow& row, void* data)
     base.Trim(" ");
     if (base.IsEmpty()) {
         ++job.m_nSkipped;
-        line.Format("%s has been skipped - no valid output filename specified", input.GetString());
+        const auto failure = job.m_openFailures.find(input.GetString());
+        if (failure != job.m_openFailures.end())
+            line.Format("%s has been skipped - it cannot be opened: %s", input.GetString(), failure->second.GetString());
+        else
+            line.Format("%s has been skipped - no valid output filename specified", input.GetString());
         job.m_arrFailed.Add(line);
         return true;
     }

@@ -5,7 +5,9 @@
 // output folder, and a plain-text report offered.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "DlgSpreadsheet.h"
 #include "FileNamePart.h"
@@ -37,6 +39,9 @@ public:
     int32_t m_nProcessed = 0;
     int32_t m_nSkipped = 0;
     int32_t m_nFailed = 0;
+    // Why an input did not open when its name was made, by its path: a file
+    // left without a name for that reason is skipped for it.
+    std::map<std::string, CString> m_openFailures;
     // Opens the inputs for the parts that read them; the document toolkit's
     // unless a caller puts another in.
     std::unique_ptr<INamingDocumentOpener> m_pOpener;
@@ -50,8 +55,10 @@ bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* job);
 // name): renames or moves the file, never over another one (a taken name
 // gets "_1", "_2", ...), and leaves a file that already bears the name where
 // it is; with moving on and no folder chosen the file stays where it is and
-// counts as failed. True when the row was handled (renamed, skipped or
-// failed); false for a row of other than two cells.
+// counts as failed. A file without a name is skipped, for the reason it did
+// not open when the parts read it if it did not. True when the row was
+// handled (renamed, skipped or failed); false for a row of other than two
+// cells.
 bool AutoRenameApplyProc(int nRow, const CSpreadsheetRow& row, void* job);
 // The plain-text processing report of the job.
 CString BuildAutoRenameReport(const CAutoRenameJob& job);

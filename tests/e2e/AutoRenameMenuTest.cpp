@@ -111,20 +111,31 @@ TEST_F(AutoRenameMenuTest, NamesFromPageTextAfterReviewWithClashesEditsAndUnchan
 }
 
 // Files whose pages give no name are left as they are, as the review
-// showed them (on red), and the run says it did not rename them.
+// showed them (on red), and the run says it did not rename them; a file
+// that did not open (its password not given, no PDF at all) says why.
 TEST_F(AutoRenameMenuTest, FilesSkippedForWantOfANameFailTheRun)
 {
     testsupport::PdfFactory({}).AddPage("Memo").Write(Inputs() + "/a.pdf");
     testsupport::PdfFactory({}).AddPage(" ").Write(Inputs() + "/b.pdf");
     testsupport::PdfFactory({}).AddPage(" ").Write(Inputs() + "/c.pdf");
+    testsupport::PdfFactory({}).AddPage("Locked").Write(Inputs() + "/open.pdf");
+    testsupport::RunCommand("qpdf --encrypt user owner 256 -- " + testsupport::ShellQuote(Inputs() + "/open.pdf") +
+                            " " + testsupport::ShellQuote(Inputs() + "/d.pdf") + " && rm " +
+                            testsupport::ShellQuote(Inputs() + "/open.pdf"));
+    testsupport::WriteFile(Inputs() + "/e.pdf", "Memo, not a PDF file");
     const std::string md5 = testsupport::Md5Sum(Inputs() + "/b.pdf");
     WriteSettings(612, 100);
-    EXPECT_EQ(Run({"a.pdf", "b.pdf", "c.pdf"}), 1) << m_transcript;
-    EXPECT_EQ(FilesIn(Inputs()), (std::set<std::string>{"Memo.pdf", "b.pdf", "c.pdf"})) << m_transcript;
+    EXPECT_EQ(Run({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}), 1) << m_transcript;
+    EXPECT_EQ(FilesIn(Inputs()), (std::set<std::string>{"Memo.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf"}))
+        << m_transcript;
     EXPECT_EQ(testsupport::Md5Sum(Inputs() + "/b.pdf"), md5);
-    EXPECT_TRUE(Shows("1 file(s) out of 3 have been renamed.\\n2 document(s) have been skipped or failed.")) << m_transcript;
-    EXPECT_TRUE(Shows("pdfhost: \"TLVN:MorvantisAutoRename\": failed: 2 of 3 file(s) could not be renamed: " +
+    EXPECT_TRUE(Shows("1 file(s) out of 5 have been renamed.\\n4 document(s) have been skipped or failed.")) << m_transcript;
+    EXPECT_TRUE(Shows("pdfhost: \"TLVN:MorvantisAutoRename\": failed: 4 of 5 file(s) could not be renamed: " +
                       Inputs() + "/b.pdf has been skipped - no valid output filename specified\n"))
+        << m_transcript;
+    EXPECT_TRUE(Shows("2. " + Inputs() + "/d.pdf has been skipped - it cannot be opened: ")) << m_transcript;
+    EXPECT_TRUE(Shows(Inputs() + "/d.pdf: no password was given\\r\\n3. " + Inputs() +
+                      "/e.pdf has been skipped - it cannot be opened: it is not a PDF file\\r\\n"))
         << m_transcript;
 }
 

@@ -205,6 +205,12 @@ pdf_obj* Document::PageObject(int index)
     return IndirectRef(pdf_to_num(ctx, page));
 }
 
+const std::vector<int>* Document::PageObjectNumbers()
+{
+    const int count = PageCount();
+    return count >= 0 && PageMapReady(count) ? &m_pageMap : nullptr;
+}
+
 bool Document::PageMapReady(int count)
 {
     if (m_pdf->repair_attempted != m_pageMapRepairs)

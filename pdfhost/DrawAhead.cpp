@@ -52,7 +52,7 @@ void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix to
     fz_var(device);
     fz_try(ctx)
     {
-        page = pdf_load_page(ctx, pdf, index);
+        page = LoadAheadPage(ctx, pdf, index);
         pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
         unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
         const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);

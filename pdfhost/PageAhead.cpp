@@ -59,14 +59,28 @@ void ForgetParsedObject(fz_context* ctx, pdf_document* pdf, int number)
 
 // The parse keeps every object it has read, and over a long document the
 // pages' objects would take memory in proportion to its pages: a done
-// page's dictionary and content streams are forgotten at once, and the
-// pages of a node of the page tree (which a look-up reads one after the
-// other) once the pages done have moved on to another node. Shared
-// resources such as fonts stay. `lastParent` is the node of the page done
-// before, 0 at first. Engine code: throws the engine's errors.
-void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, int index, int& lastParent)
+// page's dictionary and content streams are forgotten at once. Through the
+// host's map of the pages (`pages`, lent to the parse) a look-up reads no
+// other page. Without it, the engine's walk of the tree reads the pages
+// before the one it looks for in their node, and those are forgotten once
+// the pages done have moved on to another node. Shared resources such as
+// fonts stay. `lastParent` is the node of the page done before, 0 at
+// first. Engine code: throws the engine's errors.
+void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, const PageAheadMap* pages, int index, int& lastParent)
 {
-    pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, index);
+    pdf_obj* page = nullptr;
+    if (pages != nullptr) {
+        // The page was just read: its dictionary is the one the parse holds
+        // (a look-up through the lent map would keep it once more).
+        const int number = pages->objects[static_cast<size_t>(index)];
+        if (number <= 0 || number >= pdf_xref_len(ctx, pdf))
+            return;
+        page = pdf_get_xref_entry_no_null(ctx, pdf, number)->obj;
+        if (page == nullptr)
+            return;
+    } else {
+        page = pdf_lookup_page_obj(ctx, pdf, index);
+    }
     const int parent = pdf_to_num(ctx, pdf_dict_get(ctx, page, PDF_NAME(Parent)));
     pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
     if (pdf_is_array(ctx, contents)) {
@@ -80,7 +94,7 @@ void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, int index, int& last
     if (pdf_is_indirect(ctx, contents))
         ForgetParsedObject(ctx, pdf, pdf_to_num(ctx, contents));
     ForgetParsedObject(ctx, pdf, pdf_obj_parent_num(ctx, page));
-    if (parent == lastParent)
+    if (pages != nullptr || parent == lastParent)
         return;
     if (lastParent > 0 && lastParent < pdf_xref_len(ctx, pdf)) {
         pdf_xref_entry* node = pdf_get_xref_entry_no_null(ctx, pdf, lastParent);
@@ -98,6 +112,58 @@ void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, int index, int& last
         }
     }
     lastParent = parent;
+}
+
+// Lends the parse the host's map of the document's pages when the parse
+// has as many pages and no map of its own: the engine then finds a page
+// through it. The engine's count of the map's users stays above zero while
+// it is lent, so the engine neither builds a map over it nor frees it.
+// True when lent. Engine code: throws the engine's errors.
+bool LendPageMap(fz_context* ctx, pdf_document* pdf, const PageAheadMap& pages)
+{
+    if (pdf->fwd_page_map != nullptr || pdf->rev_page_map != nullptr || pdf->page_map_nesting != 0 ||
+        pages.objects.size() != pages.places.size() ||
+        static_cast<size_t>(pdf_count_pages(ctx, pdf)) != pages.objects.size())
+        return false;
+    pdf->fwd_page_map = const_cast<int*>(pages.objects.data());
+    pdf->rev_page_map = const_cast<pdf_rev_page_map*>(pages.places.data());
+    pdf->map_page_count = static_cast<int>(pages.objects.size());
+    pdf->page_map_nesting = 1;
+    return true;
+}
+
+// Takes the lent map back before the parse is dropped (the engine frees
+// a map of its own with the document).
+void TakePageMapBack(pdf_document* pdf)
+{
+    pdf->fwd_page_map = nullptr;
+    pdf->rev_page_map = nullptr;
+    pdf->map_page_count = 0;
+    pdf->page_map_nesting = 0;
+}
+
+// The map of the document's pages for the workers, made from the host's
+// own (a copy: the host's changes as the document does); null when the
+// host's parse has none.
+std::shared_ptr<const PageAheadMap> MapPages(Document& doc)
+{
+    const std::vector<int>* objects = doc.PageObjectNumbers();
+    if (objects == nullptr || objects->empty())
+        return nullptr;
+    try {
+        auto pages = std::make_shared<PageAheadMap>();
+        pages->objects = *objects;
+        pages->places.resize(objects->size());
+        for (size_t i = 0; i < objects->size(); ++i)
+            pages->places[i] = pdf_rev_page_map{static_cast<int>(i), (*objects)[i]};
+        std::sort(pages->places.begin(), pages->places.end(),
+                  [](const pdf_rev_page_map& a, const pdf_rev_page_map& b) {
+                      return a.object != b.object ? a.object < b.object : a.page < b.page;
+                  });
+        return pages;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the workers walk the tree
+    }
 }
 
 // One worker's engine: its context and its parses of the documents' files.
@@ -135,14 +201,21 @@ public:
         pdf_document* pdf = parsed->pdf;
         int& lastParent = parsed->lastParent;
         const int index = job.page;
+        MuFailure failure;
+        if (parsed->pages == nullptr && job.pages != nullptr) {
+            bool lent = false;
+            MuTry(ctx, [&] { lent = LendPageMap(ctx, pdf, *job.pages); }, failure);
+            if (lent)
+                parsed->pages = job.pages;
+        }
+        const PageAheadMap* pages = parsed->pages.get();
         const bool done = job.Run(ctx, pdf);
         bool repaired = true;
-        MuFailure failure;
         const bool released = MuTry(
             ctx,
             [&] {
                 repaired = pdf_was_repaired(ctx, pdf) != 0;
-                ReleasePageObjects(ctx, pdf, index, lastParent);
+                ReleasePageObjects(ctx, pdf, pages, index, lastParent);
             },
             failure);
         // The parse must still be the file's plain one, read from the file
@@ -162,6 +235,7 @@ private:
         pdf_document* pdf = nullptr;
         int lastParent = 0;  // the page-tree node of the page done last
         int fd = -1;  // the file, owned by the document's stream
+        std::shared_ptr<const PageAheadMap> pages;  // lent to the parse, or null
     };
 
     ParsedFile* Open(const PageAheadJob& job)
@@ -210,6 +284,8 @@ private:
 
     void Close(size_t at)
     {
+        if (m_docs[at].pages != nullptr)
+            TakePageMapBack(m_docs[at].pdf);
         pdf_drop_document(m_ctx, m_docs[at].pdf);
         m_docs.erase(m_docs.begin() + static_cast<ptrdiff_t>(at));
     }
@@ -344,6 +420,33 @@ private:
     WorkerThreads m_threads;
 };
 
+pdf_page* LoadAheadPage(fz_context* ctx, pdf_document* pdf, int index)
+{
+    if (pdf->fwd_page_map == nullptr || index < 0 || index >= pdf->map_page_count)
+        return pdf_load_page(ctx, pdf, index);
+    pdf_obj* dict = pdf_load_object(ctx, pdf, pdf->fwd_page_map[index]);
+    pdf_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx)
+    {
+        const int before = pdf_obj_refs(ctx, dict);
+        page = pdf_load_page(ctx, pdf, index);
+        // The page keeps its dictionary once; the engine's look-up through
+        // the map kept it once more.
+        if (pdf_obj_refs(ctx, dict) == before + 2)
+            pdf_drop_obj(ctx, dict);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, dict);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+    return page;
+}
+
 PageAhead::PageAhead(const char* variable, int defaultMax)
     : m_variable(variable), m_defaultMax(defaultMax), m_alive(std::make_shared<bool>(true))
 {
@@ -400,6 +503,8 @@ std::shared_ptr<PageAheadJob> PageAhead::Take(Document& doc, int page, bool same
         m_stream.docSerial = serial;
         m_stream.lastPage = page;
         m_stream.atEnd = false;
+        m_stream.pages.reset();
+        m_stream.pagesMapped = false;
         m_hasStream = true;
         return nullptr;
     }
@@ -441,6 +546,10 @@ std::shared_ptr<PageAheadJob> PageAhead::Take(Document& doc, int page, bool same
     m_stream.atEnd = page == count - 1;
     // No page follows this one: no worker is started for nothing.
     if (page + 1 < count && (m_pool != nullptr || StartPool())) {
+        if (!m_stream.pagesMapped) {
+            m_stream.pages = MapPages(doc);
+            m_stream.pagesMapped = true;
+        }
         const int last = std::min(count - 1, page + Window(m_pool->Size()));
         for (int next = page + 1; next <= last; ++next) {
             if (m_stream.jobs.count(next) != 0)
@@ -450,6 +559,7 @@ std::shared_ptr<PageAheadJob> PageAhead::Take(Document& doc, int page, bool same
             ahead->path = doc.Path();
             ahead->identity = *doc.OpenedFile();
             ahead->page = next;
+            ahead->pages = m_stream.pages;
             m_stream.jobs.emplace(next, ahead);
             m_pool->Submit(std::move(ahead));
         }
@@ -508,6 +618,7 @@ void PageAhead::Closed(Document& doc)
     if (m_hasStream && m_stream.docSerial == serial) {
         DropJobs();
         m_hasStream = false;
+        m_stream.pages.reset();
     }
     if (m_pool != nullptr)
         m_pool->Forget(serial);
@@ -521,6 +632,7 @@ void PageAhead::StopPool()
     DropJobs();
     m_hasStream = false;
     m_stream.atEnd = false;
+    m_stream.pages.reset();
     if (m_pool == nullptr) {
         m_poolRefused = false;
         return;

@@ -25,7 +25,7 @@ bool WordsAheadJob::Run(fz_context* ctx, pdf_document* pdf)
     pdf_page* loaded = nullptr;
     const int index = page;
     MuFailure failure;
-    if (!MuTry(ctx, [&] { loaded = pdf_load_page(ctx, pdf, index); }, failure))
+    if (!MuTry(ctx, [&] { loaded = LoadAheadPage(ctx, pdf, index); }, failure))
         return false;
     bool read = false;
     try {

@@ -3,7 +3,7 @@
 
     make_sample_pdf.py OUT.pdf [--pages N] [--chapter-pages N] [--section-pages N]
                                [--separator-every N] [--body-lines N]
-                               [--shared-images N]
+                               [--shared-images N] [--flat]
 
 Every page shows a line of text naming its chapter, section and page number
 (Helvetica, WinAnsi). The outline has two levels: "Chapter c" at the first
@@ -18,7 +18,8 @@ With --shared-images N, every page takes one resource dictionary that holds
 N images (12 kB each, different from one another) and the font, as some
 producers write books; page i draws image i mod N.
 The page tree is balanced (at most 64 kids a node), so documents of tens of
-thousands of pages stay quick to open.
+thousands of pages stay quick to open; with --flat it is one node whose kids
+are every page, as some writers make it.
 """
 import argparse
 import sys
@@ -84,7 +85,7 @@ def image_bytes(index):
     return bytes(out)
 
 
-def build(pages, chapter_pages, section_pages, separator_every, body_lines=0, shared_images=0):
+def build(pages, chapter_pages, section_pages, separator_every, body_lines=0, shared_images=0, flat=False):
     w = Writer()
     catalog, info, font, outlines = 1, 2, 3, 4
     next_number = [5]
@@ -119,14 +120,15 @@ def build(pages, chapter_pages, section_pages, separator_every, body_lines=0, sh
                           "Page %d of %d" % (index + 1, pages)])
         page_numbers.append(allocate(2))  # page, then its content
 
-    # Balanced page tree over the page objects.
+    # Balanced page tree over the page objects, or one node.
+    kids_per_node = max(pages, 1) if flat else KIDS_PER_NODE
     level = [(number, 1) for number in page_numbers]  # (object, leaf count)
     parents = {}
     nodes = []
     while len(level) > 1 or not nodes:
         grouped = []
-        for start in range(0, len(level), KIDS_PER_NODE):
-            chunk = level[start:start + KIDS_PER_NODE]
+        for start in range(0, len(level), kids_per_node):
+            chunk = level[start:start + kids_per_node]
             node = allocate()
             for kid, _ in chunk:
                 parents[kid] = node
@@ -209,12 +211,13 @@ def main():
     parser.add_argument("--separator-every", type=int, default=0)
     parser.add_argument("--body-lines", type=int, default=0)
     parser.add_argument("--shared-images", type=int, default=0)
+    parser.add_argument("--flat", action="store_true")
     args = parser.parse_args()
     if (args.pages < 1 or args.chapter_pages < 1 or args.section_pages < 1 or args.body_lines < 0
             or args.shared_images < 0):
         sys.exit("make_sample_pdf.py: counts must be positive")
     data = build(args.pages, args.chapter_pages, args.section_pages, args.separator_every, args.body_lines,
-                 args.shared_images)
+                 args.shared_images, args.flat)
     with open(args.output, "wb") as out:
         out.write(data)
 

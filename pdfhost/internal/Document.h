@@ -80,6 +80,11 @@ public:
     pdf_obj* PageObject(int index);
     // The page's index, or -1 when the object is no longer in the tree.
     int PageIndex(pdf_obj* page);
+    // The object number of every page in order, as PageObject finds them
+    // (built if need be); null when the tree is not one the engine's
+    // look-up and a walk in order agree on (see BuildPageMap). Lent until
+    // the next call that may change the tree.
+    const std::vector<int>* PageObjectNumbers();
     // Puts the page (an indirect reference to a page dictionary of this
     // document that is in no tree) before the page at the index, or after
     // the last page for an index at or past the count. Appending goes down

@@ -8,18 +8,24 @@
 // (the matrix and area of a drawing), the next pages are handed to a small
 // pool of workers. Each worker has its own engine context (NewMuContext:
 // nothing shared, no locks) and its own parse of the document's file, which
-// it reads as it needs it and which forgets the objects of the pages it has
-// done (a page's dictionary and content streams at once, the pages of a
-// node of the page tree once the pages have moved on to another node;
-// shared resources such as fonts stay), so its memory stays flat however
-// long the document. While a call waits for the page a worker is on, the
-// host's thread does the next page no worker has started, from the host's
-// own parse. Pages no call asks for are dropped when the calls move past
-// them, go elsewhere or the document closes. The workers start on the first
-// calls in order and stop once a call has asked for the document's last
-// page in order (what they hold goes back for the work that follows), when
-// no document is left open and with the host. The workers' count is read
-// when a stream begins: a pool of another count ends then.
+// it reads as it needs it. It finds a page through the host's map of the
+// pages (PageAheadMap), reading that page's dictionary alone whatever the
+// shape of the page tree, and forgets a page's dictionary and content
+// streams once the page is done (shared resources such as fonts stay). So
+// what a parse holds grows with the document only by the engine's table of
+// the file's objects and the page tree's nodes it reads (a node lists its
+// kids), tens of bytes a page. Without a map (a tree the host's parse does
+// not map), a worker walks the tree as the engine does, which reads the
+// pages before the one it looks for in their node, and forgets them once
+// the pages done have moved on to another node. While a call waits for the
+// page a worker is on, the host's thread does the next page no worker has
+// started, from the host's own parse. Pages no call asks for are dropped
+// when the calls move past them, go elsewhere or the document closes. The
+// workers start on the first calls in order and stop once a call has asked
+// for the document's last page in order (what they hold goes back for the
+// work that follows), when no document is left open and with the host. The
+// workers' count is read when a stream begins: a pool of another count ends
+// then.
 //
 //     std::shared_ptr<Job> job = ahead.Next(...);   // the kind's own call
 //     if (job != nullptr && ahead.Finish(doc, *job))
@@ -45,8 +51,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pdfhost {
+
+// Where a document's pages are, as the host's parse found them: the object
+// number of every page in order, and every page's place by object number
+// (the engine's own form of its page map, sorted). A worker's parse of the
+// same file finds a page through it, reading that page's dictionary alone,
+// where the engine's walk of the tree reads every page before it in its
+// node (every page before it, in a tree of one node) and keeps them all.
+// Made once a stream, shared read-only by the jobs and the workers' parses.
+struct PageAheadMap {
+    std::vector<int> objects;
+    std::vector<pdf_rev_page_map> places;
+};
 
 // One page handed to the workers. The fields above the state are set
 // before the job is handed out and only read after.
@@ -67,10 +86,21 @@ struct PageAheadJob {
     std::string path;
     FileIdentity identity;
     int page = 0;
+    // Null when the host's parse has no map of its pages (a tree the
+    // engine's look-up and a walk in order do not agree on).
+    std::shared_ptr<const PageAheadMap> pages;
 
     // Guarded by the pool's lock; what Run writes is read once it is Done.
     State state = State::Queued;
 };
+
+// Loads the page as pdf_load_page does. Through a page map (a lent
+// PageAheadMap, or the engine's own) the engine's look-up keeps the page's
+// dictionary once more than the page does and never gives that back (its
+// walk of the tree only lends it), so the dictionary would outlive the page
+// in the parse however the parse forgets what it read: that one reference
+// is given back here. Engine code: throws the engine's errors.
+pdf_page* LoadAheadPage(fz_context* ctx, pdf_document* pdf, int index);
 
 class PageAheadPool;
 
@@ -121,6 +151,8 @@ private:
         int lastPage = -1;
         bool atEnd = false;  // the last call asked for the document's last page in order
         std::map<int, std::shared_ptr<PageAheadJob>> jobs;
+        std::shared_ptr<const PageAheadMap> pages;
+        bool pagesMapped = false;  // pages was made (null: the document has no map)
     };
 
     // The document may be done ahead now: its file's plain parse, never

@@ -246,28 +246,39 @@ TEST_F(PageDrawTest, PagesDrawnAheadOnWorkersMatchPagesDrawnInTurn)
 
 TEST_F(PageDrawTest, PagesDrawnAheadAfterTheirObjectsWereForgottenMatchPagesDrawnInTurn)
 {
-    // 150 pages under three nodes of the page tree: the workers forget each
-    // page they draw and the pages of a node once they have passed it. They
-    // stop once the last page is drawn, and start again with their own
-    // parses when the document is drawn a second time.
-    const std::string path = m_dir.File("long.pdf");
-    ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, {"--body-lines", "6"}));
-    const std::vector<std::vector<unsigned char>> inTurn = DrawWithoutWorkers(path, 0, 149);
-    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
-    host::PDDoc doc = Open(path);
-    const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
-    for (int pass = 1; pass <= 2; ++pass) {
-        std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 148);
-        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 2) << "pass " << pass;
-        for (auto& bytes : DrawInTurn(doc, 149, 149))
-            ahead.push_back(std::move(bytes));
-        EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 0) << "pass " << pass;
-        ASSERT_EQ(ahead.size(), inTurn.size());
-        for (size_t i = 0; i < ahead.size(); ++i)
-            EXPECT_TRUE(ahead[i] == inTurn[i]) << "pass " << pass << ", page " << i + 1;
+    // 150 pages under three nodes of the page tree, or all in one node: the
+    // workers find each page through the host's map of the pages, forget
+    // each page they draw, stop once the last page is drawn, and start again
+    // with their own parses when the document is drawn a second time.
+    struct Case {
+        const char* tree;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"three nodes", {"--body-lines", "6"}},
+        {"one node", {"--body-lines", "6", "--flat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        const std::string path = m_dir.File("long.pdf");
+        ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, c.options));
+        const std::vector<std::vector<unsigned char>> inTurn = DrawWithoutWorkers(path, 0, 149);
+        ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+        host::PDDoc doc = Open(path);
+        const uint64_t before = pdfhost::CurrentDrawAheadCounts().used;
+        for (int pass = 1; pass <= 2; ++pass) {
+            std::vector<std::vector<unsigned char>> ahead = DrawInTurn(doc, 0, 148);
+            EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 2) << "pass " << pass;
+            for (auto& bytes : DrawInTurn(doc, 149, 149))
+                ahead.push_back(std::move(bytes));
+            EXPECT_EQ(pdfhost::CurrentDrawAheadCounts().workers, 0) << "pass " << pass;
+            ASSERT_EQ(ahead.size(), inTurn.size());
+            for (size_t i = 0; i < ahead.size(); ++i)
+                EXPECT_TRUE(ahead[i] == inTurn[i]) << "pass " << pass << ", page " << i + 1;
+        }
+        PD::DocClose(doc);
+        EXPECT_GE(pdfhost::CurrentDrawAheadCounts().used, before + 100);
     }
-    PD::DocClose(doc);
-    EXPECT_GE(pdfhost::CurrentDrawAheadCounts().used, before + 100);
 }
 
 TEST_F(PageDrawTest, ADocumentChangedSinceItWasOpenedDrawsWhatItHoldsNow)

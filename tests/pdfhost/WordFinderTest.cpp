@@ -326,27 +326,39 @@ TEST_F(WordFinderTest, WordsOfFindersLiveSideBySideUntilTheirFinderMovesOn)
 
 TEST_F(WordFinderTest, WordsFoundAheadOnWorkersAreTheWordsFoundInTurn)
 {
-    // 150 pages under three nodes of the page tree, read twice in order:
-    // the workers forget each page they read, stop once the last page is
-    // read and start again with their own parses on the second pass.
-    const std::string path = m_dir.File("long.pdf");
-    ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, {"--body-lines", "6", "--separator-every", "7"}));
-    const std::vector<std::string> inTurn = LinesWithoutWorkers(path, 0, 149);
-    ASSERT_NE(inTurn[0], inTurn[1]);
-    ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
-    host::PDDoc doc = Open(path);
-    const uint64_t before = pdfhost::CurrentWordsAheadCounts().used;
-    for (int pass = 1; pass <= 2; ++pass) {
-        std::vector<std::string> ahead = PageLinesBehindWorkers(doc, 0, 148);
-        EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 2) << "pass " << pass;
-        ahead.push_back(PageLines(doc, 149, 149)[0]);
-        EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 0) << "pass " << pass;
-        ASSERT_EQ(ahead.size(), inTurn.size());
-        for (size_t i = 0; i < ahead.size(); ++i)
-            EXPECT_EQ(ahead[i], inTurn[i]) << "pass " << pass << ", page " << i + 1;
+    // 150 pages under three nodes of the page tree, or all in one node, read
+    // twice in order: the workers find each page through the host's map of
+    // the pages, forget each page they read, stop once the last page is read
+    // and start again with their own parses on the second pass.
+    struct Case {
+        const char* tree;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"three nodes", {"--body-lines", "6", "--separator-every", "7"}},
+        {"one node", {"--body-lines", "6", "--separator-every", "7", "--flat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        const std::string path = m_dir.File("long.pdf");
+        ASSERT_TRUE(testsupport::MakeSamplePdf(path, 150, c.options));
+        const std::vector<std::string> inTurn = LinesWithoutWorkers(path, 0, 149);
+        ASSERT_NE(inTurn[0], inTurn[1]);
+        ScopedEnv two("MORVANTIS_DRAW_THREADS", std::string("2"));
+        host::PDDoc doc = Open(path);
+        const uint64_t before = pdfhost::CurrentWordsAheadCounts().used;
+        for (int pass = 1; pass <= 2; ++pass) {
+            std::vector<std::string> ahead = PageLinesBehindWorkers(doc, 0, 148);
+            EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 2) << "pass " << pass;
+            ahead.push_back(PageLines(doc, 149, 149)[0]);
+            EXPECT_EQ(pdfhost::CurrentWordsAheadCounts().workers, 0) << "pass " << pass;
+            ASSERT_EQ(ahead.size(), inTurn.size());
+            for (size_t i = 0; i < ahead.size(); ++i)
+                EXPECT_EQ(ahead[i], inTurn[i]) << "pass " << pass << ", page " << i + 1;
+        }
+        PD::DocClose(doc);
+        EXPECT_GE(pdfhost::CurrentWordsAheadCounts().used, before + 200);
     }
-    PD::DocClose(doc);
-    EXPECT_GE(pdfhost::CurrentWordsAheadCounts().used, before + 200);
 }
 
 TEST_F(WordFinderTest, ADocumentChangedDuringTheWalkGivesTheWordsItHoldsNow)

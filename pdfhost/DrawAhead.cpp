@@ -19,13 +19,15 @@ constexpr int64_t kAheadBytes = 16 * 1024 * 1024;
 // The pages handed out ahead of a call: enough for the workers to go on
 // while one of them is held up (a busy machine takes a thread off the
 // processor for milliseconds, and the calls wait for its page in order),
-// sixteen a worker when their pixels fit in kAheadBytes, never fewer than
-// two a worker.
+// eight a worker when their pixels fit in kAheadBytes, never fewer than
+// two a worker. Workers that outrun the calls keep the window full, so its
+// pixels are most of what drawing ahead holds (sixteen a worker held about
+// 1.5 MB more, six workers drawing pages at one eighth).
 int AheadWindow(int workers, const fz_irect& area)
 {
     const int64_t bytes = std::max<int64_t>(1, static_cast<int64_t>(area.x1 - area.x0) * (area.y1 - area.y0) * 4);
     const int64_t fit = kAheadBytes / bytes;
-    return static_cast<int>(std::max<int64_t>(2 * workers, std::min<int64_t>(16 * workers, fit)));
+    return static_cast<int>(std::max<int64_t>(2 * workers, std::min<int64_t>(8 * workers, fit)));
 }
 
 bool SameMatrix(const fz_matrix& a, const fz_matrix& b)
@@ -39,34 +41,24 @@ bool SameRect(const fz_irect& a, const fz_irect& b)
 }
 
 // Draws the page into out (the area's pixels, 4 bytes each, rows without
-// padding) over opaque white, as PageDraw draws it over a white bitmap.
-// Engine code: throws the engine's errors.
+// padding) over opaque white, as PageDraw draws it over a white bitmap:
+// the engine draws into out itself. Engine code: throws the engine's errors.
 void DrawPageOnWhite(fz_context* ctx, pdf_document* pdf, int index, fz_matrix toDevice, fz_irect area,
                      unsigned char* out, fz_cookie* cookie)
 {
     pdf_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
-    fz_device* device = nullptr;
     fz_var(page);
     fz_var(pixmap);
-    fz_var(device);
     fz_try(ctx)
     {
         page = LoadAheadPage(ctx, pdf, index);
-        pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), area, nullptr, 1);
-        unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
-        const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-        const size_t rowBytes = static_cast<size_t>(area.x1 - area.x0) * 4;
-        const int height = area.y1 - area.y0;
-        for (int y = 0; y < height; ++y)
-            std::memset(samples + y * stride, 255, rowBytes);
+        pixmap = fz_new_pixmap_with_bbox_and_data(ctx, fz_device_bgr(ctx), area, nullptr, 1, out);
+        std::memset(out, 255, static_cast<size_t>(area.x1 - area.x0) * static_cast<size_t>(area.y1 - area.y0) * 4);
         DrawPageContents(ctx, page, toDevice, pixmap, cookie);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(out + static_cast<size_t>(y) * rowBytes, samples + y * stride, rowBytes);
     }
     fz_always(ctx)
     {
-        fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap);
         fz_drop_page(ctx, page != nullptr ? &page->super : nullptr);
     }

@@ -6,11 +6,12 @@
 // p + 1 of the document with the matrix, area and bitmap size the previous
 // call drew page p with. A worker draws a page over white as PageDraw does
 // (DrawPageContents), so its pixels are those PageDraw would draw on white.
-// Up to sixteen pages a worker wait ahead while their pixels take at most
+// Up to eight pages a worker wait ahead while their pixels take at most
 // 16 MB (never fewer than two a worker), each of at most kMaxArea pixels,
 // so that the workers go on while the calls wait for one of them that the
-// machine has held up. The workers stop once a call has drawn the
-// document's last page in order (a measure of every page is over).
+// machine has held up; the pixels are drawn straight into the job's own.
+// The workers stop once a call has drawn the document's last page in order
+// (a measure of every page is over).
 //
 //     std::shared_ptr<DrawAheadJob> job = ahead.Next(request);
 //     if (job != nullptr && <the bitmap's area is white> && ahead.Finish(doc, *job))

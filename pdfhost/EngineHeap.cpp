@@ -38,9 +38,13 @@ constexpr size_t kSpans = kStretchBytes / EngineHeap::kSpanBytes;
 constexpr size_t kGrowAmply = 4096;
 // The system's large pages (where it has them): a process that cuts more
 // than kSmallPagesBytes of spans has the rest of the stretch committed a
-// large page at a time, one fault where there would be 512.
+// large page at a time, one fault where there would be 512. A large page is
+// committed whole, with the unused rest of every thread's spans in it: below
+// that the memory a small run takes would grow in steps of 2 MB (blank-page
+// measures of 2,000 pages on six workers took 1.8 MB more with large pages
+// from 2 MB on), where the faults saved are a few thousand.
 constexpr size_t kLargePageBytes = size_t{2} << 20;
-constexpr size_t kSmallPagesBytes = size_t{2} << 20;
+constexpr size_t kSmallPagesBytes = size_t{16} << 20;
 
 // A freed block. Every block has room for two pointers; the second links
 // the lists that ended threads left (see Stretch::Spill).

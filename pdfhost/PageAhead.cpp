@@ -114,23 +114,51 @@ void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, const PageAheadMap* 
     lastParent = parent;
 }
 
-// Lends the parse the host's map of the document's pages when the parse
-// has as many pages and no map of its own: the engine then finds a page
-// through it. The engine's count of the map's users stays above zero while
-// it is lent, so the engine neither builds a map over it nor frees it.
-// True when lent. Engine code: throws the engine's errors.
-bool LendPageMap(fz_context* ctx, pdf_document* pdf, const PageAheadMap& pages)
+// Lends the parse a map of the document's pages when the parse has as many
+// pages and no map of its own, the engine then finding a page through it:
+// `lookup` (one entry a page) names only the page in hand (see
+// AheadPageLookup), `pages` places every page by its object number. The
+// engine's count of the map's users stays above zero while it is lent, so
+// the engine neither builds a map over it nor frees it. True when lent.
+// Engine code: throws the engine's errors.
+bool LendPageMap(fz_context* ctx, pdf_document* pdf, const PageAheadMap& pages, std::vector<int>& lookup)
 {
     if (pdf->fwd_page_map != nullptr || pdf->rev_page_map != nullptr || pdf->page_map_nesting != 0 ||
-        pages.objects.size() != pages.places.size() ||
+        pages.objects.size() != pages.places.size() || lookup.size() != pages.objects.size() ||
         static_cast<size_t>(pdf_count_pages(ctx, pdf)) != pages.objects.size())
         return false;
-    pdf->fwd_page_map = const_cast<int*>(pages.objects.data());
+    pdf->fwd_page_map = lookup.data();
     pdf->rev_page_map = const_cast<pdf_rev_page_map*>(pages.places.data());
     pdf->map_page_count = static_cast<int>(pages.objects.size());
     pdf->page_map_nesting = 1;
     return true;
 }
+
+// While a job runs, the lent look-up names its page alone. Through a map the
+// engine keeps the page's dictionary it finds once more than it gives back
+// (LoadAheadPage gives that back for the job's own page): a page found by
+// number from another (a link to a page by its number) would never be freed.
+// Any other page's entry names no object, so such a look-up fails and the
+// engine leaves that link out, which drawing and words never read.
+class AheadPageLookup {
+public:
+    AheadPageLookup(std::vector<int>* lookup, const PageAheadMap* pages, int index) : m_lookup(lookup), m_index(index)
+    {
+        if (m_lookup != nullptr)
+            (*m_lookup)[static_cast<size_t>(m_index)] = pages->objects[static_cast<size_t>(m_index)];
+    }
+    ~AheadPageLookup()
+    {
+        if (m_lookup != nullptr)
+            (*m_lookup)[static_cast<size_t>(m_index)] = 0;
+    }
+    AheadPageLookup(const AheadPageLookup&) = delete;
+    AheadPageLookup& operator=(const AheadPageLookup&) = delete;
+
+private:
+    std::vector<int>* m_lookup;
+    int m_index;
+};
 
 // Takes the lent map back before the parse is dropped (the engine frees
 // a map of its own with the document).
@@ -203,13 +231,21 @@ public:
         const int index = job.page;
         MuFailure failure;
         if (parsed->pages == nullptr && job.pages != nullptr) {
+            std::vector<int>& lookup = parsed->lookup;
+            lookup.assign(job.pages->objects.size(), 0);
             bool lent = false;
-            MuTry(ctx, [&] { lent = LendPageMap(ctx, pdf, *job.pages); }, failure);
+            MuTry(ctx, [&] { lent = LendPageMap(ctx, pdf, *job.pages, lookup); }, failure);
             if (lent)
                 parsed->pages = job.pages;
+            else
+                std::vector<int>().swap(lookup);
         }
         const PageAheadMap* pages = parsed->pages.get();
-        const bool done = job.Run(ctx, pdf);
+        bool done = false;
+        {
+            AheadPageLookup only(pages != nullptr ? &parsed->lookup : nullptr, pages, index);
+            done = job.Run(ctx, pdf);
+        }
         bool repaired = true;
         const bool released = MuTry(
             ctx,
@@ -236,6 +272,7 @@ private:
         int lastParent = 0;  // the page-tree node of the page done last
         int fd = -1;  // the file, owned by the document's stream
         std::shared_ptr<const PageAheadMap> pages;  // lent to the parse, or null
+        std::vector<int> lookup;                     // lent with it
     };
 
     ParsedFile* Open(const PageAheadJob& job)

@@ -70,6 +70,9 @@ protected:
 
     // A document whose pages differ: a black band, text, a stroked path and
     // (on every third page) a grey image, each placed by the page's number.
+    // Each page links to the next page by its number and to the first by its
+    // dictionary (the engine reads links as it loads a page; drawing leaves
+    // them out).
     static SmallPdf Book(int pages, const std::string& word = "Page")
     {
         SmallPdf pdf;
@@ -77,6 +80,8 @@ protected:
         int image = pdf.AddStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray"
                                   " /BitsPerComponent 8",
                                   std::string("\x00\x40\x80\xC0\x40\x80\xC0\xFF\x80\xC0\xFF\x00\xC0\xFF\x00\x40", 16));
+        // A page is its content stream, then its dictionary.
+        const int firstPage = pdf.NextNumber() + 1;
         for (int i = 0; i < pages; ++i) {
             std::string y = std::to_string(100 + 37 * i);
             std::string content = "0 g 40 " + y + " 500 30 re f BT /F1 " + std::to_string(24 + i) + " Tf 60 " +
@@ -84,8 +89,12 @@ protected:
                                   ") Tj ET 3 w 0.2 0.4 0.8 RG 50 50 m " + std::to_string(300 + 20 * i) + " 700 l S";
             if (i % 3 == 0)
                 content += " q 120 0 0 120 " + std::to_string(300 + 10 * i) + " 600 cm /Im1 Do Q";
+            const std::string links = "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 40 40] /Dest [" +
+                                      std::to_string((i + 1) % pages) +
+                                      " /Fit] >> << /Type /Annot /Subtype /Link /Rect [40 0 80 40] /Dest [" +
+                                      SmallPdf::Ref(firstPage) + " /Fit] >>]";
             pdf.AddPage(content, "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> /XObject << /Im1 " +
-                                     SmallPdf::Ref(image) + " >> >>");
+                                     SmallPdf::Ref(image) + " >> >>", links);
         }
         return pdf;
     }

@@ -230,7 +230,9 @@ public:
         int& lastParent = parsed->lastParent;
         const int index = job.page;
         MuFailure failure;
-        if (parsed->pages == nullptr && job.pages != nullptr) {
+        if (parsed->pages == nullptr && job.pages != nullptr && !parsed->lendTried) {
+            // Tried once a parse: a map refused is refused for its life.
+            parsed->lendTried = true;
             std::vector<int>& lookup = parsed->lookup;
             lookup.assign(job.pages->objects.size(), 0);
             bool lent = false;
@@ -273,6 +275,7 @@ private:
         int fd = -1;  // the file, owned by the document's stream
         std::shared_ptr<const PageAheadMap> pages;  // lent to the parse, or null
         std::vector<int> lookup;                     // lent with it
+        bool lendTried = false;
     };
 
     ParsedFile* Open(const PageAheadJob& job)

@@ -206,7 +206,10 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
     // host work), then the copy itself in one go of the engine: a page's
     // resources hold dozens of entries, and an engine call apiece costs
     // more than the copying.
-    std::vector<int> targets;
+    // The list is the grafter's own, used again by every copy: nothing
+    // copies between its filling and its use below.
+    std::vector<int>& targets = m_targets;
+    targets.clear();
     CollectTargets(obj, depth, shallow, targets);
     pdf_document* doc = m_target.Pdf();
     pdf_obj* copy = nullptr;
@@ -255,10 +258,16 @@ MuObj ObjectGrafter::Reference(pdf_obj* ref)
 int ObjectGrafter::TargetOf(pdf_obj* ref)
 {
     fz_context* ctx = MuCtx();
+    const int num = pdf_to_num(ctx, ref);
+    // An object copied before is neither a page nor a page-tree node (those
+    // are never remembered as copies): its copy stands without reading it
+    // again. Fonts and images that every page names come here once a page.
+    auto known = m_copies.find(num);
+    if (known != m_copies.end())
+        return known->second;
     pdf_obj* value = pdf_resolve_indirect(ctx, ref);
     if (value == nullptr || pdf_is_null(ctx, value))
         return 0;
-    int num = pdf_to_num(ctx, ref);
     pdf_obj* type = pdf_dict_get(ctx, value, PDF_NAME(Type));
     if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
         auto page = m_pages.find(num);
@@ -272,13 +281,10 @@ int ObjectGrafter::TargetOf(pdf_obj* ref)
         m_droppedPage = true;
         return 0;
     }
-    auto found = m_copies.find(num);
-    if (found == m_copies.end()) {
-        int copy = mu::CreateObject(m_target.Pdf());
-        found = m_copies.emplace(num, copy).first;
-        m_pending.emplace_back(num, copy);
-    }
-    return found->second;
+    const int copy = mu::CreateObject(m_target.Pdf());
+    m_copies.emplace(num, copy);
+    m_pending.emplace_back(num, copy);
+    return copy;
 }
 
 MuObj ObjectGrafter::CopyResources(pdf_obj* resources, const ResourceNames& used)

@@ -103,6 +103,7 @@ private:
     std::unordered_map<int, int>& m_copies;
     std::unordered_map<int, int>& m_pages;
     std::vector<std::pair<int, int>> m_pending;
+    std::vector<int> m_targets;   // CopyValue's list of target numbers
     bool m_droppedPage = false;
     bool m_trimResources = false;
     std::string m_what;

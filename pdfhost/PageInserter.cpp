@@ -401,7 +401,7 @@ MuObj PageInserter::CopyDestinationValue(pdf_obj* value)
         MuFailure failure;
         MuTry(ctx, [&] { direct = pdf_is_stream(ctx, value) == 0; }, failure);
     }
-    return m_grafter.Copy(direct ? resolved : value);
+    return direct ? m_grafter.CopyDestination(resolved) : m_grafter.Copy(value);
 }
 
 bool PageInserter::LeadsOutside(pdf_obj* link)

@@ -3,6 +3,7 @@
 #include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
+#include "internal/SharedSourceFiles.h"
 #include "internal/Viewer.h"
 
 #include "pdfhost/Cancel.h"
@@ -167,8 +168,8 @@ pdf_obj* Document::IndirectRef(int num)
 
 void Document::CheckFileUnchanged()
 {
-    fz_stream* file = m_pdf->file;
-    if (FileStreamChanged(file))
+    fz_stream* file = ChangedFileOf(m_pdf->file);
+    if (file != nullptr)
         Raise(host::kErrFileIO,
               FileStreamPath(file) + ": the file changed since it was opened, so its pages cannot be read");
 }

@@ -448,10 +448,8 @@ TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
     pdf.AddPage("BT ET", "<< >>",
                 "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest /near >> "
                 "<< /Type /Annot /Subtype /Link /Rect [20 0 30 10] /A << /S /GoTo /D (tree-near) >> >>]");
-    int second = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
-    int third = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
+    int second = pdf.AddPage("BT ET");
+    int third = pdf.AddPage("BT ET");
     std::string path = m_dir.File("dests.pdf");
     pdf.Write(path, "/Dests << /near [" + SmallPdf::Ref(second) + " /Fit] /far [" + SmallPdf::Ref(third) +
                         " /Fit] >> /Names << /Dests << /Names [(tree-far) [" + SmallPdf::Ref(third) +
@@ -480,10 +478,8 @@ TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
 TEST_F(PageInserterTest, CarriedNamesLandWhereNameByNamePutsPutThem)
 {
     SmallPdf source;
-    int first = source.NextNumber() + 1;
-    source.AddPage("BT ET");
-    int second = source.NextNumber() + 1;
-    source.AddPage("BT ET");
+    int first = source.AddPage("BT ET");
+    int second = source.AddPage("BT ET");
     const std::string p1 = " [" + SmallPdf::Ref(first) + " /Fit] ";
     const std::string p2 = " [" + SmallPdf::Ref(second) + " /Fit] ";
     std::string sourcePath = m_dir.File("source.pdf");
@@ -532,13 +528,9 @@ TEST_F(PageInserterTest, CarriedNamesLandWhereNameByNamePutsPutThem)
 TEST_F(PageInserterTest, EveryShapeOfNamedDestinationComesAsItsCopy)
 {
     SmallPdf pdf;
-    // A page follows its content stream.
-    const int first = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
-    const int second = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
-    const int third = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
+    const int first = pdf.AddPage("BT ET");
+    const int second = pdf.AddPage("BT ET");
+    const int third = pdf.AddPage("BT ET");
     const int number = pdf.Add("7");
     const int held = pdf.Add("[" + SmallPdf::Ref(second) + " /Fit]");
     const std::string p1 = SmallPdf::Ref(first), p2 = SmallPdf::Ref(second), p3 = SmallPdf::Ref(third);
@@ -588,8 +580,7 @@ TEST_F(PageInserterTest, ADestinationSharedByManyPagesIsCopiedOnce)
                              SmallPdf::Ref(dest) + " >>]";
     pdf.AddPage("BT ET", "<< >>", link);
     pdf.AddPage("BT ET", "<< >>", link);
-    const int last = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
+    const int last = pdf.AddPage("BT ET");
     ASSERT_EQ(pdf.Add("[" + SmallPdf::Ref(last) + " /Fit]"), dest);
     std::string path = m_dir.File("shared.pdf");
     pdf.Write(path, "/Names << /Dests << /Names [(shared) " + SmallPdf::Ref(dest) + "] >> >>");
@@ -646,10 +637,8 @@ TEST_F(PageInserterTest, AResourceSharedByPagesInsertedApartIsCopiedOnce)
 TEST_F(PageInserterTest, NamesCarriedBetweenTreesWithKidsKeepTheRulesOfOneLeaf)
 {
     SmallPdf source;
-    const int first = source.NextNumber() + 1;
-    source.AddPage("BT ET");
-    const int second = source.NextNumber() + 1;
-    source.AddPage("BT ET");
+    const int first = source.AddPage("BT ET");
+    const int second = source.AddPage("BT ET");
     const std::string p1 = " [" + SmallPdf::Ref(first) + " /Fit] ";
     const std::string p2 = " [" + SmallPdf::Ref(second) + " /Fit] ";
     const int low = source.Add("<< /Limits [(a) (m)] /Names [(a)" + p1 + "(c)" + p1 + "(m)" + p2 + "] >>");

@@ -26,6 +26,8 @@ bool CBestEffortTextFile::Open(LPCSTR path)
     m_strPath = path;
     m_strTemporaryPath.Empty();
     m_strFailure.Empty();
+    m_bHoldBack = false;
+    m_pending.clear();
     CFileException error;
     m_bOpen = m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
                           &error) != FALSE;
@@ -41,6 +43,8 @@ bool CBestEffortTextFile::OpenNew(LPCSTR path, bool bReplace)
     m_strTemporaryPath.Empty();
     m_bReplace = bReplace;
     m_strFailure.Empty();
+    m_bHoldBack = true;
+    m_pending.clear();
     CString temporary;
     if (!CreateTemporaryBeside(path, temporary, m_strFailure))
         return false;
@@ -62,15 +66,28 @@ void CBestEffortTextFile::Discard()
     if (!m_bOpen || m_strTemporaryPath.IsEmpty())
         return;
     m_bOpen = false;
+    m_pending.clear();
     m_file.Abort();
     DeleteFileA(m_strTemporaryPath);
     m_strTemporaryPath.Empty();
 }
 
+namespace {
+
+const size_t kHeldBackBytes = 64 * 1024;
+
+}  // namespace
+
 void CBestEffortTextFile::Write(LPCSTR text)
 {
     if (!m_bOpen || !m_strFailure.IsEmpty())
         return;
+    if (m_bHoldBack && text != nullptr) {
+        m_pending += text;
+        if (m_pending.size() >= kHeldBackBytes)
+            WritePending();
+        return;
+    }
     try {
         m_file.WriteString(text);
     } catch (CException* error) {
@@ -79,10 +96,24 @@ void CBestEffortTextFile::Write(LPCSTR text)
     }
 }
 
+void CBestEffortTextFile::WritePending()
+{
+    if (m_pending.empty() || !m_strFailure.IsEmpty())
+        return;
+    try {
+        m_file.Write(m_pending.data(), static_cast<UINT>(m_pending.size()));
+    } catch (CException* error) {
+        Fail(error);
+        error->Delete();
+    }
+    m_pending.clear();
+}
+
 void CBestEffortTextFile::Flush()
 {
     if (!m_bOpen || !m_strFailure.IsEmpty())
         return;
+    WritePending();
     try {
         m_file.Flush();
     } catch (CException* error) {
@@ -95,6 +126,8 @@ bool CBestEffortTextFile::Close()
 {
     if (!m_bOpen)
         return false;
+    WritePending();
+    m_pending.clear();
     m_bOpen = false;
     try {
         m_file.Close();

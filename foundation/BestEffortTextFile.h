@@ -9,8 +9,14 @@
 // Opened with OpenNew, the file is written under a temporary name beside
 // the path and takes the path's name only when Close finds it complete, so
 // a writer stopped on the way leaves no cut file under the name, and
-// nothing at the name (a link included) is written through.
+// nothing at the name (a link included) is written through. Such a file
+// keeps up to 64 kB of what is written before handing it to the system (a
+// report of thousands of rows takes a few dozen calls, not hundreds):
+// Flush hands everything over, and what a stopped or crashed run leaves
+// under the temporary name is what was handed over.
 #pragma once
+
+#include <string>
 
 #include "mfc/StdioFile.h"
 #include "mfc/String.h"
@@ -60,6 +66,8 @@ public:
 
 private:
     void Fail(CException* error);
+    // Hands the text kept back to the file.
+    void WritePending();
 
     CStdioFile m_file;
     CString m_strPath;
@@ -68,4 +76,7 @@ private:
     bool m_bReplace = false;
     CString m_strFailure;
     bool m_bOpen = false;
+    // Text written but not yet handed to the file (OpenNew's files only).
+    bool m_bHoldBack = false;
+    std::string m_pending;
 };

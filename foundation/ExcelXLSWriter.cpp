@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -140,6 +141,9 @@ CExcelXLSWriter::~CExcelXLSWriter()
     } catch (CException* error) {
         error->Delete();
     }
+    // A close that failed on the way leaves the stream to close here, while
+    // its buffer is still there.
+    Abort();
 }
 
 bool CExcelXLSWriter::OpenAs(LPCSTR path, const CExcelXLSFieldArray& columns, int type)
@@ -164,6 +168,11 @@ bool CExcelXLSWriter::OpenAs(LPCSTR path, const CExcelXLSFieldArray& columns, in
     }
     if (!CStdioFile::Open(path, modeCreate | modeWrite | shareDenyNone | typeText))
         return false;
+    const size_t bufferSize = 64 * 1024;
+    if (m_buffer == nullptr)
+        m_buffer.reset(new char[bufferSize]);
+    // A stream the library refuses the buffer keeps its own.
+    (void)std::setvbuf(m_pStream, m_buffer.get(), _IOFBF, bufferSize);
     if (type == kTableWorkbook) {
         WriteString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n");
         WriteString("<?mso-application progid=\"Excel.Sheet\"?>\n");

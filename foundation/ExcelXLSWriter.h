@@ -12,9 +12,14 @@
 //
 // The workbook is UTF-8 as it declares: bytes that are not valid UTF-8
 // become U+FFFD and characters XML does not allow are left out. The files
-// are written in text mode (every line ends with CR LF). Write errors are
-// the stream's (CFileException*) and are not caught.
+// are written in text mode (every line ends with CR LF), the stream keeping
+// up to 64 kB before handing it to the system (a table of thousands of rows
+// takes a few dozen calls). Write errors are the stream's (CFileException*,
+// from the write that hands its bytes over, or from the close) and are not
+// caught.
 #pragma once
+
+#include <memory>
 
 #include "mfc/Mfc.h"
 
@@ -74,6 +79,8 @@ private:
     CString m_strPath;
     // The folder relative links start from: the table's own.
     CString m_strLinkFolder;
+    // The stream's buffer: the stream is closed before it goes.
+    std::unique_ptr<char[]> m_buffer;
 
     CString LinkOf(const CExcelXLSField& cell) const;
     void WriteWorkbookRow(const CExcelXLSFieldArray& cells);

@@ -5,6 +5,7 @@
 #include "internal/PdfTextString.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace pdfhost {
 
@@ -13,17 +14,28 @@ namespace {
 // How many parameters follow each fit, in the order they are stored.
 enum class Param { Left, Top, Right, Bottom, Zoom };
 
-std::vector<Param> ParamsOf(const std::string& fit)
+// The parameters of a fit, in order; no fit takes more than four.
+struct FitParams {
+    int count = 0;
+    Param order[4] = {};
+};
+
+FitParams ParamsOf(const std::string& fit)
 {
+    FitParams params;
+    auto take = [&](std::initializer_list<Param> list) {
+        for (Param param : list)
+            params.order[params.count++] = param;
+    };
     if (fit == "XYZ")
-        return {Param::Left, Param::Top, Param::Zoom};
-    if (fit == "FitH" || fit == "FitBH")
-        return {Param::Top};
-    if (fit == "FitV" || fit == "FitBV")
-        return {Param::Left};
-    if (fit == "FitR")
-        return {Param::Left, Param::Bottom, Param::Right, Param::Top};
-    return {};
+        take({Param::Left, Param::Top, Param::Zoom});
+    else if (fit == "FitH" || fit == "FitBH")
+        take({Param::Top});
+    else if (fit == "FitV" || fit == "FitBV")
+        take({Param::Left});
+    else if (fit == "FitR")
+        take({Param::Left, Param::Bottom, Param::Right, Param::Top});
+    return params;
 }
 
 constexpr int kMaxNameSteps = 8;
@@ -47,8 +59,10 @@ MuObj NewDestArray(Document& doc, pdf_obj* page, int pageNumber, const std::stri
         bool whole;
         double value;
     };
-    std::vector<Number> numbers;
-    for (Param param : ParamsOf(fit)) {
+    const FitParams params = ParamsOf(fit);
+    Number numbers[4] = {};
+    for (int i = 0; i < params.count; ++i) {
+        const Param param = params.order[i];
         host::ASFixed value = host::kFixedUnset;
         switch (param) {
         case Param::Left: value = rect.left; break;
@@ -58,20 +72,21 @@ MuObj NewDestArray(Document& doc, pdf_obj* page, int pageNumber, const std::stri
         case Param::Zoom: value = zoom == 0 ? host::kFixedUnset : zoom; break;
         }
         const double number = value == host::kFixedUnset ? 0 : FromFixed(value);
-        numbers.push_back(Number{value == host::kFixedUnset, number == std::floor(number), number});
+        numbers[i] = Number{value == host::kFixedUnset, number == std::floor(number), number};
     }
     fz_context* ctx = MuCtx();
     pdf_document* pdf = doc.Pdf();
     pdf_obj* array = nullptr;
     MuFailure failure;
     const bool made = MuTry(ctx, [&] {
-        array = pdf_new_array(ctx, pdf, 2 + static_cast<int>(numbers.size()));
+        array = pdf_new_array(ctx, pdf, 2 + params.count);
         if (page != nullptr)
             pdf_array_push(ctx, array, page);
         else
             pdf_array_push_int(ctx, array, pageNumber);
         pdf_array_push_drop(ctx, array, pdf_new_name(ctx, fit.c_str()));
-        for (const Number& number : numbers) {
+        for (int i = 0; i < params.count; ++i) {
+            const Number& number = numbers[i];
             if (number.null)
                 pdf_array_push(ctx, array, PDF_NULL);
             else if (number.whole)
@@ -112,9 +127,10 @@ bool ReadDest(Document& doc, pdf_obj* dest, DestView& view)
         return false;
     }
     view.fit = pdf_to_name(ctx, fit);
-    int index = 2;
-    for (Param param : ParamsOf(view.fit)) {
-        host::ASFixed value = FixedOrUnset(pdf_array_get(ctx, array, index++));
+    const FitParams params = ParamsOf(view.fit);
+    for (int i = 0; i < params.count; ++i) {
+        const Param param = params.order[i];
+        host::ASFixed value = FixedOrUnset(pdf_array_get(ctx, array, 2 + i));
         switch (param) {
         case Param::Left: view.rect.left = value; break;
         case Param::Top: view.rect.top = value; break;
@@ -135,15 +151,12 @@ pdf_obj* LookupNamedDest(Document& doc, pdf_obj* name)
     pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc.Pdf()), PDF_NAME(Root));
     pdf_obj* oldDests = pdf_dict_get(ctx, catalog, PDF_NAME(Dests));
     pdf_obj* tree = pdf_dict_get(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(Dests));
-    pdf_obj* fromOld = nullptr;
-    pdf_obj* fromTree = nullptr;
-    if (pdf_is_dict(ctx, oldDests))
-        fromOld = NameTree(doc, oldDests).Lookup(key);
-    if (pdf_is_dict(ctx, tree))
-        fromTree = NameTree(doc, tree).Lookup(key);
-    if (pdf_is_name(ctx, name))
-        return fromOld != nullptr ? fromOld : fromTree;
-    return fromTree != nullptr ? fromTree : fromOld;
+    auto lookIn = [&](pdf_obj* root) { return pdf_is_dict(ctx, root) ? NameTree(doc, root).Lookup(key) : nullptr; };
+    // The second place is read only when the first has no such name.
+    pdf_obj* first = pdf_is_name(ctx, name) ? oldDests : tree;
+    pdf_obj* second = first == oldDests ? tree : oldDests;
+    pdf_obj* found = lookIn(first);
+    return found != nullptr ? found : lookIn(second);
 }
 
 pdf_obj* ResolveDest(Document& doc, pdf_obj* dest)

@@ -3,6 +3,7 @@
 #include "internal/DocumentOpener.h"
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
+#include "internal/SharedSourceFiles.h"
 #include "internal/Viewer.h"
 
 #include "pdfhost/Cancel.h"
@@ -34,8 +35,12 @@ Document::~Document()
     CloseFile();
     m_direct.Clear();
     fz_context* ctx = MuCtx();
-    for (pdf_obj* ref : m_indirect)
-        pdf_drop_obj(ctx, ref);
+    for (const auto& block : m_indirect) {
+        if (block == nullptr)
+            continue;
+        for (int i = 0; i < kRefsPerBlock; ++i)
+            pdf_drop_obj(ctx, block[i]);
+    }
     m_indirect.clear();
     for (auto& entry : m_indirectFar)
         pdf_drop_obj(ctx, entry.second);
@@ -127,9 +132,10 @@ pdf_obj* Document::IndirectRef(int num)
 {
     if (num < 0)
         Raise(host::kErrPDFBadObject, "object number " + std::to_string(num));
-    const size_t slot = static_cast<size_t>(num);
-    if (slot < m_indirect.size() && m_indirect[slot] != nullptr)
-        return m_indirect[slot];
+    const size_t block = static_cast<size_t>(num / kRefsPerBlock);
+    const int place = num % kRefsPerBlock;
+    if (block < m_indirect.size() && m_indirect[block] != nullptr && m_indirect[block][place] != nullptr)
+        return m_indirect[block][place];
     auto far = m_indirectFar.find(num);
     if (far != m_indirectFar.end())
         return far->second;
@@ -142,14 +148,12 @@ pdf_obj* Document::IndirectRef(int num)
     try {
         // The table grows with the cross reference; a number beyond it
         // (the engine answers for any) does not stretch the table.
-        const size_t length = static_cast<size_t>(std::max(pdf_xref_len(ctx, m_pdf), 0));
-        if (slot < length) {
-            // Room for every object the table holds at once: the numbers
-            // of a copy's objects come in no order, and a table grown to
-            // each larger one is moved again and again.
-            if (slot >= m_indirect.size())
-                m_indirect.resize(std::max(length, m_indirect.size() * 2));
-            m_indirect[slot] = ref;
+        if (num < pdf_xref_len(ctx, m_pdf)) {
+            if (block >= m_indirect.size())
+                m_indirect.resize(block + 1);
+            if (m_indirect[block] == nullptr)
+                m_indirect[block].reset(new pdf_obj*[kRefsPerBlock]());
+            m_indirect[block][place] = ref;
         } else {
             m_indirectFar.emplace(num, ref);
         }
@@ -164,8 +168,8 @@ pdf_obj* Document::IndirectRef(int num)
 
 void Document::CheckFileUnchanged()
 {
-    fz_stream* file = m_pdf->file;
-    if (FileStreamChanged(file))
+    fz_stream* file = ChangedFileOf(m_pdf->file);
+    if (file != nullptr)
         Raise(host::kErrFileIO,
               FileStreamPath(file) + ": the file changed since it was opened, so its pages cannot be read");
 }

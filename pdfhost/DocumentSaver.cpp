@@ -9,6 +9,7 @@
 #include "internal/HostFile.h"
 #include "internal/MuObjects.h"
 #include "internal/ProgressReport.h"
+#include "internal/SharedSourceFiles.h"
 
 #include <algorithm>
 #include <random>
@@ -96,8 +97,8 @@ bool WriteDocument(Document& doc, pdf_write_options& options, int version, MakeO
 // broken. Checked before the save and again before its file is kept.
 void CheckFileReadFrom(Document& doc)
 {
-    fz_stream* file = doc.Pdf()->file;
-    if (FileStreamChanged(file))
+    fz_stream* file = ChangedFileOf(doc.Pdf()->file);
+    if (file != nullptr)
         Raise(host::kErrFileIO, FileStreamPath(file) +
                                     ": the file changed since it was opened, so the pages read from it cannot be "
                                     "written");

@@ -11,6 +11,13 @@
 
 namespace pdfhost {
 
+struct NameTree::Index {
+    MuObj root;
+    std::vector<MuObj> held;   // keeps the keys and values the map points into
+    std::vector<NameTree::Entry> sorted;
+    std::unordered_map<std::string_view, pdf_obj*> values;
+};
+
 namespace {
 
 // False when the node was met before on this walk (indirect nodes only:
@@ -39,13 +46,8 @@ bool IsKey(pdf_obj* obj)
 // thousands of names. Once the document changes, the indexes go and every
 // look-up walks the tree again.
 struct UnchangedTreeIndexes : AreaState {
-    struct Index {
-        MuObj root;
-        std::vector<MuObj> held;   // keeps the keys and values the map points into
-        std::unordered_map<std::string_view, pdf_obj*> values;
-    };
     bool changed = false;
-    std::vector<Index> trees;
+    std::vector<NameTree::Index> trees;
 };
 
 bool DocumentUnchanged(Document& doc, UnchangedTreeIndexes& indexes)
@@ -72,6 +74,39 @@ NameTree::NameTree(Document& doc, pdf_obj* root) : m_doc(doc), m_root(root), m_p
     m_plain = pdf_is_dict(ctx, oldDests) && SameObject(oldDests, root);
 }
 
+const NameTree::Index* NameTree::IndexOfUnchanged() const
+{
+    UnchangedTreeIndexes& indexes = m_doc.State<UnchangedTreeIndexes>();
+    if (!DocumentUnchanged(m_doc, indexes))
+        return nullptr;
+    auto tree = std::find_if(indexes.trees.begin(), indexes.trees.end(),
+                             [&](const Index& index) { return SameObject(index.root.Get(), m_root); });
+    if (tree != indexes.trees.end())
+        return &*tree;
+    Index index;
+    index.root = MuObj::Keep(m_root);
+    index.sorted = Entries();
+    index.held.reserve(2 * index.sorted.size());
+    // Entries come sorted with the first of equal keys (in the order of the
+    // walk) first: the one a walk finds.
+    for (const Entry& entry : index.sorted) {
+        index.held.push_back(MuObj::Keep(entry.key));
+        index.held.push_back(MuObj::Keep(entry.value));
+        index.values.emplace(KeyBytesView(entry.key), entry.value);
+    }
+    indexes.trees.push_back(std::move(index));
+    return &indexes.trees.back();
+}
+
+std::vector<NameTree::Entry> NameTree::SortedEntries() const
+{
+    if (!m_plain) {
+        if (const Index* index = IndexOfUnchanged())
+            return index->sorted;
+    }
+    return Entries();
+}
+
 pdf_obj* NameTree::Lookup(std::string_view key) const
 {
     fz_context* ctx = MuCtx();
@@ -79,25 +114,9 @@ pdf_obj* NameTree::Lookup(std::string_view key) const
         std::string name(key);
         return name.find('\0') == std::string::npos ? pdf_dict_gets(ctx, m_root, name.c_str()) : nullptr;
     }
-    UnchangedTreeIndexes& indexes = m_doc.State<UnchangedTreeIndexes>();
-    if (DocumentUnchanged(m_doc, indexes)) {
-        auto tree = std::find_if(indexes.trees.begin(), indexes.trees.end(),
-                                 [&](const UnchangedTreeIndexes::Index& index) { return SameObject(index.root.Get(), m_root); });
-        if (tree == indexes.trees.end()) {
-            UnchangedTreeIndexes::Index index;
-            index.root = MuObj::Keep(m_root);
-            // Entries come sorted with the first of equal keys (in the
-            // order of the walk) first: the one a walk finds.
-            for (const Entry& entry : Entries()) {
-                index.held.push_back(MuObj::Keep(entry.key));
-                index.held.push_back(MuObj::Keep(entry.value));
-                index.values.emplace(KeyBytesView(entry.key), entry.value);
-            }
-            indexes.trees.push_back(std::move(index));
-            tree = indexes.trees.end() - 1;
-        }
-        auto found = tree->values.find(key);
-        return found == tree->values.end() ? nullptr : found->second;
+    if (const Index* index = IndexOfUnchanged()) {
+        auto found = index->values.find(key);
+        return found == index->values.end() ? nullptr : found->second;
     }
     Path path;
     if (!Find(key, path))

@@ -110,6 +110,7 @@ MuObj ObjectGrafter::CopyShallow(pdf_obj* obj)
     return CopyValue(obj, 0, true);
 }
 
+
 namespace {
 
 // Room for a copy's entries: the engine gives a dictionary or array asked
@@ -190,6 +191,90 @@ void FillCopy(fz_context* ctx, pdf_document* doc, pdf_obj* from, pdf_obj* into, 
 
 }  // namespace
 
+namespace {
+
+// A value copied as it is: neither a reference nor a container.
+bool IsPlainValue(fz_context* ctx, pdf_obj* value)
+{
+    return !pdf_is_indirect(ctx, value) && !pdf_is_array(ctx, value) && !pdf_is_dict(ctx, value);
+}
+
+}  // namespace
+
+int ObjectGrafter::CopiedPageOfPlainArray(pdf_obj* array)
+{
+    fz_context* ctx = MuCtx();
+    const int length = pdf_array_len(ctx, array);
+    pdf_obj* page = pdf_array_get(ctx, array, 0);
+    if (length == 0 || !pdf_is_indirect(ctx, page))
+        return 0;
+    for (int i = 1; i < length; ++i)
+        if (!IsPlainValue(ctx, pdf_array_get(ctx, array, i)))
+            return 0;
+    auto copied = m_pages.find(pdf_to_num(ctx, page));
+    return copied != m_pages.end() ? copied->second : 0;
+}
+
+MuObj ObjectGrafter::CopyDestination(pdf_obj* dest)
+{
+    fz_context* ctx = MuCtx();
+    if (pdf_is_indirect(ctx, dest))
+        return Copy(dest);
+    pdf_obj* array = dest;
+    const bool dict = pdf_is_dict(ctx, dest);
+    if (dict) {
+        array = nullptr;
+        for (int i = 0; i < pdf_dict_len(ctx, dest); ++i) {
+            pdf_obj* value = pdf_dict_get_val(ctx, dest, i);
+            if (array == nullptr && pdf_name_eq(ctx, pdf_dict_get_key(ctx, dest, i), PDF_NAME(D)) &&
+                pdf_is_array(ctx, value))
+                array = value;
+            else if (!IsPlainValue(ctx, value))
+                return Copy(dest);
+        }
+    }
+    const int page = pdf_is_array(ctx, array) ? CopiedPageOfPlainArray(array) : 0;
+    if (page == 0)
+        return Copy(dest);
+    // As FillCopy makes it: each container put in place before it is
+    // filled, so that dropping the outermost frees all on an engine error.
+    pdf_document* doc = m_target.Pdf();
+    pdf_obj* copy = nullptr;
+    MuFailure failure;
+    const bool made = MuTry(
+        ctx,
+        [&] {
+            auto fill = [&](pdf_obj* into) {
+                pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, page);
+                pdf_array_push_drop(ctx, into, pdf_new_indirect(ctx, doc, page, entry != nullptr ? entry->gen : 0));
+                for (int i = 1; i < pdf_array_len(ctx, array); ++i)
+                    pdf_array_push(ctx, into, pdf_array_get(ctx, array, i));
+            };
+            if (!dict) {
+                copy = pdf_new_array(ctx, doc, Capacity(pdf_array_len(ctx, array)));
+                fill(copy);
+                return;
+            }
+            copy = pdf_new_dict(ctx, doc, Capacity(pdf_dict_len(ctx, dest)));
+            for (int i = 0; i < pdf_dict_len(ctx, dest); ++i) {
+                pdf_obj* value = pdf_dict_get_val(ctx, dest, i);
+                if (value == array) {
+                    pdf_obj* arrayCopy = pdf_new_array(ctx, doc, Capacity(pdf_array_len(ctx, array)));
+                    pdf_dict_put_drop(ctx, copy, pdf_dict_get_key(ctx, dest, i), arrayCopy);
+                    fill(arrayCopy);
+                } else if (!pdf_is_null(ctx, value)) {
+                    pdf_dict_put(ctx, copy, pdf_dict_get_key(ctx, dest, i), value);
+                }
+            }
+        },
+        failure);
+    if (!made) {
+        pdf_drop_obj(ctx, copy);
+        RaiseMuFailure(host::kErrPDFEngine, "copying a destination", failure);
+    }
+    return MuObj(copy);
+}
+
 MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
 {
     fz_context* ctx = MuCtx();
@@ -206,7 +291,10 @@ MuObj ObjectGrafter::CopyValue(pdf_obj* obj, int depth, bool shallow)
     // host work), then the copy itself in one go of the engine: a page's
     // resources hold dozens of entries, and an engine call apiece costs
     // more than the copying.
-    std::vector<int> targets;
+    // The list is the grafter's own, used again by every copy: nothing
+    // copies between its filling and its use below.
+    std::vector<int>& targets = m_targets;
+    targets.clear();
     CollectTargets(obj, depth, shallow, targets);
     pdf_document* doc = m_target.Pdf();
     pdf_obj* copy = nullptr;
@@ -255,10 +343,16 @@ MuObj ObjectGrafter::Reference(pdf_obj* ref)
 int ObjectGrafter::TargetOf(pdf_obj* ref)
 {
     fz_context* ctx = MuCtx();
+    const int num = pdf_to_num(ctx, ref);
+    // An object copied before is neither a page nor a page-tree node (those
+    // are never remembered as copies): its copy stands without reading it
+    // again. Fonts and images that every page names come here once a page.
+    auto known = m_copies.find(num);
+    if (known != m_copies.end())
+        return known->second;
     pdf_obj* value = pdf_resolve_indirect(ctx, ref);
     if (value == nullptr || pdf_is_null(ctx, value))
         return 0;
-    int num = pdf_to_num(ctx, ref);
     pdf_obj* type = pdf_dict_get(ctx, value, PDF_NAME(Type));
     if (pdf_name_eq(ctx, type, PDF_NAME(Page))) {
         auto page = m_pages.find(num);
@@ -272,13 +366,10 @@ int ObjectGrafter::TargetOf(pdf_obj* ref)
         m_droppedPage = true;
         return 0;
     }
-    auto found = m_copies.find(num);
-    if (found == m_copies.end()) {
-        int copy = mu::CreateObject(m_target.Pdf());
-        found = m_copies.emplace(num, copy).first;
-        m_pending.emplace_back(num, copy);
-    }
-    return found->second;
+    const int copy = mu::CreateObject(m_target.Pdf());
+    m_copies.emplace(num, copy);
+    m_pending.emplace_back(num, copy);
+    return copy;
 }
 
 MuObj ObjectGrafter::CopyResources(pdf_obj* resources, const ResourceNames& used)

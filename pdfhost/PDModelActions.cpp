@@ -105,8 +105,7 @@ bool ActionIsValid(host::PDAction action)
 host::ASAtom ActionSubtype(host::PDAction action)
 {
     CosTarget target = FindRefTarget(action);
-    std::string subtype = NameOf(pdf_dict_get(MuCtx(), target.obj, PDF_NAME(S)));
-    return subtype.empty() ? host::kNullAtom : AtomOf(subtype);
+    return AtomOfName(pdf_dict_get(MuCtx(), target.obj, PDF_NAME(S)));
 }
 
 void ActionSetNewWindow(host::PDAction action, int32_t mode)

@@ -10,6 +10,7 @@
 #include "internal/Errors.h"
 #include "internal/FixedGeometry.h"
 #include "internal/MuObjects.h"
+#include "internal/StructureObjects.h"
 #include "internal/TableRegistry.h"
 
 #include "host/PDModel.h"
@@ -143,8 +144,7 @@ bool AnnotIsValid(host::PDAnnot annot)
 host::ASAtom AnnotSubtype(host::PDAnnot annot)
 {
     CosTarget target = NeedAnnot(annot, "AnnotSubtype");
-    std::string name = mu::NameText(pdf_dict_get(MuCtx(), target.obj, PDF_NAME(Subtype)));
-    return name.empty() ? host::kNullAtom : CurrentHost().atoms.FromText(name.c_str());
+    return AtomOfName(pdf_dict_get(MuCtx(), target.obj, PDF_NAME(Subtype)));
 }
 
 void AnnotRect(host::PDAnnot annot, host::ASFixedRect* rect)

@@ -330,22 +330,34 @@ void PageInserter::CarryNamedDestinations()
         return;
     pdf_obj* targetTree = pdf_dict_getp(ctx, targetCatalog, "Names/Dests");
     const bool targetHasTree = pdf_is_dict(ctx, targetTree);
-    std::unordered_map<std::string_view, bool> present;
-    if (targetHasTree)
-        for (const NameTree::Entry& entry : NameTree(m_target, targetTree).Entries())
-            present.emplace(KeyBytesView(entry.key), entry.value != nullptr);
+    // Both lists come sorted by key, the first of equal keys first: one pass
+    // over the two finds the names the target has, and whether the first
+    // entry of each holds a destination.
+    std::vector<std::string_view> targetKeys;
+    std::vector<bool> targetHolds;
+    if (targetHasTree) {
+        const std::vector<NameTree::Entry> entries = NameTree(m_target, targetTree).Entries();
+        targetKeys.reserve(entries.size());
+        targetHolds.reserve(entries.size());
+        for (const NameTree::Entry& entry : entries) {
+            targetKeys.push_back(KeyBytesView(entry.key));
+            targetHolds.push_back(entry.value != nullptr);
+        }
+    }
     std::vector<std::pair<std::string, MuObj>> absent;
     std::vector<std::pair<std::string, MuObj>> nullValued;
     std::string_view lastCarried;
     bool carriedAny = false;
-    // Entries come sorted: the first of a name that leads into the copies
-    // is carried.
-    for (const NameTree::Entry& entry : NameTree(m_source, tree).Entries()) {
+    size_t next = 0;
+    // The first of a name that leads into the copies is carried.
+    for (const NameTree::Entry& entry : NameTree(m_source, tree).SortedEntries()) {
         std::string_view key = KeyBytesView(entry.key);
         if (carriedAny && key == lastCarried)
             continue;
-        auto found = present.find(key);
-        if (found != present.end() && found->second)
+        while (next < targetKeys.size() && targetKeys[next] < key)
+            ++next;
+        const bool known = next < targetKeys.size() && targetKeys[next] == key;
+        if (known && targetHolds[next])
             continue;
         if (!LeadsIntoCopies(entry.value))
             continue;
@@ -353,12 +365,12 @@ void PageInserter::CarryNamedDestinations()
         carriedAny = true;
         MuObj copy = CopyDestinationValue(entry.value);
         if (copy)
-            (found == present.end() ? absent : nullValued).emplace_back(std::string(key), std::move(copy));
+            (known ? nullValued : absent).emplace_back(std::string(key), std::move(copy));
     }
     if (absent.empty() && nullValued.empty())
         return;
     if (targetHasTree) {
-        present.clear();
+        targetKeys.clear();
         NameTree names(m_target, targetTree);
         for (auto& entry : nullValued)
             names.Put(entry.first, entry.second.Get());
@@ -389,7 +401,7 @@ MuObj PageInserter::CopyDestinationValue(pdf_obj* value)
         MuFailure failure;
         MuTry(ctx, [&] { direct = pdf_is_stream(ctx, value) == 0; }, failure);
     }
-    return m_grafter.Copy(direct ? resolved : value);
+    return direct ? m_grafter.CopyDestination(resolved) : m_grafter.Copy(value);
 }
 
 bool PageInserter::LeadsOutside(pdf_obj* link)

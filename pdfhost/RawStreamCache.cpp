@@ -2,6 +2,7 @@
 
 #include "internal/Document.h"
 #include "internal/DocumentOpener.h"
+#include "internal/SharedSourceFiles.h"
 
 #include <cstring>
 
@@ -193,13 +194,24 @@ fz_buffer* RawStreamCache::Peek(Document& doc, int num)
     return Read(doc, num, true, failure);
 }
 
+namespace {
+
+// A document whose file is the files its copies' streams are read from.
+struct ReadsSharedFiles : AreaState {
+    bool shares = false;
+};
+
+}  // namespace
+
 bool RawStreamCache::ShareFile(Document& source, int num, Document& target, int targetNum)
 {
     fz_context* ctx = MuCtx();
     pdf_document* from = source.Pdf();
     pdf_document* to = target.Pdf();
+    // A document with a file of its own reads its own objects from it.
+    ReadsSharedFiles& reads = target.State<ReadsSharedFiles>();
     if (&source == &target || from->crypt != nullptr || !IsFileStream(from->file) ||
-        (to->file != nullptr && to->file != from->file))
+        (to->file != nullptr && !reads.shares))
         return false;
     // Bytes already read go as they are; a stream copied before is read
     // and kept for the copies to come, as Load does.
@@ -215,11 +227,13 @@ bool RawStreamCache::ShareFile(Document& source, int num, Document& target, int 
         pdf_xref_entry* copy = pdf_get_xref_entry_no_null(ctx, to, targetNum);
         if (copy->obj == nullptr || copy->stm_buf != nullptr)
             return;
-        copy->stm_ofs = entry->stm_ofs;
-        if (to->file == nullptr)
-            to->file = fz_keep_stream(ctx, from->file);
+        const int64_t base = ShareSourceFile(ctx, to, from->file);
+        if (base < 0)
+            return;
+        copy->stm_ofs = base + entry->stm_ofs;
         shared = true;
     }, failure);
+    reads.shares = reads.shares || shared;
     if (shared)
         cache.m_seen.insert(num);
     return shared;

@@ -1,15 +1,23 @@
 #include "internal/StructureObjects.h"
 
+#include "internal/AreaStore.h"
 #include "internal/Errors.h"
 #include "internal/HostImpl.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace pdfhost {
 
 CosTarget FindTarget(host::CosObj ref)
 {
-    if (ref.IsNull() || Documents().Find(static_cast<host::PDDoc>(RefDocument(ref))) == nullptr)
-        return CosTarget();
-    return ResolveCos(ref);
+    CosTarget target;
+    if (ref.IsNull())
+        return target;
+    target.doc = Documents().Find(static_cast<host::PDDoc>(RefDocument(ref)));
+    if (target.doc != nullptr)
+        target.obj = target.doc->Resolve(ref);
+    return target;
 }
 
 CosTarget NeedDict(host::CosObj ref, const char* operation, const char* what)
@@ -34,6 +42,36 @@ std::string AtomText(host::ASAtom atom)
 
 host::ASAtom AtomOf(const std::string& text)
 {
+    return CurrentHost().atoms.FromText(text);
+}
+
+namespace {
+
+// The atoms of the engine's constant names, by the constant (0: not made
+// yet; no atom but kNullAtom's empty text is 0).
+struct NameAtoms : AreaState {
+    std::vector<host::ASAtom> byName;
+};
+
+}  // namespace
+
+host::ASAtom AtomOfName(pdf_obj* name)
+{
+    fz_context* ctx = MuCtx();
+    if (!pdf_is_name(ctx, name))
+        return host::kNullAtom;
+    const char* text = pdf_to_name(ctx, name);
+    if (*text == '\0')
+        return host::kNullAtom;
+    if (!pdf_is_indirect(ctx, name) && name < PDF_LIMIT) {
+        std::vector<host::ASAtom>& known = Area<NameAtoms>().byName;
+        const size_t index = static_cast<size_t>(reinterpret_cast<uintptr_t>(name));
+        if (index >= known.size())
+            known.resize(static_cast<size_t>(reinterpret_cast<uintptr_t>(PDF_LIMIT)), 0);
+        if (known[index] == 0)
+            known[index] = CurrentHost().atoms.FromText(text);
+        return known[index];
+    }
     return CurrentHost().atoms.FromText(text);
 }
 

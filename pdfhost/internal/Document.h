@@ -189,9 +189,13 @@ private:
     DocumentSecurity m_security;
     host::ASFile m_file{};
     DirectSlotTable<pdf_obj*> m_direct;
-    // The references IndirectRef made, by object number (numbers beyond the
-    // cross reference in a map of their own).
-    std::vector<pdf_obj*> m_indirect;
+    // The references IndirectRef made, by object number, in blocks of
+    // kRefsPerBlock numbers made as a number of theirs is first asked for: a
+    // document of tens of thousands of objects of which a merge reads a few
+    // thousand fills only their blocks. Numbers beyond the cross reference
+    // are kept in a map of their own.
+    static constexpr int kRefsPerBlock = 512;
+    std::vector<std::unique_ptr<pdf_obj*[]>> m_indirect;
     std::unordered_map<int, pdf_obj*> m_indirectFar;
     std::map<int, host::PDPage> m_pages;
     // Object number of every page in order, built on the first lookup of a

@@ -44,6 +44,14 @@ public:
     };
     // Every entry, sorted by key (stable for duplicates).
     std::vector<Entry> Entries() const;
+    // The same entries. A tree of a document nothing changed since it was
+    // opened is walked once, on the first of these or of Lookup, and its
+    // entries kept until the document changes: a merge carries every name
+    // of an input and resolves its named links against the same tree.
+    std::vector<Entry> SortedEntries() const;
+
+    // What a document nothing changed keeps of one of its trees.
+    struct Index;
 
     static constexpr int kMaxDepth = 32;
 
@@ -57,6 +65,9 @@ private:
     bool FindIn(pdf_obj* node, std::string_view key, int depth, std::vector<int>& visited, Path& path) const;
     Path LeafFor(std::string_view key);
     void Collect(pdf_obj* node, int depth, std::vector<int>& visited, std::vector<Entry>& out) const;
+    // The kept index of this tree, made on first use; null once the
+    // document changed (or for the older dictionary).
+    const Index* IndexOfUnchanged() const;
     void FixLimits(const std::vector<pdf_obj*>& nodes);
 
     Document& m_doc;

@@ -49,6 +49,12 @@ public:
     // A copy of obj's direct structure only: entries and elements that refer
     // to indirect objects are left out (array elements become null).
     MuObj CopyShallow(pdf_obj* obj);
+    // The same as Copy for a direct explicit destination to a copied page:
+    // an array of a reference to the page and plain values (numbers,
+    // names, null), or a dictionary of plain values with such an array
+    // under "D". Such a destination is made in one go of the engine without
+    // a walk for references; anything else is copied by Copy.
+    MuObj CopyDestination(pdf_obj* dest);
 
     // Records that the source page (object number) was copied as the target
     // page (object number).
@@ -81,6 +87,9 @@ public:
 private:
     ObjectGrafter(Document& source, Document& target, GraftCopies& copies);
     MuObj CopyValue(pdf_obj* obj, int depth, bool shallow);
+    // The target number of the copied page an explicit destination array
+    // leads to, when every other element is a plain value; 0 otherwise.
+    int CopiedPageOfPlainArray(pdf_obj* array);
     // The target object number of every reference in obj's direct
     // structure, in order (0: left out), copies made as Reference makes them.
     void CollectTargets(pdf_obj* obj, int depth, bool shallow, std::vector<int>& targets);
@@ -103,6 +112,7 @@ private:
     std::unordered_map<int, int>& m_copies;
     std::unordered_map<int, int>& m_pages;
     std::vector<std::pair<int, int>> m_pending;
+    std::vector<int> m_targets;   // CopyValue's list of target numbers
     bool m_droppedPage = false;
     bool m_trimResources = false;
     std::string m_what;

@@ -17,10 +17,11 @@
 // A copy that is the first of its stream, into a new document, need not hold
 // the bytes at all (ShareFile): the copy reads them from the source's file
 // when it is written, as the source would. A document made this way holds
-// the source's file open until it closes, whatever becomes of the source; it
-// reads from one file only, so copies from a second file take their bytes
-// as above. Files read whole into memory when they were opened, encrypted
-// documents and streams changed in the source are copied the usual way.
+// the source's file open until it closes, whatever becomes of the source;
+// copies from several files read each from its own (SharedSourceFiles.h). A
+// document with a file of its own, files read whole into memory when they
+// were opened, encrypted documents and streams changed in the source are
+// copied the usual way.
 #pragma once
 
 #include "internal/AreaStore.h"

@@ -36,6 +36,10 @@ CosTarget NeedRefDict(Ref ref, const char* operation, const char* what)
 // host never made.
 std::string AtomText(host::ASAtom atom);
 host::ASAtom AtomOf(const std::string& text);
+// The atom of a name object's text; kNullAtom for anything but a name and
+// for the empty name. The atoms of the engine's own names (Link, GoTo,
+// XYZ, ...) are remembered by name, so most calls look no text up.
+host::ASAtom AtomOfName(pdf_obj* name);
 
 // The catalog dictionary (borrowed; null in a document without one).
 pdf_obj* CatalogOf(Document& doc);

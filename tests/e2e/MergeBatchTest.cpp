@@ -459,27 +459,47 @@ TEST_F(MergeBatchTest, ASaveThatFailsIsAFailureWithItsReason)
 // The pages of an input over 1 MB are read from its file when the result is
 // saved. Cut short in place while the save runs (the result written into a
 // pipe held half-way), the input fails the merge by name: never a result of
-// blank pages with status 0.
+// blank pages with status 0. The same when it is the second of two large
+// inputs, whose files the result then reads both.
 TEST_F(MergeBatchTest, AnInputCutShortWhileTheResultIsSavedFailsTheMergeByName)
 {
-    const std::string large = m_dir.File("large.pdf");
-    testsupport::PdfFactory pdf(400);
-    pdf.ShareResources(400);
-    pdf.Write(large);
-    ASSERT_GT(testsupport::ReadFile(large).size(), 1024u * 1024u);
-    MergeCommand job = NewJob();
-    job.m_strOutputFilePath = m_dir.File("held.pdf").c_str();
-    job.AddInputDocument(Input(large));
-    job.AddInputDocument(Input(Pdf("B", 2)));
-    const int status = RunWhileAnOutputIsHeld(
-        m_dir.File("held.pdf"), [&] { return RunMerge(job); },
-        [&] { testsupport::RunCommand("truncate -s 200000 " + ShellQuote(large)); });
-    EXPECT_EQ(status, 1) << m_transcript;
-    const std::string last = LastTranscriptLine(m_transcript);
-    EXPECT_EQ(last.rfind("pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: ", 0), 0u) << m_transcript;
-    EXPECT_TRUE(testsupport::Contains(
-        last, large + ": the file changed since it was opened, so the pages read from it cannot be written"))
-        << m_transcript;
+    auto largePdf = [&](const std::string& name) {
+        const std::string path = m_dir.File(name);
+        testsupport::PdfFactory pdf(400);
+        pdf.ShareResources(400);
+        pdf.Write(path);
+        EXPECT_GT(testsupport::ReadFile(path).size(), 1024u * 1024u);
+        return path;
+    };
+    const std::string large = largePdf("large.pdf");
+    const std::string other = largePdf("other.pdf");
+    const std::string small = Pdf("B", 2);
+    const struct {
+        const char* what;
+        std::vector<std::string> inputs;
+    } rows[] = {
+        {"the large input first", {large, small}},
+        {"the large input second of two large ones", {other, large}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // A fresh copy to cut each time.
+        testsupport::RunCommand("cp " + ShellQuote(other) + " " + ShellQuote(large));
+        MergeCommand job = NewJob();
+        job.m_strOutputFilePath = m_dir.File("held.pdf").c_str();
+        for (const std::string& input : row.inputs)
+            job.AddInputDocument(Input(input));
+        m_transcript.clear();
+        const int status = RunWhileAnOutputIsHeld(
+            m_dir.File("held.pdf"), [&] { return RunMerge(job); },
+            [&] { testsupport::RunCommand("truncate -s 200000 " + ShellQuote(large)); });
+        EXPECT_EQ(status, 1) << m_transcript;
+        const std::string last = LastTranscriptLine(m_transcript);
+        EXPECT_EQ(last.rfind("pdfhost: \"TLVN_Dravenholm_MergeCommand\": failed: ", 0), 0u) << m_transcript;
+        EXPECT_TRUE(testsupport::Contains(
+            last, large + ": the file changed since it was opened, so the pages read from it cannot be written"))
+            << m_transcript;
+    }
 }
 
 TEST_F(MergeBatchTest, CancelOnTheProgressDisplayLeavesNoOutput)

@@ -225,4 +225,39 @@ TEST(NewFilesTest, ATextFileOpenedNewAppearsOnlyWhenClosed)
     EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(dir.Path())), "LoadFile.txt\n");
 }
 
+// What a text file opened new keeps back goes to its temporary file at each
+// Flush (what a stopped run leaves of it) and at Close, in its order, each
+// line ending CR LF however the writes were cut.
+TEST(NewFilesTest, ATextFileOpenedNewHandsOverAtEachFlushAndAtClose)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("Report.htm");
+    std::string written;
+    std::string expected;
+    auto write = [&](CBestEffortTextFile& file, const std::string& text) {
+        file.Write(text.c_str());
+        written += text;
+        for (char c : text)
+            expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    };
+    auto temporary = [&] {
+        return testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.Report.htm*'");
+    };
+    CBestEffortTextFile file;
+    ASSERT_TRUE(file.OpenNew(path.c_str(), false));
+    // More than the file keeps back, in rows cut across their line ends.
+    for (int i = 0; i < 3000; ++i)
+        write(file, "<tr><td>row " + std::to_string(i) + "</td></tr>" + (i % 2 ? "\n" : ""));
+    write(file, "\n<hr>");
+    file.Flush();
+    std::string held = temporary();
+    ASSERT_FALSE(held.empty());
+    held.erase(held.find_last_not_of('\n') + 1);
+    EXPECT_EQ(testsupport::ReadFile(held), expected);
+    write(file, "</body>\n");
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(testsupport::ReadFile(path), expected);
+    EXPECT_EQ(temporary(), "");
+}
+
 }  // namespace

@@ -50,6 +50,38 @@ protected:
     {
         return testsupport::RunCommand("mutool show " + testsupport::ShellQuote(path) + " " + object + " 2>&1");
     }
+
+    // The reference of each page of the file ("12 0 R"), in order.
+    static std::vector<std::string> PageRefs(const std::string& path)
+    {
+        return Lines(testsupport::RunCommand(
+            "qpdf --json=2 --json-key=pages " + testsupport::ShellQuote(path) +
+            " | python3 -c 'import json,sys; print(\"\\n\".join(p[\"object\"] for p in json.load(sys.stdin)[\"pages\"]))'"));
+    }
+
+    // The text with every run of white space made one space.
+    static std::string Flat(const std::string& text)
+    {
+        std::string flat;
+        for (char c : text) {
+            const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            if (!space || (!flat.empty() && flat.back() != ' '))
+                flat += space ? ' ' : c;
+        }
+        return flat;
+    }
+
+    // The text with every "P1", "P2", ... replaced by the reference of that
+    // page of refs.
+    static std::string WithPages(std::string text, const std::vector<std::string>& refs)
+    {
+        for (size_t i = refs.size(); i-- > 0;) {
+            const std::string mark = "P" + std::to_string(i + 1);
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + refs[i].size()))
+                text.replace(at, mark.size(), refs[i]);
+        }
+        return text;
+    }
 };
 
 TEST_F(PageInserterTest, PagesSharingOneResourceDictionaryTakeOnlyWhatTheyUse)
@@ -416,10 +448,8 @@ TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
     pdf.AddPage("BT ET", "<< >>",
                 "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest /near >> "
                 "<< /Type /Annot /Subtype /Link /Rect [20 0 30 10] /A << /S /GoTo /D (tree-near) >> >>]");
-    int second = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
-    int third = pdf.NextNumber() + 1;
-    pdf.AddPage("BT ET");
+    int second = pdf.AddPage("BT ET");
+    int third = pdf.AddPage("BT ET");
     std::string path = m_dir.File("dests.pdf");
     pdf.Write(path, "/Dests << /near [" + SmallPdf::Ref(second) + " /Fit] /far [" + SmallPdf::Ref(third) +
                         " /Fit] >> /Names << /Dests << /Names [(tree-far) [" + SmallPdf::Ref(third) +
@@ -448,10 +478,8 @@ TEST_F(PageInserterTest, NamedDestinationsOfTheCopiedPagesComeAlong)
 TEST_F(PageInserterTest, CarriedNamesLandWhereNameByNamePutsPutThem)
 {
     SmallPdf source;
-    int first = source.NextNumber() + 1;
-    source.AddPage("BT ET");
-    int second = source.NextNumber() + 1;
-    source.AddPage("BT ET");
+    int first = source.AddPage("BT ET");
+    int second = source.AddPage("BT ET");
     const std::string p1 = " [" + SmallPdf::Ref(first) + " /Fit] ";
     const std::string p2 = " [" + SmallPdf::Ref(second) + " /Fit] ";
     std::string sourcePath = m_dir.File("source.pdf");
@@ -489,6 +517,166 @@ TEST_F(PageInserterTest, CarriedNamesLandWhereNameByNamePutsPutThem)
     EXPECT_EQ(host::Cos::IntegerValue(PD::NameTreeLookup(mergedTree, "zz", -1)), 7);
     PD::DocClose(expected);
     PD::DocClose(merged);
+}
+
+// Each shape of named destination arrives as the grafter's copy of it would:
+// a destination to a copied page with plain values, as an array or under "D"
+// beside other plain entries (null ones left out), is made directly; one
+// holding a reference besides its page is copied with what it refers to; a
+// destination held in an object of its own comes as a direct one; one to a
+// page left behind does not come.
+TEST_F(PageInserterTest, EveryShapeOfNamedDestinationComesAsItsCopy)
+{
+    SmallPdf pdf;
+    const int first = pdf.AddPage("BT ET");
+    const int second = pdf.AddPage("BT ET");
+    const int third = pdf.AddPage("BT ET");
+    const int number = pdf.Add("7");
+    const int held = pdf.Add("[" + SmallPdf::Ref(second) + " /Fit]");
+    const std::string p1 = SmallPdf::Ref(first), p2 = SmallPdf::Ref(second), p3 = SmallPdf::Ref(third);
+    std::string path = m_dir.File("shapes.pdf");
+    pdf.Write(path, "/Names << /Dests << /Names [(arr) [" + p1 + " /XYZ 10 20 null] (dict) << /D [" + p2 +
+                        " /FitH 30] /S /GoTo >> (far) [" + p3 + " /Fit] (held) " + SmallPdf::Ref(held) +
+                        " (nulls) << /D [" + p1 + " /Fit] /X null >> (ref) [" + p2 + " /XYZ " +
+                        SmallPdf::Ref(number) + " 5 null]] >> >>");
+    host::PDDoc source = Open(path);
+    std::string out = Extract(source, 0, 2, "out.pdf");
+    PD::DocClose(source);
+
+    const std::vector<std::string> pages = PageRefs(out);
+    ASSERT_EQ(pages.size(), 2u);
+    std::string tree = Flat(Show(out, "trailer/Root/Names/Dests"));
+    const struct {
+        const char* name;
+        const char* value;   // P1, P2: the pages of the output
+    } cases[] = {
+        {"arr", "(arr) [ P1 /XYZ 10 20 null ]"},
+        {"dict", "(dict) << /D [ P2 /FitH 30 ] /S /GoTo >>"},
+        {"held", "(held) [ P2 /Fit ]"},
+        {"nulls", "(nulls) << /D [ P1 /Fit ] >>"},
+        {"ref", "(ref) [ P2 /XYZ "},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(tree.find(WithPages(c.value, pages)), std::string::npos) << c.name << "\n" << tree;
+    EXPECT_EQ(tree.find("(far)"), std::string::npos) << tree;
+    // The number the last one refers to came along as an object of its own.
+    const size_t ref = tree.find(WithPages("(ref) [ P2 /XYZ ", pages));
+    ASSERT_NE(ref, std::string::npos);
+    std::istringstream rest(tree.substr(ref + WithPages("(ref) [ P2 /XYZ ", pages).size()));
+    int copied = 0;
+    rest >> copied;
+    EXPECT_EQ(Show(out, std::to_string(copied)).find('7'), 0u) << tree;
+}
+
+// A destination object that links on several pages and a name share is
+// copied once: the links' copies share one copy, which leads to the copy of
+// its page; the name's entry holds a direct copy.
+TEST_F(PageInserterTest, ADestinationSharedByManyPagesIsCopiedOnce)
+{
+    SmallPdf pdf;
+    // Three pages of a content stream and a page each, then the destination.
+    const int dest = pdf.NextNumber() + 6;
+    const std::string link = "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /Dest " +
+                             SmallPdf::Ref(dest) + " >>]";
+    pdf.AddPage("BT ET", "<< >>", link);
+    pdf.AddPage("BT ET", "<< >>", link);
+    const int last = pdf.AddPage("BT ET");
+    ASSERT_EQ(pdf.Add("[" + SmallPdf::Ref(last) + " /Fit]"), dest);
+    std::string path = m_dir.File("shared.pdf");
+    pdf.Write(path, "/Names << /Dests << /Names [(shared) " + SmallPdf::Ref(dest) + "] >> >>");
+    host::PDDoc source = Open(path);
+    std::string out = Extract(source, 0, 3, "out.pdf");
+    PD::DocClose(source);
+
+    const std::vector<std::string> pages = PageRefs(out);
+    ASSERT_EQ(pages.size(), 3u);
+    auto linkDest = [&](int page) {
+        // mutool counts the elements of a path from 1, and shows an object
+        // it reaches by its number first.
+        std::string text = Show(out, "trailer/Root/Pages/Kids/" + std::to_string(page + 1) + "/Annots/1/Dest");
+        return text;
+    };
+    const std::string onFirst = linkDest(0);
+    EXPECT_EQ(onFirst.substr(0, onFirst.find('\n')), linkDest(1).substr(0, linkDest(1).find('\n')));
+    EXPECT_NE(onFirst.find("0 obj"), std::string::npos) << onFirst;
+    EXPECT_NE(Flat(onFirst).find("[ " + pages[2] + " /Fit ]"), std::string::npos) << onFirst;
+    EXPECT_NE(Flat(Show(out, "trailer/Root/Names/Dests")).find("(shared) [ " + pages[2] + " /Fit ]"), std::string::npos);
+}
+
+// Pages of one source inserted by two calls share what both use: the second
+// finds the copies the first made.
+TEST_F(PageInserterTest, AResourceSharedByPagesInsertedApartIsCopiedOnce)
+{
+    SmallPdf pdf;
+    const int font = pdf.AddHelvetica();
+    const std::string resources = "<< /Font << /F1 " + SmallPdf::Ref(font) + " >> >>";
+    pdf.AddPage("BT /F1 12 Tf (one) Tj ET", resources);
+    pdf.AddPage("BT /F1 12 Tf (two) Tj ET", resources);
+    std::string path = m_dir.File("font.pdf");
+    pdf.Write(path);
+    host::PDDoc source = Open(path);
+    host::PDDoc target = PD::DocCreate();
+    PD::DocInsertPages(target, -2, source, 0, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocInsertPages(target, -2, source, 1, 1, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocClose(source);
+    std::string out = m_dir.File("out.pdf");
+    Save(target, out);
+    PD::DocClose(target);
+
+    auto fontRef = [&](int page) {
+        std::string text = Show(out, "trailer/Root/Pages/Kids/" + std::to_string(page + 1) + "/Resources/Font/F1");
+        return text.substr(0, text.find('\n'));
+    };
+    EXPECT_EQ(fontRef(0), fontRef(1));
+    EXPECT_NE(fontRef(0).find("0 obj"), std::string::npos) << fontRef(0);
+}
+
+// Trees of several levels on both sides: the first of a name the source's
+// leaves hold twice is carried, a name the target has keeps its entry, one
+// whose entry in a kid holds null takes the carried destination.
+TEST_F(PageInserterTest, NamesCarriedBetweenTreesWithKidsKeepTheRulesOfOneLeaf)
+{
+    SmallPdf source;
+    const int first = source.AddPage("BT ET");
+    const int second = source.AddPage("BT ET");
+    const std::string p1 = " [" + SmallPdf::Ref(first) + " /Fit] ";
+    const std::string p2 = " [" + SmallPdf::Ref(second) + " /Fit] ";
+    const int low = source.Add("<< /Limits [(a) (m)] /Names [(a)" + p1 + "(c)" + p1 + "(m)" + p2 + "] >>");
+    const int high = source.Add("<< /Limits [(m) (z)] /Names [(m)" + p1 + "(x)" + p2 + "(z)" + p1 + "] >>");
+    std::string sourcePath = m_dir.File("source.pdf");
+    source.Write(sourcePath, "/Names << /Dests << /Kids [" + SmallPdf::Ref(low) + " " + SmallPdf::Ref(high) + "] >> >>");
+    SmallPdf target;
+    target.AddPage("BT ET");
+    const int kid = target.NextNumber();
+    target.Add("<< /Limits [(b) (x)] /Names [(b) 1 (c) 2 (x) null] >>");
+    std::string targetPath = m_dir.File("target.pdf");
+    target.Write(targetPath, "/Names << /Dests << /Kids [" + SmallPdf::Ref(kid) + "] >> >>");
+
+    host::PDDoc merged = Open(targetPath);
+    host::PDDoc sourceDoc = Open(sourcePath);
+    PD::DocInsertPages(merged, 0, sourceDoc, 0, 2, 0, nullptr, nullptr, nullptr, nullptr);
+    PD::DocClose(sourceDoc);
+    std::string out = m_dir.File("out.pdf");
+    Save(merged, out);
+    PD::DocClose(merged);
+
+    host::PDDoc reopened = Open(out);
+    host::PDNameTree tree = PD::DocNameTree(reopened, Atom("Dests"));
+    auto lookup = [&](const char* key) { return PD::NameTreeLookup(tree, key, -1); };
+    EXPECT_EQ(host::Cos::IntegerValue(lookup("b")), 1);
+    EXPECT_EQ(host::Cos::IntegerValue(lookup("c")), 2);
+    // The source's pages come after the target's page: its pages 1 and 2
+    // are the indexes 1 and 2 of the output.
+    auto pageOf = [&](const char* key) {
+        int32_t page = -1;
+        PD::DestAttributes(PD::DestFromCosObj(lookup(key)), &page, nullptr, nullptr, nullptr);
+        return page;
+    };
+    EXPECT_EQ(pageOf("a"), 1);
+    EXPECT_EQ(pageOf("m"), 2);   // the first leaf's "m"
+    EXPECT_EQ(pageOf("x"), 2);
+    EXPECT_EQ(pageOf("z"), 1);
+    PD::DocClose(reopened);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The document update: instruction checks, instruction files and runs over
 // generated documents, read back with pdftotext and qpdf.
 #include "CancellingMonitor.h"
+#include "RunAccount.h"
 #include "DocumentUpdate.h"
 
 #include "AcrobatDoc.h"
@@ -72,7 +73,8 @@ protected:
             job.AddDocument(job.m_arrInstructions[i].m_strSourceDocPath);
         }
         CStringArray errors;
-        m_ran = job.UpdateDocuments(Report().c_str(), errors, monitor);
+        CString report(Report().c_str());
+        m_ran = job.UpdateDocuments(testsupport::NewRun(), report, errors, monitor);
         Texts out;
         for (INT_PTR i = 0; i < errors.GetSize(); ++i)
             out.push_back(errors[i].GetString());
@@ -153,7 +155,8 @@ TEST_F(DocumentUpdateTest, JobChecksComeBeforeTheInstructionsAndStopTheRun)
     EXPECT_FALSE(job.ValidateInstructions(message));
     EXPECT_STREQ(message, "Please specify at least one PDF files for processing.");
     job.AddDocument(Named("a.pdf", "A", 1).c_str());
-    EXPECT_FALSE(job.UpdateDocuments(Report().c_str(), errors, nullptr));
+    CString report(Report().c_str());
+    EXPECT_FALSE(job.UpdateDocuments(testsupport::NewRun(), report, errors, nullptr));
     ASSERT_EQ(errors.GetSize(), 1);
     EXPECT_STREQ(errors[0], "Please select document processing operation.");
     EXPECT_FALSE(testsupport::FileExists(Report()));

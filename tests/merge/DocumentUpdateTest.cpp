@@ -276,8 +276,9 @@ TEST_F(DocumentUpdateTest, OneDocumentTakesAllItsInstructionsAgainstItsOldPagesA
 }
 
 // The documents are updated whatever becomes of the report; a report that
-// could not be created, or not written whole (a full disk), is no report
-// of the run, and the errors say why.
+// could not be created is no report of the run, and the errors say why (a
+// report not written whole, a full disk, leaves nothing: HTMLReportFile's
+// own test).
 TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
 {
     const struct {
@@ -286,7 +287,6 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
     } cases[] = {
         {Report(), ""},
         {m_dir.File("missing/report.htm"), "Cannot create the processing report " + m_dir.File("missing/report.htm")},
-        {"/dev/full", "The processing report cannot be written: /dev/full: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
@@ -297,7 +297,8 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
         job.AddDocument(dest.c_str());
         job.AddDocument(source.c_str());
         CStringArray errors;
-        EXPECT_TRUE(job.UpdateDocuments(c.report.c_str(), errors, nullptr));
+        CString reportPath = c.report.c_str();
+        EXPECT_TRUE(job.UpdateDocuments(testsupport::NewRun(), reportPath, errors, nullptr));
         EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
         EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "S1", "D2"}));
         if (c.error.empty()) {
@@ -307,6 +308,7 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
             ASSERT_EQ(errors.GetSize(), 1);
             EXPECT_EQ(std::string(errors[0].GetString()).rfind(c.error, 0), 0u) << errors[0].GetString();
             EXPECT_TRUE(job.m_strReportPath.IsEmpty());
+            EXPECT_FALSE(testsupport::FileExists(c.report));
         }
     }
 }

@@ -888,9 +888,14 @@ bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
         return false;
     bool isPdf = attachment.IsPdf();
     if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
+        // The new name is one the run's account gives: never another file
+        // of the run, nor one it writes later.
         CString moved = path + ".pdf";
-        MakeNameUniqueOnDisk(moved);
-        if (MoveFilesWithShell(path, moved)) {
+        CString reason;
+        if (m_runFiles.TakeName(moved, CRunFiles::Numbering::Underscore, false, reason) &&
+            MoveFilesWithShell(path, moved)) {
+            m_runFiles.RemoveWritten(path);
+            m_runFiles.AddWritten(moved);
             path = moved;
             // Every record names the file as it is on disk.
             attachment.m_strName = moved;

@@ -9,6 +9,7 @@
 #include "DlgCombineDocuments.h"
 #include "HostText.h"
 #include "MergeCommand.h"
+#include "PathText.h"
 #include "RunFiles.h"
 
 #include "host/Host.h"
@@ -96,7 +97,17 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     // run the command is given: once it wrote its document in a run, at a
     // later file of the run it is not run again.
     if (files.HasRun(files.GetWriter())) {
-        ReportNote(command, "The job was merged at an earlier file of this run into " + job.m_strOutputFilePath +
+        // The document it wrote then, under the name it was given (a name
+        // taken by another file of the run is numbered).
+        CString written = job.m_strOutputFilePath;
+        for (INT_PTR i = files.Written().GetSize() - 1; i >= 0; --i) {
+            if (files.WriterOf(files.Written()[i]) == files.GetWriter() &&
+                GetFileExtension(files.Written()[i]).CompareNoCase("pdf") == 0) {
+                written = files.Written()[i];
+                break;
+            }
+        }
+        ReportNote(command, "The job was merged at an earlier file of this run into " + written +
                                 "; it merges the same documents whatever the file, so it is not run again.");
         return true;
     }

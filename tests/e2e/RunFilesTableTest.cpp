@@ -973,7 +973,13 @@ std::vector<Cell> Cells()
                                  r.Cabinet("merge.cab", MergeJson({r.Else("x.pdf")}, r.In("b.pdf"))),
                                  {r.In("a.pdf"), r.In("b.pdf")});
                      },
-                     0, "", {{"in/b (1).pdf", {"X1"}}}, {"in/"}, {}, mergedOnce("in/b (2).pdf")});
+                     0, "", {{"in/b (1).pdf", {"X1"}}}, {"in/"}, {}, [mergedOnce](const CellRun& r) {
+                         mergedOnce("in/b (2).pdf")(r);
+                         // The later file's note names the document the job wrote.
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "merged at an earlier file of this run into " +
+                                                                               r.In("b (1).pdf") + ";"))
+                             << r.Transcript();
+                     }});
     cells.push_back({"merge batch over several files", "its output of an earlier file of the run", inAB,
                      [](CellRun& r) {
                          r.Batch("TLVN_Dravenholm_MergeCommand",

@@ -153,7 +153,7 @@ bool CPortfolioExtractionSettings::ExpandZipAttachment(LPCSTR path, LPCSTR folde
     limits.isCancelled = [&poll] { return poll.IsCancelled(); };
     CStringArray problems;
     CZipExpansionResult result;
-    const bool expanded = ExpandZipArchive(path, folder, &problems, limits, &result);
+    const bool expanded = ExpandZipArchive(RunFiles(), path, folder, &problems, limits, &result);
     if (result.cancelled)
         RaiseCanceledByUser();
     for (INT_PTR i = 0; i < problems.GetSize(); ++i)
@@ -202,7 +202,7 @@ bool CPortfolioExtractionSettings::ExtractMessageAttachment(LPCSTR path, LPCSTR 
     CString target = folder;
     EnsureTrailingBackslash(target);
     CArray<CStringW> outputFiles;
-    const bool extracted = message.Extract(target, outputFiles);
+    const bool extracted = message.Extract(RunFiles(), target, outputFiles);
     for (INT_PTR i = 0; i < message.GetProblems().GetSize(); ++i)
         WriteLogValue("MSG attachment", message.GetProblems()[i], 1);
     const CStringArray& failures = message.GetWriteFailures();
@@ -237,8 +237,7 @@ bool CPortfolioExtractionSettings::WritePlaceholder(LPCSTR text, CString& target
         return false;
     page.Detach();
     document.DrawCenteredText(false, 0, text, 12, 0, 0, 1.0f, false);
-    MakeNameUniqueOnDisk(targetPath);
-    return document.SaveToNewFile(targetPath, false);
+    return document.SaveToNewFile(RunFiles(), targetPath, CNewFileRule());
 }
 
 bool CPortfolioExtractionSettings::WriteUnconvertiblePlaceholder(const CEmbeddedFileInfo& item, CString& targetPath)

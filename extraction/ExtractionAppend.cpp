@@ -11,6 +11,7 @@
 #include "HostFileSystem.h"
 #include "MergeCommand.h"
 #include "PathText.h"
+#include "NewFiles.h"
 #include "UniqueNames.h"
 
 namespace {
@@ -47,10 +48,11 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
     // every entry went in, so a merge that skipped one changes nothing.
     CString merged = target;
     ChangeFileExtension(merged, "append.pdf");
-    MakeNameUniqueOnDisk(merged);
     bool ok = false;
     {
         MergeCommand job;
+        // A name taken is numbered, never replaced.
+        job.m_bReplaceOutput = false;
         job.SetProgressMonitor(m_pProgressMonitor, m_pProgressClientData);
         job.AddInputDocument(parent);
         for (INT_PTR i = 0; i < attachments.GetSize(); ++i)
@@ -58,8 +60,9 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
         job.m_strOutputFilePath = merged;
         job.m_bSaveToFile = true;
         job.m_bOpenInViewer = false;
-        ok = job.Execute(false) && job.m_arrErrors.IsEmpty() &&
+        ok = job.Execute(false, RunFiles()) && job.m_arrErrors.IsEmpty() &&
              job.m_nNumMergedInputs == static_cast<int>(attachments.GetSize()) + 1;
+        merged = job.m_strWrittenPath;
     }
     if (ok) {
         // The file keeps its own document information. Saving over it writes
@@ -71,10 +74,10 @@ bool CPortfolioExtractionSettings::AppendAttachmentsToParent(const CCombineEntry
             result.CopyInfoFrom(original);
             original.Close();
             CString placed = target;
-            ok = result.SaveToNewFile(placed, true);
+            ok = result.SaveToNewFile(RunFiles(), placed, CNewFileRule::Own(target));
         }
     }
-    DeleteFileQuietly(merged);
+    RemoveNewFile(RunFiles(), merged);
     if (!ok) {
         ReportFile(report, "Red", "Cannot append attachments to %s.", target);
         return false;

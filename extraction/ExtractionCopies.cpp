@@ -23,14 +23,12 @@ bool CPortfolioExtractionSettings::CopyUnconvertedAttachment(LPCSTR sourcePath, 
     CString folder = m_strUnconvertedCopyFolder;
     EnsureTrailingBackslash(folder);
     copyPath = folder + GetFileName(sourcePath);
-    MakeNameUniqueOnDisk(copyPath);
-    // A new file, never through a link: a name taken meanwhile gets the next
-    // number.
+    // A new file, never through a link: a name taken gets the next number.
     CString error;
-    return CopyToNewFile(sourcePath, copyPath, error);
+    return CopyToNewFile(RunFiles(), sourcePath, copyPath, CNewFileRule(), error);
 }
 
-bool RemoveLinkAnnotationsFromFile(LPCSTR path)
+bool RemoveLinkAnnotationsFromFile(CRunFiles& files, LPCSTR path)
 {
     CAcrobatDoc document;
     bool bSaved = false;
@@ -43,7 +41,7 @@ bool RemoveLinkAnnotationsFromFile(LPCSTR path)
         // The cleaned file takes the place of the file itself, never of
         // what a link put at its name points to.
         CString target = path;
-        bSaved = document.SaveToNewFile(target, true);
+        bSaved = document.SaveToNewFile(files, target, CNewFileRule::Own(path));
     });
     // A file the host cannot clean or save is left as it was; the run goes on.
     document.Close();

@@ -54,8 +54,7 @@ bool CPortfolioExtractionSettings::ExportCombinedDocumentToText(LPCSTR documentP
         if (!EnsureRealFolder(folder + "TEXT", why))
             return;
         CString target = folder + "TEXT/" + GetFileNameWithoutExtension(GetFileName(documentPath)) + ".txt";
-        MakeNameUniqueOnDisk(target);
-        converted = document.ConvertToNewFile(target, "com.adobe.acrobat.plain-text", &why);
+        converted = document.ConvertToNewFile(RunFiles(), target, CNewFileRule(), "com.adobe.acrobat.plain-text", &why);
     });
     if (frame.Failed() && why.IsEmpty())
         why = frame.Text();
@@ -74,12 +73,13 @@ bool CPortfolioExtractionSettings::WriteLoadFile(LPCSTR loadFilePath, const CStr
 {
     CString path = loadFilePath != nullptr ? loadFilePath : "";
     CollapseDoubleSeparators(path);
-    if (bMakeUnique)
-        MakeNameUniqueOnDisk(path);
     // Written beside and then put in place: a stopped run leaves no cut
-    // file, and a link at the name is replaced, not written through.
+    // file, and a link at the name is replaced, not written through. A
+    // name the run claimed for it is its own to replace; without, a taken
+    // name is numbered.
     CBestEffortTextFile file;
-    if (path.IsEmpty() || !file.OpenNew(path, true))
+    if (path.IsEmpty() ||
+        !file.Open(RunFiles(), path, bMakeUnique ? CNewFileRule() : CNewFileRule::Own(path)))
         return false;
     file.Write("Linked File,\tBates - Begin\n");
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
@@ -90,17 +90,7 @@ bool CPortfolioExtractionSettings::WriteLoadFile(LPCSTR loadFilePath, const CStr
     return file.Close();
 }
 
-bool CPortfolioExtractionSettings::OpenExtractionTable(CString& path, const CStringArray& customKeys,
-                                                       CExcelXLSWriter& writer, int nType)
-{
-    if (!MakeNameUniqueOnDisk(path))
-        return false;
-    CExcelXLSFieldArray columns;
-    GetExtractionTableColumns(customKeys, columns);
-    return writer.OpenAs(path, columns, nType);
-}
-
-bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
+bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata(CRunFiles& files)
 {
     ResetOutcome();
     PrepareRun();
@@ -109,9 +99,18 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
         m_strStopReason = "no metadata file is given";
         return false;
     }
+    CRunFiles* const outer = m_pRunFiles;
+    m_pRunFiles = &files;
+    const bool exported = ExportMetadataFile();
+    m_pRunFiles = outer;
+    return exported;
+}
+
+bool CPortfolioExtractionSettings::ExportMetadataFile()
+{
     // Written over only once complete, after every document is read: but a
     // document read is never the file written.
-    CRunFiles runFiles;
+    CRunFiles& runFiles = RunFiles();
     for (INT_PTR i = 0; i < GetSize(); ++i)
         runFiles.AddInput(GetAt(i).m_strInputPath);
     if (runFiles.IsInput(m_strMetadataFile)) {
@@ -119,10 +118,11 @@ bool CPortfolioExtractionSettings::ExportEmbeddedFileMetadata()
                                m_strMetadataFile.GetString());
         return false;
     }
-    // Written beside and put in place when complete (what is at the name,
-    // a link included, is replaced, never written through).
+    // Written beside and put in place when complete (what is at the name, a
+    // link included, is replaced, never written through: the person chose
+    // the name and its replacement).
     CBestEffortTextFile file;
-    if (!file.OpenNew(m_strMetadataFile, true)) {
+    if (!file.Open(runFiles, m_strMetadataFile, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true))) {
         m_strStopReason = "the metadata file cannot be written: " + file.GetFailure();
         return false;
     }

@@ -51,7 +51,7 @@ bool CPortfolioExtractionSettings::ApplyMetadataScript(const CEmbeddedFileInfo& 
     // The saved file takes the place of the file itself, never of what a
     // link put at its name points to.
     CString target = record.m_strName;
-    const bool saved = document.SaveAsToNewFile(target, true);
+    const bool saved = document.SaveAsToNewFile(RunFiles(), target, CNewFileRule::Own(record.m_strName));
     document.Close();
     return saved;
 }

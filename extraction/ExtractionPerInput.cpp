@@ -12,7 +12,7 @@
 
 #include "mfc/Time.h"
 
-bool CPortfolioExtractionSettings::ExtractEachInput()
+bool CPortfolioExtractionSettings::ExtractEachInput(CRunFiles& runFiles)
 {
     const bool folderMade = PrepareRun();
     if (GetSize() == 0) {
@@ -31,7 +31,6 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         WriteCoverPage();
 
     // The summary is written last: its name is taken now.
-    CRunFiles runFiles;
     CString reason;
     m_strReportPath = outputFolder + "Processing Report.htm";
     if (!runFiles.ClaimForLater(m_strReportPath, CRunFiles::Numbering::Underscore, false, reason)) {
@@ -40,7 +39,7 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         return false;
     }
     CBestEffortTextFile report;
-    if (!report.OpenNew(m_strReportPath, true)) {
+    if (!report.Open(runFiles, m_strReportPath, CNewFileRule::Own(m_strReportPath))) {
         m_strStopReason = "the summary report cannot be written: " + report.GetFailure();
         runFiles.DropClaim(m_strReportPath);
         m_strReportPath.Empty();
@@ -85,7 +84,7 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
         single.m_bReportPerInput = false;
         single.m_bCreateCoverPage = false;
         single.m_bOpenCombinedDocument = false;
-        if (!single.ExtractPortfolios())
+        if (!single.ExtractPortfolios(runFiles))
             bResult = false;
         m_arrLeftOut.Append(single.m_arrLeftOut);
         m_arrWarnings.Append(single.m_arrWarnings);
@@ -117,6 +116,7 @@ bool CPortfolioExtractionSettings::ExtractEachInput()
     report.Write("</html>\n");
     if (report.Close()) {
         m_strReportPath = report.GetPath();
+        runFiles.ClaimWritten(m_strReportPath);
     } else {
         m_arrLeftOut.Add("the summary report cannot be written: " + report.GetFailure());
         runFiles.DropClaim(m_strReportPath);

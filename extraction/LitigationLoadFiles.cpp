@@ -8,6 +8,7 @@
 
 #include "AcrobatDoc.h"
 #include "AcrobatPage.h"
+#include "BestEffortTextFile.h"
 #include "CancelStatus.h"
 #include "HostFileSystem.h"
 #include "HostText.h"
@@ -23,39 +24,6 @@ namespace {
 
 const char* const kPdfFolder = "PDF/";
 const char* const kImageFolder = "TIFF and TEXT/";
-
-// A text file of the export, created (an existing one is replaced) and
-// shared with other readers and writers; CR LF line ends. Written in place,
-// so each line flushed is on disk under the name: a link at the name is
-// removed first (the link itself), so the file is never written through it.
-bool CreateExportFile(CStdioFile& file, LPCSTR path)
-{
-    struct stat status {};
-    if (::lstat(path, &status) == 0 && S_ISLNK(status.st_mode) && ::unlink(path) != 0)
-        return false;
-    return file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText) != FALSE;
-}
-
-// Writes and flushes, so an interrupted run leaves the file complete up to
-// the last file handled. A failed write loses that text only.
-void WriteAndFlush(CStdioFile& file, const CString& text)
-{
-    try {
-        file.WriteString(text);
-        file.Flush();
-    } catch (CException* error) {
-        error->Delete();
-    }
-}
-
-void CloseQuietly(CStdioFile& file)
-{
-    try {
-        file.Close();
-    } catch (CException* error) {
-        error->Delete();
-    }
-}
 
 void SetProgressText(host::HostProgressMonitor* monitor, void* clientData, const char* text)
 {
@@ -80,18 +48,31 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
     const CString imageFolder = folder + kImageFolder;
     const CString diiPath = imageFolder + "SummationLoadFile.dii";
     const CString opticonPath = imageFolder + "OpticonLoadFile.log";
-    CString reportPath = imageFolder + "ConversionReport.txt";
+    const CString reportPath = imageFolder + "ConversionReport.txt";
     CString folderError;
     if (!EnsureRealFolder(imageFolder, folderError))
         return false;
-    MakeNameUniqueOnDisk(reportPath);
 
-    CStdioFile dii;
-    CStdioFile opticon;
-    CStdioFile report;
-    if (!CreateExportFile(dii, diiPath) || !CreateExportFile(opticon, opticonPath) ||
-        !CreateExportFile(report, reportPath))
+    // New files of the run, each given its name when complete: the load
+    // files replace those of an earlier export (a link at the name itself,
+    // never its target), the report is numbered past an earlier one.
+    const CNewFileRule replacing = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true);
+    CRunFiles& files = RunFiles();
+    // The two load files go by their names, which the tools that read them
+    // look for: a name they cannot have ends the export.
+    for (const CString& name : {diiPath, opticonPath})
+        if (!CRunFiles::MayTake(files.ClaimOf(name), true))
+            return false;
+    CBestEffortTextFile dii;
+    CBestEffortTextFile opticon;
+    CBestEffortTextFile report;
+    if (!dii.Open(files, diiPath, replacing) || !opticon.Open(files, opticonPath, replacing) ||
+        !report.Open(files, reportPath, CNewFileRule())) {
+        dii.Discard();
+        opticon.Discard();
+        report.Discard();
         return false;
+    }
 
     if (monitor != nullptr && monitor->setDuration != nullptr)
         monitor->setDuration(static_cast<int32_t>(paths.GetSize()), clientData);
@@ -124,11 +105,11 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
             }
             line.Format("%d - File %s cannot be converted to TIFF/TEXT format due to document security restrictions.\n",
                         number, path.GetString());
-            WriteAndFlush(report, line);
+            report.Write(line);
             continue;
         }
         line.Format("%d - File %s has been converted to TIFF/TEXT format.\n", number, path.GetString());
-        WriteAndFlush(report, line);
+        report.Write(line);
         allImages.Append(images);
         allTexts.Append(texts);
 
@@ -141,7 +122,7 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
                                                                                      : FileTitle(images[k]);
             line.Format("%s,VOLUME,%s,%s,,,%s\n", key.GetString(), images[k].GetString(), k == 0 ? "Y" : "",
                         k == 0 ? countText.GetString() : "");
-            WriteAndFlush(opticon, line);
+            opticon.Write(line);
         }
 
         CString text;
@@ -156,12 +137,12 @@ bool CPortfolioExtractionSettings::ExportLitigationFiles(const CStringArray& pat
         for (int k = 0; k < imageCount; ++k)
             text += GetFileName(images[k]) + "\n";
         text += "\n";
-        WriteAndFlush(dii, text);
+        dii.Write(text);
         record += imageCount;
     }
-    CloseQuietly(dii);
-    CloseQuietly(opticon);
-    CloseQuietly(report);
+    dii.Close();
+    opticon.Close();
+    report.Close();
 
     const CString pdfLoadFile = folder + kPdfFolder + "LoadFilePDF.txt";
     if (EnsureRealFolder(folder + kPdfFolder, folderError))
@@ -223,13 +204,16 @@ bool CPortfolioExtractionSettings::ExportPagesToTIFFAndText(LPCSTR path, LPCSTR 
             }
             // Replaces a page of an earlier export (a link at the name
             // itself, never its target).
+            const CNewFileRule replacing = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true);
             CString savedPath = pdfPath;
-            if (single.SaveToNewFile(savedPath, true))
+            if (single.SaveToNewFile(RunFiles(), savedPath, replacing))
                 pdfFiles.Add(savedPath);
-            if (single.ConvertToFormat(textPath, "com.adobe.acrobat.plain-text"))
-                textFiles.Add(textPath);
-            if (single.ConvertToFormat(imagePath, "com.adobe.acrobat.tiff")) {
-                imageFiles.Add(imagePath);
+            CString savedText = textPath;
+            if (single.ConvertToNewFile(RunFiles(), savedText, replacing, "com.adobe.acrobat.plain-text"))
+                textFiles.Add(savedText);
+            CString savedImage = imagePath;
+            if (single.ConvertToNewFile(RunFiles(), savedImage, replacing, "com.adobe.acrobat.tiff")) {
+                imageFiles.Add(savedImage);
                 batesTexts.Add(bates);
             }
             single.Close();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "NewFiles.h"
+
 #include "win32/CodePage.h"
 #include "win32/WinError.h"
 
@@ -14,11 +16,6 @@ const int kMaxUniqueNumber = 99999;
 bool IsSeparator(char16_t ch)
 {
     return ch == u'/' || ch == u'\\';
-}
-
-bool IsAlreadyThere(DWORD error)
-{
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace
@@ -73,42 +70,22 @@ bool MakeUniqueFileNameW(CStringW& path)
     return false;
 }
 
-bool WriteNewFile(CStringW& path, const BYTE* data, std::size_t size, CString& error)
+bool WriteNewFile(CRunFiles& files, CStringW& path, const BYTE* data, std::size_t size, CString& error)
 {
-    // Another writer may take a free name first: the next one is tried then.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        CStringW candidate = path;
-        if (!MakeUniqueFileNameW(candidate)) {
-            error = "A file of this name exists, and no numbered name is free.";
-            return false;
-        }
-        HANDLE file = CreateFileLongPath(candidate, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
-        if (file == INVALID_HANDLE_VALUE) {
-            DWORD failure = GetLastError();
-            if (IsAlreadyThere(failure))
-                continue;
-            error = win32::ErrorText(failure);
-            return false;
-        }
-        DWORD failure = ERROR_SUCCESS;
-        std::size_t done = 0;
-        while (done < size && failure == ERROR_SUCCESS) {
-            DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 0x40000000u));
-            DWORD written = 0;
-            if (!WriteFile(file, data + done, chunk, &written, nullptr) || written != chunk)
-                failure = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
-            done += written;
-        }
-        if (!CloseHandle(file) && failure == ERROR_SUCCESS)
-            failure = GetLastError();
-        if (failure != ERROR_SUCCESS) {
-            DeleteFileW(ToLongPathW(candidate));
-            error = win32::ErrorText(failure);
-            return false;
-        }
-        path = candidate;
-        return true;
+    int nameStart = path.GetLength();
+    while (nameStart > 0 && !IsSeparator(path[nameStart - 1]))
+        --nameStart;
+    const CStringW name = path.Mid(nameStart);
+    const int dot = name.ReverseFind(u'.');
+    if ((dot >= 0 ? dot : name.GetLength()) > kMaxNamePartLength ||
+        (dot >= 0 && name.GetLength() - dot > kMaxNamePartLength)) {
+        error = "The file name is longer than a file name may be.";
+        return false;
     }
-    error = win32::ErrorText(ERROR_FILE_EXISTS);
-    return false;
+    CString narrow(win32::Utf16ToUtf8(path.GetStdString()).c_str());
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!::WriteNewFile(files, narrow, CNewFileRule::Numbered(CRunFiles::Numbering::Appended), bytes, error))
+        return false;
+    path = CStringW(narrow);
+    return true;
 }

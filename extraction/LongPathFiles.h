@@ -7,6 +7,8 @@
 #include "mfc/StringW.h"
 #include "win32/FileApi.h"
 
+class CRunFiles;
+
 // The long-path form of a path: "\\?\" and the full path (a relative path is
 // taken from the current folder).
 CStringW ToLongPathW(const CStringW& path);
@@ -24,9 +26,10 @@ bool PathExistsLongPath(const CStringW& path);
 // or no free number is found.
 bool MakeUniqueFileNameW(CStringW& path);
 
-// Creates a new file at a unique form of the path (never replacing an
-// existing file; the path receives the name used) and writes the bytes to
-// it. False with the system text of the failure in error when no name could
-// be made or the file could not be created or written whole; a partly
-// written file is removed.
-bool WriteNewFile(CStringW& path, const BYTE* data, std::size_t size, CString& error);
+// Writes the bytes as a new file of the run (NewFiles.h) under the name its
+// account gives for the path, numbered as MakeUniqueFileNameW numbers when
+// taken (never replacing a file; the path receives the name used). False
+// with the reason in error when the name or extension is longer than 255
+// characters, no name is free, or the file could not be written whole;
+// nothing is left behind.
+bool WriteNewFile(CRunFiles& files, CStringW& path, const BYTE* data, std::size_t size, CString& error);

@@ -573,17 +573,17 @@ void CMSGFile::InsertHeaderBlock(CStringW& body, bool isHTML) const
     body.Insert(close + 1, block);
 }
 
-bool CMSGFile::Extract(LPCSTR folder, CArray<CStringW>& outputFiles)
+bool CMSGFile::Extract(CRunFiles& files, LPCSTR folder, CArray<CStringW>& outputFiles)
 {
     CStringW wideFolder(folder != nullptr ? folder : "");
     if (!wideFolder.IsEmpty() && wideFolder[wideFolder.GetLength() - 1] != u'/' &&
         wideFolder[wideFolder.GetLength() - 1] != u'\\')
         wideFolder += u'/';
     m_WriteFailures.RemoveAll();
-    return ExtractInto(wideFolder, outputFiles, m_Problems, m_WriteFailures);
+    return ExtractInto(files, wideFolder, outputFiles, m_Problems, m_WriteFailures);
 }
 
-bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+bool CMSGFile::ExtractInto(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                            CStringArray& failures)
 {
     CStringW body = GetBodyText();
@@ -607,7 +607,7 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
     // page (UTF-8) without one.
     std::string bytes = BodyBytes(body, !isHTML);
     CString error;
-    if (!WriteNewFile(bodyPath, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), error)) {
+    if (!WriteNewFile(files, bodyPath, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), error)) {
         problems.Add(ProblemText(bodyPath, error));
         return false;
     }
@@ -616,11 +616,11 @@ bool CMSGFile::ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles
         problems.Add(ProblemText(bodyPath, "The compressed RTF body is damaged: the body holds none of its text."));
 
     if (!m_CompressedRTF.IsEmpty() && m_bWriteRTFBody)
-        WriteRTFBody(folder + baseName + u".rtf", outputFiles, problems, failures);
+        WriteRTFBody(files, folder + baseName + u".rtf", outputFiles, problems, failures);
 
     for (INT_PTR i = 0; i < m_Attachments.GetSize(); ++i) {
         StepCancel();
-        m_Attachments[i].Extract(folder, outputFiles, problems, failures);
+        m_Attachments[i].Extract(files, folder, outputFiles, problems, failures);
     }
     return true;
 }
@@ -636,8 +636,8 @@ bool CMSGFile::DecodeRTFBody(CByteArray& rtf) const
     return false;
 }
 
-void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
-                            CStringArray& failures) const
+void CMSGFile::WriteRTFBody(CRunFiles& files, const CStringW& path, CArray<CStringW>& outputFiles,
+                            CStringArray& problems, CStringArray& failures) const
 {
     CByteArray rtf;
     if (!DecodeRTFBody(rtf)) {
@@ -646,7 +646,7 @@ void CMSGFile::WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles,
     }
     CStringW written = path;
     CString error;
-    if (WriteNewFile(written, rtf.GetData(), static_cast<std::size_t>(rtf.GetSize()), error)) {
+    if (WriteNewFile(files, written, rtf.GetData(), static_cast<std::size_t>(rtf.GetSize()), error)) {
         outputFiles.Add(written);
     } else {
         problems.Add(ProblemText(written, error));

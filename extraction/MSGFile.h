@@ -51,7 +51,7 @@ public:
     // the output files; nothing is ever replaced. False only when the body
     // file could not be written (no free name, no file); problems with the
     // other files are in GetProblems.
-    bool Extract(LPCSTR folder, CArray<CStringW>& outputFiles);
+    bool Extract(CRunFiles& files, LPCSTR folder, CArray<CStringW>& outputFiles);
 
     // Reads one message storage (root or embedded) into the record; the
     // storage's own name (for the root, the file path) goes to name. False
@@ -120,11 +120,11 @@ private:
     void ReadRecipient(IStorage* storage, CStringArray& problems);
     void ReadAttachment(IStorage* storage, int depth, CStringArray& problems);
     void ReadCodePages(const CByteArray& fixed, int header);
-    bool ExtractInto(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+    bool ExtractInto(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                      CStringArray& failures);
     // The rich text of the compressed RTF body; false when it is damaged.
     bool DecodeRTFBody(CByteArray& rtf) const;
-    void WriteRTFBody(const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
+    void WriteRTFBody(CRunFiles& files, const CStringW& path, CArray<CStringW>& outputFiles, CStringArray& problems,
                       CStringArray& failures) const;
 };
 

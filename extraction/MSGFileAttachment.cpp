@@ -96,11 +96,11 @@ bool CMSGFileAttachment::ApplyProperty(const CMSGProperty& property)
     }
 }
 
-void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+void CMSGFileAttachment::Extract(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                                  CStringArray& failures)
 {
     if (m_pEmbeddedMessage) {
-        if (!m_pEmbeddedMessage->ExtractInto(folder, outputFiles, problems, failures))
+        if (!m_pEmbeddedMessage->ExtractInto(files, folder, outputFiles, problems, failures))
             failures.Add(problems.IsEmpty() ? CString("An embedded message is not written.")
                                             : problems[problems.GetUpperBound()]);
         return;
@@ -132,17 +132,17 @@ void CMSGFileAttachment::Extract(const CStringW& folder, CArray<CStringW>& outpu
             notWritten("the message holds no data for the attachment.");
         return;
     }
-    SaveData(folder, outputFiles, problems, failures);
+    SaveData(files, folder, outputFiles, problems, failures);
 }
 
-bool CMSGFileAttachment::SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+bool CMSGFileAttachment::SaveData(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                                   CStringArray& failures)
 {
     CStringW& name = m_strLongName.IsEmpty() ? m_strShortName : m_strLongName;
     name = MakeSafeFileName(LastPathPart(name), kMaxAttachmentNameLength);
     CStringW path = folder + name;
     CString error;
-    if (!WriteNewFile(path, m_Data.GetData(), static_cast<std::size_t>(m_Data.GetSize()), error)) {
+    if (!WriteNewFile(files, path, m_Data.GetData(), static_cast<std::size_t>(m_Data.GetSize()), error)) {
         problems.Add(ProblemText(path, error));
         failures.Add(problems[problems.GetUpperBound()]);
         return false;

@@ -9,6 +9,8 @@
 #include "mfc/String.h"
 #include "mfc/StringW.h"
 
+class CRunFiles;
+
 class CMSGFile;
 class CMSGProperty;
 
@@ -45,7 +47,7 @@ public:
     // problem texts, and an attachment that is not written (its data cannot
     // be read or is not in the message, an OLE object, a message nested too
     // deep) to the failures as well, naming it and why.
-    void Extract(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+    void Extract(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                  CStringArray& failures);
 
     // Saves the data under the attachment's name made safe (a path's last
@@ -54,7 +56,7 @@ public:
     // in the folder. An existing file is never replaced. True when written
     // (and listed); false, with a problem text (also among the failures),
     // when not.
-    bool SaveData(const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
+    bool SaveData(CRunFiles& files, const CStringW& folder, CArray<CStringW>& outputFiles, CStringArray& problems,
                   CStringArray& failures);
 
     // The embedded message, created on first use; null when there is none.

@@ -23,6 +23,7 @@
 #include "PathText.h"
 #include "ProcessingCoverPage.h"
 #include "ProgramLog.h"
+#include "NewFiles.h"
 #include "RunFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
@@ -202,13 +203,12 @@ bool CPortfolioExtractionSettings::WriteCoverPage()
     CString folder = m_strOutputFolder;
     folder.Trim();
     EnsureTrailingBackslash(folder);
-    CString path = folder + "CoverPage.htm";
-    MakeNameUniqueOnDisk(path);
+    const CString path = folder + "CoverPage.htm";
     CStringArray inputs;
     for (INT_PTR i = 0; i < GetSize(); ++i)
         inputs.Add(GetAt(i).m_strInputPath);
-    return CreateProcessingCoverPage(path, "PDF Portfolio Extraction Cover Page", inputs, folder, true,
-                                     "Input File(s):");
+    return CreateProcessingCoverPage(RunFiles(), path, CNewFileRule(), "PDF Portfolio Extraction Cover Page", inputs,
+                                     folder, true, "Input File(s):");
 }
 
 // --- The run ------------------------------------------------------------------
@@ -256,7 +256,7 @@ CString CPortfolioExtractionSettings::DescribeOutcome() const
 // progress and the counters of the input in hand.
 class CPortfolioExtractionSettings::CRun {
 public:
-    explicit CRun(CPortfolioExtractionSettings& job) : m_job(job) {}
+    explicit CRun(CPortfolioExtractionSettings& job) : m_job(job), m_runFiles(job.RunFiles()) {}
 
     bool Execute();
 
@@ -302,9 +302,13 @@ private:
     CPortfolioExtractionSettings& m_job;
     CString m_strFolder;
     CString m_strLoadFilePath;
-    // The run's inputs and the names of the files it writes at its end,
-    // taken when it starts.
-    CRunFiles m_runFiles;
+    // The run's account: its inputs, what it wrote, and the names of the
+    // files it writes at its end, taken when it starts.
+    CRunFiles& m_runFiles;
+    // The folder of the text export, claimed when the run starts (made
+    // then, and removed at the end while it is empty).
+    CString m_strTextFolder;
+    bool m_bTextFolderMade = false;
     // The records of the input in hand, filled as its files are written,
     // and the files that have their rows.
     CArray<CEmbeddedFileInfo> m_inHand;
@@ -338,7 +342,7 @@ private:
     bool m_bResult = true;
 };
 
-bool CPortfolioExtractionSettings::ExtractPortfolios()
+bool CPortfolioExtractionSettings::ExtractPortfolios(CRunFiles& files)
 {
     ResetOutcome();
     // Refused before anything is written: an empty or relative folder would
@@ -347,10 +351,17 @@ bool CPortfolioExtractionSettings::ExtractPortfolios()
         ResetRunResults();
         return false;
     }
-    if (m_bReportPerInput)
-        return ExtractEachInput();
-    CRun run(*this);
-    return run.Execute();
+    CRunFiles* const outer = m_pRunFiles;
+    m_pRunFiles = &files;
+    bool extracted = false;
+    if (m_bReportPerInput) {
+        extracted = ExtractEachInput(files);
+    } else {
+        CRun run(*this);
+        extracted = run.Execute();
+    }
+    m_pRunFiles = outer;
+    return extracted;
 }
 
 bool CPortfolioExtractionSettings::CRun::Execute()
@@ -396,7 +407,7 @@ bool CPortfolioExtractionSettings::CRun::Execute()
             for (INT_PTR i = 0; i < m_job.m_arrOutputFiles.GetSize(); ++i) {
                 if (m_cancel != nullptr && m_cancel(m_cancelClient))
                     RaiseCanceledByUser();
-                RemoveLinkAnnotationsFromFile(m_job.m_arrOutputFiles[i]);
+                RemoveLinkAnnotationsFromFile(m_runFiles, m_job.m_arrOutputFiles[i]);
             }
         }
         if (m_job.m_bCombineIntoOneDocument)
@@ -430,6 +441,11 @@ bool CPortfolioExtractionSettings::CRun::Execute()
     if (m_job.m_bDeleteExtractedFiles)
         DeleteOutputs();
     CloseReports();
+    // The text export's folder, made for the run and left empty, goes (a
+    // folder that is not empty stays).
+    if (m_bTextFolderMade)
+        RemoveDirectoryA(m_strTextFolder);
+    m_runFiles.Unreserve(m_strTextFolder);
     if (!m_job.m_arrLeftOut.IsEmpty())
         m_bResult = false;
     WriteLogTimestamp("Processing completed");
@@ -469,10 +485,21 @@ bool CPortfolioExtractionSettings::CRun::OpenReports()
          m_runFiles.ClaimForLater(m_strLoadFilePath, CRunFiles::Numbering::Underscore, false, reason));
     if (!claimed)
         return giveUp("the report cannot be written: " + reason);
-    if (!m_report.OpenNew(m_job.m_strReportPath, true))
+    // The text export's folder is the run's from the start: no file the run
+    // extracts takes its name.
+    if (m_job.m_bCombineIntoOneDocument && m_job.m_bExportText) {
+        m_strTextFolder = m_strFolder + "TEXT";
+        m_bTextFolderMade = !PathEntryExists(m_strTextFolder);
+        CString folderError;
+        if (EnsureRealFolder(m_strTextFolder, folderError))
+            m_runFiles.Reserve(m_strTextFolder);
+        else
+            m_bTextFolderMade = false;
+    }
+    if (!m_report.Open(m_runFiles, m_job.m_strReportPath, CNewFileRule::Own(m_job.m_strReportPath)))
         return giveUp("the report cannot be written: " + m_report.GetFailure());
     m_report.Write(ExtractionReportHead());
-    if (!m_companion.OpenNew(companionPath, true))
+    if (!m_companion.Open(m_runFiles, companionPath, CNewFileRule::Own(companionPath)))
         return giveUp("the report's companion cannot be written: " + m_companion.GetFailure());
     m_companion.Write(ExtractionCompanionHeader());
     m_report.Write(ExtractionReportOpening(static_cast<int>(m_job.GetSize()), m_strFolder, companionPath,
@@ -631,7 +658,7 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
         records.RemoveAll();
         m_strInputInHand = inputPath;
         m_bInHandCounted = false;
-        const bool listed = document.ExtractEmbeddedFiles(m_strFolder, m_job.m_bExtractAttachments,
+        const bool listed = document.ExtractEmbeddedFiles(m_runFiles, m_strFolder, m_job.m_bExtractAttachments,
                                                           m_job[nIndex].m_arrSelectedItems, records);
         // Every file the listing could not write or read is left out.
         for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
@@ -649,13 +676,12 @@ void CPortfolioExtractionSettings::CRun::ProcessInput(int nIndex)
             // Not a portfolio: the document itself is the first-level file.
             CEmbeddedFileInfo self;
             self.m_strName = m_strFolder + GetFileName(inputPath);
-            MakeNameUniqueOnDisk(self.m_strName);
             // A new file, never through a link; a copy that cannot be made
             // is no output and its attachments have no parent on disk.
             CString copyError;
-            if (!CopyToNewFile(inputPath, self.m_strName, copyError)) {
+            if (!CopyToNewFile(m_runFiles, inputPath, self.m_strName, CNewFileRule(), copyError)) {
                 CString saveError;
-                if (!document.SaveAsToNewFile(self.m_strName, false, &saveError)) {
+                if (!document.SaveAsToNewFile(m_runFiles, self.m_strName, CNewFileRule(), &saveError)) {
                     m_job.m_arrLeftOut.Add(inputPath + ": its copy cannot be written: " + copyError);
                     self.m_strName.Empty();
                 }
@@ -811,7 +837,7 @@ void CPortfolioExtractionSettings::CRun::PrepareFirstLevelEntry(const CEmbeddedF
                                          m_job.m_arrExcludedExtensions, &conversionFailure) &&
             converted.GetNumPages() > 0 && CreateTemporaryBeside(path, temporary, error)) {
             m_arrTemporaryInputs.Add(temporary);
-            if (converted.SaveToNewFile(temporary, true)) {
+            if (converted.SaveToNewFile(m_runFiles, temporary, CNewFileRule::Own(temporary))) {
                 entry.m_strInputDocument = temporary;
                 entry.m_bTransferBookmarks = false;
                 return;
@@ -862,9 +888,14 @@ bool CPortfolioExtractionSettings::CRun::ProcessAttachment(CEmbeddedFileInfo& at
         return false;
     bool isPdf = attachment.IsPdf();
     if (isPdf && GetFileExtension(path).CompareNoCase("pdf") != 0) {
+        // The new name is one the run's account gives: never another file
+        // of the run, nor one it writes later.
         CString moved = path + ".pdf";
-        MakeNameUniqueOnDisk(moved);
-        if (MoveFilesWithShell(path, moved)) {
+        CString reason;
+        if (m_runFiles.TakeName(moved, CRunFiles::Numbering::Underscore, false, reason) &&
+            MoveFilesWithShell(path, moved)) {
+            m_runFiles.RemoveWritten(path);
+            m_runFiles.AddWritten(moved);
             path = moved;
             // Every record names the file as it is on disk.
             attachment.m_strName = moved;
@@ -903,10 +934,9 @@ bool CPortfolioExtractionSettings::CRun::ConvertAttachment(CEmbeddedFileInfo& at
             // The attachment keeps its name until its PDF is saved.
             CString target = path;
             ChangeFileExtension(target, "pdf");
-            MakeNameUniqueOnDisk(target);
             const CString asked = target;
             CString error;
-            if (!converted.SaveToNewFile(target, false, &error)) {
+            if (!converted.SaveToNewFile(m_runFiles, target, CNewFileRule(), &error)) {
                 LeftOut(GetFileName(path) + ": its converted PDF cannot be saved as " + asked +
                         (error.IsEmpty() ? CString() : ": " + error));
             } else {
@@ -1013,9 +1043,13 @@ void CPortfolioExtractionSettings::CRun::ReportCopy(const CString& path)
 
 void CPortfolioExtractionSettings::CRun::Combine()
 {
+    // A name taken (on disk or by a file of the run) is numbered "_1", "_2",
+    // ..., never replaced.
     m_job.m_strCombinedDocumentPath = m_strFolder + m_job.m_strCombinedDocumentName;
-    MakeNameUniqueOnDisk(m_job.m_strCombinedDocumentPath);
+    CString taken;
+    (void)m_runFiles.TakeName(m_job.m_strCombinedDocumentPath, CRunFiles::Numbering::Underscore, false, taken);
     m_job.m_bSaveCombinedDocument = true;
+    m_combine.m_bReplaceOutput = false;
     m_combine.m_bOpenInViewer = m_job.m_bOpenCombinedDocument;
     m_combine.m_bSaveToFile = true;
     m_combine.m_strOutputFilePath = m_job.m_strCombinedDocumentPath;
@@ -1023,14 +1057,17 @@ void CPortfolioExtractionSettings::CRun::Combine()
     // digests say.
     CStringArray flattened;
     if (m_job.m_bFlattenFormsBeforeCombining &&
-        !FlattenFormsOfMergeInputs(m_combine, m_progress->Monitor(), m_progress->ClientData(), flattened))
+        !FlattenFormsOfMergeInputs(m_combine, m_runFiles, m_progress->Monitor(), m_progress->ClientData(),
+                                   flattened))
         m_job.m_arrWarnings.Add("the form fields of some files could not be flattened before combining");
     m_progress->SetText("Merging documents, please wait...");
     m_combine.m_bCreateDocumentIndexFile = true;
-    const bool merged = m_combine.Execute(m_job.m_bShowMessages);
+    const bool merged = m_combine.Execute(m_job.m_bShowMessages, m_runFiles);
     for (INT_PTR i = 0; i < flattened.GetSize(); ++i)
-        DeleteFileQuietly(flattened[i]);
+        RemoveNewFile(m_runFiles, flattened[i]);
     DeleteTemporaryInputs();
+    if (merged)
+        m_job.m_strCombinedDocumentPath = m_combine.m_strWrittenPath;
     if (merged) {
         PumpWindowMessages(nullptr);
         CString reason;
@@ -1067,7 +1104,7 @@ void CPortfolioExtractionSettings::CRun::Combine()
 void CPortfolioExtractionSettings::CRun::DeleteTemporaryInputs()
 {
     for (INT_PTR i = 0; i < m_arrTemporaryInputs.GetSize(); ++i)
-        DeleteFileQuietly(m_arrTemporaryInputs[i]);
+        RemoveNewFile(m_runFiles, m_arrTemporaryInputs[i]);
     m_arrTemporaryInputs.RemoveAll();
 }
 
@@ -1116,7 +1153,7 @@ void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>&
     }
 }
 
-bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData,
+bool FlattenFormsOfMergeInputs(MergeCommand& job, CRunFiles& files, host::HostProgressMonitor* monitor, void* clientData,
                                CStringArray& copies)
 {
     CDocumentProgress progress(monitor, clientData);
@@ -1141,7 +1178,7 @@ bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* mon
             if (!CreateTemporaryBeside(path, copy, error))
                 return;
             copies.Add(copy);
-            saved = document.SaveAs(copy);
+            saved = document.SaveToNewFile(files, copy, CNewFileRule::Own(copy));
             if (saved)
                 job.m_arrInputFiles[i].m_strInputDocument = copy;
         });

@@ -25,6 +25,7 @@
 
 #include "EmbeddedFileInfo.h"
 #include "NumberingFormat.h"
+#include "NewFiles.h"
 
 #include "host/Records.h"
 #include "mfc/Array.h"
@@ -92,8 +93,10 @@ public:
     // file or placeholder not written, a container that could not be read, a
     // file the combined document lacks (the run goes on each time). The
     // results and the outcome (m_arrLeftOut, m_arrWarnings,
-    // m_strStopReason) are set whatever the result.
-    bool ExtractPortfolios();
+    // m_strStopReason) are set whatever the result. The extraction is a step
+    // of the run whose account of files is given (RunFiles.h): its inputs
+    // join it, and every file it writes is a new file of it (NewFiles.h).
+    bool ExtractPortfolios(CRunFiles& files);
     // One line for a person on how the last run ended: why it stopped, or
     // how many things it left out with the first of them, or its warnings;
     // empty after a run that did all its work without warnings.
@@ -104,8 +107,22 @@ public:
     // target) once complete. False, with m_strStopReason, when the file is
     // empty, is one of the documents read (it is not touched) or cannot be
     // written; documents that do not open are skipped, each named in
-    // m_arrLeftOut. m_nNumDocumentsRead counts the documents read.
-    bool ExportEmbeddedFileMetadata();
+    // m_arrLeftOut. m_nNumDocumentsRead counts the documents read. The file
+    // is a new file of the run whose account is given.
+    bool ExportEmbeddedFileMetadata(CRunFiles& files);
+
+    // The account of the run the job's files go into: the one
+    // ExtractPortfolios or ExportEmbeddedFileMetadata was given, while it
+    // runs; between runs a new one of the job's own for each writer below
+    // called on its own.
+    CRunFiles& RunFiles()
+    {
+        if (m_pRunFiles != nullptr)
+            return *m_pRunFiles;
+        // Called on its own, a writer is a run of its own.
+        m_ownRunFiles = CRunFiles();
+        return m_ownRunFiles;
+    }
 
     // Writes "CoverPage.htm" (made unique) into the output folder and a PDF
     // of it beside it, shown in the viewer. False without inputs or when the
@@ -138,11 +155,6 @@ public:
     // per path (CR LF line ends). False when it cannot be written.
     bool WriteLoadFile(LPCSTR loadFilePath, const CStringArray& paths, bool bMakeUnique);
 
-    // Opens one extraction table (path made unique) in the writer's form
-    // (kTable...) with its columns: the ten fixed ones and one per custom
-    // key.
-    bool OpenExtractionTable(CString& path, const CStringArray& customKeys, CExcelXLSWriter& writer, int nType);
-
     // The cover-page text of a merge entry (made for every entry, also while
     // InsertCoverPages is off): counts the entry, then by CoverPageTextMode 1
     // the path's file name, 2 "DOCUMENT <count>", otherwise empty.
@@ -157,7 +169,7 @@ public:
     // "Processing Report.htm" (ReportPath) linking each run's folder and
     // report with its counts; the job's counters are the sums. False without
     // inputs, when the summary cannot be created or when any run failed.
-    bool ExtractEachInput();
+    bool ExtractEachInput(CRunFiles& files);
     // SequenceNaming (when enabled): puts "<number><sep><text><sep>" before
     // each listed file's stored name ("<parent><sep><n><sep><text><sep>" for
     // attachments, numbered too with NumberAttachments), then renames each
@@ -312,9 +324,14 @@ private:
     bool CheckOutputFolder();
     // The warning of a container the run's expansion limit leaves as it is.
     void AddBudgetWarning(LPCSTR path);
+    // ExportEmbeddedFileMetadata's work, through the run's account.
+    bool ExportMetadataFile();
 
     host::HostProgressMonitor* m_pProgressMonitor = nullptr;
     void* m_pProgressClientData = nullptr;
+    // The run's account while a run runs (see RunFiles), and the job's own.
+    CRunFiles* m_pRunFiles = nullptr;
+    CRunFiles m_ownRunFiles;
     // Bytes and files the run's expansions wrote, at every level of
     // nesting: one budget bounds them.
     uint64_t m_nExpandedArchiveBytes = 0;
@@ -333,7 +350,7 @@ bool IsContainerAttachment(LPCSTR path);
 // RemoveLinksFromOutputFiles: removes the PDF's link and file-attachment
 // annotations and saves it in place, linearized. False when it does not
 // open, or the removal or the save fails (the file stays as it was).
-bool RemoveLinkAnnotationsFromFile(LPCSTR path);
+bool RemoveLinkAnnotationsFromFile(CRunFiles& files, LPCSTR path);
 // The PDF opens and may be modified.
 bool IsUsablePDFAttachment(LPCSTR path);
 // Copies of every descendant of the record, depth first.
@@ -344,5 +361,5 @@ void ListDescendants(const CEmbeddedFileInfo& record, CArray<CEmbeddedFileInfo>&
 // stays as it is. The copies made are appended to the list for the caller
 // to delete after the merge. False when an input raised a host error or a
 // copy could not be written (that input stays as it was).
-bool FlattenFormsOfMergeInputs(MergeCommand& job, host::HostProgressMonitor* monitor, void* clientData,
+bool FlattenFormsOfMergeInputs(MergeCommand& job, CRunFiles& files, host::HostProgressMonitor* monitor, void* clientData,
                                CStringArray& copies);

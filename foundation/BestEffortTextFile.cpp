@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "NewFiles.h"
-
 #include "mfc/Exception.h"
 #include "mfc/FileException.h"
 #include "win32/FileApi.h"
@@ -13,43 +11,37 @@ CBestEffortTextFile::~CBestEffortTextFile()
     Close();
 }
 
-bool CBestEffortTextFile::Open(LPCSTR path)
+bool CBestEffortTextFile::Open(CRunFiles& files, LPCSTR path, const CNewFileRule& rule)
 {
-    // A file or a link at the name is replaced once the new file is
-    // complete (the link itself, never what it points to); only a device or
-    // a pipe takes the bytes in place.
-    struct stat status {};
-    if (path == nullptr || ::lstat(win32::NativePath(path).c_str(), &status) != 0 || S_ISREG(status.st_mode) ||
-        S_ISLNK(status.st_mode))
-        return OpenNew(path, true);
     Close();
-    m_strPath = path;
+    m_pFiles = &files;
+    m_rule = rule;
+    m_strPath = path != nullptr ? path : "";
     m_strTemporaryPath.Empty();
     m_strFailure.Empty();
     m_bHoldBack = false;
     m_pending.clear();
+    CString name = m_strPath;
+    if (!files.TakeName(name, rule.numbering, rule.bReplace, m_strFailure,
+                        rule.own.IsEmpty() ? nullptr : rule.own.GetString()))
+        return false;
     CFileException error;
-    m_bOpen = m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
-                          &error) != FALSE;
-    if (!m_bOpen)
-        Fail(&error);
-    return m_bOpen;
-}
-
-bool CBestEffortTextFile::OpenNew(LPCSTR path, bool bReplace)
-{
-    Close();
-    m_strPath = path;
-    m_strTemporaryPath.Empty();
-    m_bReplace = bReplace;
-    m_strFailure.Empty();
-    m_bHoldBack = true;
-    m_pending.clear();
+    struct stat status {};
+    if (::lstat(win32::NativePath(name).c_str(), &status) == 0 &&
+        (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode))) {
+        // A device or a pipe (not a link) the writer may replace takes the
+        // text in place.
+        m_strPath = name;
+        m_bOpen = m_file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
+                              &error) != FALSE;
+        if (!m_bOpen)
+            Fail(&error);
+        return m_bOpen;
+    }
     CString temporary;
-    if (!CreateTemporaryBeside(path, temporary, m_strFailure))
+    if (!CreateTemporaryBeside(name, temporary, m_strFailure))
         return false;
     m_strTemporaryPath = temporary;
-    CFileException error;
     m_bOpen = m_file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeText,
                           &error) != FALSE;
     if (!m_bOpen) {
@@ -58,6 +50,7 @@ bool CBestEffortTextFile::OpenNew(LPCSTR path, bool bReplace)
         m_strTemporaryPath.Empty();
         return false;
     }
+    m_bHoldBack = true;
     return true;
 }
 
@@ -139,7 +132,7 @@ bool CBestEffortTextFile::Close()
         const CString temporary = m_strTemporaryPath;
         m_strTemporaryPath.Empty();
         CString failure;
-        if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, m_bReplace, failure))
+        if (m_strFailure.IsEmpty() && PublishTemporaryFile(*m_pFiles, temporary, m_strPath, m_rule, failure))
             return true;
         if (m_strFailure.IsEmpty())
             m_strFailure = failure;

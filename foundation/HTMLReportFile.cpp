@@ -54,15 +54,33 @@ CString CHTMLReportFile::Escape(LPCSTR text)
     return EscapeHTMLText(kept);
 }
 
-bool CHTMLReportFile::Open(LPCSTR path, LPCSTR title, LPCSTR heading)
+bool CHTMLReportFile::Open(CRunFiles& files, LPCSTR path, const CNewFileRule& rule, LPCSTR title, LPCSTR heading)
 {
     Close();
     m_bWritten = false;
     m_strFailure.Empty();
+    if (path == nullptr || *path == '\0') {
+        m_strFailure = "no path is given";
+        return false;
+    }
+    CString name = path;
+    CString reason;
+    if (!files.ClaimForLater(name, rule.numbering, rule.bReplace, reason)) {
+        m_strFailure = reason;
+        return false;
+    }
+    m_pFiles = &files;
+    m_strName = name;
+    if (!CreateTemporaryBeside(name, m_strTemporaryPath, reason)) {
+        m_strFailure = reason;
+        Abandon();
+        return false;
+    }
     CFileException error;
-    if (path == nullptr ||
-        !CStdioFile::Open(path, modeCreate | modeWrite | shareDenyNone | typeText, &error)) {
-        m_strFailure = path == nullptr ? CString("no path is given") : FailureText(&error);
+    if (!CStdioFile::Open(m_strTemporaryPath, modeCreate | modeWrite | shareDenyNone | typeText, &error)) {
+        m_strFailure = FailureText(&error);
+        m_strFailure.Replace(m_strTemporaryPath, m_strName);
+        Abandon();
         return false;
     }
     Put("<html>\n<head>\n");
@@ -109,6 +127,18 @@ bool CHTMLReportFile::Put(LPCSTR text)
     }
 }
 
+void CHTMLReportFile::Abandon()
+{
+    if (IsOpen())
+        Abort();
+    if (!m_strTemporaryPath.IsEmpty())
+        DeleteFileA(m_strTemporaryPath);
+    if (m_pFiles != nullptr)
+        m_pFiles->DropClaim(m_strName);
+    m_strTemporaryPath.Empty();
+    m_pFiles = nullptr;
+}
+
 void CHTMLReportFile::Close()
 {
     if (!IsOpen())
@@ -120,9 +150,28 @@ void CHTMLReportFile::Close()
         if (m_strFailure.IsEmpty())
             m_strFailure = FailureText(error);
         error->Delete();
-        Abort();
     }
-    m_bWritten = m_strFailure.IsEmpty();
+    // A report that did not reach its file whole leaves nothing; the
+    // reason names the report, not the temporary file it was written in.
+    if (!m_strFailure.IsEmpty()) {
+        m_strFailure.Replace(m_strTemporaryPath, m_strName);
+        Abandon();
+        m_bWritten = false;
+        return;
+    }
+    CString failure;
+    CString name = m_strName;
+    if (PublishTemporaryFile(*m_pFiles, m_strTemporaryPath, name, CNewFileRule::Own(m_strName), failure)) {
+        m_pFiles->ClaimWritten(name);
+        m_strName = name;
+        m_strTemporaryPath.Empty();
+        m_pFiles = nullptr;
+        m_bWritten = true;
+        return;
+    }
+    m_strFailure = failure;
+    Abandon();
+    m_bWritten = false;
 }
 
 bool CHTMLReportFile::WriteRaw(LPCSTR text)

@@ -9,6 +9,12 @@
 // CR) are left out, so the report is well-formed XML as well as HTML.
 // WriteRaw alone writes its text unchanged.
 //
+// A report is a file of its run (NewFiles.h): its name is claimed from the
+// run's account when it opens, so no other file of the run takes it while
+// the report is written, and the report is written beside under a
+// temporary name and takes its name when it closes; a report that cannot
+// be finished leaves nothing.
+//
 // The file is written in text mode: every line end reaches it as CR LF.
 // Every writer returns false and writes nothing while the report is not
 // open, or once a write failed (a full disk): the report keeps the first
@@ -18,6 +24,8 @@
 // tail included.
 #pragma once
 
+#include "NewFiles.h"
+
 #include "mfc/Mfc.h"
 
 class CHTMLReportFile : public CStdioFile {
@@ -25,12 +33,15 @@ public:
     CHTMLReportFile() = default;
     ~CHTMLReportFile() override;
 
-    // Closes an open report, creates the file (replacing one) and writes the
-    // head; false, with the reason in GetFailure, when the file cannot be
+    // Closes an open report, claims the name the account gives for the path
+    // (with the rule's numbering; with its bReplace a file there before the
+    // run, or a link itself, gives way) and writes the head; false, with the
+    // reason in GetFailure, when no name is free or the file cannot be
     // created.
-    bool Open(LPCSTR path, LPCSTR title, LPCSTR heading);
+    bool Open(CRunFiles& files, LPCSTR path, const CNewFileRule& rule, LPCSTR title, LPCSTR heading);
     using CStdioFile::Open;
-    // Writes the tail, then closes; nothing when not open.
+    // Writes the tail, then closes and gives the file its name; nothing when
+    // not open. A report that cannot be finished is removed.
     void Close() override;
     bool IsOpen() const { return m_pStream != nullptr; }
     // True once Close has put the whole report into its file.
@@ -38,6 +49,8 @@ public:
     // Why the report was not created or not written whole; empty when
     // nothing failed.
     const CString& GetFailure() const { return m_strFailure; }
+    // The report's name (claimed when it opened).
+    const CString& GetPath() const { return m_strName; }
 
     bool WriteRule();
     bool WriteSection(LPCSTR text);
@@ -65,4 +78,10 @@ private:
 
     bool m_bWritten = false;
     CString m_strFailure;
+    // Gives up the claim and the temporary file.
+    void Abandon();
+
+    CRunFiles* m_pFiles = nullptr;
+    CString m_strName;
+    CString m_strTemporaryPath;
 };

@@ -27,16 +27,6 @@ CString Reason(const CString& path, int error)
     return path + ": " + std::strerror(error);
 }
 
-// "<folder><title>_<n><ext>" of the path.
-CString NumberedForm(const CString& path, int n)
-{
-    CString folder, title, extension;
-    SplitPath(path, nullptr, &folder, &title, &extension);
-    CString numbered;
-    numbered.Format("%s%s_%d%s", folder.GetString(), title.GetString(), n, extension.GetString());
-    return numbered;
-}
-
 // A name part no other writer picks: the process, a counter and the clock.
 std::string RandomPart()
 {
@@ -85,6 +75,69 @@ int RenameNoReplace(const std::string& from, const std::string& to)
             ::unlink(from.c_str());
     }
     return result;
+}
+
+// The name the account gives the writer for the path; false with the reason.
+bool TakeFor(CRunFiles& files, CString& name, const CString& asked, const CNewFileRule& rule, CString& error)
+{
+    name = asked;
+    return files.TakeName(name, rule.numbering, rule.bReplace, error, rule.own.IsEmpty() ? nullptr : rule.own.GetString());
+}
+
+// Whether the writer may replace what is at the name now.
+bool MayReplace(const CRunFiles& files, const CString& name, const CNewFileRule& rule)
+{
+    return rule.bReplace &&
+           CRunFiles::MayTake(files.ClaimOf(name, rule.own.IsEmpty() ? nullptr : rule.own.GetString()), true);
+}
+
+// Gives the finished file at `from` the name the account gave (name), or,
+// when something came to that name meanwhile that the writer may not
+// replace, the next name the account gives for `asked`. A regular file
+// replaced keeps its mode, and the new bytes reach the disk before it goes.
+bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CString& asked,
+             const CNewFileRule& rule, CString& error)
+{
+    for (int attempt = 0; attempt <= kMaxNumber; ++attempt) {
+        const std::string to = win32::NativePath(name);
+        struct stat old {};
+        if (::lstat(to.c_str(), &old) != 0) {
+            if (RenameNoReplace(from, to) == 0)
+                return true;
+            if (errno != EEXIST) {
+                error = Reason(name, errno);
+                return false;
+            }
+        } else if (!S_ISDIR(old.st_mode) && MayReplace(files, name, rule)) {
+            // What was there before the run is told of; a file of the run
+            // the writer may replace (its own) is not.
+            const CRunFiles::Claim before = files.ClaimOf(name);
+            const bool told = before == CRunFiles::Claim::Existing || before == CRunFiles::Claim::Link;
+            if (S_ISREG(old.st_mode)) {
+                ::chmod(from.c_str(), old.st_mode & 07777);
+                const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                const bool synced = fd >= 0 && ::fsync(fd) == 0;
+                const int failure = errno;
+                if (fd >= 0)
+                    ::close(fd);
+                if (!synced) {
+                    error = Reason(name, failure);
+                    return false;
+                }
+            }
+            if (::rename(from.c_str(), to.c_str()) == 0) {
+                if (told)
+                    files.AddReplaced(name);
+                return true;
+            }
+            error = Reason(name, errno);
+            return false;
+        }
+        if (!TakeFor(files, name, asked, rule, error))
+            return false;
+    }
+    error = Reason(asked, EEXIST);
+    return false;
 }
 
 // A private folder is its writer's alone: whatever a writer left there goes
@@ -147,25 +200,41 @@ bool PathEntryExists(LPCSTR path)
     return ::lstat(win32::NativePath(path).c_str(), &status) == 0;
 }
 
-int CreateNewFileNoFollow(CString& path, CString& error)
+int CreateNewFileNoFollow(CRunFiles& files, CString& path, const CNewFileRule& rule, CString& error)
 {
     error.Empty();
-    CString candidate = path;
-    for (int n = 1; n <= kMaxNumber; ++n) {
-        const int fd = ::open(win32::NativePath(candidate).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+    const CString asked = path;
+    CString name;
+    CNewFileRule newOnly = rule;
+    newOnly.bReplace = false;
+    if (!TakeFor(files, name, asked, newOnly, error))
+        return -1;
+    for (int attempt = 0; attempt <= kMaxNumber; ++attempt) {
+        const int fd =
+            ::open(win32::NativePath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            path = candidate;
+            path = name;
+            files.AddWritten(name);
             return fd;
         }
         if (errno != EEXIST) {
-            error = Reason(candidate, errno);
+            error = Reason(name, errno);
             return -1;
         }
-        candidate = NumberedForm(path, n);
+        // Taken meanwhile: the account numbers past it.
+        if (!TakeFor(files, name, asked, newOnly, error))
+            return -1;
     }
-    error = Reason(path, EEXIST);
+    error = Reason(asked, EEXIST);
     return -1;
+}
+
+void RemoveNewFile(CRunFiles& files, LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    ::unlink(win32::NativePath(path).c_str());
+    files.RemoveWritten(path);
 }
 
 bool CreateTemporaryBeside(LPCSTR path, CString& temporaryPath, CString& error)
@@ -191,40 +260,60 @@ bool CreateTemporaryBeside(LPCSTR path, CString& temporaryPath, CString& error)
     return false;
 }
 
-bool PublishTemporaryFile(LPCSTR temporaryPath, CString& path, bool bReplace, CString& error)
+bool PublishTemporaryFile(CRunFiles& files, LPCSTR temporaryPath, CString& path, const CNewFileRule& rule,
+                          CString& error)
 {
     error.Empty();
-    const std::string from = win32::NativePath(temporaryPath);
-    if (bReplace) {
-        struct stat status {};
-        if (::lstat(win32::NativePath(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-            if (::rename(from.c_str(), win32::NativePath(path).c_str()) == 0)
-                return true;
-            error = Reason(path, errno);
-            return false;
-        }
+    const CString asked = path;
+    CString name;
+    if (!TakeFor(files, name, asked, rule, error) ||
+        !PlaceAt(files, win32::NativePath(temporaryPath), name, asked, rule, error))
+        return false;
+    path = name;
+    files.AddWritten(name);
+    return true;
+}
+
+bool WriteNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, const std::string& bytes,
+                  CString& error)
+{
+    error.Empty();
+    CString temporary;
+    if (!CreateTemporaryBeside(path, temporary, error))
+        return false;
+    const std::string native = win32::NativePath(temporary);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        written = wrote > 0;
+        if (written)
+            done += static_cast<size_t>(wrote);
     }
-    CString candidate = path;
-    for (int n = 1; n <= kMaxNumber; ++n) {
-        if (RenameNoReplace(from, win32::NativePath(candidate)) == 0) {
-            path = candidate;
-            return true;
-        }
-        if (errno != EEXIST) {
-            error = Reason(candidate, errno);
-            return false;
-        }
-        candidate = NumberedForm(path, n);
+    const int failure = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        error = Reason(path, errno);
     }
-    error = Reason(path, EEXIST);
+    if (!written && error.IsEmpty())
+        error = Reason(path, failure == 0 ? EIO : failure);
+    if (written && PublishTemporaryFile(files, temporary, path, rule, error))
+        return true;
+    ::unlink(native.c_str());
     return false;
 }
 
-bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(LPCSTR stagedPath)>& writer,
-                         CString& error, CNewFileStaging* staging)
+bool WriteNewFileThrough(CRunFiles& files, CString& path, const CNewFileRule& rule,
+                         const std::function<bool(LPCSTR stagedPath)>& writer, CString& error,
+                         CNewFileStaging* staging)
 {
     error.Empty();
-    const CString target = path;
+    const CString asked = path;
+    CString target;
+    if (!TakeFor(files, target, asked, rule, error))
+        return false;
     const std::string nativeTarget = win32::NativePath(target);
     const CString folder = GetFolderWithBackslash(target);
     const std::string folderKey = FolderKey(target);
@@ -242,50 +331,29 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
         staging->Keep(folderKey, privateFolder);
     const std::string staged = privateFolder + "/" + win32::NativePath(GetFileName(target));
     bool ok = writer(staged.c_str());
-    // A name nobody has is taken while it is still free, replacing or not;
-    // what is at it otherwise is looked at below.
     bool placed = false;
     if (ok) {
-        if (RenameNoReplace(staged, nativeTarget) == 0) {
+        struct stat old {};
+        if (::lstat(nativeTarget.c_str(), &old) == 0 &&
+            (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode)) && MayReplace(files, target, rule)) {
+            // A device or a pipe at the name (not a link) takes the bytes
+            // in place, as the host writes one.
+            ::unlink(staged.c_str());
+            ok = writer(target);
             placed = true;
-        } else if (errno != EEXIST) {
-            const int failure = errno;
-            struct stat status {};
-            error = ::lstat(staged.c_str(), &status) != 0 ? target + ": the file was not written"
-                                                          : Reason(target, failure);
+        } else if (::lstat(staged.c_str(), &old) != 0) {
+            error = target + ": the file was not written";
             ok = false;
         }
     }
-    if (ok && !placed && bReplace) {
-        struct stat old {};
-        if (::lstat(nativeTarget.c_str(), &old) == 0) {
-            if (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode)) {
-                // A device or a pipe at the name (not a link) takes the
-                // bytes in place, as the host writes one.
-                ::unlink(staged.c_str());
-                ok = writer(target);
-                placed = true;
-            } else if (S_ISREG(old.st_mode)) {
-                // A file replaced keeps its mode and is never lost: the new
-                // bytes reach the disk before it goes.
-                ::chmod(staged.c_str(), old.st_mode & 07777);
-                const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-                if (fd < 0 || ::fsync(fd) != 0) {
-                    error = Reason(target, errno);
-                    ok = false;
-                }
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        }
-    }
     if (ok && !placed) {
-        CString name = target;
-        ok = PublishTemporaryFile(staged.c_str(), name, bReplace, error);
-        if (ok)
-            path = name;
-        else
+        ok = PlaceAt(files, staged, target, asked, rule, error);
+        if (!ok)
             error.Replace(staged.c_str(), target);
+    }
+    if (ok) {
+        path = target;
+        files.AddWritten(target);
     }
     // A failed writer's private folder goes with whatever it left; a kept
     // one waits for the next file of its folder.
@@ -296,25 +364,47 @@ bool WriteNewFileThrough(CString& path, bool bReplace, const std::function<bool(
     return ok;
 }
 
-bool CopyToNewFile(LPCSTR source, CString& path, CString& error)
+bool CopyToNewFile(CRunFiles& files, LPCSTR source, CString& path, const CNewFileRule& rule, CString& error)
 {
     error.Empty();
-    CString candidate = path;
-    for (int n = 1; n <= kMaxNumber; ++n) {
+    if (rule.bReplace) {
+        // Copied beside, then put in place as the rule allows.
+        CString temporary;
+        if (!CreateTemporaryBeside(path, temporary, error))
+            return false;
+        if (!CopyFileA(source, temporary, FALSE)) {
+            error = path + ": " + win32::ErrorText(GetLastError());
+            DeleteFileA(temporary);
+            return false;
+        }
+        if (PublishTemporaryFile(files, temporary, path, rule, error))
+            return true;
+        DeleteFileA(temporary);
+        return false;
+    }
+    const CString asked = path;
+    CString name;
+    CNewFileRule newOnly = rule;
+    newOnly.bReplace = false;
+    if (!TakeFor(files, name, asked, newOnly, error))
+        return false;
+    for (int attempt = 0; attempt <= kMaxNumber; ++attempt) {
         // The copy is written beside and takes the name only while nothing
         // has it.
-        if (CopyFileA(source, candidate, TRUE)) {
-            path = candidate;
+        if (CopyFileA(source, name, TRUE)) {
+            path = name;
+            files.AddWritten(name);
             return true;
         }
         const DWORD failure = GetLastError();
         if (failure != ERROR_FILE_EXISTS && failure != ERROR_ALREADY_EXISTS) {
-            error = candidate + ": " + win32::ErrorText(failure);
+            error = name + ": " + win32::ErrorText(failure);
             return false;
         }
-        candidate = NumberedForm(path, n);
+        if (!TakeFor(files, name, asked, newOnly, error))
+            return false;
     }
-    error = Reason(path, EEXIST);
+    error = Reason(asked, EEXIST);
     return false;
 }
 

@@ -11,6 +11,8 @@
 
 #include "host/Host.h"
 #include "win32/FileApi.h"
+#include "win32/JsonValue.h"
+#include "win32/Transcript.h"
 
 const char kRunFilesKey[] = "RunFiles";
 
@@ -19,6 +21,9 @@ namespace {
 const char kInputsKey[] = "Inputs";
 const char kWrittenKey[] = "Written";
 const char kReservedKey[] = "Reserved";
+const char kWritersKey[] = "Writers";
+const char kRanKey[] = "Ran";
+const char kWriterKey[] = "Writer";
 
 // Numbered forms tried before a writer is told that no name is free.
 const int kMaxNumber = 100000;
@@ -45,7 +50,9 @@ std::string WithoutTrailingSlashes(std::string path)
     return path;
 }
 
-void ReadPaths(host::ASCab cab, const char* key, CStringArray& paths)
+// The texts "0", "1", ... of the sub-cabinet; with bKeepEmpty an empty text
+// keeps its place.
+void ReadPaths(host::ASCab cab, const char* key, CStringArray& paths, bool bKeepEmpty = false)
 {
     paths.RemoveAll();
     host::ASCab list = host::IsNull(cab) ? host::ASCab{} : host::ASExtra::CabGetCab(cab, key);
@@ -54,7 +61,7 @@ void ReadPaths(host::ASCab cab, const char* key, CStringArray& paths)
     const int count = host::ASExtra::CabKeyCount(list);
     for (int i = 0; i < count; ++i) {
         const CString path = GetCabString(NumberedKey("", i), list, "");
-        if (!path.IsEmpty())
+        if (!path.IsEmpty() || bKeepEmpty)
             paths.Add(path);
     }
 }
@@ -127,7 +134,6 @@ void CRunFiles::AddInput(LPCSTR path)
     m_inputPaths.Add(path);
     const std::string key = Key(path);
     m_inputKeys.insert(key);
-    m_inputStates.emplace(key, CFileState::Of(path));
     struct stat status {};
     if (::stat(native.c_str(), &status) == 0) {
         m_inputIdentities.insert(Identity{status.st_dev, status.st_ino});
@@ -137,14 +143,6 @@ void CRunFiles::AddInput(LPCSTR path)
         if (!error)
             m_inputKeys.insert(real.string());
     }
-}
-
-CFileState CRunFiles::InputState(LPCSTR path) const
-{
-    if (path == nullptr || *path == '\0')
-        return CFileState();
-    auto found = m_inputStates.find(Key(path));
-    return found == m_inputStates.end() ? CFileState() : found->second;
 }
 
 void CRunFiles::AddInputs(const CStringArray& paths)
@@ -158,7 +156,8 @@ void CRunFiles::AddWritten(LPCSTR path)
     if (path == nullptr || *path == '\0')
         return;
     const std::string key = Key(path);
-    if (m_writtenKeys.insert(key).second)
+    // Written again, the file is the last writer's.
+    if (m_writtenKeys.insert_or_assign(key, m_writer).second)
         m_writtenPaths.Add(path);
     if (m_listed) {
         std::string folder;
@@ -167,6 +166,67 @@ void CRunFiles::AddWritten(LPCSTR path)
         if (folder == m_listedFolder)
             m_listedNames.insert(name);
     }
+}
+
+void CRunFiles::RemoveWritten(LPCSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return;
+    const std::string key = Key(path);
+    if (m_writtenKeys.erase(key) == 0)
+        return;
+    RemoveFromList(m_writtenPaths, key);
+    if (m_listed) {
+        std::string folder;
+        std::string name;
+        SplitNative(win32::NativePath(path), folder, name);
+        // The name may be free now: it is looked up on disk again.
+        if (folder == m_listedFolder)
+            m_listed = false;
+    }
+}
+
+CString CRunFiles::WriterOf(LPCSTR path) const
+{
+    if (path == nullptr || *path == '\0')
+        return CString();
+    auto found = m_writtenKeys.find(Key(path));
+    if (found == m_writtenKeys.end()) {
+        // Through a link, the file it leads to.
+        std::error_code error;
+        const std::filesystem::path real = std::filesystem::weakly_canonical(win32::NativePath(path), error);
+        if (!error)
+            found = m_writtenKeys.find(real.string());
+    }
+    return found == m_writtenKeys.end() ? CString() : found->second;
+}
+
+void CRunFiles::AddReplaced(LPCSTR path)
+{
+    if (path != nullptr && *path != '\0')
+        m_replacedPaths.Add(path);
+}
+
+void CRunFiles::TellReplaced(INT_PTR first) const
+{
+    for (INT_PTR i = first; i < m_replacedPaths.GetSize(); ++i)
+        win32::Transcript::Instance().Write("REPLACED " + win32::JsonQuote(m_replacedPaths[i].GetString()));
+}
+
+void CRunFiles::NoteRun(LPCSTR step)
+{
+    if (step != nullptr && *step != '\0' && !HasRun(step))
+        m_ran.Add(step);
+}
+
+bool CRunFiles::HasRun(LPCSTR step) const
+{
+    if (step == nullptr || *step == '\0')
+        return false;
+    for (INT_PTR i = 0; i < m_ran.GetSize(); ++i)
+        if (m_ran[i] == step)
+            return true;
+    return false;
 }
 
 void CRunFiles::Reserve(LPCSTR path)
@@ -182,11 +242,15 @@ void CRunFiles::Unreserve(LPCSTR path)
     if (path == nullptr || *path == '\0')
         return;
     const std::string key = Key(path);
-    if (m_reservedKeys.erase(key) == 0)
-        return;
-    for (INT_PTR i = m_reservedPaths.GetSize(); i-- > 0;)
-        if (Key(m_reservedPaths[i]) == key)
-            m_reservedPaths.RemoveAt(i);
+    if (m_reservedKeys.erase(key) != 0)
+        RemoveFromList(m_reservedPaths, key);
+}
+
+void CRunFiles::RemoveFromList(CStringArray& paths, const std::string& key) const
+{
+    for (INT_PTR i = paths.GetSize(); i-- > 0;)
+        if (Key(paths[i]) == key)
+            paths.RemoveAt(i);
 }
 
 void CRunFiles::ExpectNames(int count)
@@ -332,24 +396,27 @@ bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CStr
 bool CRunFiles::ClaimForLater(CString& path, Numbering numbering, bool bReplace, CString& reason)
 {
     CString name = path;
+    const CNewFileRule rule = CNewFileRule::Numbered(numbering, bReplace);
     if (!TakeName(name, numbering, bReplace, reason))
         return false;
     if (bReplace && PathEntryExists(name)) {
         CString temporary;
         if (!CreateTemporaryBeside(name, temporary, reason))
             return false;
-        if (!PublishTemporaryFile(temporary, name, true, reason)) {
+        if (!PublishTemporaryFile(*this, temporary, name, rule, reason)) {
             DeleteFileA(temporary);
             return false;
         }
     } else {
         // Taken by something the run does not know of since it looked: the
         // next numbered form is the run's.
-        const int fd = CreateNewFileNoFollow(name, reason);
+        const int fd = CreateNewFileNoFollow(*this, name, rule, reason);
         if (fd < 0)
             return false;
         ::close(fd);
     }
+    // The placeholder is no file the run wrote: the name is held for later.
+    RemoveWritten(name);
     struct stat status {};
     if (::lstat(win32::NativePath(name).c_str(), &status) == 0)
         m_placeholders[Key(name)] = Identity{status.st_dev, status.st_ino};
@@ -384,6 +451,16 @@ void CRunFiles::DropClaim(LPCSTR path)
     Unreserve(path);
 }
 
+CString CRunFiles::DescribeAt(LPCSTR path, Claim claim) const
+{
+    if (claim == Claim::Written) {
+        const CString writer = WriterOf(path);
+        if (!writer.IsEmpty())
+            return "a file " + writer + " wrote";
+    }
+    return Describe(claim);
+}
+
 CString CRunFiles::Describe(Claim claim)
 {
     switch (claim) {
@@ -411,7 +488,13 @@ void CRunFiles::Store(host::ASCab cab) const
         return;
     WritePaths(cab, kInputsKey, m_inputPaths);
     WritePaths(cab, kWrittenKey, m_writtenPaths);
+    CStringArray writers;
+    for (INT_PTR i = 0; i < m_writtenPaths.GetSize(); ++i)
+        writers.Add(WriterOf(m_writtenPaths[i]));
+    WritePaths(cab, kWritersKey, writers);
     WritePaths(cab, kReservedKey, m_reservedPaths);
+    WritePaths(cab, kRanKey, m_ran);
+    PutCabText(kWriterKey, cab, m_writer);
 }
 
 void CRunFiles::Load(host::ASCab cab)
@@ -421,12 +504,23 @@ void CRunFiles::Load(host::ASCab cab)
     for (INT_PTR i = 0; i < paths.GetSize(); ++i)
         if (m_inputKeys.count(Key(paths[i])) == 0)
             AddInput(paths[i]);
+    CStringArray writers;
     ReadPaths(cab, kWrittenKey, paths);
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+    ReadPaths(cab, kWritersKey, writers, true);
+    const CString writer = m_writer;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        m_writer = i < writers.GetSize() ? writers[i] : CString();
         AddWritten(paths[i]);
+    }
+    m_writer = writer;
     ReadPaths(cab, kReservedKey, paths);
     for (INT_PTR i = 0; i < paths.GetSize(); ++i)
         Reserve(paths[i]);
+    ReadPaths(cab, kRanKey, paths);
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        NoteRun(paths[i]);
+    if (!host::IsNull(cab) && host::ASExtra::CabKnown(cab, kWriterKey))
+        m_writer = GetCabString(kWriterKey, cab, "");
 }
 
 void CRunFiles::LoadFromCommand(host::AVCommand command)

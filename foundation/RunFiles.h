@@ -11,6 +11,13 @@
 // and then only by a writer that never writes through a link (NewFiles.h).
 // A name that clashes is numbered in the writer's own form.
 //
+// Every new file of a run is created through the writers of NewFiles.h,
+// which take the account and the name it gives, and add the file to it with
+// what wrote it: a writer that does not ask the account has no way to
+// create a file. The framework that runs a command (the host's batch run,
+// a menu item, a control file's run, a batch sequence) hands the command
+// the account of its run.
+//
 // A run that goes on over several commands (a batch run over several files,
 // a batch sequence) carries the account in a cabinet of its commands under
 // kRunFilesKey (Store, Load).
@@ -27,8 +34,9 @@
 #include "mfc/String.h"
 
 // The key of the cabinet a command keeps the account of its run under:
-// texts "0", "1", ... in the sub-cabinets "Inputs", "Written" and
-// "Reserved". A host's batch run puts its files under "Inputs".
+// texts "0", "1", ... in the sub-cabinets "Inputs", "Written" (with what
+// wrote each in "Writers"), "Reserved" and "Ran", and the text "Writer".
+// A host's batch run puts its files under "Inputs".
 extern const char kRunFilesKey[];
 
 // A file's identity and state: device, inode, size, modification time and
@@ -77,8 +85,33 @@ public:
     // path only).
     void AddInput(LPCSTR path);
     void AddInputs(const CStringArray& paths);
-    // A file the run has written.
+    // A file the run has written, by the writer named now (SetWriter).
     void AddWritten(LPCSTR path);
+    // A file the run wrote is gone again (a writer removed what it could
+    // not finish): its name is free.
+    void RemoveWritten(LPCSTR path);
+    // What writes the files the run adds from now on, as a person reads it
+    // after "a file ... wrote" ("the command \"Split Document\" (command 1
+    // of the sequence)"); empty: the run itself. The framework that runs a
+    // command names it.
+    void SetWriter(LPCSTR writer) { m_writer = writer != nullptr ? writer : ""; }
+    const CString& GetWriter() const { return m_writer; }
+    // What wrote a file of the run (empty when the run did not write it, or
+    // did not say).
+    CString WriterOf(LPCSTR path) const;
+    // A file that was there before the run (or a link at its name), which a
+    // writer replaced; the files replaced so far, in order. Not carried
+    // from command to command: whoever runs a command tells of the files it
+    // replaced.
+    void AddReplaced(LPCSTR path);
+    const CStringArray& Replaced() const { return m_replacedPaths; }
+    // A REPLACED line of the transcript for each file replaced, from the
+    // first given on (the menu's and the batch run's report of them).
+    void TellReplaced(INT_PTR first = 0) const;
+    // A step of a run that does the same work whatever file of the run it
+    // is given (a merge's job) notes that it ran, and asks at a later file.
+    void NoteRun(LPCSTR step);
+    bool HasRun(LPCSTR step) const;
     // A name the run writes later: taken for every writer but the one that
     // names it as its own.
     void Reserve(LPCSTR path);
@@ -86,9 +119,6 @@ public:
     void Unreserve(LPCSTR path);
 
     bool IsInput(LPCSTR path) const { return ClaimOf(path) == Claim::Input; }
-    // The state an input had when it was added (not known for a path that
-    // was not added as an input, or that was no file then).
-    CFileState InputState(LPCSTR path) const;
     // The inputs, as they were added.
     const CStringArray& Inputs() const { return m_inputPaths; }
     // The files written, as they were added.
@@ -127,8 +157,15 @@ public:
 
     // Why a writer cannot take a name: "an input of the run", ...
     static CString Describe(Claim claim);
+    // Describe for the claim at the path, a file the run wrote named with
+    // what wrote it ("a file the command \"Split Document\" wrote").
+    CString DescribeAt(LPCSTR path, Claim claim) const;
     // The path numbered n in the form.
     static CString Numbered(const CString& path, Numbering numbering, int n);
+    // The path as one text, the same for every spelling of one name (its
+    // folder as the file system resolves it): two names of one file that is
+    // not written yet compare equal.
+    std::string NameKey(LPCSTR path) const { return Key(path); }
 
     // A writer about to ask for many names (a split of thousands of
     // outputs into one folder): the first folder it asks about is read
@@ -161,6 +198,8 @@ private:
     // as the file system resolves it (a folder not made yet by its text).
     std::string Key(LPCSTR path) const;
     const std::string& CanonicalFolder(const std::string& folder) const;
+    // Every path of the list with the key goes.
+    void RemoveFromList(CStringArray& paths, const std::string& key) const;
     // The claim of a symbolic link: the file of the run it leads to, else Link.
     Claim ClaimOfLinkTarget(const std::string& native) const;
     // Whether anything may be at the path: false only when the folder read
@@ -168,15 +207,18 @@ private:
     bool MayExist(const std::string& native) const;
 
     std::unordered_set<std::string> m_inputKeys;
-    std::unordered_map<std::string, CFileState> m_inputStates;
     std::unordered_set<Identity, IdentityHash> m_inputIdentities;
-    std::unordered_set<std::string> m_writtenKeys;
+    // The files written, by key, with what wrote each.
+    std::unordered_map<std::string, CString> m_writtenKeys;
     std::unordered_set<std::string> m_reservedKeys;
     // The placeholders of claims, by key.
     std::unordered_map<std::string, Identity> m_placeholders;
     CStringArray m_inputPaths;
     CStringArray m_writtenPaths;
     CStringArray m_reservedPaths;
+    CString m_writer;
+    CStringArray m_ran;
+    CStringArray m_replacedPaths;
 
     mutable std::unordered_map<std::string, std::string> m_canonicalFolders;
     // The folder read once for many names, and its names.

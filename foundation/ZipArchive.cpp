@@ -130,8 +130,9 @@ bool MakeFolder(const CString& path, bool followLink = false)
 
 class CExpansion {
 public:
-    CExpansion(zip_t* archive, const CString& folder, CStringArray* problems, const CZipExpansionLimits& limits)
-        : m_archive(archive), m_folder(folder), m_problems(problems), m_limits(limits)
+    CExpansion(CRunFiles& files, zip_t* archive, const CString& folder, CStringArray* problems,
+               const CZipExpansionLimits& limits)
+        : m_files(files), m_archive(archive), m_folder(folder), m_problems(problems), m_limits(limits)
     {
     }
 
@@ -167,7 +168,7 @@ public:
     void RemoveWritten()
     {
         for (const CString& path : m_written)
-            ::unlink(path);
+            RemoveNewFile(m_files, path);
         m_written.clear();
         m_result.bytesWritten = 0;
         m_result.filesWritten = 0;
@@ -243,7 +244,7 @@ private:
             return true;
         }
         CString failure;
-        const int fd = CreateNewFileNoFollow(path, failure);
+        const int fd = CreateNewFileNoFollow(m_files, path, CNewFileRule(), failure);
         if (fd < 0) {
             AddProblem(m_problems, "Archive entry \"%s\" not written: %s", name, failure);
             ++m_result.entriesFailed;
@@ -282,7 +283,7 @@ private:
         if (::close(fd) != 0)
             ok = false;
         if (!ok) {
-            ::unlink(path);
+            RemoveNewFile(m_files, path);
             m_written.pop_back();
             ++m_result.entriesFailed;
         }
@@ -291,6 +292,7 @@ private:
         return withinLimits || TooLarge();
     }
 
+    CRunFiles& m_files;
     zip_t* m_archive;
     CString m_folder;
     CStringArray* m_problems;
@@ -302,7 +304,7 @@ private:
 
 }  // namespace
 
-bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems,
+bool ExpandZipArchive(CRunFiles& files, LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems,
                       const CZipExpansionLimits& limits, CZipExpansionResult* result)
 {
     if (result != nullptr)
@@ -332,7 +334,7 @@ bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray
         Zip().error_fini(&detail);
         return false;
     }
-    CExpansion expansion(archive, folder, problems, limits);
+    CExpansion expansion(files, archive, folder, problems, limits);
     const bool expanded = expansion.Run();
     if (!expanded)
         expansion.RemoveWritten();

@@ -9,6 +9,8 @@
 // are removed again and the result is false.
 #pragma once
 
+class CRunFiles;
+
 #include <cstdint>
 #include <functional>
 
@@ -44,6 +46,8 @@ struct CZipExpansionResult {
 // Expands the archive into the folder (created when missing). True when the
 // archive was read to its end within the limits; every entry refused or not
 // written is described in problems (when given), and so is the reason of a
-// false result. The result (when given) tells what was written.
-bool ExpandZipArchive(LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems = nullptr,
+// false result. The result (when given) tells what was written. Each file
+// is a new file of the run (NewFiles.h): an entry named like a file that is
+// there is numbered "_1", "_2", ...
+bool ExpandZipArchive(CRunFiles& files, LPCSTR archivePath, LPCSTR destinationFolder, CStringArray* problems = nullptr,
                       const CZipExpansionLimits& limits = CZipExpansionLimits(), CZipExpansionResult* result = nullptr);

@@ -7,6 +7,7 @@
 
 #include "AcrobatDoc.h"
 #include "EmbeddedFileInfo.h"
+#include "RunFiles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             document.CollectEmbeddedFiles(listed);
             document.RenamePropertiesBySchema(listed);
             CArray<CEmbeddedFileInfo> written;
-            document.ExtractEmbeddedFiles(folder.c_str(), true, CDWordArray(), written);
+            CRunFiles files;
+            document.ExtractEmbeddedFiles(files, folder.c_str(), true, CDWordArray(), written);
             const size_t reported = CheckWritten(written, folder);
             size_t onDisk = 0;
             for (const auto& entry : fs::directory_iterator(folder)) {

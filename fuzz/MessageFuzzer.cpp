@@ -6,6 +6,7 @@
 #include "FuzzWork.h"
 
 #include "MSGFile.h"
+#include "RunFiles.h"
 
 #include "win32/CodePage.h"
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     message.m_bWriteRTFBody = true;
     CArray<CStringW> files;
-    const bool extracted = message.Extract((folder.string() + "/").c_str(), files);
+    CRunFiles account;
+    const bool extracted = message.Extract(account, (folder.string() + "/").c_str(), files);
     Check(extracted || !message.GetProblems().IsEmpty(), "a failed extraction says why");
     for (INT_PTR i = 0; i < files.GetSize(); ++i) {
         const fs::path file = win32::Utf16ToUtf8(files[i].GetStdString());

@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "AcrobatDoc.h"
+#include "RunFiles.h"
 #include "SplitCommand.h"
 #include "TestSupport.h"
 
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (document.HasDocument()) {
             CSplitCommand split;
             Configure(split, data[size - 1], outFolder);
-            const bool succeeded = split.Run(document);
+            CRunFiles files;
+            const bool succeeded = split.Run(document, files);
             if (succeeded)
                 for (INT_PTR i = 0; i < split.m_arrOutputFiles.GetSize(); ++i)
                     Check(testsupport::FileExists(split.m_arrOutputFiles[i].GetString()),

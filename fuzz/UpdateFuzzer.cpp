@@ -130,7 +130,9 @@ void CheckRun(CDocumentUpdateJob& job)
     const std::string report = fuzzsupport::WorkDir() + "/report.htm";
     fs::remove(report);
     CStringArray errors;
-    const bool ran = job.UpdateDocuments(report.c_str(), errors, nullptr);
+    CRunFiles account;
+    CString reportPath(report.c_str());
+    const bool ran = job.UpdateDocuments(account, reportPath, errors, nullptr);
     Check(ran == valid, "a job runs when its checks pass");
     if (!ran) {
         Check(errors.GetSize() == 1 && errors[0] == message, "a refused job gives its check's text");

@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "FuzzWork.h"
 
+#include "RunFiles.h"
 #include "ZipArchive.h"
 
 #include <cstdint>
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     limits.maxTotalBytes = kMaxBytes;
     limits.maxEntries = kMaxEntries;
     CStringArray problems;
-    const bool expanded = ExpandZipArchive(archive.c_str(), folder.c_str(), &problems, limits);
+    CRunFiles files;
+    const bool expanded = ExpandZipArchive(files, archive.c_str(), folder.c_str(), &problems, limits);
     CheckProblems(problems);
     const std::map<std::string, std::string> first = FilesUnder(folder);
     if (!expanded) {
@@ -80,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (expanded) {
         CStringArray again;
-        ExpandZipArchive(archive.c_str(), folder.c_str(), &again, limits);
+        CRunFiles againFiles;
+        ExpandZipArchive(againFiles, archive.c_str(), folder.c_str(), &again, limits);
         CheckProblems(again);
         const std::map<std::string, std::string> second = FilesUnder(folder);
         for (const auto& file : first) {

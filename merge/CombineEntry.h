@@ -104,8 +104,8 @@ public:
     bool m_bSkipped;
     // Runtime: why the merge left the input out, as its error list says it.
     CString m_strSkippedReason;
-    // Runtime: the input file as the run's account saw it when the merge
-    // began (RunFiles.h); an input opened again at its turn must be that
-    // file unchanged. Not known for a converted input.
+    // Runtime: the input file as the merge found it when it began
+    // (CFileState, RunFiles.h); an input opened again at its turn must be
+    // that file unchanged. Not known for a converted input.
     CFileState m_inputState;
 };

@@ -1,8 +1,15 @@
 #include "DocumentUpdate.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "AcrobatDoc.h"
 #include "CancelStatus.h"
+#include "HTMLReportFile.h"
 #include "HostFileSystem.h"
+#include "NewFiles.h"
 #include "PathText.h"
 #include "SameFile.h"
 #include "SettingsCabinet.h"
@@ -11,6 +18,7 @@
 #include "host/ExceptionFrame.h"
 #include "host/HostHolders.h"
 #include "host/Records.h"
+#include "win32/FileApi.h"
 
 namespace AX = host::ASExtra;
 
@@ -19,6 +27,18 @@ namespace {
 const char kReportTitle[] = "Morvantis Document Updating Report";
 const char kCanceled[] = "Processing has been canceled by the user";
 const char kCanceledError[] = "Processing has been canceled by the user.";
+
+// The file a path names once its symbolic links are followed (the path
+// itself when it is no link, or when they lead nowhere).
+CString DocumentBehindLinks(const CString& path)
+{
+    struct stat status {};
+    if (::lstat(win32::NativePath(path).c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(win32::NativePath(path), error);
+    return error ? path : CString(real.string().c_str());
+}
 
 CString Trimmed(CString& text)
 {
@@ -272,7 +292,8 @@ bool CDocumentUpdateJob::LoadInstructionFile(LPCSTR path)
     return true;
 }
 
-bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors, CProgressMonitorWrapper* monitor)
+bool CDocumentUpdateJob::UpdateDocuments(CRunFiles& files, CString& reportPath, CStringArray& errors,
+                                         CProgressMonitorWrapper* monitor)
 {
     m_nNumUpdatedDocuments = 0;
     m_strReportPath.Empty();
@@ -298,10 +319,18 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         monitor->SetCaptionText("Updating documents...");
         monitor->Show();
     }
+    // Every document the instructions name is a file of the run: none is
+    // written but over itself.
+    for (int i = 0; i < count; ++i) {
+        files.AddInput(m_arrInstructions[i].m_strDestDocPath);
+        files.AddInput(m_arrInstructions[i].m_strSourceDocPath);
+    }
     CHTMLReportFile report;
-    if (!report.Open(reportPath, kReportTitle, kReportTitle))
+    if (report.Open(files, reportPath, CNewFileRule(), kReportTitle, kReportTitle))
+        reportPath = report.GetPath();
+    else
         errors.Add("Cannot create the processing report " +
-                   (report.GetFailure().IsEmpty() ? CString(reportPath) : report.GetFailure()));
+                   (report.GetFailure().IsEmpty() ? reportPath : report.GetFailure()));
 
     // The monitor's Cancel or the host's (Ctrl-C) stops the run before the
     // next document, and inside one before it is saved.
@@ -330,7 +359,7 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
         if (done)
             continue;
         handled.Add(instruction.m_strDestDocPath);
-        if (!UpdateDocument(i, report, errors, hostCancel)) {
+        if (!UpdateDocument(i, report, errors, hostCancel, files)) {
             errors.Add(kCanceledError);
             report.WriteParagraph(kCanceled);
             break;
@@ -343,14 +372,14 @@ bool CDocumentUpdateJob::UpdateDocuments(LPCSTR reportPath, CStringArray& errors
     const bool opened = report.IsOpen();
     report.Close();
     if (report.IsWritten())
-        m_strReportPath = reportPath;
+        m_strReportPath = reportPath = report.GetPath();
     else if (opened)
         errors.InsertAt(0, "The processing report cannot be written: " + report.GetFailure());
     return true;
 }
 
 bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors,
-                                        const CHostCancelCheck& cancel)
+                                        const CHostCancelCheck& cancel, CRunFiles& files)
 {
     CDocumentUpdateInstruction& first = m_arrInstructions[nInstruction];
     const CString path = first.m_strDestDocPath;
@@ -415,12 +444,14 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
     // The save of a large document takes seconds: the cancel stops it, and
     // the document stays as it was.
     document.m_saveCancel = cancel;
-    // Written beside the document and put in its place; a link at its name
-    // is replaced itself, never written through.
-    CString saved = path;
+    // Written beside the document and put in its place. A document named by
+    // a link is saved where the link leads, as a viewer saves the document
+    // it opened: the link stays, and leads to the document updated.
+    const CString where = DocumentBehindLinks(path);
+    CString saved = where;
     CString reason;
     const unsigned cancelsBefore = CancelsRaised();
-    if (!document.SaveAsToNewFile(saved, true, &reason)) {
+    if (!document.SaveAsToNewFile(files, saved, CNewFileRule::Own(where), &reason)) {
         if (CancelsRaised() != cancelsBefore)
             return false;
         message.Format("An error occured while saving updates for %s.", path.GetString());
@@ -431,7 +462,11 @@ bool CDocumentUpdateJob::UpdateDocument(int nInstruction, CHTMLReportFile& repor
         return true;
     }
     ++m_nNumUpdatedDocuments;
-    message.Format("%s has been updated.", path.GetString());
+    if (where == path)
+        message.Format("%s has been updated.", path.GetString());
+    else
+        message.Format("%s has been updated: it is a link, and the document it leads to, %s, was written.",
+                       path.GetString(), where.GetString());
     report.WriteMessage(message);
     report.WriteRule();
     return true;

@@ -88,13 +88,19 @@ public:
     // never reads past the entries the file holds.
     bool LoadInstructionFile(LPCSTR path);
 
-    // Runs the job and writes the report at the path. The errors are emptied
+    // Runs the job as the run whose account of files is given (RunFiles.h)
+    // and writes the report, a new file of the run at the path or its first
+    // free "_n" form (reportPath receives the name). The errors are emptied
     // first and get one text per problem. False only when the job fails its
     // checks (the check's text is then the only error and nothing is
     // written); a cancelled run gives true. The monitor's Cancel and the
     // host's cancel procedure stop the run before the next document, and
-    // inside one before it is saved (that document is not saved).
-    bool UpdateDocuments(LPCSTR reportPath, CStringArray& errors, CProgressMonitorWrapper* monitor);
+    // inside one before it is saved (that document is not saved). Each
+    // document is saved over itself where it lives: a document named by a
+    // symbolic link is written where the link leads (the link stays), and
+    // the report says so.
+    bool UpdateDocuments(CRunFiles& files, CString& reportPath, CStringArray& errors,
+                         CProgressMonitorWrapper* monitor);
 
     // Document name to full path.
     CMapStringToString m_FileMap;
@@ -109,5 +115,5 @@ private:
     // Updates the instruction's destination with every instruction for it;
     // false when the cancel stopped it (nothing saved).
     bool UpdateDocument(int nInstruction, CHTMLReportFile& report, CStringArray& errors,
-                        const CHostCancelCheck& cancel);
+                        const CHostCancelCheck& cancel, CRunFiles& files);
 };

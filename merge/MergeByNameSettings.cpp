@@ -14,11 +14,11 @@
 #include "MergeOutputPaths.h"
 #include "MessagePumps.h"
 #include "PathText.h"
-#include "RunFiles.h"
+#include "BestEffortTextFile.h"
+#include "NewFiles.h"
 #include "ProcessingCoverPage.h"
 #include "SettingsCabinet.h"
 #include "StringHelpers.h"
-#include "UniqueNames.h"
 
 #include "host/Host.h"
 #include "mfc/Time.h"
@@ -50,13 +50,25 @@ public:
 
 class CFoldersReport : public CRunReport {
 public:
-    bool Open(LPCSTR path, const CMergeByNameSettings& settings, CString& failure)
+    ~CFoldersReport() override
     {
-        CFileException error;
-        if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-            failure = Reason(&error);
+        CString failure;
+        (void)Close(failure);
+    }
+
+    // Claims the name the run's account gives for the path (the run's
+    // outputs never take it) and writes the head; path receives the name.
+    bool Open(CRunFiles& files, CString& path, bool bReplace, const CMergeByNameSettings& settings, CString& failure)
+    {
+        if (!files.ClaimForLater(path, CRunFiles::Numbering::Underscore, bReplace, failure))
+            return false;
+        if (!m_file.Open(files, path, CNewFileRule::Own(path))) {
+            failure = m_file.GetFailure();
+            files.DropClaim(path);
             return false;
         }
+        m_pFiles = &files;
+        m_strName = path;
         const CTime now = CTime::GetCurrentTime();
         CString text = "Merge From Multple Folders Processing Report\nMorvantis Plug-in for Adobe Acrobat\n";
         text.AppendFormat("Processing date: %d/%d/%d %d:%d:%d\n", now.GetDay(), now.GetMonth(), now.GetYear(),
@@ -67,7 +79,8 @@ public:
             text.AppendFormat("%d. Input folder/file: %s\n", static_cast<int>(i) + 1,
                               settings.m_arrInputFolders[i].GetString());
         text += "\n";
-        return Write(text);
+        m_file.Write(text);
+        return true;
     }
     void Merged(int number, LPCSTR output, const CStringArray& inputs) override
     {
@@ -75,7 +88,7 @@ public:
         text.Format("%d. Output file: %s\n", number, output);
         for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
             text.AppendFormat("\t%d.%d. Input document: %s\n", number, static_cast<int>(i) + 1, inputs[i].GetString());
-        Write(text);
+        m_file.Write(text);
     }
     void Failed(LPCSTR output, const CStringArray& errors) override
     {
@@ -83,59 +96,46 @@ public:
         text.Format("Documents did not merge successfully. Output document: %s.\n", output);
         for (INT_PTR i = 0; i < errors.GetSize(); ++i)
             text += errors[i] + "\n";
-        Write(text);
+        m_file.Write(text);
     }
-    void Problem(LPCSTR text) override { Write(CString(text) + "\n"); }
+    void Problem(LPCSTR text) override { m_file.Write(CString(text) + "\n"); }
     bool Close(CString& failure) override
     {
-        if (m_file.m_pStream != nullptr) {
-            try {
-                m_file.Close();
-            } catch (CException* error) {
-                m_strFailure = Reason(error);
-                error->Delete();
-                m_file.Abort();
-            }
+        if (m_pFiles == nullptr) {
+            failure = m_strFailure;
+            return m_strFailure.IsEmpty();
         }
+        if (m_file.Close())
+            m_pFiles->ClaimWritten(m_file.GetPath());
+        else
+            m_pFiles->DropClaim(m_strName);
+        m_pFiles = nullptr;
+        m_strFailure = m_file.GetFailure();
         failure = m_strFailure;
         return m_strFailure.IsEmpty();
     }
 
 private:
-    static CString Reason(CException* error)
-    {
-        char text[512] = "";
-        return error->GetErrorMessage(text, sizeof text) ? CString(text) : CString("it cannot be written");
-    }
-    bool Write(const CString& text)
-    {
-        if (m_file.m_pStream == nullptr)
-            return false;
-        try {
-            m_file.WriteString(text);
-        } catch (CException* error) {
-            // A report that cannot be written is left as far as it got.
-            m_strFailure = Reason(error);
-            error->Delete();
-            m_file.Abort();
-            return false;
-        }
-        return true;
-    }
-
-    CStdioFile m_file;
+    // A report that cannot be written whole is left out: nothing of it
+    // stays.
+    CBestEffortTextFile m_file;
+    CRunFiles* m_pFiles = nullptr;
+    CString m_strName;
     CString m_strFailure;
 };
 
 class CSimilarReport : public CRunReport {
 public:
-    bool Open(LPCSTR path, const CMergeByNameSettings& settings, CString& failure)
+    // Claims the name the run's account gives for the path and writes the
+    // head; path receives the name.
+    bool Open(CRunFiles& files, CString& path, bool bReplace, const CMergeByNameSettings& settings, CString& failure)
     {
-        if (!m_report.Open(path, "Merge Files With Similar Filenames",
-                           "Merge Files With Similar Filenames Processing Report")) {
+        if (!m_report.Open(files, path, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, bReplace),
+                           "Merge Files With Similar Filenames", "Merge Files With Similar Filenames Processing Report")) {
             failure = m_report.GetFailure();
             return false;
         }
+        path = m_report.GetPath();
         m_report.WriteSection("Processing Parameters");
         CStringArray items;
         CString text;
@@ -234,8 +234,8 @@ int FileNameDifference(LPCSTR firstPath, LPCSTR secondPath)
 // the progress operation and the jobs.
 class CMergeByNameSettings::CRun {
 public:
-    CRun(CMergeByNameSettings& settings, CStringArray& errors)
-        : m_settings(settings), m_errors(errors), m_monitor(PickMonitor(settings, m_progressClient)),
+    CRun(CMergeByNameSettings& settings, CStringArray& errors, CRunFiles& files)
+        : m_settings(settings), m_errors(errors), m_files(files), m_monitor(PickMonitor(settings, m_progressClient)),
           m_progress(m_monitor, m_progressClient)
     {
         m_outputFolder = settings.GetOutputFolder();
@@ -262,24 +262,17 @@ public:
         m_files.AddInputs(inputs);
         CString coverPath = m_outputFolder + "CoverPage.htm";
         CreateParentFolder(coverPath);
-        if (!m_bOverwrite)
-            MakeNameUniqueOnDisk(coverPath);
         // A cover page that cannot be made leaves the run without one.
-        (void)OpenProcessingCoverPage(m_settings, coverPath, coverHeading, interactive, &m_files);
+        (void)OpenProcessingCoverPage(m_settings, m_files, coverPath,
+                                      CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, m_bOverwrite),
+                                      coverHeading, interactive);
         if (m_settings.m_bCreateReportFile) {
-            // The report is opened as a file a link would lead into: a link
-            // at its name is never replaced, the name is numbered past it.
             CString reportPath = m_outputFolder + reportName;
-            const bool replace = m_bOverwrite && m_files.ClaimOf(reportPath) != CRunFiles::Claim::Link;
             CString failure;
-            if (!m_files.TakeName(reportPath, CRunFiles::Numbering::Underscore, replace, failure)) {
-                ReportNotWritten(reportPath, failure);
-            } else if (OpenReport(reportPath, failure)) {
-                m_files.AddWritten(reportPath);
+            if (OpenReport(reportPath, failure))
                 m_settings.m_strReportFilePath = reportPath;
-            } else {
+            else
                 ReportNotWritten(reportPath, failure);
-            }
         }
         m_progress.SetDuration(static_cast<int32_t>(outputCount));
         m_progress.SetValue(0);
@@ -326,18 +319,18 @@ public:
         job.m_bSaveToFile = true;
         job.m_bOpenInViewer = false;
         job.SetProgressMonitor(m_settings.m_pProgressMonitor, m_settings.m_pProgressClientData);
+        job.m_bReplaceOutput = m_bOverwrite;
         PumpWindowMessages(nullptr);
-        const bool merged = TakeOutputName(job, m_files, m_bOverwrite, job.m_arrErrors) &&
-                            CheckOutputPath(job, job.m_arrErrors) && job.Execute(false);
+        const bool merged = CheckOutputPath(job, job.m_arrErrors) && job.Execute(false, m_files);
         m_settings.m_LeftOutInputs.Add(job.m_LeftOutInputs);
         if (job.m_bCancelled)
             m_settings.m_bCancelled = true;
         if (merged) {
             ++m_settings.m_nNumMergedOutputs;
-            m_settings.m_arrOutputFiles.Add(job.m_strOutputFilePath);
+            m_settings.m_arrOutputFiles.Add(job.m_strWrittenPath);
             m_settings.m_arrWrittenOutputs.Add(job.DescribeWritten());
             if (m_report) {
-                m_report->Merged(number, job.m_strOutputFilePath, files);
+                m_report->Merged(number, job.m_strWrittenPath, files);
                 // What the merge left out or could not apply.
                 for (INT_PTR i = 0; i < job.m_arrErrors.GetSize(); ++i)
                     m_report->Problem(job.m_arrErrors[i]);
@@ -377,15 +370,19 @@ private:
         return monitor;
     }
 
-    bool OpenReport(LPCSTR path, CString& failure)
+    // Opens the report under the name the run's account gives (path
+    // receives it); with overwriting a file there before the run gives way,
+    // never a link at the name (the name is numbered past it).
+    bool OpenReport(CString& path, CString& failure)
     {
-        if (CString(path).Right(4) == ".txt") {
+        const bool replace = m_bOverwrite && m_files.ClaimOf(path) != CRunFiles::Claim::Link;
+        if (path.Right(4) == ".txt") {
             auto report = std::make_unique<CFoldersReport>();
-            if (report->Open(path, m_settings, failure))
+            if (report->Open(m_files, path, replace, m_settings, failure))
                 m_report = std::move(report);
         } else {
             auto report = std::make_unique<CSimilarReport>();
-            if (report->Open(path, m_settings, failure))
+            if (report->Open(m_files, path, replace, m_settings, failure))
                 m_report = std::move(report);
         }
         return m_report != nullptr;
@@ -404,7 +401,7 @@ private:
     CMergeByNameSettings& m_settings;
     CStringArray& m_errors;
     // The account of the run's files (RunFiles.h).
-    CRunFiles m_files;
+    CRunFiles& m_files;
     CString m_outputFolder;
     bool m_bOverwrite = false;
     std::unique_ptr<CRunReport> m_report;
@@ -518,7 +515,7 @@ void CMergeByNameSettings::ResetResults()
     m_LeftOutInputs.Clear();
 }
 
-bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interactive)
+bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interactive, CRunFiles& files)
 {
     ResetResults();
     // A run that cannot start writes nothing, not even its cover page.
@@ -545,7 +542,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
     std::vector<CInputList> lists;
     for (INT_PTR i = 0; i < existing.GetSize(); ++i)
         lists.push_back(ListInput(existing[i]));
-    CRun run(*this, errors);
+    CRun run(*this, errors, files);
     const CStringArray& firstFiles = lists[0].files;
     CStringArray inputs;
     for (const CInputList& list : lists)
@@ -593,7 +590,7 @@ bool CMergeByNameSettings::MergeFromFolders(CStringArray& errors, bool interacti
     return true;
 }
 
-bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool interactive)
+bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool interactive, CRunFiles& files)
 {
     ResetResults();
     CStringArray existing;
@@ -628,7 +625,7 @@ bool CMergeByNameSettings::MergeSimilarFilenames(CStringArray& errors, bool inte
             }
         }
     }
-    CRun run(*this, errors);
+    CRun run(*this, errors, files);
     run.Start("Cover Page: Merge Documents", "ReportFile.htm", interactive, static_cast<int>(groups.size()), pool);
     for (INT_PTR i = 0; i < missing.GetSize(); ++i)
         run.AddProblem(missing[i]);

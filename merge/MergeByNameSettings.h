@@ -29,6 +29,8 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CRunFiles;
+
 class CMergeByNameSettings {
 public:
     // PDF only, no bookmarks, a report, MinMaxLength 4, the security and
@@ -71,9 +73,14 @@ public:
     // page, no report), when the run cannot start: MergeFromFolders without
     // inputs or with a first input that is no existing folder,
     // MergeSimilarFilenames when no input exists. A run that finds nothing
-    // to merge says so in errors and gives true with no output.
-    bool MergeFromFolders(CStringArray& errors, bool interactive);
-    bool MergeSimilarFilenames(CStringArray& errors, bool interactive);
+    // to merge says so in errors and gives true with no output. The run is
+    // a step of the run whose account of files is given (RunFiles.h): the
+    // inputs join it, and the cover page, the report and every output are
+    // new files of it (an output named like any other file of the run is
+    // numbered " (n)", as one named like a file there before the run is
+    // without overwriting).
+    bool MergeFromFolders(CStringArray& errors, bool interactive, CRunFiles& files);
+    bool MergeSimilarFilenames(CStringArray& errors, bool interactive, CRunFiles& files);
 
     // The monitor (and its client data) runs report to; null, the default,
     // reports to the host's document progress monitor.

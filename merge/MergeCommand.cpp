@@ -7,13 +7,11 @@
 #include "AcrobatDoc.h"
 #include "HostText.h"
 #include "PathText.h"
-#include "RunFiles.h"
 #include "SettingsCabinet.h"
-#include "TextFileWrite.h"
-#include "UniqueNames.h"
+#include "NewFiles.h"
+#include "TextEscapes.h"
 
 #include "host/Host.h"
-#include "mfc/StringW.h"
 
 namespace AX = host::ASExtra;
 
@@ -23,10 +21,10 @@ std::atomic<int> g_nextResultNumber{1};
 
 struct PageIndexWalk {
     CAcrobatDoc* pDocument;
-    CTextFileWrite* pFile;
+    std::string* pText;
 };
 
-bool WritePageIndexLine(host::PDBookmark bookmark, void* client)
+bool AddPageIndexLine(host::PDBookmark bookmark, void* client)
 {
     PageIndexWalk& walk = *static_cast<PageIndexWalk*>(client);
     CAcrobatBookmark item(bookmark);
@@ -37,8 +35,9 @@ bool WritePageIndexLine(host::PDBookmark bookmark, void* client)
     if (!action.GetTargetPage(page) || page < 0)
         return true;
     CString line;
-    line.Format("%s\t%d", item.GetTitleUnicode().GetString(), page + 1);
-    walk.pFile->WriteLine(CStringW(line));
+    line.Format("%s\t%d\r\n", item.GetTitleUnicode().GetString(), page + 1);
+    MakeValidUTF8(line);
+    walk.pText->append(line.GetString(), static_cast<size_t>(line.GetLength()));
     return true;
 }
 
@@ -208,7 +207,8 @@ CString MergeCommand::DescribeFailure() const
 CString MergeCommand::DescribeWritten() const
 {
     CString text;
-    text.Format("%s: %d page(s) from %d input document(s)", m_strOutputFilePath.GetString(), m_nNumMergedPages,
+    text.Format("%s: %d page(s) from %d input document(s)",
+                (m_strWrittenPath.IsEmpty() ? m_strOutputFilePath : m_strWrittenPath).GetString(), m_nNumMergedPages,
                 m_nNumMergedInputs);
     return text;
 }
@@ -225,36 +225,23 @@ CString MergeCommand::NextResultTitle()
     return title;
 }
 
-CString MergeCommand::GetPageIndexFilePath() const
+bool MergeCommand::MakePageIndex(CAcrobatDoc& document, std::string& text)
 {
-    CString path = m_strOutputFilePath + ".DocPageIndex.txt";
-    CString reason;
-    if (m_pRunFiles == nullptr || !m_pRunFiles->TakeName(path, CRunFiles::Numbering::Parenthesized, false, reason))
-        MakeNameUniqueOnDiskParenthesized(path);
-    return path;
+    text = "\xEF\xBB\xBF";
+    if (!document.HasDocument())
+        return false;
+    PageIndexWalk walk{&document, &text};
+    const host::FrameResult walked = host::RunInFrame([&] {
+        host::PDBookmark root = document.GetRootBookmark();
+        if (IsBookmarkNotNull(root))
+            WalkBookmarkTree(root, &AddPageIndexLine, &walk, true);
+    });
+    return walked.Succeeded();
 }
 
-bool MergeCommand::WritePageIndexFile(CAcrobatDoc& document) const
+bool MergeCommand::WritePageIndexFile(CRunFiles& files, LPCSTR documentPath, const std::string& text, CString& path,
+                                      CString& reason)
 {
-    if (m_strOutputFilePath.IsEmpty() || !document.HasDocument())
-        return false;
-    // A new file under a free name: nothing at the name is written through.
-    const CString path = GetPageIndexFilePath();
-    CTextFileWrite file(path, kTextEncodingUTF8, true);
-    if (!file.IsOpen())
-        return false;
-    try {
-        PageIndexWalk walk{&document, &file};
-        const host::FrameResult walked = host::RunInFrame([&] {
-            host::PDBookmark root = document.GetRootBookmark();
-            if (IsBookmarkNotNull(root))
-                WalkBookmarkTree(root, &WritePageIndexLine, &walk, true);
-        });
-        file.Close();
-        if (m_pRunFiles != nullptr)
-            m_pRunFiles->AddWritten(path);
-        return walked.Succeeded();
-    } catch (const CTextFileException&) {
-        return false;
-    }
+    path = CString(documentPath) + ".DocPageIndex.txt";
+    return WriteNewFile(files, path, CNewFileRule::Numbered(CRunFiles::Numbering::Parenthesized), text, reason);
 }

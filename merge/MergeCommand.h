@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "CombineEntry.h"
 #include "DocumentProperties.h"
@@ -78,19 +79,27 @@ public:
     static bool IsUsableInput(LPCSTR path, const CStringArray& convertibleExtensions, int* pPages = nullptr,
                               std::unique_ptr<CAcrobatDoc>* pOpened = nullptr, CString* pReason = nullptr);
 
-    // Runs the job. With showMessages false nothing is shown: the outcome is
-    // the result and m_arrErrors, which holds every problem of the run (an
-    // input left out and why, the merge's own errors, a refusal). True when
-    // a merged document with pages was made and, when the job saves it,
-    // saved. Refused before any input is opened: an output that is one of
-    // the inputs, and security the settings ask for that no password can
-    // carry. A result whose security cannot be applied, or whose save fails,
-    // gives false. PDF files made from other inputs are named beside them
-    // so they never take the output's name, and (with DeleteConvertedPDF)
-    // deleted once the merge has taken their pages, before the result is
-    // saved, or when the run ends otherwise. Inputs left out do not make
-    // the run fail: m_LeftOutInputs tells of them.
-    bool Execute(bool showMessages);
+    // Runs the job as a step of the run whose account of files is given
+    // (RunFiles.h): its inputs join the account, and every file it writes is
+    // a new file of the run (NewFiles.h). With showMessages false nothing is
+    // shown: the outcome is the result and m_arrErrors, which holds every
+    // problem of the run (an input left out and why, the merge's own
+    // errors, a refusal). True when a merged document with pages was made
+    // and, when the job saves it, saved. Refused before any input is
+    // opened: an output that is one of the inputs when the output replaces
+    // files (without, it is numbered as any taken name), and security the
+    // settings ask for that no password can carry. A result whose security
+    // cannot be applied, or whose save fails, gives false. The output is
+    // saved under the name the account gives: the output's own (a file there
+    // before the run, or a link itself, replaced with m_bReplaceOutput), or
+    // its first free " (n)" form, never another file of the run; the page
+    // index file is written only once the document is. PDF files made from
+    // other inputs are named beside them so they never take the output's
+    // name, and (with DeleteConvertedPDF) deleted once the merge has taken
+    // their pages, before the result is saved, or when the run ends
+    // otherwise. Inputs left out do not make the run fail: m_LeftOutInputs
+    // tells of them.
+    bool Execute(bool showMessages, CRunFiles& files);
     // The path is the job's output file, or one of its page index files,
     // when the job saves to a file: a folder input never takes it.
     bool IsOwnOutput(LPCSTR path) const;
@@ -104,14 +113,17 @@ public:
         m_pProgressClientData = clientData;
     }
 
-    // Writes the page index file of the document for the output path (see
-    // GetPageIndexFilePath): one line per bookmark going to a page, in
-    // pre-order, "title<TAB>page number". False when the file cannot be
-    // written.
-    bool WritePageIndexFile(CAcrobatDoc& document) const;
-    // The output path followed by ".DocPageIndex.txt", made unique on disk
-    // (and in the run's account, when the job has one) in the " (n)" form.
-    CString GetPageIndexFilePath() const;
+    // The page index of the document: one line per bookmark going to a
+    // page, in pre-order, "title<TAB>page number", each ending with CR LF,
+    // in UTF-8 after its byte-order mark. False when the bookmarks cannot
+    // be read.
+    static bool MakePageIndex(CAcrobatDoc& document, std::string& text);
+    // Writes the page index as the page index file of the document saved as
+    // documentPath: that path followed by ".DocPageIndex.txt", a new file of
+    // the run, numbered in the " (n)" form when the name is taken. path
+    // receives the file's name; false with the reason.
+    static bool WritePageIndexFile(CRunFiles& files, LPCSTR documentPath, const std::string& text, CString& path,
+                                   CString& reason);
 
     // The title of the next unsaved result shown in the viewer, "MergeResults
     // %d", counting from 1 for the process; each call uses one number.
@@ -163,13 +175,16 @@ public:
     // The last run was refused for what it was given (an input or output,
     // a setting) before it merged anything.
     bool m_bRefusedInput = false;
-    // The account of the run the job is part of (RunFiles.h), lent by the
-    // caller (a control file's or a merge by names' run of many jobs); the
-    // job adds its inputs and what it writes. Without one a run keeps its
-    // own. The output is never written over a file the account holds (an
-    // input of the run, a file the run wrote or writes later) nor through
-    // a link; converted inputs and the page index take names it gives.
-    CRunFiles* m_pRunFiles = nullptr;
+    // The output replaces a file that was there before the run (or a link
+    // at its name, itself): a merge's full save does; a control file that
+    // avoids overwriting and a merge by names without overwriting number
+    // the output instead. Not part of the cabinet form.
+    bool m_bReplaceOutput = true;
+    // The file the last run saved its document as: the output's name, or
+    // the name the run's account numbered it to; empty when it saved none.
+    CString m_strWrittenPath;
+    // The page index file the last run wrote; empty when none.
+    CString m_strPageIndexPath;
     // The last run stopped at a cancel before it wrote its document.
     bool m_bCancelled = false;
 

@@ -14,11 +14,10 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "PathText.h"
-#include "RunFiles.h"
+#include "NewFiles.h"
 #include "SameFile.h"
 #include "StandardSecurity.h"
 #include "StringHelpers.h"
-#include "UniqueNames.h"
 
 #include "host/Host.h"
 #include "mfc/File.h"
@@ -75,47 +74,41 @@ private:
 };
 
 // The PDF files a run made from non-PDF inputs; with bDelete they go when
-// the merge is done (DeleteAll), or when the run ends however it ends. A
-// file that is the job's output is never deleted.
+// the merge is done (DeleteAll), or when the run ends however it ends, and
+// leave the run's account. A file that is the job's output is never
+// deleted.
 class CConvertedFiles {
 public:
-    CConvertedFiles(const MergeCommand& job, bool bDelete) : m_job(job), m_bDelete(bDelete) {}
+    CConvertedFiles(const MergeCommand& job, CRunFiles& files, bool bDelete)
+        : m_job(job), m_files(files), m_bDelete(bDelete)
+    {
+    }
     ~CConvertedFiles() { DeleteAll(); }
     CConvertedFiles(const CConvertedFiles&) = delete;
     CConvertedFiles& operator=(const CConvertedFiles&) = delete;
 
-    void Add(const CString& path) { m_files.Add(path); }
+    void Add(const CString& path) { m_converted.Add(path); }
     void DeleteAll()
     {
         if (m_bDelete)
-            for (INT_PTR i = 0; i < m_files.GetSize(); ++i)
-                if (!m_job.IsOwnOutput(m_files[i]))
-                    DeleteFileQuietly(m_files[i]);
-        m_files.RemoveAll();
+            for (INT_PTR i = 0; i < m_converted.GetSize(); ++i)
+                if (!m_job.IsOwnOutput(m_converted[i]))
+                    RemoveNewFile(m_files, m_converted[i]);
+        m_converted.RemoveAll();
     }
 
 private:
     const MergeCommand& m_job;
+    CRunFiles& m_files;
     bool m_bDelete;
-    CStringArray m_files;
+    CStringArray m_converted;
 };
 
-// The name a non-PDF file is converted into: its own with the extension
-// "pdf", or the first free "_n" form of it. A name that is taken on disk,
-// a file of the run (RunFiles.h) or the job's output is never used.
-CString ConvertedPdfName(LPCSTR path, const MergeCommand& job, const CRunFiles& files)
-{
-    CString base = path;
-    ChangeFileExtension(base, "pdf");
-    CString candidate = base;
-    for (int n = 1; !CRunFiles::MayTake(files.ClaimOf(candidate), false) || job.IsOwnOutput(candidate); ++n)
-        candidate = CRunFiles::Numbered(base, CRunFiles::Numbering::Underscore, n);
-    return candidate;
-}
-
-// Converts a non-PDF file and saves the result beside it (ConvertedPdfName).
-// False when it does not convert, holds no page or cannot be saved.
-bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CRunFiles& files, CString& savedPath, int& nPages)
+// Converts a non-PDF file and saves the result beside it, a new file of the
+// run under the file's name with the extension "pdf" (or its first free
+// "_n" form: never a name the run holds, the job's output included). False
+// when it does not convert, holds no page or cannot be saved.
+bool ConvertToPdfFile(LPCSTR path, CRunFiles& files, CString& savedPath, int& nPages)
 {
     CAcrobatDoc converted;
     const CStringArray noSkippedExtensions;
@@ -124,39 +117,37 @@ bool ConvertToPdfFile(LPCSTR path, const MergeCommand& job, CRunFiles& files, CS
     nPages = converted.GetNumPages();
     if (nPages < 1)
         return false;
-    savedPath = ConvertedPdfName(path, job, files);
-    if (!converted.Save(savedPath))
-        return false;
-    files.AddWritten(savedPath);
-    return true;
+    savedPath = path;
+    ChangeFileExtension(savedPath, "pdf");
+    return converted.SaveToNewFile(files, savedPath, CNewFileRule());
 }
 
-// The run's account while a job runs: the caller's, else one of the job's
-// own; the job's output is held in it until the job writes it.
-class CJobRunFiles {
+// The job's output name is held in the run's account while the job runs,
+// so that no file the job writes first (a converted input) takes it; a
+// name the account holds already stays as it is.
+class COutputNameHeld {
 public:
-    explicit CJobRunFiles(MergeCommand& job) : m_job(job), m_bOwn(job.m_pRunFiles == nullptr)
+    COutputNameHeld(CRunFiles& files, const CString& output) : m_files(files), m_output(output)
     {
-        if (m_bOwn)
-            m_job.m_pRunFiles = &m_own;
-        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
-            m_job.m_pRunFiles->Reserve(m_job.m_strOutputFilePath);
+        const CRunFiles::Claim claim = m_files.ClaimOf(m_output);
+        m_bHeld = !m_output.IsEmpty() && claim != CRunFiles::Claim::Reserved;
+        if (m_bHeld)
+            m_files.Reserve(m_output);
     }
-    ~CJobRunFiles()
+    ~COutputNameHeld() { Release(); }
+    COutputNameHeld(const COutputNameHeld&) = delete;
+    COutputNameHeld& operator=(const COutputNameHeld&) = delete;
+    void Release()
     {
-        if (m_job.m_bSaveToFile && !m_job.m_strOutputFilePath.IsEmpty())
-            m_job.m_pRunFiles->Unreserve(m_job.m_strOutputFilePath);
-        if (m_bOwn)
-            m_job.m_pRunFiles = nullptr;
+        if (m_bHeld)
+            m_files.Unreserve(m_output);
+        m_bHeld = false;
     }
-    CJobRunFiles(const CJobRunFiles&) = delete;
-    CJobRunFiles& operator=(const CJobRunFiles&) = delete;
-    CRunFiles& Files() { return *m_job.m_pRunFiles; }
 
 private:
-    MergeCommand& m_job;
-    bool m_bOwn;
-    CRunFiles m_own;
+    CRunFiles& m_files;
+    CString m_output;
+    bool m_bHeld = false;
 };
 
 // Every input a run tried, a folder's files one by one, in order: the
@@ -182,10 +173,12 @@ bool MergeCommand::IsOwnOutput(LPCSTR path) const
            IsSameFile(GetFolderWithBackslash(path), GetFolderWithBackslash(m_strOutputFilePath));
 }
 
-bool MergeCommand::Execute(bool showMessages)
+bool MergeCommand::Execute(bool showMessages, CRunFiles& runFiles)
 {
     m_nNumMergedInputs = 0;
     m_nNumMergedPages = 0;
+    m_strWrittenPath.Empty();
+    m_strPageIndexPath.Empty();
     m_LeftOutInputs.Clear();
     m_arrErrors.RemoveAll();
     m_bRefusedInput = false;
@@ -193,9 +186,10 @@ bool MergeCommand::Execute(bool showMessages)
     CRunMessages messages(m_arrErrors, showMessages);
 
     // What would make the run destroy an input or write what was not asked
-    // for ends it before any input is opened.
+    // for ends it before any input is opened. An output that does not
+    // replace files is numbered past its inputs as past any taken name.
     const bool saves = m_bSaveToFile && !m_strOutputFilePath.IsEmpty();
-    if (saves) {
+    if (saves && m_bReplaceOutput) {
         CRunFiles ownInputs;
         for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
             ownInputs.AddInput(m_arrInputFiles[i].m_strInputDocument);
@@ -207,8 +201,7 @@ bool MergeCommand::Execute(bool showMessages)
             return false;
         }
     }
-    CJobRunFiles jobFiles(*this);
-    CRunFiles& runFiles = jobFiles.Files();
+    COutputNameHeld held(runFiles, saves ? m_strOutputFilePath : CString());
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
         if (!FolderExists(m_arrInputFiles[i].m_strInputDocument))
             runFiles.AddInput(m_arrInputFiles[i].m_strInputDocument);
@@ -271,7 +264,7 @@ bool MergeCommand::Execute(bool showMessages)
         checkedPageCounts.push_back(pages);
         document.reset();
     };
-    CConvertedFiles converted(*this, m_bDeleteConvertedPDF);
+    CConvertedFiles converted(*this, runFiles, m_bDeleteConvertedPDF);
     std::vector<CTriedInput> tried;
     auto leaveOut = [&](const CString& file, const CString& reason, const CString& message) {
         tried.push_back({file, -1, reason});
@@ -295,8 +288,10 @@ bool MergeCommand::Execute(bool showMessages)
     };
     auto take = [&](const CString& file, CCombineEntry copy) {
         tried.push_back({file, working.GetSize(), CString()});
+        // The file as the merge found it: one opened again at its turn must
+        // still be that file.
         if (copy.m_strInputDocument == file)
-            copy.m_inputState = runFiles.InputState(file);
+            copy.m_inputState = CFileState::Of(file);
         working.Add(copy);
     };
     const CHostCancelCheck cancel = CHostCancelCheck::FromHost();
@@ -350,7 +345,7 @@ bool MergeCommand::Execute(bool showMessages)
                 if (!IsPdfFile(file)) {
                     CString saved;
                     int pages = 0;
-                    if (!ConvertToPdfFile(file, *this, runFiles, saved, pages)) {
+                    if (!ConvertToPdfFile(file, runFiles, saved, pages)) {
                         leaveOutUnconverted(file);
                         continue;
                     }
@@ -389,7 +384,7 @@ bool MergeCommand::Execute(bool showMessages)
             }
             CString saved;
             int pages = 0;
-            if (!ConvertToPdfFile(path, *this, runFiles, saved, pages)) {
+            if (!ConvertToPdfFile(path, runFiles, saved, pages)) {
                 leaveOutUnconverted(path);
                 continue;
             }
@@ -458,11 +453,10 @@ bool MergeCommand::Execute(bool showMessages)
         return false;
     }
 
-    if (m_bCreateDocumentIndexFile && !WritePageIndexFile(document)) {
-        CString text;
-        text.Format("The page index file of %s cannot be written.", m_strOutputFilePath.GetString());
-        m_arrErrors.Add(text);
-    }
+    // The page index is read now and written only with the document: a
+    // document that is not written leaves no index of it.
+    std::string pageIndex;
+    const bool indexRead = !m_bCreateDocumentIndexFile || !saves || MakePageIndex(document, pageIndex);
     // A result that cannot carry its security is not written without it.
     if (m_Security.IsSecurityRequired() && !ApplyStandardSecurity(document, m_Security)) {
         CString reason;
@@ -477,29 +471,48 @@ bool MergeCommand::Execute(bool showMessages)
     bool saved = false;
     bool saveFailed = false;
     if (saves) {
-        // The output replaces a file that was there before the run, or a
-        // link (never what it leads to), never a file of the run.
-        runFiles.Unreserve(m_strOutputFilePath);
+        // A new file of the run under the output's name, or its first free
+        // " (n)" form: never another file of the run, never through a link.
+        held.Release();
         const CRunFiles::Claim claim = runFiles.ClaimOf(m_strOutputFilePath);
+        CString path = m_strOutputFilePath;
         CString reason;
-        if (CRunFiles::MayTake(claim, true)) {
-            CString path = m_strOutputFilePath;
-            // The save of a large result takes seconds: the cancel stops it,
-            // and nothing of it is written.
-            document.m_saveCancel = cancel;
-            const unsigned cancelsBefore = CancelsRaised();
-            saved = document.SaveToNewFile(path, true, &reason);
-            if (saved)
-                runFiles.AddWritten(path);
-            if (!saved && CancelsRaised() != cancelsBefore) {
-                m_arrErrors.Add(kCanceledByUserText);
-                m_bCancelled = true;
-                return false;
+        // The save of a large result takes seconds: the cancel stops it,
+        // and nothing of it is written.
+        document.m_saveCancel = cancel;
+        const unsigned cancelsBefore = CancelsRaised();
+        saved = document.SaveToNewFile(
+            runFiles, path, CNewFileRule::Numbered(CRunFiles::Numbering::Parenthesized, m_bReplaceOutput), &reason);
+        if (!saved && CancelsRaised() != cancelsBefore) {
+            m_arrErrors.Add(kCanceledByUserText);
+            m_bCancelled = true;
+            return false;
+        }
+        if (saved) {
+            m_strWrittenPath = path;
+            // Numbered past a file of the run, a link or a folder: said, as
+            // a name taken by a file there before the run is not.
+            if (path != m_strOutputFilePath && claim != CRunFiles::Claim::Existing) {
+                CString text;
+                text.Format("Output document %s is %s; the merged document is written as %s instead.",
+                            m_strOutputFilePath.GetString(), runFiles.DescribeAt(m_strOutputFilePath, claim).GetString(),
+                            path.GetString());
+                m_arrErrors.Add(text);
+            }
+            if (m_bCreateDocumentIndexFile) {
+                CString indexPath;
+                CString why;
+                if (indexRead && WritePageIndexFile(runFiles, path, pageIndex, indexPath, why)) {
+                    m_strPageIndexPath = indexPath;
+                } else {
+                    CString text;
+                    text.Format("The page index file of %s cannot be written.", path.GetString());
+                    if (!why.IsEmpty())
+                        text += " " + why;
+                    m_arrErrors.Add(text);
+                }
             }
         } else {
-            reason = m_strOutputFilePath + " is " + CRunFiles::Describe(claim) + ", which the merge does not replace";
-        }
-        if (!saved) {
             saveFailed = true;
             CString text;
             text.Format("An error occurred while saving output document to:\n %s", m_strOutputFilePath.GetString());

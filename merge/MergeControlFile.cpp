@@ -1,6 +1,7 @@
 #include "MergeControlFile.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "CSVReader.h"
 #include "FileOperations.h"
@@ -9,12 +10,11 @@
 #include "MergeOutputPaths.h"
 #include "NumericHelpers.h"
 #include "PathText.h"
-#include "RunFiles.h"
+#include "NewFiles.h"
 #include "ProgressMonitorWrapper.h"
 #include "ShellHelpers.h"
 #include "StringHelpers.h"
 #include "TextFileException.h"
-#include "UniqueNames.h"
 
 namespace {
 
@@ -269,7 +269,7 @@ bool CMergeControlFile::Load(LPCSTR path)
     return !m_arrCommands.IsEmpty();
 }
 
-bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
+bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor, CRunFiles& files)
 {
     if (m_arrCommands.IsEmpty())
         return false;
@@ -281,36 +281,51 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     m_LeftOutInputs.Clear();
     m_arrWrittenOutputs.RemoveAll();
 
-    // Every job's inputs are inputs of the run: no output replaces one.
-    m_runFiles = CRunFiles();
-    for (INT_PTR i = 0; i < m_arrCommands.GetSize(); ++i)
-        for (INT_PTR k = 0; k < m_arrCommands[i].m_arrInputFiles.GetSize(); ++k)
-            m_runFiles.AddInput(m_arrCommands[i].m_arrInputFiles[k].m_strInputDocument);
+    // An input that an earlier job writes (the last one before it) is that
+    // job's output; every other input is an input of the run, which no
+    // output replaces.
+    const INT_PTR count = m_arrCommands.GetSize();
+    m_producers.assign(static_cast<size_t>(count), {});
+    std::unordered_map<std::string, INT_PTR> outputs;
+    for (INT_PTR i = 0; i < count; ++i) {
+        const MergeCommand& job = m_arrCommands[i];
+        for (INT_PTR k = 0; k < job.m_arrInputFiles.GetSize(); ++k) {
+            const CString& input = job.m_arrInputFiles[k].m_strInputDocument;
+            const auto producer = outputs.find(files.NameKey(input));
+            m_producers[static_cast<size_t>(i)].push_back(producer == outputs.end() ? -1 : producer->second);
+            if (producer == outputs.end())
+                files.AddInput(input);
+        }
+        outputs[files.NameKey(job.m_strOutputFilePath)] = i;
+    }
     CHTMLReportFile report;
+    m_strReportFilePath.Empty();
     if (m_bCreateReport) {
         if (m_strReportFolder.IsEmpty())
             m_strReportFolder = DefaultOutputFolder();
-        m_strReportFilePath.Format("%sReportFile.htm", m_strReportFolder.GetString());
-        CreateParentFolder(m_strReportFilePath);
-        MakeNameUniqueOnDisk(m_strReportFilePath);
+        CString path;
+        path.Format("%sReportFile.htm", m_strReportFolder.GetString());
+        CreateParentFolder(path);
         // A report that cannot be created leaves the run without one; the
         // run says so.
-        if (report.Open(m_strReportFilePath, "Merge Files Using Control File",
+        m_strReportFilePath = path;
+        if (report.Open(files, path, CNewFileRule(), "Merge Files Using Control File",
                         "Merge Files Using Control File Processing Report"))
-            m_runFiles.AddWritten(m_strReportFilePath);
+            m_strReportFilePath = report.GetPath();
     } else {
         m_strReportFilePath.Empty();
     }
     for (INT_PTR i = 0; i < m_arrLoadProblems.GetSize(); ++i)
         report.WriteError(m_arrLoadProblems[i]);
 
-    const INT_PTR count = m_arrCommands.GetSize();
     // The monitor counts the jobs done: i before job i, all of them at the end.
     if (monitor != nullptr) {
         monitor->SetTotal(static_cast<int>(count));
         monitor->SetCaptionText("Merging documents...");
         monitor->Show();
     }
+    // Each job writes as itself: a file it wrote is told by its number.
+    const CString writer = files.GetWriter();
     for (INT_PTR i = 0; i < count; ++i) {
         if (monitor != nullptr) {
             monitor->SetProgress(static_cast<int>(i));
@@ -321,7 +336,14 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
                 break;
             }
         }
-        const bool merged = RunJob(i, report);
+        CString job;
+        if (writer.IsEmpty())
+            job.Format("job %d of the control file", static_cast<int>(i) + 1);
+        else
+            job.Format("%s, job %d of its control file", writer.GetString(), static_cast<int>(i) + 1);
+        files.SetWriter(job);
+        const bool merged = RunJob(i, report, files);
+        files.SetWriter(writer);
         m_LeftOutInputs.Add(m_arrCommands[i].m_LeftOutInputs);
         if (m_arrCommands[i].m_bCancelled) {
             report.WriteParagraph("Processing has been canceled by the user");
@@ -334,8 +356,8 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         } else {
             ++m_nNumFailed;
             if (m_strFirstFailure.IsEmpty()) {
-                const MergeCommand& job = m_arrCommands[i];
-                m_strFirstFailure = job.m_strOutputFilePath + ": " + job.DescribeFailure();
+                const MergeCommand& failed = m_arrCommands[i];
+                m_strFirstFailure = failed.m_strOutputFilePath + ": " + failed.DescribeFailure();
             }
         }
     }
@@ -350,6 +372,8 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
         m_strReportFailure = "The processing report cannot be written: " +
                              (report.GetFailure().IsEmpty() ? m_strReportFilePath : report.GetFailure());
         m_strReportFilePath.Empty();
+    } else if (m_bCreateReport) {
+        m_strReportFilePath = report.GetPath();
     }
     if (monitor != nullptr) {
         monitor->SetProgress(m_nNumMerged + m_nNumFailed);
@@ -358,33 +382,63 @@ bool CMergeControlFile::Run(CProgressMonitorWrapper* monitor)
     return true;
 }
 
-bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report)
+bool CMergeControlFile::RunJob(INT_PTR index, CHTMLReportFile& report, CRunFiles& files)
 {
     MergeCommand& job = m_arrCommands[index];
     job.m_LeftOutInputs.Clear();
     CString text;
     text.Format("%d. Output file: %s", static_cast<int>(index) + 1, job.m_strOutputFilePath.GetString());
     report.WriteSection(text);
-    CStringArray inputs;
+    // An input an earlier job writes is read where that job wrote it; when
+    // it wrote nothing, the input is left out (a file of that name from
+    // before the run is not what the line asks for).
+    CArray<CCombineEntry> inputs;
+    CStringArray unwritten;
+    CStringArray unwrittenReasons;
+    const std::vector<INT_PTR>& producers = m_producers[static_cast<size_t>(index)];
+    for (INT_PTR k = 0; k < job.m_arrInputFiles.GetSize(); ++k) {
+        CCombineEntry entry = job.m_arrInputFiles[k];
+        const INT_PTR producer = k < static_cast<INT_PTR>(producers.size()) ? producers[static_cast<size_t>(k)] : -1;
+        if (producer >= 0) {
+            const MergeCommand& earlier = m_arrCommands[producer];
+            if (earlier.m_strWrittenPath.IsEmpty()) {
+                CString reason;
+                reason.Format("it is the output of job %d, which wrote nothing", static_cast<int>(producer) + 1);
+                unwritten.Add(entry.m_strInputDocument);
+                unwrittenReasons.Add(reason);
+                continue;
+            }
+            entry.m_strInputDocument = earlier.m_strWrittenPath;
+        }
+        inputs.Add(entry);
+    }
+    job.m_arrInputFiles.Copy(inputs);
+    CStringArray listed;
     for (INT_PTR k = 0; k < job.m_arrInputFiles.GetSize(); ++k) {
         const CString& input = job.m_arrInputFiles[k].m_strInputDocument;
         if (!FileExists(input)) {
             text.Format("Document doest not exist: %s", input.GetString());
             report.WriteError(text);
         }
-        inputs.Add("Input file: " + input);
+        listed.Add("Input file: " + input);
     }
-    report.WriteOrderedList(inputs);
-
-    if (!TakeOutputName(job, m_runFiles, !m_bAvoidOverwrite, job.m_arrErrors) ||
-        !CheckOutputPath(job, job.m_arrErrors)) {
-        text.Format("An error occured while merging document: %s", job.m_strOutputFilePath.GetString());
+    for (INT_PTR k = 0; k < unwritten.GetSize(); ++k) {
+        text.Format("Document doest not exist: %s (%s)", unwritten[k].GetString(), unwrittenReasons[k].GetString());
         report.WriteError(text);
-        report.WriteUnorderedList(job.m_arrErrors);
-        return false;
+        listed.Add("Input file: " + unwritten[k]);
     }
-    if (job.Execute(false)) {
-        text.Format("Document has been merged successfully: %s", job.m_strOutputFilePath.GetString());
+    report.WriteOrderedList(listed);
+
+    job.m_bReplaceOutput = !m_bAvoidOverwrite;
+    bool merged = false;
+    if (CheckOutputPath(job, job.m_arrErrors))
+        merged = job.Execute(false, files);
+    for (INT_PTR k = 0; k < unwritten.GetSize(); ++k) {
+        job.m_LeftOutInputs.AddInput(unwritten[k], unwrittenReasons[k]);
+        job.m_arrErrors.Add("Input document " + unwritten[k] + " is left out: " + unwrittenReasons[k] + ".");
+    }
+    if (merged) {
+        text.Format("Document has been merged successfully: %s", job.m_strWrittenPath.GetString());
         report.WriteMessage(text);
         // What the merge left out or could not apply.
         if (!job.m_arrErrors.IsEmpty())

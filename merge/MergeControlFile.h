@@ -25,6 +25,8 @@
 // any "outputfolder=" write into the user's documents folder.
 #pragma once
 
+#include <vector>
+
 #include "MergeCommand.h"
 #include "RunFiles.h"
 
@@ -50,11 +52,15 @@ public:
     // Reads the control file into jobs. False when it cannot be opened
     // (the jobs stay as they were) or no line made a job.
     bool Load(LPCSTR path);
-    // Runs every job in order and writes the processing report (with
-    // CreateReport). A cancel on the monitor stops before the next job; a
-    // job whose merge is cancelled stops the run. False only when there is
-    // no job.
-    bool Run(CProgressMonitorWrapper* monitor);
+    // Runs every job in order as steps of the run whose account of files is
+    // given (RunFiles.h), and writes the processing report (with
+    // CreateReport). Every job's inputs are inputs of the run, but for an
+    // input that an earlier job writes: that is the earlier job's output,
+    // which the later job reads where the earlier one wrote it (under the
+    // overwrite rule), and leaves out when it wrote nothing. A cancel on
+    // the monitor stops before the next job; a job whose merge is cancelled
+    // stops the run. False only when there is no job.
+    bool Run(CProgressMonitorWrapper* monitor, CRunFiles& files);
 
     INT_PTR GetCount() const { return m_arrCommands.GetSize(); }
     MergeCommand& GetAt(INT_PTR index) { return m_arrCommands[index]; }
@@ -87,11 +93,12 @@ public:
     bool m_bAvoidOverwrite;
 
 private:
-    bool RunJob(INT_PTR index, class CHTMLReportFile& report);
+    bool RunJob(INT_PTR index, class CHTMLReportFile& report, CRunFiles& files);
 
     CArray<MergeCommand> m_arrCommands;
-    // The account of the files of the run (RunFiles.h).
-    CRunFiles m_runFiles;
+    // For each job's inputs, in order: the earlier job whose output the
+    // input is, or -1 for an input of the run.
+    std::vector<std::vector<INT_PTR>> m_producers;
     CStringArray m_arrLoadProblems;
     int m_nNumMerged = 0;
     int m_nNumFailed = 0;

@@ -6,7 +6,6 @@
 #include "HostFileSystem.h"
 #include "MergeCommand.h"
 #include "PathText.h"
-#include "RunFiles.h"
 #include "ShellHelpers.h"
 
 CString DefaultOutputFolder()
@@ -37,19 +36,4 @@ bool CheckOutputPath(const MergeCommand& job, CStringArray& errors)
         return false;
     }
     return true;
-}
-
-bool TakeOutputName(MergeCommand& job, CRunFiles& files, bool bReplace, CStringArray& errors)
-{
-    job.m_pRunFiles = &files;
-    CRunFiles ownInputs;
-    for (INT_PTR i = 0; i < job.m_arrInputFiles.GetSize(); ++i)
-        ownInputs.AddInput(job.m_arrInputFiles[i].m_strInputDocument);
-    if (ownInputs.IsInput(job.m_strOutputFilePath))
-        return true;
-    CString reason;
-    if (files.TakeName(job.m_strOutputFilePath, CRunFiles::Numbering::Parenthesized, bReplace, reason))
-        return true;
-    errors.Add(reason);
-    return false;
 }

@@ -8,10 +8,9 @@
 #include "MergeOutputPaths.h"
 #include "MessagePumps.h"
 #include "PathText.h"
-#include "RunFiles.h"
+#include "NewFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
-#include "UniqueNames.h"
 
 #include "mfc/Mfc.h"
 
@@ -58,39 +57,28 @@ CString MakeProcessingCoverPageHtml(LPCSTR heading, const CStringArray& inputs, 
     return html;
 }
 
-bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& inputs, LPCSTR outputFolder,
-                               bool bOpenInViewer, LPCSTR inputsLabel, CRunFiles* pRunFiles)
+bool CreateProcessingCoverPage(CRunFiles& files, LPCSTR path, const CNewFileRule& rule, LPCSTR heading,
+                               const CStringArray& inputs, LPCSTR outputFolder, bool bOpenInViewer, LPCSTR inputsLabel)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    CString target = path;
-    CString reason;
-    if (pRunFiles != nullptr && !pRunFiles->TakeName(target, CRunFiles::Numbering::Underscore, true, reason))
-        return false;
-    // Never written through a link: the page replaces what is at the path
-    // (a link itself, never its target) once complete, and the PDF is a new
-    // file.
+    // Never written through a link: the page takes its name once complete,
+    // and the PDF is a new file.
     CBestEffortTextFile file;
-    if (!file.OpenNew(target, true))
+    if (!file.Open(files, path, rule))
         return false;
     file.Write(MakeProcessingCoverPageHtml(heading, inputs, outputFolder, inputsLabel));
     if (!file.Close())
         return false;
     const CString htmlPath = file.GetPath();
-    if (pRunFiles != nullptr)
-        pRunFiles->AddWritten(htmlPath);
     CAcrobatDoc document;
     CStringArray noSkippedExtensions;
     if (!document.OpenOrConvertToPDF(htmlPath, "txt", noSkippedExtensions) || document.GetNumPages() < 1)
         return false;
     CString pdfPath = htmlPath;
     ChangeFileExtension(pdfPath, "pdf");
-    if (pRunFiles == nullptr || !pRunFiles->TakeName(pdfPath, CRunFiles::Numbering::Underscore, false, reason))
-        MakeNameUniqueOnDisk(pdfPath);
-    if (!document.SaveToNewFile(pdfPath, false))
+    if (!document.SaveToNewFile(files, pdfPath, CNewFileRule()))
         return false;
-    if (pRunFiles != nullptr)
-        pRunFiles->AddWritten(pdfPath);
     if (bOpenInViewer) {
         document.Close();
         OpenFileInViewer(pdfPath);
@@ -99,14 +87,14 @@ bool CreateProcessingCoverPage(LPCSTR path, LPCSTR heading, const CStringArray& 
     return true;
 }
 
-bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, LPCSTR path, LPCSTR heading, bool bOpenInViewer,
-                             CRunFiles* pRunFiles)
+bool OpenProcessingCoverPage(const CMergeByNameSettings& settings, CRunFiles& files, LPCSTR path,
+                             const CNewFileRule& rule, LPCSTR heading, bool bOpenInViewer)
 {
     if (path == nullptr || *path == '\0')
         return false;
     CString outputFolder = settings.GetOutputFolder();
     if (outputFolder.IsEmpty())
         outputFolder = DefaultOutputFolder();
-    return CreateProcessingCoverPage(path, heading, settings.m_arrInputFolders, outputFolder, bOpenInViewer,
-                                     "Input File(s)/Folder(s):", pRunFiles);
+    return CreateProcessingCoverPage(files, path, rule, heading, settings.m_arrInputFolders, outputFolder,
+                                     bOpenInViewer, "Input File(s)/Folder(s):");
 }

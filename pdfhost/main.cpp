@@ -175,8 +175,24 @@ void OnInterrupt(int)
     pdfhost::RequestCancel();
 }
 
+// The time a run stopped by its time limit is given to stop as a cancel
+// stops it (its files taken back, its reports closed) before the process
+// ends all the same.
+const unsigned kTimeoutGraceSeconds = 15;
+
+volatile sig_atomic_t g_timedOut = 0;
+
 void OnTimeout(int)
 {
+    // The first alarm stops the work as a first Ctrl-C does, so the run
+    // leaves what a cancelled run leaves; a run that has not stopped when
+    // the grace period ends is ended where it is.
+    if (g_timedOut == 0) {
+        g_timedOut = 1;
+        pdfhost::RequestCancel();
+        ::alarm(kTimeoutGraceSeconds);
+        return;
+    }
     static const char message[] = "pdfhost: timed out\n";
     ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
@@ -189,6 +205,8 @@ void InstallTimeout(unsigned timeout)
     if (timeout > 0) {
         struct sigaction alarm = {};
         alarm.sa_handler = &OnTimeout;
+        // The work goes on after the first alarm: its system calls resume.
+        alarm.sa_flags = SA_RESTART;
         sigemptyset(&alarm.sa_mask);
         sigaction(SIGALRM, &alarm, nullptr);
         ::alarm(timeout);
@@ -504,9 +522,16 @@ int main(int argc, char** argv)
     // The transcript goes to standard error; nothing here reads it back.
     win32::Transcript::Instance().KeepLines(false);
     InstallSignalHandlers(options.timeout);
+    int status = kStatusFailed;
     try {
-        return Run(options);
+        status = Run(options);
     } catch (const std::exception& error) {
-        return Fail(kStatusFailed, error.what());
+        status = Fail(kStatusFailed, error.what());
     }
+    // A run its time limit stopped ends as timed out, whatever it came to.
+    if (g_timedOut != 0) {
+        ::alarm(0);
+        return Fail(kStatusTimedOut, "timed out");
+    }
+    return status;
 }

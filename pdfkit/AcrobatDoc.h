@@ -47,6 +47,8 @@
 #include "mfc/String.h"
 
 class CNewFileStaging;
+class CRunFiles;
+struct CNewFileRule;
 
 class CAcrobatPage;
 class CBookmarkMapRecord;
@@ -293,21 +295,23 @@ public:
     // lists the path's extension. False when none matched or it failed.
     bool ConvertToFormat(LPCSTR path, LPCSTR converterName = nullptr);
 
-    // The saves and the conversion above into a new file in an output
-    // folder, never through a link: the host writes the path's name in a
-    // private folder beside the path, and the file then takes the path's
-    // name (WriteNewFileThrough): without bReplace the first free numbered
-    // form when anything has the name ("_1", "_2", ...), with bReplace a
-    // file or a link there is replaced (the link itself, never its target),
-    // never a folder. The path's folder is created when missing. path
+    // The saves and the conversion above into a new file of a run
+    // (NewFiles.h): the host writes the name the run's account gives (with
+    // the rule) in a private folder beside it, and the file then takes that
+    // name; it never replaces a file of the run, nor anything else unless
+    // the rule replaces files (a file, or a link itself, never its target,
+    // never a folder). The path's folder is created when missing. path
     // receives the name used; on failure reason (when given) receives why.
     // A saved document's own file is the private one afterwards, which is
-    // gone: close it, or save it again.
-    bool SaveToNewFile(CString& path, bool bReplace, CString* reason = nullptr);
-    bool SaveToNewFileKeepingVersion(CString& path, bool bReplace, int16_t major, int16_t minor,
-                                     CString* reason = nullptr);
-    bool SaveAsToNewFile(CString& path, bool bReplace, CString* reason = nullptr);
-    bool ConvertToNewFile(CString& path, LPCSTR converterName, CString* reason = nullptr);
+    // gone: close it, or save it again. Every file a command saves or
+    // exports goes through these: the plain saves above write the path as
+    // it is, for these and for tests.
+    bool SaveToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, CString* reason = nullptr);
+    bool SaveToNewFileKeepingVersion(CRunFiles& files, CString& path, const CNewFileRule& rule, int16_t major,
+                                     int16_t minor, CString* reason = nullptr);
+    bool SaveAsToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, CString* reason = nullptr);
+    bool ConvertToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, LPCSTR converterName,
+                          CString* reason = nullptr);
     // Sets the host's document option 1 on an owned document.
     void SetOwnedDocumentOption();
 
@@ -531,13 +535,13 @@ public:
     // reason, to the error list. The host's cancel procedure is asked before
     // each file; the user's cancel is raised. False without a document or on
     // a host error outside the files.
-    bool ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
+    bool ExtractEmbeddedFiles(CRunFiles& files, LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
                               CArray<CEmbeddedFileInfo>& out);
     // Every embedded file of this document into the folder.
-    bool ExtractChildEmbeddedFiles(LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out);
+    bool ExtractChildEmbeddedFiles(CRunFiles& files, LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out);
     // The file whose file specification or attachment annotation has the
     // host object number.
-    bool ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
+    bool ExtractEmbeddedFileByNumber(CRunFiles& files, uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
                                      CEmbeddedFileInfo& record);
 
     // --- Page text and drawing ----------------------------------------------------
@@ -618,13 +622,16 @@ public:
     // occured while splitting a document.\n" and the reason; outputs saved
     // before stay. pCreated, when given, is filled with each group's result:
     // true only for an output that was saved.
-    bool ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+    // Each output is a new file of the run whose account is given
+    // (NewFiles.h), replacing files as the settings' overwriting says.
+    bool ExtractOutputDocuments(CRunFiles& files, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
                                 CArray<BOOL, BOOL>* pCreated = nullptr);
     // One output; false on failure (the host's current error tells why when
     // the host raised one). bSaved tells whether a file was written: an
     // output that ends with no pages is not saved and still gives true.
-    bool ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
-                               LPCSTR progressText, host::HostProgressMonitor* monitor, bool& bSaved);
+    bool ExtractOutputDocument(CRunFiles& files, int nIndex, CArray<CGroupOfPageRanges>& groups,
+                               const CSplitSettings& settings, LPCSTR progressText, host::HostProgressMonitor* monitor,
+                               bool& bSaved);
 
     // --- Merge engine (defined in merge/) ---------------------------------------
 
@@ -694,7 +701,7 @@ private:
     host::PDDocSaveParams SaveParams(host::ASPath path);
     // Runs the writer on a private path beside the path, as the *NewFile
     // calls say.
-    bool WriteThroughPrivateFolder(CString& path, bool bReplace, CString* reason,
+    bool WriteThroughPrivateFolder(CRunFiles& files, CString& path, const CNewFileRule& rule, CString* reason,
                                    const std::function<bool(LPCSTR)>& writer);
 
     host::PDDoc m_pdDoc{};

@@ -48,7 +48,7 @@ void PollCancel()
 
 }  // namespace
 
-bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
+bool CAcrobatDoc::ExtractEmbeddedFileByNumber(CRunFiles& files, uint32_t nObjectNumber, LPCSTR folder, bool bUnique, bool bRecurse,
                                               CEmbeddedFileInfo& record)
 {
     if (!HasDocument())
@@ -57,7 +57,7 @@ bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR fol
     const host::FrameResult result = host::RunInFrame([&] {
         host::CosObj object = Cos::CosDocObjByNumber(GetCosDoc(), static_cast<int32_t>(nObjectNumber));
         if (Cos::ObjType(object) != host::kCosNull)
-            ok = ExtractEmbeddedFileFromObject(object, folder, bUnique, bRecurse, record);
+            ok = ExtractEmbeddedFileFromObject(files, object, folder, bUnique, bRecurse, record);
     });
     TakeWriteErrors(*this);
     if (result.Failed() && IsCanceledByUser(result.Code()))
@@ -67,7 +67,7 @@ bool CAcrobatDoc::ExtractEmbeddedFileByNumber(uint32_t nObjectNumber, LPCSTR fol
     return result.Succeeded() && ok;
 }
 
-bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
+bool CAcrobatDoc::ExtractEmbeddedFiles(CRunFiles& files, LPCSTR folder, bool bRecurse, const CDWordArray& objectNumbers,
                                        CArray<CEmbeddedFileInfo>& out)
 {
     if (!HasDocument())
@@ -80,7 +80,7 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
                 CEmbeddedFileInfo record;
                 bool ok = false;
                 const host::FrameResult extracted = host::RunInFrame(
-                    [&] { ok = ExtractEmbeddedFileByNumber(objectNumbers[i], folder, true, bRecurse, record); });
+                    [&] { ok = ExtractEmbeddedFileByNumber(files, objectNumbers[i], folder, true, bRecurse, record); });
                 if (extracted.Failed()) {
                     if (!record.m_strName.IsEmpty())
                         out.Add(record);
@@ -102,7 +102,7 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
                 CEmbeddedFileInfo record;
                 bool ok = false;
                 const host::FrameResult extracted = host::RunInFrame(
-                    [&] { ok = ExtractEmbeddedFileFromObject(object, folder, true, bRecurse, record); });
+                    [&] { ok = ExtractEmbeddedFileFromObject(files, object, folder, true, bRecurse, record); });
                 TakeWriteErrors(*this);
                 // The user's cancel ends the whole extraction, not one file;
                 // a file written before it (its nested files cut short) is
@@ -125,8 +125,8 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(LPCSTR folder, bool bRecurse, const CDWor
     return result.Succeeded();
 }
 
-bool CAcrobatDoc::ExtractChildEmbeddedFiles(LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out)
+bool CAcrobatDoc::ExtractChildEmbeddedFiles(CRunFiles& files, LPCSTR folder, bool bRecurse, CArray<CEmbeddedFileInfo>& out)
 {
     const CDWordArray none;
-    return ExtractEmbeddedFiles(folder, bRecurse, none, out);
+    return ExtractEmbeddedFiles(files, folder, bRecurse, none, out);
 }

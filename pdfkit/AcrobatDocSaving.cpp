@@ -143,8 +143,8 @@ bool CAcrobatDoc::ConvertToFormat(LPCSTR path, LPCSTR converterName)
     return result.Succeeded() && ok;
 }
 
-bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CString* reason,
-                                            const std::function<bool(LPCSTR)>& writer)
+bool CAcrobatDoc::WriteThroughPrivateFolder(CRunFiles& files, CString& path, const CNewFileRule& rule,
+                                            CString* reason, const std::function<bool(LPCSTR)>& writer)
 {
     if (reason != nullptr)
         reason->Empty();
@@ -157,7 +157,7 @@ bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CStrin
     CString staged;
     CString error;
     const bool written = WriteNewFileThrough(
-        path, bReplace,
+        files, path, rule,
         [&](LPCSTR stagedPath) {
             staged = stagedPath;
             return writer(stagedPath);
@@ -184,26 +184,27 @@ bool CAcrobatDoc::WriteThroughPrivateFolder(CString& path, bool bReplace, CStrin
     return false;
 }
 
-bool CAcrobatDoc::SaveToNewFile(CString& path, bool bReplace, CString* reason)
+bool CAcrobatDoc::SaveToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, CString* reason)
 {
-    return WriteThroughPrivateFolder(path, bReplace, reason, [&](LPCSTR staged) { return Save(staged, true); });
+    return WriteThroughPrivateFolder(files, path, rule, reason, [&](LPCSTR staged) { return Save(staged, true); });
 }
 
-bool CAcrobatDoc::SaveToNewFileKeepingVersion(CString& path, bool bReplace, int16_t major, int16_t minor,
-                                              CString* reason)
+bool CAcrobatDoc::SaveToNewFileKeepingVersion(CRunFiles& files, CString& path, const CNewFileRule& rule,
+                                              int16_t major, int16_t minor, CString* reason)
 {
-    return WriteThroughPrivateFolder(path, bReplace, reason,
+    return WriteThroughPrivateFolder(files, path, rule, reason,
                                      [&](LPCSTR staged) { return SaveKeepingVersion(staged, major, minor); });
 }
 
-bool CAcrobatDoc::SaveAsToNewFile(CString& path, bool bReplace, CString* reason)
+bool CAcrobatDoc::SaveAsToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, CString* reason)
 {
-    return WriteThroughPrivateFolder(path, bReplace, reason, [&](LPCSTR staged) { return SaveAs(staged); });
+    return WriteThroughPrivateFolder(files, path, rule, reason, [&](LPCSTR staged) { return SaveAs(staged); });
 }
 
-bool CAcrobatDoc::ConvertToNewFile(CString& path, LPCSTR converterName, CString* reason)
+bool CAcrobatDoc::ConvertToNewFile(CRunFiles& files, CString& path, const CNewFileRule& rule, LPCSTR converterName,
+                                   CString* reason)
 {
-    return WriteThroughPrivateFolder(path, false, reason,
+    return WriteThroughPrivateFolder(files, path, rule, reason,
                                      [&](LPCSTR staged) { return ConvertToFormat(staged, converterName); });
 }
 

@@ -152,16 +152,18 @@ struct StreamCopy {
 };
 
 // Copies the stream's content, block by block (the memory used does not
-// grow with the content), into a new file at the path, or at its first
-// free numbered form (nothing at the name is replaced or written through: a
-// link there counts as taken); the path is set to the name used. With
-// bReplace the file is written beside and put in place of what is at the
-// name (a file, or a link itself, never its target). Content the host
-// cannot decode to its end keeps what was decoded (the decoder may give
-// wrong bytes past the damage before it stops), which
-// copy.damage names. False, with the reason and the file removed, when it
-// cannot be created, written or closed completely.
-bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, StreamCopy& copy, CString& error)
+// grow with the content), into a new file of the run (NewFiles.h) under
+// the name the account gives for the path, or its first free numbered form
+// (nothing at the name is replaced or written through: a link there counts
+// as taken); the path is set to the name used. With bReplace the file is
+// written beside and put in place of what is at the name (a file there
+// before the run, or a link itself, never its target; never a file of the
+// run). Content the host cannot decode to its end keeps what was decoded
+// (the decoder may give wrong bytes past the damage before it stops),
+// which copy.damage names. False, with the reason and the file removed,
+// when it cannot be created, written or closed completely.
+bool CopyStreamToFile(CRunFiles& files, host::ASStream content, CString& path, bool bReplace, StreamCopy& copy,
+                      CString& error)
 {
     const CString target = path;
     CString temporary;
@@ -173,7 +175,7 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
             break;
         path = target;
         if (!bReplace) {
-            fd = CreateNewFileNoFollow(path, error);
+            fd = CreateNewFileNoFollow(files, path, CNewFileRule(), error);
         } else if (CreateTemporaryBeside(target, temporary, error)) {
             path = temporary;
             fd = ::open(temporary, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -187,6 +189,13 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
         path = target;
         return false;
     }
+    // A file created under its name is the run's from the start; one
+    // written beside becomes it when it is put in place.
+    const auto removePartial = [&] {
+        RemovePartialFile(path);
+        if (!bReplace)
+            files.RemoveWritten(path);
+    };
     bool ok = true;
     CKivrelMD5 md5;
     bool hashing = md5.BeginHash();
@@ -201,7 +210,7 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
                 poll = std::make_unique<CCancelPoll>();
             if (poll->IsCancelled()) {
                 ::close(fd);
-                RemovePartialFile(path);
+                removePartial();
                 RaiseCanceledByUser();
             }
         }
@@ -213,7 +222,7 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
             // file is gone.
             if (IsCanceledByUser(read.Code())) {
                 ::close(fd);
-                RemovePartialFile(path);
+                removePartial();
                 RaiseCanceledByUser();
             }
             copy.damage = read.Text();
@@ -241,18 +250,18 @@ bool CopyStreamToFile(host::ASStream content, CString& path, bool bReplace, Stre
         error = path + ": " + std::strerror(errno);
         ok = false;
     }
-    if (ok && bReplace) {
-        CString placed = target;
-        ok = PublishTemporaryFile(temporary, placed, true, error);
-    }
+    CString placed = target;
+    if (ok && bReplace)
+        ok = PublishTemporaryFile(files, temporary, placed, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true),
+                                  error);
     if (!ok) {
-        RemovePartialFile(path);
+        removePartial();
         // The reader knows the file by its own name.
         if (!temporary.IsEmpty())
             error.Replace(temporary, target);
     }
     if (bReplace)
-        path = target;
+        path = ok ? placed : target;
     BYTE digest[kMD5DigestLength];
     if (ok && hashing && md5.FinishHash(digest))
         FormatDigestHex(digest, copy.digest, false);
@@ -267,7 +276,7 @@ void TakePendingExtractionErrors(CStringArray& errors)
     g_pendingErrors.RemoveAll();
 }
 
-bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
+bool ExtractEmbeddedFileToFolder(CRunFiles& files, host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse)
 {
     const CString name = ExtractedFileName(nameObject);
@@ -293,7 +302,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     // With bUnique the create itself takes the first free numbered name.
     StreamCopy copy;
     CString error;
-    const bool written = CopyStreamToFile(content.Get(), path, !bUnique, copy, error);
+    const bool written = CopyStreamToFile(files, content.Get(), path, !bUnique, copy, error);
     content.Release();
     if (written && !copy.damage.IsEmpty() && copy.written == 0) {
         // A stream with no bytes at all under a filter (as some writers
@@ -336,7 +345,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
         record.SetProperty("Document ID", id);
         if (MaySearchNested(record.m_strMD5)) {
             CNestedPdf nested(record.m_strMD5);
-            document.ExtractChildEmbeddedFiles(folder, bRecurse, record.m_arrChildren);
+            document.ExtractChildEmbeddedFiles(files, folder, bRecurse, record.m_arrChildren);
             // What the nested extraction could not write is the outer
             // document's problem too.
             for (INT_PTR i = 0; i < document.GetErrors().GetSize(); ++i)
@@ -347,7 +356,7 @@ bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, L
     return true;
 }
 
-bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
+bool ExtractFromFileAttachment(CRunFiles& files, host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
                                CEmbeddedFileInfo& record)
 {
     if (Cos::ObjType(annot) != host::kCosDict || !Cos::DictKnown(annot, Atom("FS")))
@@ -361,10 +370,10 @@ bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, 
     if (Cos::ObjType(item) == host::kCosDict)
         Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
     const CString description = GetCosDictText(annot, "Contents");
-    return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
+    return ExtractEmbeddedFileToFolder(files, stream, name, folder, bUnique, description, record, bRecurse);
 }
 
-bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse, CEmbeddedFileInfo& record)
+bool ExtractFromFileSpec(CRunFiles& files, host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse, CEmbeddedFileInfo& record)
 {
     if (Cos::ObjType(fileSpec) != host::kCosDict || !Cos::DictKnown(fileSpec, Atom("EF")))
         return false;
@@ -374,17 +383,17 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
     if (Cos::ObjType(item) == host::kCosDict)
         Cos::DictEnum(item, &CollectCollectionItemProperties, &record);
     const CString description = GetCosDictText(fileSpec, "Desc");
-    return ExtractEmbeddedFileToFolder(stream, name, folder, bUnique, description, record, bRecurse);
+    return ExtractEmbeddedFileToFolder(files, stream, name, folder, bUnique, description, record, bRecurse);
 }
 
-bool ExtractEmbeddedFileFromObject(host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
+bool ExtractEmbeddedFileFromObject(CRunFiles& files, host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
                                    CEmbeddedFileInfo& record)
 {
     if (Cos::ObjType(object) != host::kCosDict)
         return false;
     if (Cos::DictKnown(object, Atom("FS")))
-        return ExtractFromFileAttachment(object, folder, bUnique, bRecurse, record);
+        return ExtractFromFileAttachment(files, object, folder, bUnique, bRecurse, record);
     if (Cos::DictKnown(object, Atom("EF")))
-        return ExtractFromFileSpec(object, folder, bUnique, bRecurse, record);
+        return ExtractFromFileSpec(files, object, folder, bUnique, bRecurse, record);
     return false;
 }

@@ -18,6 +18,8 @@
 #include "host/Types.h"
 #include "mfc/String.h"
 
+class CRunFiles;
+
 class CAcrobatDoc;
 
 const int kMaxCollectionItemDepth = 4;
@@ -61,11 +63,11 @@ void TakePendingExtractionErrors(CStringArray& errors);
 // Writes the embedded file of an annotation (it has "FS") or a file
 // specification (it has "EF") into the folder; see
 // CAcrobatDoc::ExtractEmbeddedFiles.
-bool ExtractEmbeddedFileFromObject(host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
+bool ExtractEmbeddedFileFromObject(CRunFiles& files, host::CosObj object, LPCSTR folder, bool bUnique, bool bRecurse,
                                    CEmbeddedFileInfo& record);
-bool ExtractFromFileAttachment(host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
+bool ExtractFromFileAttachment(CRunFiles& files, host::CosObj annot, LPCSTR folder, bool bUnique, bool bRecurse,
                                CEmbeddedFileInfo& record);
-bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse,
+bool ExtractFromFileSpec(CRunFiles& files, host::CosObj fileSpec, LPCSTR folder, bool bUnique, bool bRecurse,
                          CEmbeddedFileInfo& record);
 // Writes one stream into the folder under the name object's text made a
 // valid file name ("Doc" when empty, "Unnamed" put before a leading '.'),
@@ -82,5 +84,5 @@ bool ExtractFromFileSpec(host::CosObj fileSpec, LPCSTR folder, bool bUnique, boo
 // completely, which is then removed) is kept for
 // TakePendingExtractionErrors; the result is false when no file was
 // written.
-bool ExtractEmbeddedFileToFolder(host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
+bool ExtractEmbeddedFileToFolder(CRunFiles& files, host::CosObj stream, host::CosObj nameObject, LPCSTR folder, bool bUnique,
                                  LPCSTR description, CEmbeddedFileInfo& record, bool bRecurse);

@@ -263,8 +263,14 @@ bool CBatchSequenceRunner::RedirectSaveCommand(host::AVCommand command, LPCSTR i
     return true;
 }
 
-void CBatchSequenceRunner::HandOverRunFiles(host::AVCommand command)
+void CBatchSequenceRunner::HandOverRunFiles(host::AVCommand command, int nCommand)
 {
+    host::CabHolder props(host::ASExtra::CabNew());
+    host::AcroView::CommandGetProps(command, props.Get());
+    CString writer;
+    writer.Format("the command \"%s\" (command %d of the sequence)", GetCommandTitle(props.Get()).GetString(),
+                  nCommand);
+    m_runFiles.SetWriter(writer);
     m_runFiles.StoreInCommand(command);
 }
 

@@ -61,6 +61,7 @@ void HideHostWindowPlainly()
 // handler's extension and is protected from replacing an input.
 struct ExportRequest {
     CBatchSequenceRunner* runner;
+    CRunFiles* files;
     CAcrobatDoc* document;
     CString path;
     CString handlerId;
@@ -88,20 +89,34 @@ bool ExportConversionEnumProc(const host::AVConversionHandlerRecord* handler, vo
             outputPath += ".";
             outputPath += CString(desc.extension, static_cast<int>(strnlen(desc.extension, sizeof desc.extension)));
         }
+        CNewFileRule rule;
         if (!request->runner->ProtectOutputPath(outputPath, request->dontOverwrite,
-                                                request->document->GetFilePath()))
+                                                request->document->GetFilePath(), rule))
             return;
         request->writtenPath = outputPath;
         if (handler->fileDescCount > 0 && handler->fileDescs != nullptr)
             WriteLogValue("Trying to convert to output file", outputPath, 2);
-        host::PathHolder path(
-            host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), outputPath, host::ASPath{}));
-        host::AVConversionStatus status;
-        status.size = sizeof status;
-        const int32_t code = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0, request->document->GetPDDoc(),
-                                                            path.Get(), host::ASFileSys{}, &status);
+        // A new file of the run: the handler writes it beside its name,
+        // which it takes once complete.
+        int32_t code = host::kConversionFailed;
+        CString error;
+        request->done = WriteNewFileThrough(
+            *request->files, outputPath, rule,
+            [&](LPCSTR staged) {
+                host::PathHolder path(
+                    host::AcroSupport::PathFromText(host::ASFileSys{}, Atom("Cstring"), staged, host::ASPath{}));
+                host::AVConversionStatus status;
+                status.size = sizeof status;
+                code = host::AcroView::ConvertFromPDF(handler, host::ASCab{}, 0, request->document->GetPDDoc(),
+                                                      path.Get(), host::ASFileSys{}, &status);
+                return code != host::kConversionFailed;
+            },
+            error);
         WriteLogNumber("Conversion result code", code, 2);
-        request->done = code != host::kConversionFailed;
+        if (request->done)
+            request->writtenPath = outputPath;
+        else if (!error.IsEmpty())
+            WriteLogValue("Conversion to output file format failed", error, 2);
     });
     if (result.Failed())
         WriteLogValue("Conversion to output file format failed", CString(result.Text()).Left(255), 2);
@@ -134,13 +149,15 @@ host::AVDoc OpenDocumentWindow(host::PDDoc document, bool bVisible)
     return host::AcroView::OpenDocView(document, host::ASText{}, &params);
 }
 
-CString NumberedInsteadText(CRunFiles::Claim claim)
+// The log's line for an output numbered past what has its name: a file
+// of the run named with what wrote it.
+CString NumberedInsteadText(const CRunFiles& files, const CString& path, CRunFiles::Claim claim)
 {
     switch (claim) {
     case CRunFiles::Claim::Input:
         return "Output path names an input of the run; the output is numbered instead";
     case CRunFiles::Claim::Written:
-        return "Output path names an output the run saved before; the output is numbered instead";
+        return "Output path names " + files.DescribeAt(path, claim) + "; the output is numbered instead";
     case CRunFiles::Claim::Link:
         return "Output path is a link; the output is numbered instead";
     default:
@@ -148,7 +165,8 @@ CString NumberedInsteadText(CRunFiles::Claim claim)
     }
 }
 
-bool CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath)
+bool CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath,
+                                             CNewFileRule& rule)
 {
     CRunFiles::Claim claim = m_runFiles.ClaimOf(outputPath);
     // The document's own file is an input of the run, whatever file it is.
@@ -159,9 +177,10 @@ bool CBatchSequenceRunner::ProtectOutputPath(CString& outputPath, bool bDontOver
     const bool replace =
         !bDontOverwrite && (claim == CRunFiles::Claim::None || claim == CRunFiles::Claim::Existing);
     if (!bDontOverwrite && !replace)
-        WriteLogValue(NumberedInsteadText(claim), outputPath, 2);
+        WriteLogValue(NumberedInsteadText(m_runFiles, outputPath, claim), outputPath, 2);
+    rule = CNewFileRule::Numbered(CRunFiles::Numbering::Parenthesized, replace);
     CString reason;
-    if (m_runFiles.TakeName(outputPath, CRunFiles::Numbering::Parenthesized, replace, reason))
+    if (m_runFiles.TakeName(outputPath, rule.numbering, rule.bReplace, reason))
         return true;
     WriteLogValue("No output file name is free", reason, 2);
     NoteProblem("the output is not written: " + reason);
@@ -247,15 +266,17 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
     if (!handlerId.IsEmpty())
         return ExportDocument(document, outputPath, handlerId, dontOverwrite);
     outputPath += ".pdf";
-    if (!ProtectOutputPath(outputPath, dontOverwrite, document.GetFilePath()))
+    CNewFileRule rule;
+    if (!ProtectOutputPath(outputPath, dontOverwrite, document.GetFilePath(), rule))
         return false;
 
     if (optimizePdf)
         document.m_nSaveFlags |= host::kSaveFull | host::kSaveLinearized;
     WriteLogValue("Saving output file:", outputPath, 2);
-    bool saved = document.SaveAs(outputPath);
+    CString reason;
+    bool saved = document.SaveAsToNewFile(m_runFiles, outputPath, rule, &reason);
     if (!saved) {
-        const CString error = CurrentHostErrorText();
+        const CString error = reason.IsEmpty() ? CurrentHostErrorText() : reason;
         WriteLogValue("File Saving Error:", error, 2);
         NoteProblem("the output could not be saved as " + outputPath + ": " + error);
         if (document.RequestDocPermission(4) != 0)
@@ -267,14 +288,13 @@ bool CBatchSequenceRunner::SaveOutputDocument(LPCSTR inputPath, CAcrobatDoc& doc
         WriteLogValue("Warning", "No output file has been written", 3);
     } else {
         if (FileExists(outputPath)) {
-            m_runFiles.AddWritten(outputPath);
             WriteLogValue("Output file has been succesefully created:", outputPath, 3);
         } else {
             WriteLogValue("ERROR: Output file does not exists:", outputPath, 3);
             NoteProblem("the saved output " + outputPath + " does not exist");
             saved = false;
         }
-        WriteLogValue("Path to the document:", document.GetFilePath(), 3);
+        WriteLogValue("Path to the document:", outputPath, 3);
     }
 
     if (runOptimizer) {
@@ -376,7 +396,7 @@ bool CBatchSequenceRunner::RunOptimizer(const CCabinet& output, CAcrobatDoc& doc
 bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPath, LPCSTR handlerId,
                                           bool bDontOverwrite)
 {
-    ExportRequest request{this, &document, outputPath, handlerId, bDontOverwrite, false, CString()};
+    ExportRequest request{this, &m_runFiles, &document, outputPath, handlerId, bDontOverwrite, false, CString()};
     WriteLogValue("Starting conversion handler", handlerId, 2);
     // A failing handler ends the walk; the status below tells the outcome.
     host::RunInFrame([&] {
@@ -384,8 +404,6 @@ bool CBatchSequenceRunner::ExportDocument(CAcrobatDoc& document, LPCSTR outputPa
     });
     // The export is a save: it succeeded when the handler wrote the file.
     const bool written = request.done && FileExists(request.writtenPath);
-    if (written)
-        m_runFiles.AddWritten(request.writtenPath);
     WriteLogValue("Conversion status", written ? "Completed" : "Failed", 2);
     if (!written) {
         if (request.writtenPath.IsEmpty())
@@ -437,7 +455,12 @@ bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool 
     case kFinalActionNone:
         return true;
     case kFinalActionCopy: {
-        bool ok = !(bFailIfExists && FileExists(target)) && CopyFilesWithShell(input, target);
+        // A new file of the run: it replaces a file there before the run
+        // (unless asked not to), never a file of the run.
+        CString error;
+        bool ok = !(bFailIfExists && FileExists(target)) &&
+                  CopyToNewFile(m_runFiles, input, target,
+                                CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, !bFailIfExists), error);
         WriteLogValue(ok ? "File is copied to" : "Can't copy file to", target, 1);
         return ok;
     }
@@ -480,8 +503,8 @@ bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool 
         return ok;
     }
     case kFinalActionCopyUnique: {
-        MakeNameUniqueOnDisk(target);
-        bool ok = !FileExists(target) && CopyFilesWithShell(input, target);
+        CString error;
+        bool ok = CopyToNewFile(m_runFiles, input, target, CNewFileRule(), error);
         WriteLogValue(ok ? "File is copied to" : "Can't copy file to", target, 1);
         return ok;
     }

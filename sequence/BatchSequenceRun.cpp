@@ -212,7 +212,7 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 }
                 RedirectSaveCommand(command, inputFolder, IsTemporaryDocument(document));
                 GuardHostSave(command, currentPath);
-                HandOverRunFiles(command);
+                HandOverRunFiles(command, n);
                 const uint16_t status = ExecuteBatchCommand(command);
                 TakeBackRunFiles(command);
                 // A save moved the document to the file it wrote.
@@ -284,6 +284,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
 
         FlushLog();
         bool saved = false;
+        m_runFiles.SetWriter("the sequence's save");
+        const INT_PTR replacedBefore = m_runFiles.Replaced().GetSize();
         const host::FrameResult saving = host::RunInFrame([&] {
             saved = SaveOutputDocument(inputPath, document, output, monitor);
             if (saved) {
@@ -297,6 +299,8 @@ bool CBatchSequenceRunner::RunSequence(CCabinet& sequence, int nFinalAction, LPC
                 WriteLogNumber("Document did not save correctly", 2, 0);
             }
         });
+        for (INT_PTR i = replacedBefore; i < m_runFiles.Replaced().GetSize(); ++i)
+            WriteLogValue("Replaced a file there before the run", m_runFiles.Replaced()[i], 2);
         if (saving.Failed())
             saved = false;
         if (!saved && cancel.IsCancelled()) {

@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "RunFiles.h"
+#include "NewFiles.h"
 #include "host/HostHolders.h"
 #include "host/Records.h"
 #include "host/Types.h"
@@ -120,7 +120,9 @@ public:
     // works, and what it adds comes back after: a command made anew for
     // each input still numbers its outputs apart from the run's files, as
     // in one batch run.
-    void HandOverRunFiles(host::AVCommand command);
+    // The command is named in the account as what writes its files: "the
+    // command \"TITLE\" (command N of the sequence)".
+    void HandOverRunFiles(host::AVCommand command, int nCommand);
     void TakeBackRunFiles(host::AVCommand command);
     // The host's save command never replaces another file of the run: when
     // the file it would save (its folder, the document's base name and its
@@ -138,13 +140,15 @@ public:
     bool LoadOptimizerPreset(const CCabinet& output, host::AVDoc window, host::PDFOptimizerParams& params,
                              bool bUnattended);
     void SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR baseName);
-    // Makes the output path unique on disk (" (1)", " (2)", ...) when the
-    // sequence asks not to overwrite, and always when the run's account
-    // claims it (an input of the run, an output an earlier save or export
-    // of the run wrote, a link) or it is the document's own file: an output
-    // never replaces an input nor another output of the run. False, with
-    // the problem noted, when no name is free.
-    bool ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath);
+    // The name an output of the run's own save or export takes, and the
+    // rule its writer writes it with (NewFiles.h): numbered " (1)", " (2)",
+    // ... when the sequence asks not to overwrite, and always when the
+    // run's account claims it (an input of the run, a file a command, save
+    // or export of the run wrote, a link) or it is the document's own file:
+    // an output never replaces an input nor another file of the run. The
+    // log names what wrote a file of the run it is numbered past. False,
+    // with the problem noted, when no name is free.
+    bool ProtectOutputPath(CString& outputPath, bool bDontOverwrite, LPCSTR documentPath, CNewFileRule& rule);
 
     bool ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool bFailIfExists, int nAction);
 

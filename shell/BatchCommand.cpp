@@ -5,9 +5,11 @@
 #include <cstring>
 #include <new>
 
+#include "AcrobatDoc.h"
 #include "CabinetKeys.h"
 #include "DocumentProgress.h"
 #include "HostText.h"
+#include "RunFiles.h"
 
 #include "host/ASExtra.h"
 #include "host/AcroSupport.h"
@@ -212,14 +214,28 @@ uint16_t CBatchCommand::Work(host::AVCommand command)
     const unsigned cancelsBefore = CancelsRaised();
     bool succeeded = false;
     m_strParamsFailure.Empty();
+    // The run's account, carried from file to file and command to command
+    // in the command's cabinet: no file this command writes replaces one of
+    // the run's.
+    CRunFiles files;
     const host::FrameResult executed = host::RunInFrame([&] {
         errorBefore = host::Core::CurrentErrorCode();
+        files.LoadFromCommand(command);
+        const CString documentPath = CAcrobatDoc(doc, DocOwnership::Wrap).GetFilePath();
+        if (!documentPath.IsEmpty() && !files.IsInput(documentPath))
+            files.AddInput(documentPath);
+        if (files.GetWriter().IsEmpty())
+            files.SetWriter("the command \"" + m_props.m_strTitle + "\"");
         // Without parameters a command has nothing to work from.
         if (host::IsNull(params))
             succeeded = FailParams("The batch command \"" + m_props.m_strTitle + "\" was given no parameters.");
         else
-            succeeded = Execute(command, doc, params, monitor);
+            succeeded = Execute(command, doc, params, monitor, files);
     });
+    // What the command wrote, whatever its end, is the run's; a file there
+    // before the run that it replaced is told.
+    (void)host::RunInFrame([&] { files.StoreInCommand(command); });
+    files.TellReplaced();
 
     uint16_t status = host::kCommandDone;
     const host::FrameResult reported = host::RunInFrame([&] {

@@ -21,6 +21,8 @@
 // Host errors never leave the operations the host calls.
 #pragma once
 
+class CRunFiles;
+
 #include "host/Records.h"
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -93,7 +95,8 @@ public:
     // The parameter dialog over a copy of the parameters: 0 when accepted
     // (the copy becomes the parameters), 3 when cancelled, 4 on a host error.
     virtual uint16_t ShowDialog(host::AVCommand command);
-    // Runs Execute on the command's document: 2 when it succeeded; 4 without
+    // Runs Execute on the command's document with the run's account (see
+    // Execute): 2 when it succeeded; 4 without
     // a document, when Execute raised or when it reported failure; 3 when it
     // failed because the user cancelled. A failure of parameters that do not
     // read (FailParams) is reported as the host's bad-parameter error with
@@ -115,9 +118,15 @@ public:
     // kParamsDialogAccepted with the new parameters in *params, else
     // kParamsDialogCancelled (or the dialog's other result).
     virtual int ShowParamsDialog(host::ASCab* params) = 0;
-    // The work on one document; true on success.
+    // The work on one document; true on success. files is the account of
+    // the run the command works in (RunFiles.h), which Work hands it: the
+    // one the host's batch run or the batch sequence keeps in the command's
+    // "RunFiles" cabinet (every file of the run, what earlier files and
+    // commands wrote), the document's own file among its inputs, and what
+    // writes the command's files named (the sequence's name of the command,
+    // else its title). What the command adds goes back to the cabinet.
     virtual bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                         host::HostProgressMonitor* monitor) = 0;
+                         host::HostProgressMonitor* monitor, CRunFiles& files) = 0;
 
     // Handler name "TLVN:NoName", no default parameters, a new zeroed
     // handler record (any record held before is released).

@@ -71,7 +71,7 @@ int CBatchCommandExtractPackage::ShowParamsDialog(host::ASCab* params)
 }
 
 bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                                          host::HostProgressMonitor* monitor)
+                                          host::HostProgressMonitor* monitor, CRunFiles& files)
 {
     CAcrobatDoc document(doc, DocOwnership::Borrow);
     // The report links to the input and the load file names it: a full path.
@@ -110,7 +110,7 @@ bool CBatchCommandExtractPackage::Execute(host::AVCommand command, host::PDDoc d
     if (!documents.IsEmpty() && IsSameFile(folder, documents))
         notes.Add("The files are extracted into the documents folder " + folder +
                   " (the parameter \"OutputFolder\" names no other folder).");
-    const bool extracted = job.ExtractPortfolios();
+    const bool extracted = job.ExtractPortfolios(files);
     if (extracted) {
         // Work done: what was stopped on purpose is told as warnings.
         notes.Append(job.m_arrWarnings);

@@ -3,6 +3,8 @@
 // Files"). Its parameters hold the text "OutputFolder".
 #pragma once
 
+class CRunFiles;
+
 #include "BatchCommand.h"
 
 class CBatchCommandExtractPackage : public CBatchCommand {
@@ -19,5 +21,5 @@ public:
     // and combines them into one document there, without messages. On
     // failure the command's error text tells why.
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+                 host::HostProgressMonitor* monitor, CRunFiles& files) override;
 };

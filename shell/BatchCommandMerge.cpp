@@ -9,6 +9,8 @@
 #include "DlgCombineDocuments.h"
 #include "HostText.h"
 #include "MergeCommand.h"
+#include "PathText.h"
+#include "RunFiles.h"
 
 #include "host/Host.h"
 
@@ -72,7 +74,7 @@ int CBatchCommandMerge::ShowParamsDialog(host::ASCab* params)
 }
 
 bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,
-                                 host::HostProgressMonitor* monitor)
+                                 host::HostProgressMonitor* monitor, CRunFiles& files)
 {
     MergeCommand job;
     if (!job.LoadFromCab(params)) {
@@ -91,9 +93,29 @@ bool CBatchCommandMerge::Execute(host::AVCommand command, host::PDDoc, host::ASC
     if (job.m_strOutputFilePath.Trim().IsEmpty())
         return FailParams("The merge parameters give no output file: \"OutputFilePath\" is empty, so the merge "
                           "would write nothing.");
+    // The job merges the documents its parameters name whatever file of the
+    // run the command is given: once it wrote its document in a run, at a
+    // later file of the run it is not run again.
+    if (files.HasRun(files.GetWriter())) {
+        // The document it wrote then, under the name it was given (a name
+        // taken by another file of the run is numbered).
+        CString written = job.m_strOutputFilePath;
+        for (INT_PTR i = files.Written().GetSize() - 1; i >= 0; --i) {
+            if (files.WriterOf(files.Written()[i]) == files.GetWriter() &&
+                GetFileExtension(files.Written()[i]).CompareNoCase("pdf") == 0) {
+                written = files.Written()[i];
+                break;
+            }
+        }
+        ReportNote(command, "The job was merged at an earlier file of this run into " + written +
+                                "; it merges the same documents whatever the file, so it is not run again.");
+        return true;
+    }
     job.m_bOpenInViewer = false;
     job.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
-    const bool merged = job.Execute(false);
+    const bool merged = job.Execute(false, files);
+    if (merged)
+        files.NoteRun(files.GetWriter());
     const INT_PTR count = job.m_arrErrors.GetSize();
     for (INT_PTR i = 0; i < (merged ? count : count - 1); ++i)
         ReportWarning(command, job.m_arrErrors[i]);

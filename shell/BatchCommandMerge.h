@@ -4,6 +4,8 @@
 // merge settings files.
 #pragma once
 
+class CRunFiles;
+
 #include "BatchCommand.h"
 
 class MergeCommand;
@@ -27,7 +29,7 @@ public:
     // host's current error. False when the parameters do not read as a
     // merge job or the merge failed.
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+                 host::HostProgressMonitor* monitor, CRunFiles& files) override;
 };
 
 // The last merge job: the one the merge documents dialog shows and edits,

@@ -7,6 +7,7 @@
 #include "BatchParamKeys.h"
 #include "HostText.h"
 #include "MergeByNameSettings.h"
+#include "RunFiles.h"
 
 #include "host/ExceptionFrame.h"
 
@@ -41,15 +42,25 @@ int CBatchCommandMergeByName::ShowParamsDialog(host::ASCab* params)
 }
 
 bool CBatchCommandMergeByName::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,
-                                       host::HostProgressMonitor* monitor)
+                                       host::HostProgressMonitor* monitor, CRunFiles& files)
 {
     CMergeByNameSettings settings;
     CString missing;
     if (!settings.LoadFromCab(params, &missing))
         return FailParams("The merge settings cannot be read: the sub-cabinet \"" + missing + "\" is missing.");
+    // The outputs come from the folders the settings name whatever file of
+    // the run the command is given: once they were written in a run, at a
+    // later file of the run the merge is not run again.
+    if (files.HasRun(files.GetWriter())) {
+        ReportNote(command, "The folders were merged at an earlier file of this run; the merge takes the same "
+                            "documents whatever the file, so it is not run again.");
+        return true;
+    }
     settings.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
     CStringArray errors;
-    const bool ran = RunMerge(settings, errors);
+    const bool ran = RunMerge(settings, errors, files);
+    if (ran && settings.m_nNumMergedOutputs > 0)
+        files.NoteRun(files.GetWriter());
     // A run that could not start was given inputs it cannot use.
     if (!ran) {
         const CString reason = errors.IsEmpty() ? CString("The merge could not start.") : errors[errors.GetSize() - 1];

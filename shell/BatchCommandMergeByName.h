@@ -7,6 +7,8 @@
 // merge. The batch document takes no part.
 #pragma once
 
+class CRunFiles;
+
 #include "BatchCommand.h"
 
 class CMergeByNameSettings;
@@ -24,11 +26,11 @@ public:
     // kParamsDialogAccepted or kParamsDialogCancelled (parameters unchanged).
     int ShowParamsDialog(host::ASCab* params) override;
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+                 host::HostProgressMonitor* monitor, CRunFiles& files) override;
 
 protected:
     // The command's runner over the settings.
-    virtual bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) = 0;
+    virtual bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors, CRunFiles& files) = 0;
     // The command's dialog, modal under the parent, over the settings
     // (taken back on OK); the dialog's result.
     virtual INT_PTR RunDialog(CMergeByNameSettings& settings, CWnd* parent) = 0;

@@ -9,6 +9,7 @@
 #include "HostFileSystem.h"
 #include "HostText.h"
 #include "MergeControlFile.h"
+#include "RunFiles.h"
 #include "SettingsCabinet.h"
 
 #include "host/ExceptionFrame.h"
@@ -68,7 +69,7 @@ int CBatchCommandMergeControlFile::ShowParamsDialog(host::ASCab* params)
 }
 
 bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc, host::ASCab params,
-                                            host::HostProgressMonitor*)
+                                            host::HostProgressMonitor*, CRunFiles& files)
 {
     const CString path = GetCabString("Path", params, "");
     if (path.IsEmpty())
@@ -80,7 +81,18 @@ bool CBatchCommandMergeControlFile::Execute(host::AVCommand command, host::PDDoc
         return FailParams("The control file " + path +
                           " cannot be used: it cannot be read, or no line of it names an input document.");
     }
-    controlFile.Run(nullptr);
+    // The jobs merge the documents the control file names whatever file of
+    // the run the command is given: once they wrote a document in a run, at
+    // a later file of the run they are not run again.
+    if (files.HasRun(files.GetWriter())) {
+        ReportNote(command, "The jobs of the control file " + path +
+                                " were merged at an earlier file of this run; they merge the same documents whatever "
+                                "the file, so they are not run again.");
+        return true;
+    }
+    controlFile.Run(nullptr, files);
+    if (controlFile.GetNumMerged() > 0)
+        files.NoteRun(files.GetWriter());
 
     CStringArray problems;
     problems.Append(controlFile.GetLoadProblems());

@@ -9,6 +9,8 @@
 // the control-file dialog over "Path".
 #pragma once
 
+class CRunFiles;
+
 #include "BatchCommand.h"
 
 class CBatchCommandMergeControlFile : public CBatchCommand {
@@ -22,5 +24,5 @@ public:
     void DescribeParams(host::ASCab params, host::ASCab description) override;
     int ShowParamsDialog(host::ASCab* params) override;
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+                 host::HostProgressMonitor* monitor, CRunFiles& files) override;
 };

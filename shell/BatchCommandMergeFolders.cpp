@@ -28,7 +28,7 @@ INT_PTR CBatchCommandMergeFolders::RunDialog(CMergeByNameSettings& settings, CWn
     return dialog.EditSettings(settings);
 }
 
-bool CBatchCommandMergeFolders::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)
+bool CBatchCommandMergeFolders::RunMerge(CMergeByNameSettings& settings, CStringArray& errors, CRunFiles& files)
 {
-    return settings.MergeFromFolders(errors, false);
+    return settings.MergeFromFolders(errors, false, files);
 }

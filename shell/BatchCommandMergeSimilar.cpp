@@ -28,7 +28,7 @@ INT_PTR CBatchCommandMergeSimilar::RunDialog(CMergeByNameSettings& settings, CWn
     return dialog.EditSettings(settings);
 }
 
-bool CBatchCommandMergeSimilar::RunMerge(CMergeByNameSettings& settings, CStringArray& errors)
+bool CBatchCommandMergeSimilar::RunMerge(CMergeByNameSettings& settings, CStringArray& errors, CRunFiles& files)
 {
-    return settings.MergeSimilarFilenames(errors, false);
+    return settings.MergeSimilarFilenames(errors, false, files);
 }

@@ -9,6 +9,6 @@
 
 class CBatchCommandMergeSimilar : public CBatchCommandMergeByName {
 protected:
-    bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors) override;
+    bool RunMerge(CMergeByNameSettings& settings, CStringArray& errors, CRunFiles& files) override;
     INT_PTR RunDialog(CMergeByNameSettings& settings, CWnd* parent) override;
 };

@@ -1,7 +1,16 @@
 // The procedures behind the plug-in's menu items and toolbar buttons. Each
 // takes the host's client data and returns nothing the host uses. Feature
 // commands run the command gate first (CommandGate.h).
+//
+// A feature command that writes files is a run of its own: its procedure
+// is RunMenuCommand over the command's work, which takes the account of the
+// run's files (RunFiles.h) and writes every file through it.
 #pragma once
+
+class CRunFiles;
+
+// Makes the account of one run's files and hands it to the command.
+void RunMenuCommand(void (*command)(CRunFiles& files));
 
 // Split submenu and the first toolbar button.
 void OnSplitDocument(void* client);

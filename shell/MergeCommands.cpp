@@ -81,8 +81,8 @@ void ShowMergeByNameResults(const CMergeByNameSettings& settings, const CStringA
 // The dialog over a copy of the global settings; on OK the globals take the
 // dialog's settings and the run goes on the globals or the dialog's copy.
 template <class Dialog>
-void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
-                    bool (CMergeByNameSettings::*merge)(CStringArray&, bool))
+void RunMergeByName(CRunFiles& files, CMergeByNameSettings& global, bool runGlobal,
+                    bool (CMergeByNameSettings::*merge)(CStringArray&, bool, CRunFiles&))
 {
     if (!PassCommandGate())
         return;
@@ -96,7 +96,7 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     CStringArray problems;
     bool ran = false;
     // A host error that escapes the run is a failed run.
-    const host::FrameResult run = host::RunInFrame([&] { ran = (settings.*merge)(problems, true); });
+    const host::FrameResult run = host::RunInFrame([&] { ran = (settings.*merge)(problems, true, files); });
     SetViewerBusy(false);
     if (run.Failed()) {
         problems.Add(run.Text());
@@ -109,20 +109,19 @@ void RunMergeByName(CMergeByNameSettings& global, bool runGlobal,
     ShowMergeByNameResults(settings, problems, ran && settings.m_nNumFailedOutputs == 0 && !settings.m_bCancelled);
 }
 
-}  // namespace
-
-void OnMergeFromFolders(void*)
+void MergeFromFolders(CRunFiles& files)
 {
-    RunMergeByName<CDlgMergeFromFolders>(TheMergeFromFoldersSettings(), false,
+    RunMergeByName<CDlgMergeFromFolders>(files, TheMergeFromFoldersSettings(), false,
                                          &CMergeByNameSettings::MergeFromFolders);
 }
 
-void OnMergeSimilarNames(void*)
+void MergeSimilarNames(CRunFiles& files)
 {
-    RunMergeByName<CDlgMergeSimilar>(TheMergeSimilarSettings(), true, &CMergeByNameSettings::MergeSimilarFilenames);
+    RunMergeByName<CDlgMergeSimilar>(files, TheMergeSimilarSettings(), true,
+                                     &CMergeByNameSettings::MergeSimilarFilenames);
 }
 
-void OnMergeUsingControlFile(void*)
+void MergeUsingControlFile(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -140,7 +139,7 @@ void OnMergeUsingControlFile(void*)
     CCustomMonitor monitor;
     monitor.Create(AfxGetMainWnd());
     bool ran = false;
-    const host::FrameResult run = host::RunInFrame([&] { ran = controlFile.Run(&monitor); });
+    const host::FrameResult run = host::RunInFrame([&] { ran = controlFile.Run(&monitor, files); });
     // Jobs that failed make the run unsuccessful.
     const bool succeeded = ran && controlFile.GetNumFailed() == 0 && !controlFile.WasCancelled();
     CString reason;
@@ -179,7 +178,7 @@ void OnMergeUsingControlFile(void*)
     }
 }
 
-void OnMergeIntoSingleDocument(void*)
+void MergeIntoSingleDocument(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -198,7 +197,7 @@ void OnMergeIntoSingleDocument(void*)
     bool merged = false;
     // A host error that escapes the run is a failed merge; the run has
     // shown its own messages.
-    const host::FrameResult run = host::RunInFrame([&] { merged = job.Execute(true); });
+    const host::FrameResult run = host::RunInFrame([&] { merged = job.Execute(true, files); });
     SetViewerBusy(false);
     if (run.Failed()) {
         ReportCommandFailed(run.Text());
@@ -226,4 +225,26 @@ void OnMergeIntoSingleDocument(void*)
     text.Format("%d page(s) from %d input documents have been successfully merged.", job.m_nNumMergedPages,
                 job.m_nNumMergedInputs);
     (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });
+}
+
+}  // namespace
+
+void OnMergeFromFolders(void*)
+{
+    RunMenuCommand(&MergeFromFolders);
+}
+
+void OnMergeSimilarNames(void*)
+{
+    RunMenuCommand(&MergeSimilarNames);
+}
+
+void OnMergeUsingControlFile(void*)
+{
+    RunMenuCommand(&MergeUsingControlFile);
+}
+
+void OnMergeIntoSingleDocument(void*)
+{
+    RunMenuCommand(&MergeIntoSingleDocument);
 }

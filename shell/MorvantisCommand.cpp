@@ -145,7 +145,7 @@ int CMorvantisCommand::ShowParamsDialog(host::ASCab* params)
 }
 
 bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                                host::HostProgressMonitor* monitor)
+                                host::HostProgressMonitor* monitor, CRunFiles& files)
 {
     CSplitCommand split;
     CString problem;
@@ -173,15 +173,9 @@ bool CMorvantisCommand::Execute(host::AVCommand command, host::PDDoc doc, host::
         return SetErrorText(GetLanguageText("IDS_CANT_SPLIT_BY_BOOKMARKS",
                                             "The document cannot be split by bookmarks because it has none."));
     // No output of one batch run replaces a file of the run (another
-    // input, an output of an earlier document): the run's account is kept
-    // in the command (RunFiles.h).
-    CRunFiles files;
-    files.LoadFromCommand(command);
-    split.m_pRunFiles = &files;
+    // input, an output of an earlier document): the run's account.
     CString problems;
-    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor, problems);
-    split.m_pRunFiles = nullptr;
-    files.StoreInCommand(command);
+    const bool succeeded = RunSplitCommandOnDocument(split, doc, command, monitor, files, problems);
     if (!split.m_arrNumberedApart.IsEmpty()) {
         CString text;
         text.Format("%d output name(s) were taken by outputs of earlier documents of this run and were numbered: ",

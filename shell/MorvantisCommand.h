@@ -3,6 +3,8 @@
 // CSplitCommand stores), the same form as the split's settings and profiles.
 #pragma once
 
+class CRunFiles;
+
 #include "BatchCommand.h"
 
 class CSplitCommand;
@@ -25,7 +27,7 @@ public:
     // the command's progress monitor; false when the parameters do not read
     // as a split command or the split fails.
     bool Execute(host::AVCommand command, host::PDDoc doc, host::ASCab params,
-                 host::HostProgressMonitor* monitor) override;
+                 host::HostProgressMonitor* monitor, CRunFiles& files) override;
 
     // The three description lines of a split command (line 3 may be empty).
     static void DescribeSplitCommand(const CSplitCommand& command, CString& line1, CString& line2, CString& line3);

@@ -49,13 +49,14 @@ void SetViewState(host::AVDoc view, int32_t state)
 }
 
 // The report of the pages without a label; false when it cannot be written.
-bool WriteReport(const CString& path, CAcrobatDoc& document, const CPageLabelOptions& settings,
+bool WriteReport(CRunFiles& files, CString& path, CAcrobatDoc& document, const CPageLabelOptions& settings,
                  const CStringArray& notFound)
 {
     CHTMLReportFile report;
     try {
-        if (!report.Open(path, kReportTitle, kReportTitle))
+        if (!report.Open(files, path, CNewFileRule(), kReportTitle, kReportTitle))
             return false;
+        path = report.GetPath();
         report.WriteRule();
         CString section;
         section.Format("Processing Document: %s", document.GetPath().GetString());
@@ -88,6 +89,7 @@ bool WriteReport(const CString& path, CAcrobatDoc& document, const CPageLabelOpt
         report.WriteRaw("</ul>\n");
         report.WriteRule();
         report.Close();
+        path = report.GetPath();
     } catch (CException* error) {
         error->Delete();
         return false;
@@ -127,7 +129,9 @@ CString BuildPageLabelPattern(const CPageLabelOptions& settings)
     return pattern;
 }
 
-void OnAssignPageLabels(void*)
+namespace {
+
+void AssignPageLabels(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -210,10 +214,16 @@ void OnAssignPageLabels(void*)
         return;
     path += "/";
     path += kReportName;
-    MakeNameUniqueOnDisk(path);
     // A report that cannot be written is skipped without a word.
-    if (!WriteReport(path, document, kept, notFound))
+    if (!WriteReport(files, path, document, kept, notFound))
         return;
     ShellExecuteWithVerb(path, "open", "");
     SetViewState(view, 2);
+}
+
+}  // namespace
+
+void OnAssignPageLabels(void*)
+{
+    RunMenuCommand(&AssignPageLabels);
 }

@@ -25,9 +25,7 @@ void Alert(LPCSTR text)
     (void)host::RunInFrame([&] { host::AcroView::AlertNote(text); });  // an alert that fails shows nothing
 }
 
-}  // namespace
-
-void OnExtractPortfolios(void*)
+void ExtractPortfolios(CRunFiles& runFiles)
 {
     if (!PassCommandGate())
         return;
@@ -54,7 +52,7 @@ void OnExtractPortfolios(void*)
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
     job.m_bCreateCoverPage = true;
-    const bool extracted = job.ExtractPortfolios();
+    const bool extracted = job.ExtractPortfolios(runFiles);
 
     const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
     const int portfolios = static_cast<int>(job.GetSize());
@@ -90,7 +88,7 @@ void OnExtractPortfolios(void*)
         ShellExecuteWithVerb(job.GetReportPath(), "open", nullptr);
 }
 
-void OnExportContentMetadata(void*)
+void ExportContentMetadata(CRunFiles& runFiles)
 {
     if (!PassCommandGate())
         return;
@@ -117,7 +115,7 @@ void OnExportContentMetadata(void*)
     for (INT_PTR i = 0; i < inputs.GetSize(); ++i)
         job.AddInputDocument(inputs[i]);
     job.m_strMetadataFile = saver.GetPathName();
-    const bool exported = job.ExportEmbeddedFileMetadata();
+    const bool exported = job.ExportEmbeddedFileMetadata(runFiles);
     const int files = job.m_nNumExtractedFiles + job.m_nNumExtractedAttachments;
     const int inputCount = static_cast<int>(inputs.GetSize());
     CString text;
@@ -138,4 +136,16 @@ void OnExportContentMetadata(void*)
         ReportCommandFailed("not every document was read: " + job.DescribeOutcome());
     else
         ReportCommandDone();
+}
+
+}  // namespace
+
+void OnExtractPortfolios(void*)
+{
+    RunMenuCommand(&ExtractPortfolios);
+}
+
+void OnExportContentMetadata(void*)
+{
+    RunMenuCommand(&ExportContentMetadata);
 }

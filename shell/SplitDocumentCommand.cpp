@@ -129,9 +129,7 @@ void ShowResults(CSplitCommand& command, CAcrobatDoc& document)
     results.DoModal();
 }
 
-}  // namespace
-
-void OnSplitDocument(void*)
+void SplitDocument(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -179,7 +177,7 @@ void OnSplitDocument(void*)
             CSplitCommand command;
             dialog.FillSplitCommand(command);
             bool split = false;
-            const host::FrameResult run = host::RunInFrame([&] { split = command.Run(document); });
+            const host::FrameResult run = host::RunInFrame([&] { split = command.Run(document, files); });
             if (run.Succeeded() && split) {
                 ShowResults(command, document);
             } else {
@@ -201,4 +199,11 @@ void OnSplitDocument(void*)
         }
     }
     document.SetOwnedDocumentOption();
+}
+
+}  // namespace
+
+void OnSplitDocument(void*)
+{
+    RunMenuCommand(&SplitDocument);
 }

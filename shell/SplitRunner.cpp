@@ -8,12 +8,12 @@
 #include "SplitCommand.h"
 
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
-                               host::HostProgressMonitor* monitor, CString& problems)
+                               host::HostProgressMonitor* monitor, CRunFiles& files, CString& problems)
 {
     // The wrapper uses the host's document and never closes it.
     CAcrobatDoc document(doc, DocOwnership::Wrap);
     document.SetProgressMonitor(monitor, reinterpret_cast<void*>(static_cast<uintptr_t>(command)));
-    const bool succeeded = split.Run(document);
+    const bool succeeded = split.Run(document, files);
     problems = succeeded ? split.DescribeProblems(document.GetErrors()) : CString();
     return succeeded;
 }

@@ -6,14 +6,16 @@
 #include "mfc/String.h"
 
 class CAcrobatDoc;
+class CRunFiles;
 class CSplitCommand;
 
 // Wraps the document (never closed here) with the command and its progress
-// monitor as progress context and runs the split command on it. True when
+// monitor as progress context and runs the split command on it, a step of
+// the run whose account of files is given (RunFiles.h). True when
 // the split succeeded; problems then receives what its outputs met
 // (CSplitCommand::DescribeProblems: empty when nothing).
 bool RunSplitCommandOnDocument(CSplitCommand& split, host::PDDoc doc, host::AVCommand command,
-                               host::HostProgressMonitor* monitor, CString& problems);
+                               host::HostProgressMonitor* monitor, CRunFiles& files, CString& problems);
 
 // Whether the document's security lets it be split, from the menu or as a
 // batch command: the permission requests to change it and to copy from it

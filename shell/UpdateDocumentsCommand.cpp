@@ -8,7 +8,6 @@
 #include "CustomMonitor.h"
 #include "DlgUpdateDocuments.h"
 #include "ShellHelpers.h"
-#include "UniqueNames.h"
 
 
 namespace {
@@ -36,9 +35,7 @@ void ReportUpdateOutcome(const CDocumentUpdateJob& job, const CStringArray& erro
         ReportCommandFailed(reason);
 }
 
-}  // namespace
-
-void OnUpdateDocuments(void*)
+void UpdateDocuments(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -59,9 +56,8 @@ void OnUpdateDocuments(void*)
     CString reportPath;
     GetAppDataFolder(reportPath);
     reportPath += "/Document Update Report.htm";
-    MakeNameUniqueOnDisk(reportPath);
     CStringArray errors;
-    job.UpdateDocuments(reportPath, errors, &monitor);
+    job.UpdateDocuments(files, reportPath, errors, &monitor);
     ReportUpdateOutcome(job, errors);
 
     // Without a report there is nothing to open: the note says why.
@@ -79,5 +75,12 @@ void OnUpdateDocuments(void*)
         question.Format("%d documents has been updated.\nDo you want to open processing report?",
                         job.m_nNumUpdatedDocuments);
     if (AskHostYesNo(question))
-        ShellExecuteWithVerb(reportPath, "open", nullptr);
+        ShellExecuteWithVerb(job.m_strReportPath, "open", nullptr);
+}
+
+}  // namespace
+
+void OnUpdateDocuments(void*)
+{
+    RunMenuCommand(&UpdateDocuments);
 }

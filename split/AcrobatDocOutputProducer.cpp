@@ -67,7 +67,7 @@ CString RequestedPagesText(const CRangeOfPages& range)
 
 }  // namespace
 
-bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+bool CAcrobatDoc::ExtractOutputDocuments(CRunFiles& files, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
                                          CArray<BOOL, BOOL>* pCreated)
 {
     if (pCreated != nullptr) {
@@ -118,7 +118,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
             if (cancel != nullptr && cancel(cancelClient))
                 RaiseCanceledByUser();
             bool bSaved = false;
-            if (!ExtractOutputDocument(i, groups, settings, text, progress.Monitor(), bSaved)) {
+            if (!ExtractOutputDocument(files, i, groups, settings, text, progress.Monitor(), bSaved)) {
                 CString reason;
                 GetHostErrorText(reason);
                 splitengine::RaiseErrorText(CString(splitengine::kSplitFailedText) + reason);
@@ -136,7 +136,7 @@ bool CAcrobatDoc::ExtractOutputDocuments(CArray<CGroupOfPageRanges>& groups, con
     return produced.Succeeded();
 }
 
-bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
+bool CAcrobatDoc::ExtractOutputDocument(CRunFiles& files, int nIndex, CArray<CGroupOfPageRanges>& groups, const CSplitSettings& settings,
                                         LPCSTR, host::HostProgressMonitor* monitor, bool& bSaved)
 {
     using splitengine::CErrorWatch;
@@ -357,7 +357,8 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
     // or a link at the name is replaced (the link itself, never its
     // target); without, a name taken meanwhile gets the next number. The
     // folders below the output folder are real folders, never links.
-    const bool bReplace = settings.m_FilenameSettings.m_bOverwriteExistingFiles;
+    const CNewFileRule rule = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore,
+                                                     settings.m_FilenameSettings.m_bOverwriteExistingFiles);
     const CString folder = GetFolderWithBackslash(group.m_strFilename);
     CString saved = group.m_strFilename;
     CString failure;
@@ -371,9 +372,9 @@ bool CAcrobatDoc::ExtractOutputDocument(int nIndex, CArray<CGroupOfPageRanges>& 
         int16_t major = 0;
         int16_t minor = 0;
         GetPDFVersion(major, minor);
-        bWritten = output.SaveToNewFileKeepingVersion(saved, bReplace, major, minor, &failure);
+        bWritten = output.SaveToNewFileKeepingVersion(files, saved, rule, major, minor, &failure);
     } else if (bWritten) {
-        bWritten = output.SaveToNewFile(saved, bReplace, &failure);
+        bWritten = output.SaveToNewFile(files, saved, rule, &failure);
     }
     m_strOutputFolderSaved = bWritten ? folder : CString();
     // A save the user cancelled left nothing: the production ends cancelled.

@@ -92,8 +92,11 @@ public:
     // run, its group is dropped from m_arrGroups); every group's file name is
     // its output path; OutPutFolder ends with a separator;
     // m_strErrorLogPath names the error log when the document's error list
-    // had problems (GetErrors on the document tells how many).
-    bool Run(CAcrobatDoc& document);
+    // had problems (GetErrors on the document tells how many). The split is
+    // a step of the run whose account of files is given (RunFiles.h): the
+    // document's file joins it as an input, and every file the split writes
+    // is a new file of it.
+    bool Run(CAcrobatDoc& document, CRunFiles& files);
 
     // Replaces the groups with outputs whose files should stay below the
     // size: the estimate of each page (PageSizeEstimate.h) is added up and a
@@ -150,11 +153,10 @@ public:
     // The settings sub-cabinets the last LoadFromCab did not find, which
     // read as their defaults ("\"SecuritySettings\""); empty when all were there.
     CString m_strDefaultedSettings;
-    // The account of the run the split is part of (RunFiles.h: every input
-    // of the run, what it wrote, the names it writes later), lent by the
-    // caller; outputs and description files take only names it gives, and
-    // what the split writes is added to it. Without one a run keeps its
-    // own, which knows its input.
+    // While Run runs: the account of the run the split is part of
+    // (RunFiles.h: every input of the run, what it wrote, the names it
+    // writes later), which Run is given; outputs and description files are
+    // new files of it (NewFiles.h). Null between runs.
     CRunFiles* m_pRunFiles = nullptr;
     // The outputs of the last run numbered apart from an output of an
     // earlier document of the run, each as "<name> as <new name>" (file

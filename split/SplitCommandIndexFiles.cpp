@@ -4,6 +4,8 @@
 #include "SplitCommand.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdarg>
 #include <vector>
 
@@ -12,7 +14,7 @@
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "PathText.h"
-#include "RunFiles.h"
+#include "NewFiles.h"
 #include "ShellHelpers.h"
 #include "TextEscapes.h"
 #include "UniqueNames.h"
@@ -133,45 +135,41 @@ bool CSplitCommand::OpenDescriptionFile(CSplitTextFile& file, CAcrobatDoc& docum
     CreateParentFolder(path);
     // Its name, once no longer held for it, is taken as every output's is:
     // a file the run reads or wrote, or a link, is never replaced.
-    if (m_pRunFiles != nullptr) {
-        m_pRunFiles->Unreserve(path);
-        // A folder at the name is no place for the file: the writing fails
-        // and says so.
-        if (m_pRunFiles->ClaimOf(path) == CRunFiles::Claim::Folder)
-            return file.Open(path);
-        CString reason;
-        if (!m_pRunFiles->TakeName(path, CRunFiles::Numbering::Underscore, true, reason)) {
-            m_arrUnwrittenFiles.Add(reason);
-            return false;
-        }
+    m_pRunFiles->Unreserve(path);
+    // A folder at the name is no place for the file: the writing fails and
+    // says so.
+    if (m_pRunFiles->ClaimOf(path) == CRunFiles::Claim::Folder) {
+        m_arrUnwrittenFiles.Add(path + ": " + std::strerror(EISDIR));
+        return false;
     }
-    return file.Open(path);
+    // A name that cannot be had or a file that cannot be made is the file's
+    // failure, which the caller records.
+    return file.Open(*m_pRunFiles, path, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true));
 }
 
 bool CSplitCommand::CloseDescriptionFile(CSplitTextFile& file)
 {
-    if (!file.Close())
-        return Unwritten(m_arrUnwrittenFiles, file);
-    if (m_pRunFiles != nullptr)
-        m_pRunFiles->AddWritten(file.GetPath());
-    return true;
+    return file.Close() || Unwritten(m_arrUnwrittenFiles, file);
 }
 
 void CSplitCommand::CopyCompanion(const CString& source, const CString& target)
 {
-    if (m_pRunFiles != nullptr) {
-        m_pRunFiles->Unreserve(target);
-        const CRunFiles::Claim claim = m_pRunFiles->ClaimOf(target);
-        // An earlier document of the run copied it already.
-        if (claim == CRunFiles::Claim::Written)
-            return;
-        if (!CRunFiles::MayTake(claim, true)) {
-            m_arrUnwrittenFiles.Add(target + ": not replaced: it is " + CRunFiles::Describe(claim));
-            return;
-        }
+    m_pRunFiles->Unreserve(target);
+    const CRunFiles::Claim claim = m_pRunFiles->ClaimOf(target);
+    // An earlier document of the run copied it already.
+    if (claim == CRunFiles::Claim::Written)
+        return;
+    // A companion under another name is of no use to the index.
+    if (!CRunFiles::MayTake(claim, true)) {
+        m_arrUnwrittenFiles.Add(target + ": not replaced: it is " + CRunFiles::Describe(claim));
+        return;
     }
-    if (CopyFilesWithShell(source, target) && m_pRunFiles != nullptr)
-        m_pRunFiles->AddWritten(target);
+    // A companion that cannot be copied leaves the tree index plainer; the
+    // index itself is written.
+    CString copied = target;
+    CString reason;
+    (void)CopyToNewFile(*m_pRunFiles, source, copied, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true),
+                        reason);
 }
 
 bool CSplitCommand::WriteErrorLog(CAcrobatDoc& document)
@@ -332,9 +330,8 @@ bool CSplitCommand::WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, c
     if (!GetMyDocumentsFolder(folder))
         return false;
     CString path = folder + "/_batch.bat";
-    MakeNameUniqueOnDisk(path);
     CSplitTextFile file;
-    if (!file.Open(path))
+    if (!file.Open(*m_pRunFiles, path, CNewFileRule()))
         return false;
     const CString outputFolder = OutputFolderOf(m_Settings.m_FilenameSettings);
     const CString inputPath = document.HasDocument() ? document.GetFilePath() : CString();
@@ -347,6 +344,6 @@ bool CSplitCommand::WriteAndRunBatchFile(LPCSTR script, CAcrobatDoc& document, c
     file.Write(script != nullptr ? script : "");
     if (!file.Close())
         return false;
-    m_strBatchFilePath = path;
-    return ShellOpenHidden(path, "");
+    m_strBatchFilePath = file.GetPath();
+    return ShellOpenHidden(m_strBatchFilePath, "");
 }

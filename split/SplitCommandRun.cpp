@@ -559,34 +559,26 @@ CString SavedOutputsText(const CSplitCommand& command, CAcrobatDoc& document)
     return text;
 }
 
-// The run's account while a split runs: the caller's, else one of the
-// split's own; the input is in it, and the names of the description files
-// are held from the start to the end of the run.
+// The run's account while a split runs: the input is in it, and the names
+// of the description files are held from the start to the end of the run.
 class CRunFilesInUse {
 public:
-    CRunFilesInUse(CSplitCommand& command, CAcrobatDoc& document, CRunFiles& own)
-        : m_command(command), m_document(document), m_bOwn(command.m_pRunFiles == nullptr)
+    CRunFilesInUse(CSplitCommand& command, CAcrobatDoc& document, CRunFiles& files)
+        : m_command(command), m_document(document), m_files(files)
     {
-        if (m_bOwn)
-            m_command.m_pRunFiles = &own;
         const CString inputPath = document.GetFilePath();
-        if (!inputPath.IsEmpty() && !m_command.m_pRunFiles->IsInput(inputPath))
-            m_command.m_pRunFiles->AddInput(inputPath);
-        m_command.ReserveDescriptionFiles(m_document, *m_command.m_pRunFiles);
+        if (!inputPath.IsEmpty() && !m_files.IsInput(inputPath))
+            m_files.AddInput(inputPath);
+        m_command.ReserveDescriptionFiles(m_document, m_files);
     }
-    ~CRunFilesInUse()
-    {
-        m_command.ReleaseDescriptionFiles(m_document, *m_command.m_pRunFiles);
-        if (m_bOwn)
-            m_command.m_pRunFiles = nullptr;
-    }
+    ~CRunFilesInUse() { m_command.ReleaseDescriptionFiles(m_document, m_files); }
     CRunFilesInUse(const CRunFilesInUse&) = delete;
     CRunFilesInUse& operator=(const CRunFilesInUse&) = delete;
 
 private:
     CSplitCommand& m_command;
     CAcrobatDoc& m_document;
-    bool m_bOwn;
+    CRunFiles& m_files;
 };
 
 bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
@@ -616,12 +608,10 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
         return true;
     }
 
-    // The run's account (the batch run's or the sequence's, else one of
-    // this split's own): outputs take no name of another file of the run,
+    // The run's account: outputs take no name of another file of the run,
     // nor of the files this split writes beside them.
-    CRunFiles ownFiles;
-    CRunFilesInUse inUse(command, document, ownFiles);
     CRunFiles& files = *command.m_pRunFiles;
+    CRunFilesInUse inUse(command, document, files);
 
     CIndexFileRecordArray records;
     records.SetSize(command.m_arrGroups.GetSize());
@@ -632,12 +622,11 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
     }
 
     CArray<BOOL, BOOL> created;
-    const bool produced = document.ExtractOutputDocuments(command.m_arrGroups, command.m_Settings, &created);
+    const bool produced =
+        document.ExtractOutputDocuments(files, command.m_arrGroups, command.m_Settings, &created);
     for (INT_PTR i = 0; i < created.GetSize(); ++i)
-        if (created[i]) {
+        if (created[i])
             command.m_arrOutputFiles.Add(command.m_arrGroups[i].m_strFilename);
-            files.AddWritten(command.m_arrGroups[i].m_strFilename);
-        }
     // The log goes out whatever the production's result; it must not hide
     // the production's failure text.
     {
@@ -683,7 +672,7 @@ bool RunSplit(CSplitCommand& command, CAcrobatDoc& document)
 
 }  // namespace
 
-bool CSplitCommand::Run(CAcrobatDoc& document)
+bool CSplitCommand::Run(CAcrobatDoc& document, CRunFiles& files)
 {
     m_arrOutputFiles.RemoveAll();
     m_arrUnwrittenFiles.RemoveAll();
@@ -695,7 +684,9 @@ bool CSplitCommand::Run(CAcrobatDoc& document)
         return SetErrorText(CString(kSplitFailedText) + "No document is open.");
 
     bool split = false;
+    m_pRunFiles = &files;
     const host::FrameResult result = host::RunInFrame([&] { split = RunSplit(*this, document); });
+    m_pRunFiles = nullptr;
     if (result.Failed()) {
         const CString reason = result.Text();
         if (reason.Find(kSplitFailedText) != 0 && !IsCanceledByUser(result.Code()))

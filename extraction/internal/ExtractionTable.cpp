@@ -112,7 +112,8 @@ bool CExtractionTable::Close()
     CString failure;
     CRunFiles* runFiles = m_pRunFiles;
     m_pRunFiles = nullptr;
-    if (m_strFailure.IsEmpty() && PublishTemporaryFile(temporary, m_strPath, true, failure)) {
+    if (m_strFailure.IsEmpty() && runFiles != nullptr &&
+        PublishTemporaryFile(*runFiles, temporary, m_strPath, CNewFileRule::Own(m_strPath), failure)) {
         if (runFiles != nullptr)
             runFiles->ClaimWritten(m_strPath);
         return true;

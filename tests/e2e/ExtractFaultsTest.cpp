@@ -337,6 +337,35 @@ TEST_F(ExtractFaultsTest, ACopyOfTheInputThatCannotBeWrittenIsNotListed)
 // Each first-level file of a portfolio, a converted one too, keeps its
 // "DOCn<TAB>name" title in the combined document's bookmarks and its three
 // fields in the page index.
+// A run its time limit ends is stopped as a cancel stops it: the reports
+// are written with what was done, and no empty file holds one of their
+// names, no temporary file stays.
+TEST_F(ExtractFaultsTest, ARunStoppedByItsTimeLimitLeavesWhatACancelLeaves)
+{
+    Texts files;
+    for (int i = 0; i < 2000; ++i)
+        files.push_back(Text("a" + std::to_string(i) + ".txt", "attachment " + std::to_string(i) + "\n"));
+    const std::string input = Document("many.pdf", files);
+    const std::string params = WriteCabinetFile(m_dir.File("params.cab"), [&](host::ASCab cab) {
+        PutCabText("OutputFolder", cab, Out().c_str());
+    });
+    int status = -1;
+    testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
+                                " --timeout 1 --appdata " + ShellQuote(m_dir.File("appdata")) +
+                                " --batch TLVN_Morvantis_ExtractPackageCommand --params " + ShellQuote(params) + " " +
+                                ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                            &status);
+    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+    if (status == 0)
+        GTEST_SKIP() << "the extraction finished within its time limit";
+    EXPECT_EQ(status, 124) << m_transcript;
+    EXPECT_EQ(LastTranscriptLine(m_transcript), "pdfhost: timed out");
+    EXPECT_TRUE(Contains(m_transcript, "BATCH \"" + input + "\" -> cancelled")) << m_transcript;
+    EXPECT_EQ(HiddenFiles(), "");
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(Out()) + " -type f -empty"), "");
+    EXPECT_TRUE(Contains(Report(), "Processing stopped")) << Report().substr(0, 2000);
+}
+
 TEST_F(ExtractFaultsTest, FirstLevelFilesKeepTheirTitlesInTheCombinedDocument)
 {
     testsupport::PdfFactory portfolio;

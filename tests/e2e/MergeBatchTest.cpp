@@ -372,6 +372,36 @@ TEST_F(MergeBatchTest, PropertiesEncryptionAndPageIndexFileOfTheResult)
               "\xEF\xBB\xBFIntro\t1\r\nBody\t3\r\n");
 }
 
+// The page index goes with its document: a save that fails (a disk too
+// full for the document, not for its index) leaves neither, and the next
+// run's index takes its own name, not the next free one.
+TEST_F(MergeBatchTest, APageIndexIsWrittenOnlyWithItsDocument)
+{
+    MergeCommand job = NewJob();
+    job.m_bCreateDocumentIndexFile = true;
+    job.AddInputDocument(Input(Pdf("A", 40), "Intro"));
+    const std::string params = WriteParams(job);
+    testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("out")));
+    int status = -1;
+    // Files of the process may not grow past 8 blocks (a few kB): the
+    // document does not fit, its index would.
+    testsupport::RunCommand("trap '' XFSZ; ulimit -f 8; env -u MORVANTIS " +
+                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                ShellQuote(m_dir.File("appdata")) + " --batch TLVN_Dravenholm_MergeCommand --params " +
+                                ShellQuote(params) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
+                            &status);
+    m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));
+    EXPECT_EQ(status, 1) << m_transcript;
+    EXPECT_TRUE(InTranscript("An error occurred while saving output document to:")) << m_transcript;
+    EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("out"))), "") << m_transcript;
+
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(testsupport::PdfPageCount(OutputPath()), 40);
+    EXPECT_EQ(testsupport::ReadFile(OutputPath() + ".DocPageIndex.txt"), "\xEF\xBB\xBFIntro\t1\r\n");
+    EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(m_dir.File("out"))),
+              "merged.pdf\nmerged.pdf.DocPageIndex.txt\n");
+}
+
 // Inputs left out do not stop the merge, but the run does not say it did
 // all its work: it ends with status 1 and counts them in its last line,
 // each one said why, a password wrong or not given in those words.

@@ -300,12 +300,122 @@ std::string ByNameJson(const CellRun& run, const std::vector<std::string>& input
            list + "}, \"MinMaxLength\": " + std::to_string(length) + "}";
 }
 
-int ControlFile(CellRun& run, const std::string& text)
+int ControlFile(CellRun& run, const std::string& text, const std::vector<std::string>& files = {})
 {
     testsupport::RunCommand("mkdir -p " + ShellQuote(run.Root("jobs")));
     testsupport::WriteFile(run.Root("jobs/control.csv"), text);
     return run.Batch("TLVN_Morvantis_MergeFromControlFile",
-                     run.Cabinet("control.cab", "{\"Path\": \"" + run.Root("jobs/control.csv") + "\"}"), {});
+                     run.Cabinet("control.cab", "{\"Path\": \"" + run.Root("jobs/control.csv") + "\"}"), files);
+}
+
+// The commands of a sequence in its two forms: a merge job's, a split's
+// and the host's save.
+struct SequenceCommand {
+    std::string xml;
+    std::string handler;
+    std::string paramsJson;
+};
+
+// The XML items of a JSON object of texts, integers, booleans and objects
+// (a command's parameters as an XML sequence gives them).
+std::string XmlItems(const std::string& json, size_t& at);
+
+std::string XmlValue(const std::string& name, const std::string& json, size_t& at)
+{
+    while (json[at] == ' ')
+        ++at;
+    if (json[at] == '{')
+        return "<Items name='" + name + "'>" + XmlItems(json, at) + "</Items>";
+    if (json[at] == '"') {
+        const size_t end = json.find('"', at + 1);
+        const std::string text = json.substr(at + 1, end - at - 1);
+        at = end + 1;
+        return "<Item name='" + name + "' type='text' value='" + text + "'/>";
+    }
+    const size_t end = json.find_first_of(",}", at);
+    std::string value = json.substr(at, end - at);
+    while (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    at = end;
+    const bool boolean = value == "true" || value == "false";
+    return "<Item name='" + name + "' type='" + (boolean ? "boolean" : "integer") + "' value='" + value + "'/>";
+}
+
+std::string XmlItems(const std::string& json, size_t& at)
+{
+    std::string items;
+    ++at;  // '{'
+    while (true) {
+        while (json[at] == ' ' || json[at] == ',')
+            ++at;
+        if (json[at] == '}') {
+            ++at;
+            return items;
+        }
+        const size_t end = json.find('"', at + 1);
+        const std::string name = json.substr(at + 1, end - at - 1);
+        at = json.find(':', end) + 1;
+        items += XmlValue(name, json, at);
+    }
+}
+
+SequenceCommand MergeStep(const std::vector<std::string>& inputs, const std::string& output)
+{
+    const std::string json = MergeJson(inputs, output);
+    size_t at = 0;
+    return {"<Command name='TLVN_Dravenholm_MergeCommand'><Items>" + XmlItems(json, at) + "</Items></Command>",
+            "TLVN_Dravenholm_MergeCommand", json};
+}
+
+// A split into parts of two pages named "<input>Doc.pdf", ... in the folder.
+SequenceCommand SplitStep(const std::string& folder)
+{
+    const std::string json = SplitJson(0, "\"EqualPagesNumber\": 2",
+                                       "\"UseInputFolder\": false, \"OverwriteExistingFiles\": true, "
+                                       "\"FileAutoPrefix\": 1, \"BaseFilename\": \"Doc\", \"OutPutFolder\": \"" +
+                                           folder + "\"");
+    size_t at = 0;
+    return {"<Command name='TLVN_MorvantisCommand'><Items>" + XmlItems(json, at) + "</Items></Command>",
+            "TLVN_MorvantisCommand", json};
+}
+
+// The host's save of the document into the folder, replacing what is there.
+SequenceCommand SaveStep(const std::string& folder)
+{
+    const std::string json = "{\"DocSaveDestType\": \"WorkflowPlaybackSaveInAFolder\", \"PreselectedFolderPath\": \"" +
+                             folder + "\", \"DontOverwrite\": false}";
+    return {"<Command name='WorkflowPlaybackSaveFiles'><Items>"
+            "<Item name='DocSaveDestType' type='string' value='WorkflowPlaybackSaveInAFolder'/>"
+            "<Item name='PreselectedFolderPath' type='text' value='" + folder + "'/>"
+            "<Item name='DontOverwrite' type='boolean' value='false'/></Items></Command>",
+            "WorkflowPlaybackSaveFiles", json};
+}
+
+// The sequence of the commands over the files, in its XML or its cabinet
+// form (which saves nothing of its own unless `output` says so).
+std::string Sequence(const CellRun& run, bool xml, const std::vector<std::string>& files,
+                     const std::vector<SequenceCommand>& steps,
+                     const std::string& output = "{\"FileVariation\": 3}")
+{
+    if (xml) {
+        std::string sources;
+        for (const std::string& file : files)
+            sources += "<File path='" + file + "'/>";
+        std::string commands;
+        for (const SequenceCommand& step : steps)
+            commands += step.xml;
+        const std::string path = run.Root("seq.xml");
+        testsupport::WriteFile(path, "<Workflow><Sources>" + sources + "</Sources><Group>" + commands +
+                                         "</Group></Workflow>");
+        return path;
+    }
+    std::string commands;
+    for (size_t i = 0; i < steps.size(); ++i)
+        commands += std::string(i ? ", " : "") + "\"" + std::to_string(i) + "\": {\"HandlerName\": \"" +
+                    steps[i].handler + "\", \"Config\": {\"UIPolicy\": 3}, \"Params\": " + steps[i].paramsJson + "}";
+    return run.Cabinet("seq.sequ", "{\"Commands\": {" + commands +
+                                       "}, \"Input\": {\"FileVariation\": 0, \"PreselectedFilesPaths\": {" +
+                                       PreselectedFiles(files) + "}}, \"Output\": " + output + "}");
 }
 
 // An XML sequence saving each input into the folder with "DontOverwrite"
@@ -578,6 +688,21 @@ std::vector<Cell> Cells()
             r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
         },
         [](bool) { return "out/xDoc.pdf"; }, {"X1", "X2"});
+    // Overwriting is the split's default: a file there before the run at an
+    // output's name is replaced, and the transcript names it.
+    cells.push_back({"split menu", "a file there before the run at an output's name",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("x.pdf"), "X", 2);
+                         r.Pdf(r.Out("xDoc.pdf"), "Old", 1);
+                     },
+                     [](CellRun& r) {
+                         StoreSplitSettings(r, SplitJson(0, "\"EqualPagesNumber\": 2", SplitNaming(r, false)));
+                         r.Menu("TLVN:Morvantis", kConfirmSplit, r.In("x.pdf"));
+                     },
+                     0, "", {{"out/xDoc.pdf", {"X1", "X2"}}}, {"out/"}, {"out/xDoc.pdf"}, [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "REPLACED \"" + r.Out("xDoc.pdf") + "\""))
+                             << r.Transcript();
+                     }});
     cells.push_back({"split menu", "names in every absolute form",
                      [](CellRun& r) { r.Pdf(r.In("x.pdf"), "P", 4); },
                      [](CellRun& r) {
@@ -701,9 +826,10 @@ std::vector<Cell> Cells()
                          r.Pdf(r.In("A.pdf"), "A", 1);
                          r.Pdf(r.In("b.pdf"), "B", 1);
                      },
+                     // An earlier job reads A.pdf: a later one never replaces it.
                      [](CellRun& r) {
                          ControlFile(r, "outputfolder=" + r.In("") + "\ninputfolder=" + r.In("") +
-                                            "\noverwrite=yes\nb,>A.pdf\nA,>One.pdf\n");
+                                            "\noverwrite=yes\nA,>One.pdf\nb,>A.pdf\n");
                      },
                      0, "", {{"in/A (1).pdf", {"B1"}}, {"in/One.pdf", {"A1"}}}, {"in/"}});
     cells.push_back({"merge control file", "an output named like one the run wrote",
@@ -824,6 +950,152 @@ std::vector<Cell> Cells()
                     r.Cabinet("similar.cab", ByNameJson(r, {r.In("A")}, 4, true)), {});
         },
         [](bool) { return "out/xa.pdf"; }, {"X1"});
+    // ---- the merges run for each file of a batch or of a sequence ----
+    // A merge's job names its own inputs and output: the files of the run
+    // are not its inputs, yet its output never replaces one of them, nor a
+    // file the run wrote before it. It runs once in a run: at each later
+    // file its output stands already.
+    const auto inAB = [](CellRun& r) {
+        r.Pdf(r.In("a.pdf"), "A", 2);
+        r.Pdf(r.In("b.pdf"), "B", 2);
+        r.Pdf(r.Else("x.pdf"), "X", 1);
+        r.Pdf(r.Else("y.pdf"), "Y", 1);
+    };
+    // A second merge of the run would have written this file.
+    const auto mergedOnce = [](const std::string& again) {
+        return [again](const CellRun& r) {
+            EXPECT_FALSE(testsupport::FileExists(r.Root(again))) << again << "\n" << r.Transcript();
+        };
+    };
+    cells.push_back({"merge batch over several files", "an output named like another file of the batch run", inAB,
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Dravenholm_MergeCommand",
+                                 r.Cabinet("merge.cab", MergeJson({r.Else("x.pdf")}, r.In("b.pdf"))),
+                                 {r.In("a.pdf"), r.In("b.pdf")});
+                     },
+                     0, "", {{"in/b (1).pdf", {"X1"}}}, {"in/"}, {}, [mergedOnce](const CellRun& r) {
+                         mergedOnce("in/b (2).pdf")(r);
+                         // The later file's note names the document the job wrote.
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "merged at an earlier file of this run into " +
+                                                                               r.In("b (1).pdf") + ";"))
+                             << r.Transcript();
+                     }});
+    cells.push_back({"merge batch over several files", "its output of an earlier file of the run", inAB,
+                     [](CellRun& r) {
+                         r.Batch("TLVN_Dravenholm_MergeCommand",
+                                 r.Cabinet("merge.cab", MergeJson({r.Else("x.pdf"), r.In("b.pdf")}, r.Out("m.pdf"))),
+                                 {r.In("a.pdf"), r.In("b.pdf")});
+                     },
+                     0, "", {{"out/m.pdf", {"X1", "B1", "B2"}}}, {"out/"}, {}, [](const CellRun& r) {
+                         EXPECT_FALSE(testsupport::FileExists(r.Out("m (1).pdf"))) << r.Transcript();
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "was merged at an earlier file"))
+                             << r.Transcript();
+                     }});
+    cells.push_back({"merge control file over several files", "an output named like another file of the batch run",
+                     inAB,
+                     [](CellRun& r) {
+                         ControlFile(r, "outputfolder=" + r.In("") + "\noverwrite=yes\n" + r.Else("x") + ",>b.pdf\n",
+                                     {r.In("a.pdf"), r.In("b.pdf")});
+                     },
+                     0, "", {{"in/b (1).pdf", {"X1"}}}, {"in/"}, {}, mergedOnce("in/b (2).pdf")});
+    // The output folder holds a file of the batch run named like the
+    // output of the folder's (similar) name.
+    for (const bool similar : {false, true}) {
+        cells.push_back({similar ? "merge similar names over several files" : "merge from folders over several files",
+                         "an output named like another file of the batch run",
+                         [](CellRun& r) {
+                             r.Pdf(r.In("x.pdf"), "B", 1);
+                             r.Pdf(r.Else("A/x.pdf"), "X", 1);
+                         },
+                         [similar](CellRun& r) {
+                             std::string json = ByNameJson(r, {r.Else("A")}, similar ? 1 : 0, true);
+                             json.replace(json.find(r.Out("")), r.Out("").size(), r.In(""));
+                             r.Batch(similar ? "TLVN_Morvantis_MergeFilesWithSimilarNames"
+                                             : "TLVN_Morvantis_MergeFromFolders",
+                                     r.Cabinet("merge.cab", json), {r.In("x.pdf"), r.Else("A/x.pdf")});
+                         },
+                         0, "", {{"in/x (1).pdf", {"X1"}}}, {"in/"}, {}, mergedOnce("in/x (2).pdf")});
+    }
+    // Without overwriting, an output named like an input of its own folder
+    // is numbered, as a name taken on disk is.
+    for (const bool similar : {false, true}) {
+        cells.push_back({similar ? "merge similar names" : "merge from folders",
+                         "no overwriting, an output named like one of its inputs",
+                         [](CellRun& r) { r.Pdf(r.In("A/x.pdf"), "X", 1); },
+                         [similar](CellRun& r) {
+                             std::string json = ByNameJson(r, {r.In("A")}, similar ? 1 : 0, false);
+                             json.replace(json.find(r.Out("")), r.Out("").size(), r.In("A/"));
+                             r.Batch(similar ? "TLVN_Morvantis_MergeFilesWithSimilarNames"
+                                             : "TLVN_Morvantis_MergeFromFolders",
+                                     r.Cabinet("merge.cab", json), {});
+                         },
+                         0, "", {{"in/A/x (1).pdf", {"X1"}}}, {"in/A/"}});
+    }
+    // ---- a control file's jobs read what earlier jobs of it wrote ----
+    const auto chained = [](bool overwrite) {
+        return [overwrite](CellRun& r) {
+            ControlFile(r, "outputfolder=" + r.Out("") + "\ninputfolder=" + r.Out("") + "\noverwrite=" +
+                               (overwrite ? "yes" : "no") + "\n" + r.Else("x") + ",>ab.pdf\nab," + r.Else("y") +
+                               ",>final.pdf\n");
+        };
+    };
+    cells.push_back({"merge control file", "a job's input that an earlier job writes", inAB, chained(true), 0, "",
+                     {{"out/ab.pdf", {"X1"}}, {"out/final.pdf", {"X1", "Y1"}}}});
+    cells.push_back({"merge control file", "a job's input that an earlier job writes over an old file",
+                     [inAB](CellRun& r) {
+                         inAB(r);
+                         r.Pdf(r.Out("ab.pdf"), "Old", 1);
+                     },
+                     chained(true), 0, "", {{"out/ab.pdf", {"X1"}}, {"out/final.pdf", {"X1", "Y1"}}}, {"out/"},
+                     {"out/ab.pdf"}});
+    cells.push_back({"merge control file", "a job's input that an earlier job writes beside an old file",
+                     [inAB](CellRun& r) {
+                         inAB(r);
+                         r.Pdf(r.Out("ab.pdf"), "Old", 1);
+                     },
+                     chained(false), 0, "",
+                     {{"out/ab.pdf", {"Old1"}}, {"out/ab (1).pdf", {"X1"}}, {"out/final.pdf", {"X1", "Y1"}}}});
+    // ---- a merge in a sequence, in both forms ----
+    for (const bool xml : {true, false}) {
+        const char* mode = xml ? "merge in an XML sequence" : "merge in a cabinet sequence";
+        cells.push_back({mode, "an output named like a later input of the sequence", inAB,
+                         [xml](CellRun& r) {
+                             r.Unattended(Sequence(r, xml, {r.In("a.pdf"), r.In("b.pdf")},
+                                                   {MergeStep({r.Else("x.pdf")}, r.In("b.pdf"))}));
+                         },
+                         0, "", {{"in/b (1).pdf", {"X1"}}}, {"in/"}, {}, mergedOnce("in/b (2).pdf")});
+        cells.push_back({mode, "an output named like one a save of the run wrote", inAB,
+                         [xml](CellRun& r) {
+                             r.Unattended(Sequence(r, xml, {r.In("a.pdf"), r.In("b.pdf")},
+                                                   {SaveStep(r.Out("")), MergeStep({r.Else("x.pdf")}, r.Out("a.pdf"))}));
+                         },
+                         0, "", {{"out/a.pdf", {"A1", "A2"}}, {"out/b.pdf", {"B1", "B2"}}, {"out/a (1).pdf", {"X1"}}},
+                         {"out/"}, {}, mergedOnce("out/a (2).pdf")});
+        cells.push_back({mode, "an output named like one a split of the run wrote", inAB,
+                         [xml](CellRun& r) {
+                             r.Unattended(Sequence(r, xml, {r.In("a.pdf"), r.In("b.pdf")},
+                                                   {SplitStep(r.Out("")), MergeStep({r.Else("x.pdf")}, r.Out("aDoc.pdf"))}));
+                         },
+                         0, "",
+                         {{"out/aDoc.pdf", {"A1", "A2"}}, {"out/bDoc.pdf", {"B1", "B2"}}, {"out/aDoc (1).pdf", {"X1"}}},
+                         {"out/"}, {}, mergedOnce("out/aDoc (2).pdf")});
+    }
+    // The sequence's own save names what wrote the file it numbers past.
+    cells.push_back({"cabinet sequence save", "an output named like one a split of the run wrote",
+                     [](CellRun& r) { r.Pdf(r.In("a.pdf"), "A", 2); },
+                     [](CellRun& r) {
+                         r.Unattended(Sequence(r, false, {r.In("a.pdf")}, {SplitStep(r.Out(""))},
+                                               "{\"FileVariation\": 0, \"PreselectedFolderPath\": {\"DI\": {\"$string\": \"" +
+                                                   r.Out("") + "\"}}, \"OptimizePDF\": false, \"DontOverwrite\": false, "
+                                                   "\"AddToBaseName\": true, \"InsertAfterBaseName\": \"Doc\"}"));
+                     },
+                     0, "", {{"out/aDoc.pdf", {"A1", "A2"}}, {"out/aDoc (1).pdf", {"A1", "A2"}}}, {"out/"}, {},
+                     [](const CellRun& r) {
+                         EXPECT_TRUE(testsupport::Contains(r.Log(), "Output path names a file the command \"Split "
+                                                                    "Document\" (command 1 of the sequence) wrote"))
+                             << r.Log();
+                     }});
+
     // ---- the update: each document is written over itself ----
     // It writes nothing but its documents and its report in the
     // application-data folder: only the link columns apply.
@@ -848,9 +1120,14 @@ std::vector<Cell> Cells()
                                     " {\"kind\": \"question\", \"text\": \"start updating\", \"button\": \"Yes\"},"
                                     " {\"kind\": \"question\", \"text\": \"open processing report\", \"button\": \"No\"}]");
                      },
-                     // The link is replaced by the document updated; what it
-                     // led to stays as it was.
-                     0, "", {{"in/dest.pdf", {"D1", "S1", "D2"}}}, {"in/"}, {"in/dest.pdf"}});
+                     // The document is updated where the link leads, as a
+                     // viewer saves the document it opened: the link stays.
+                     0, "", {{"elsewhere/dest.pdf", {"D1", "S1", "D2"}}}, {"in/", "elsewhere/"},
+                     {"elsewhere/dest.pdf"}, [](const CellRun& r) {
+                         const std::string report = testsupport::RunCommand(
+                             "cat " + ShellQuote(r.Root("app")) + "/*Report*.htm");
+                         EXPECT_TRUE(testsupport::Contains(report, "it is a link, and the document it leads to")) << report;
+                     }});
 
     // ---- the host's save in an XML sequence ----
     cells.push_back({"XML sequence save", "an output named like another input",
@@ -943,6 +1220,28 @@ std::vector<Cell> Cells()
                      // page of HTML source has no PDF form.
                      1, "cannot be converted to PDF; a placeholder stands in for it", {{"out/in.pdf", {"A1", "A2"}}},
                      {"out/"}, {}, CheckOwnNamesKept});
+    // The text export's folder is the run's from its start: an attachment of
+    // its name is numbered, and the text of every input's combined document
+    // is written into it.
+    cells.push_back({"extraction batch", "an attachment named like the text export's folder",
+                     [](CellRun& r) {
+                         testsupport::RunCommand("mkdir -p " + ShellQuote(r.Root("src")));
+                         testsupport::WriteFile(r.Root("src/text"), "not a document");
+                         Attached(r, r.In("x.pdf"), "A", {{"TEXT", r.Root("src/text")}});
+                         r.Pdf(r.In("y.pdf"), "B", 1);
+                     },
+                     [](CellRun& r) { ExtractBatch(r, {r.In("x.pdf"), r.In("y.pdf")}, r.Out("")); },
+                     // The attachment has no PDF form: only its placeholder
+                     // stands in the combined document.
+                     1, "TEXT_1: not in the combined document: it cannot be converted to PDF", {}, {"out/"}, {},
+                     [](const CellRun& r) {
+                         EXPECT_EQ(testsupport::ReadFile(r.Out("TEXT_1")), "not a document");
+                         EXPECT_EQ(testsupport::RunCommand("ls " + ShellQuote(r.Out("TEXT")) + " | grep -c '\\.txt$'"),
+                                   "2\n")
+                             << r.Transcript();
+                         EXPECT_TRUE(testsupport::Contains(r.Transcript(), "BATCH \"" + r.In("y.pdf") + "\" -> done"))
+                             << r.Transcript();
+                     }});
     AddLinkCells(
         cells, "extraction batch", "out/n.pdf",
         [](CellRun& r) { Attached(r, r.In("x.pdf"), "A", {{"n.pdf", PageFile(r, "N")}}); },

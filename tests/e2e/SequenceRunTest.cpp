@@ -604,8 +604,8 @@ TEST_F(SequenceRunTest, NoSaveOrExportReplacesAnOutputOfTheRun)
         ASSERT_EQ(Run(sequence), 0) << handler << m_transcript;
         EXPECT_EQ(testsupport::FilesIn(Out("")), (std::vector<std::string>{"x (1)" + extension, "x" + extension}))
             << handler;
-        EXPECT_EQ(Count(Log(), "\t\tOutput path names an output the run saved before; the output is numbered instead : " +
-                                   Out("x" + extension)),
+        EXPECT_EQ(Count(Log(), "\t\tOutput path names a file the sequence's save wrote; the output is numbered "
+                               "instead : " + Out("x" + extension)),
                   1)
             << handler << Log();
         if (extension == ".pdf") {

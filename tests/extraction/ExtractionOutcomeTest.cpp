@@ -2,6 +2,7 @@
 // what they delete, skip, convert or expand, and how the run's outcome
 // names what it left out or stopped.
 #include "PortfolioExtractionSettings.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(ExtractionOutcomeTest, AppendingDeletesOnlyWhatWasAppended)
     job.m_bMergeAttachmentsIntoParent = true;
     {
         extractiontest::CRefusedSaves refused("blob.pdf");
-        EXPECT_FALSE(job.ExtractPortfolios());
+        EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     }
     EXPECT_FALSE(testsupport::FileExists(Out() + "a.txt"));
     EXPECT_EQ(testsupport::ReadFile(Out() + "blob.xyz"), std::string(50, '\x7f'));
@@ -134,7 +135,7 @@ TEST_F(ExtractionOutcomeTest, DuplicateAttachmentsAreSkipped)
     Prepare(job, input);
     job.m_bSkipDuplicateAttachments = true;
     job.m_bCombineIntoOneDocument = true;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     EXPECT_TRUE(testsupport::FileExists(Out() + "one.txt"));
     EXPECT_FALSE(testsupport::FileExists(Out() + "two.txt"));
     EXPECT_TRUE(Contains(Report(job), "Duplicate attachment skipped: two.txt (MD5: ")) << Report(job);
@@ -150,7 +151,7 @@ TEST_F(ExtractionOutcomeTest, UnknownTypesConvertAsText)
     CPortfolioExtractionSettings job;
     Prepare(job, input);
     job.m_bConvertUnknownTypesAsText = true;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     const std::vector<std::string> pages = testsupport::PdfPageTexts(Out() + "notes.pdf");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], "line of a log");
@@ -168,7 +169,7 @@ TEST_F(ExtractionOutcomeTest, AFailedCombineAlertsAndIsNamed)
     job.m_bShowMessages = true;
     {
         extractiontest::CRefusedSaves refused("Converted To PDF.pdf");
-        EXPECT_FALSE(job.ExtractPortfolios());
+        EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     }
     EXPECT_TRUE(Contains(win32::Transcript::Instance().Text(), "An error occured while merging documents: "))
         << win32::Transcript::Instance().Text();
@@ -189,7 +190,7 @@ TEST_F(ExtractionOutcomeTest, AFailedTextExportAlertsAndIsNamed)
     Prepare(job, input);
     job.m_bCombineIntoOneDocument = true;
     job.m_bShowMessages = true;
-    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_TRUE(Contains(win32::Transcript::Instance().Text(), "Conversion to text format did not complete successefully."))
         << win32::Transcript::Instance().Text();
     EXPECT_TRUE(Contains(job.DescribeOutcome().GetString(),
@@ -217,7 +218,7 @@ TEST_F(ExtractionOutcomeTest, NestedArchivesShareOneBudget)
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
     job.m_nExpansionLimitFiles = 12;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     ASSERT_EQ(job.m_arrWarnings.GetSize(), 1);
     EXPECT_TRUE(Contains(job.m_arrWarnings[0].GetString(), "b.zip: not expanded: the run's expansion limit"))
         << job.m_arrWarnings[0].GetString();
@@ -237,7 +238,7 @@ TEST_F(ExtractionOutcomeTest, ATakenContainerFolderIsNumbered)
     Prepare(job, input);
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     EXPECT_EQ(testsupport::ReadFile(Out() + "bundle.zip.folder_1/inside.txt"), "in");
     EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(Out() + "bundle.zip.folder")), "");
 }
@@ -257,7 +258,7 @@ TEST_F(ExtractionOutcomeTest, AMessageAttachedAsAFileIsExpandedInTurn)
     Prepare(job, input);
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     EXPECT_EQ(testsupport::ReadFile(Out() + "mail.msg.folder/inner.msg.folder/deep.txt"), "deep");
     EXPECT_TRUE(Contains(testsupport::ReadFile(Out() + "mail.msg.folder/inner.msg.folder/Inner.txt"), "inner body"));
     EXPECT_EQ(job.m_nNumExpandedContainers, 2);
@@ -278,7 +279,7 @@ TEST_F(ExtractionOutcomeTest, ExpandedFilesAreToldApartByTheReadsThatDigestThem)
     Prepare(job, input);
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     const std::string folder = Out() + "bundle.zip.folder/";
     EXPECT_EQ(testsupport::ReadFile(folder + "scan.pdf"), pdf);
     EXPECT_FALSE(testsupport::FileExists(folder + "scan"));
@@ -318,7 +319,7 @@ TEST_F(ExtractionOutcomeTest, ACancelWhileAContainerExpandsEndsTheRun)
         {
             foundationtest::HostTableOverride view(host::TableId::AcroView);
             view.Set(host::AcroView::AppCancelProc, &CancelOnceThereProc);
-            EXPECT_FALSE(job.ExtractPortfolios());
+            EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
         }
         pdfhost::ClearCancel();
         EXPECT_TRUE(job.m_bCancelled) << job.DescribeOutcome().GetString();
@@ -335,7 +336,7 @@ TEST_F(ExtractionOutcomeTest, EachInputCombinesUnderItsOwnName)
     Prepare(job, first);
     job.m_bReportPerInput = true;
     job.m_bCombineIntoOneDocument = true;
-    EXPECT_TRUE(job.ExtractPortfolios()) << job.DescribeOutcome().GetString();
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
     EXPECT_EQ(testsupport::PdfPageTexts(Out() + "first/first Converted To PDF.pdf").size(), 3u);
     EXPECT_TRUE(testsupport::FileExists(Out() + "Processing Report.htm"));
 }
@@ -345,7 +346,7 @@ TEST_F(ExtractionOutcomeTest, CleanedFilesAreSavedLinearized)
 {
     const std::string input = Document("in.pdf", {Text("a.txt", "alpha")});
     testsupport::RunCommand("cp " + ShellQuote(input) + " " + ShellQuote(m_dir.File("clean.pdf")));
-    ASSERT_TRUE(RemoveLinkAnnotationsFromFile(m_dir.File("clean.pdf").c_str()));
+    ASSERT_TRUE(RemoveLinkAnnotationsFromFile(testsupport::NewRun(), m_dir.File("clean.pdf").c_str()));
     int status = -1;
     const std::string check =
         testsupport::RunCommand("qpdf --check-linearization " + ShellQuote(m_dir.File("clean.pdf")) + " 2>&1", &status);
@@ -360,7 +361,7 @@ TEST_F(ExtractionOutcomeTest, AnEmptyOrRelativeFolderIsRefusedFirst)
         job.AddInputDocument(Document("in.pdf", {Text("a.txt", "alpha")}).c_str());
         job.m_strOutputFolder = folder;
         job.m_bReportPerInput = true;
-        EXPECT_FALSE(job.ExtractPortfolios());
+        EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
         EXPECT_TRUE(job.m_bBadOutputFolder);
         EXPECT_FALSE(job.DescribeOutcome().IsEmpty());
         EXPECT_FALSE(testsupport::FileExists("CoverPage.htm"));
@@ -378,7 +379,7 @@ TEST_F(ExtractionOutcomeTest, AFailedListingIsNamed)
     {
         foundationtest::HostTableOverride model(host::TableId::PDModel);
         model.Set(host::PDModel::NameTreeEnum, &RaiseOnNameTreeEnum);
-        EXPECT_FALSE(job.ExtractPortfolios());
+        EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     }
     EXPECT_TRUE(Contains(job.DescribeOutcome().GetString(), "in.pdf: its embedded files cannot be listed"))
         << job.DescribeOutcome().GetString();
@@ -395,7 +396,7 @@ TEST_F(ExtractionOutcomeTest, CancelIsSeenBeforeTheFirstFile)
     CPortfolioExtractionSettings job;
     Prepare(job, input);
     pdfhost::RequestCancel();
-    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     pdfhost::ClearCancel();
     EXPECT_TRUE(job.m_bCancelled);
     EXPECT_FALSE(testsupport::FileExists(Out() + "a.txt"));

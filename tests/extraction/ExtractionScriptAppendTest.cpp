@@ -2,6 +2,7 @@
 // first-level file and the cover-page texts of a run's merge entries, each
 // through the extraction run as a caller sets the job's options.
 #include "PortfolioExtractionSettings.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(ExtractionScriptAppendTest, MetadataScriptSeesEveryKeyAndHostileValuesSta
     job.m_bCombineAttachments = false;
     job.m_bRunMetadataScript = true;
     job.m_strMetadataScript = kKeywordsScript;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
 
     const std::set<std::string> keys = {"Sequence ID", "Document ID",     "Attachments",      "MD5",
                                         "Description", "Parent Document", "Original Filename"};
@@ -221,7 +222,7 @@ TEST_F(ExtractionScriptAppendTest, AttachmentsAppendedAfterTheirParentWithCoverT
     job.m_bCombineIntoOneDocument = true;
     job.m_bMergeAttachmentsIntoParent = true;
     job.m_bInsertCoverPages = true;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun())) << job.DescribeOutcome().GetString();
 
     std::vector<std::string> expected = {"in.pdf", "PARENT ONE", "PARENT TWO", "a.pdf",
                                          "alpha text", "b.pdf", "BRAVO PAGE"};
@@ -266,7 +267,7 @@ TEST_F(ExtractionScriptAppendTest, AnAppendThatCannotTakeEveryAttachmentChangesN
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
     job.m_bMergeAttachmentsIntoParent = true;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
 
     EXPECT_EQ(PageTexts(Out() + "in.pdf"), (std::vector<std::string>{"PARENT ONE", "PARENT TWO"}));
     EXPECT_EQ(testsupport::ReadFile(Out() + "data.xyz"), "opaque");
@@ -297,7 +298,7 @@ TEST_F(ExtractionScriptAppendTest, DocumentNumbersContinueAcrossEntriesAndInputs
     job.m_bCombineIntoOneDocument = true;
     job.m_bInsertCoverPages = true;
     job.m_nCoverPageTextMode = 2;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
 
     const std::vector<std::string> expected = {"DOCUMENT 1", "PARENT ONE", "PARENT TWO", "DOCUMENT 2", "alpha text",
                                                "DOCUMENT 3", "BRAVO PAGE", "DOCUMENT 4", "SECOND INPUT"};
@@ -320,7 +321,7 @@ TEST_F(ExtractionScriptAppendTest, RealAttachmentsAppendedAndPortfolioFieldsSeen
     job.m_bInsertCoverPages = true;
     job.m_bRunMetadataScript = true;
     job.m_strMetadataScript = kKeywordsScript;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(job.m_nNumExtractedFiles, 3);
 
     const std::string parent = Out() + "qpdf__attach-file-output.pdf";

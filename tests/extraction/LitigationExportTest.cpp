@@ -2,6 +2,7 @@
 // its output PDFs: page images, page texts, the Summation and Opticon load
 // files, the conversion report and the CaseMap load files.
 #include "PortfolioExtractionSettings.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ protected:
         m_job.m_bCombineIntoOneDocument = true;
         m_job.m_bExportTIFF = true;
         m_job.m_bExportForLitigation = true;
-        return m_job.ExtractPortfolios();
+        return m_job.ExtractPortfolios(testsupport::NewRun());
     }
 
     // What such a run exported: an image per page of the combined document,

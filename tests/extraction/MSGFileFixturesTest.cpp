@@ -1,6 +1,7 @@
 // The message reader on real message files: compared field by field with an
 // independent converter, and fed damaged copies of them.
 #include "MSGFile.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -465,7 +466,7 @@ TEST_P(MSGFileFixturesTest, AgreesWithAnIndependentConverter)
     ASSERT_TRUE(message.Open(path.c_str(), error)) << error.GetString();
     TempDir dir;
     CArray<CStringW> outputs;
-    ASSERT_TRUE(message.Extract((dir.Path() + "/").c_str(), outputs));
+    ASSERT_TRUE(message.Extract(testsupport::NewRun(), (dir.Path() + "/").c_str(), outputs));
 
     std::string eml = dir.Path() + "/converted.eml";
     int status = 0;
@@ -582,7 +583,7 @@ TEST(MSGFileMutationTest, DamagedCopiesFailWithAMessageAndNoCrash)
             }
             TempDir out;
             CArray<CStringW> files;
-            message.Extract((out.Path() + "/").c_str(), files);
+            message.Extract(testsupport::NewRun(), (out.Path() + "/").c_str(), files);
             for (INT_PTR i = 0; i < files.GetSize(); ++i)
                 EXPECT_TRUE(std::filesystem::is_regular_file(Utf8(files[i]))) << Utf8(files[i]);
             if (mutation.mustShow) {

@@ -1,4 +1,5 @@
 #include "MSGFile.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
         EXPECT_TRUE(message.Open(path.c_str(), error)) << error.GetString();
         message.m_bWriteRTFBody = writeRTF;
         CArray<CStringW> files;
-        EXPECT_TRUE(message.Extract(Folder().c_str(), files)) << Problems(message);
+        EXPECT_TRUE(message.Extract(testsupport::NewRun(), Folder().c_str(), files)) << Problems(message);
         return Names(files);
     }
 
@@ -170,7 +171,7 @@ TEST_F(MSGFileTest, BodyKindDecidesExtensionEncodingAndHeaderBlock)
         CString error;
         ASSERT_TRUE(message.Open(path.c_str(), error)) << error.GetString();
         CArray<CStringW> files;
-        ASSERT_TRUE(message.Extract((dir.Path() + "/").c_str(), files));
+        ASSERT_TRUE(message.Extract(testsupport::NewRun(), (dir.Path() + "/").c_str(), files));
         EXPECT_EQ(Names(files), std::vector<std::string>{c.name});
         EXPECT_EQ(ReadFile(dir.File(c.name)), c.content);
     }
@@ -355,7 +356,7 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
     CString error;
     ASSERT_TRUE(message.Open(m_dir.File("m.msg").c_str(), error));
     CArray<CStringW> files;
-    EXPECT_FALSE(message.Extract((m_dir.Path() + "/missing/").c_str(), files));
+    EXPECT_FALSE(message.Extract(testsupport::NewRun(), (m_dir.Path() + "/missing/").c_str(), files));
     EXPECT_EQ(files.GetSize(), 0);
     EXPECT_NE(Problems(message).find("missing/S.txt: "), std::string::npos);
 
@@ -407,7 +408,7 @@ TEST_F(MSGFileTest, WhatCannotBeReadOrWrittenIsReported)
         CString openError;
         ASSERT_TRUE(huge.Open(path.c_str(), openError)) << openError.GetString();
         CArray<CStringW> written;
-        huge.Extract(Folder().c_str(), written);
+        huge.Extract(testsupport::NewRun(), Folder().c_str(), written);
         if (c.problem != nullptr) {
             EXPECT_FALSE(std::filesystem::exists(Folder() + "huge.bin"));
             ASSERT_EQ(huge.GetWriteFailures().GetSize(), 1) << Problems(huge);

@@ -1,6 +1,7 @@
 // The extraction job run in-process: what a run refuses, the run that
 // deletes its outputs, and the pieces of its reports and load file.
 #include "PortfolioExtractionSettings.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,14 @@ TEST_F(PortfolioExtractionTest, RefusesAJobWithoutInputsOrFolder)
     CPortfolioExtractionSettings job;
     job.m_strOutputFolder = Out().c_str();
     job.m_bCreateCoverPage = false;
-    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_TRUE(job.GetReportPath().IsEmpty());
 
     CPortfolioExtractionSettings noFolder;
     noFolder.AddInputDocument(DocumentWithAttachment().c_str());
     noFolder.m_strOutputFolder = "  ";
     noFolder.m_bCreateCoverPage = false;
-    EXPECT_FALSE(noFolder.ExtractPortfolios());
+    EXPECT_FALSE(noFolder.ExtractPortfolios(testsupport::NewRun()));
 }
 
 // An input that does not open is reported and makes the run fail, while the
@@ -83,7 +84,7 @@ TEST_F(PortfolioExtractionTest, AFailedInputFailsTheRunAndTheOthersGoOn)
     job.m_bDeleteExtractedFiles = false;
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
-    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(job.m_nNumExtractedFiles, 1);
     EXPECT_EQ(job.m_nNumExtractedAttachments, 1);
     EXPECT_EQ(testsupport::ReadFile(Out() + "a.txt"), "alpha");
@@ -103,7 +104,7 @@ TEST_F(PortfolioExtractionTest, DeletedOutputsLeaveRowsWithoutLinks)
     job.m_strOutputFolder = Out().c_str();
     job.m_bCreateCoverPage = false;
     job.m_bCombineIntoOneDocument = true;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_FALSE(testsupport::FileExists(Out() + "a.txt"));
     EXPECT_FALSE(testsupport::FileExists(Out() + "a.pdf"));
     EXPECT_FALSE(testsupport::FileExists(Out() + "in.pdf"));
@@ -134,7 +135,7 @@ TEST_F(PortfolioExtractionTest, OutputsThatCannotBeDeletedAreListedLoggedAndAler
             testsupport::RunCommand("rm -f " + ShellQuote(Out() + "a.txt") + " && mkdir -p " +
                                     ShellQuote(Out() + "a.txt") + " && touch " + ShellQuote(Out() + "a.txt/inside"));
         });
-        EXPECT_TRUE(job.ExtractPortfolios());
+        EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     }
     CloseLog(nullptr);
     const std::string report = testsupport::ReadFile(job.GetReportPath().GetString());
@@ -210,7 +211,7 @@ TEST_F(PortfolioExtractionTest, ConstructorValuesAndCopiesWithoutTheMetadataFile
     job.m_nCoverPageTextMode = 2;
     job.m_BatesNumbering.m_strPrefix = "CASE";
     job.m_arrExcludedExtensions.Add("xyz");
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     job.m_strMetadataFile = m_dir.File("meta.xml").c_str();
     ASSERT_GT(job.m_arrOutputFiles.GetSize(), 0);
     ASSERT_EQ(job.m_nNumExtractedAttachments, 1);
@@ -262,7 +263,7 @@ TEST_F(PortfolioExtractionTest, AnUnusablePdfAttachmentIsCopiedAside)
     job.m_bCombineIntoOneDocument = true;
     job.m_bCopyUnconvertedAttachments = true;
     job.m_strUnconvertedCopyFolder = m_dir.File("keep").c_str();
-    EXPECT_FALSE(job.ExtractPortfolios());
+    EXPECT_FALSE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("keep/locked.pdf")), testsupport::Md5Sum(m_dir.File("locked.pdf")));
     const std::string report = testsupport::ReadFile(job.GetReportPath().GetString());
     EXPECT_TRUE(Contains(report, "has been copied to " + EscapedHtml(m_dir.File("keep/locked.pdf")))) << report;
@@ -299,7 +300,7 @@ TEST_F(PortfolioExtractionTest, NestedAttachmentsAreListedNotCounted)
     job.m_bDeleteExtractedFiles = false;
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(job.m_nNumExtractedFiles, 1);
     EXPECT_EQ(job.m_nNumExtractedAttachments, 1);
     EXPECT_EQ(testsupport::ReadFile(Out() + "deep.txt"), "deep");
@@ -400,7 +401,7 @@ TEST_F(PortfolioExtractionTest, EachInputRunsIntoItsOwnFolderWithASummary)
     job.m_bConvertAttachments = false;
     job.m_bCombineAttachments = false;
     job.m_SequenceNaming.m_bEnabled = true;
-    ASSERT_TRUE(job.ExtractPortfolios());
+    ASSERT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(job.GetReportPath().GetString(), Out() + "Processing Report.htm");
     EXPECT_EQ(job.m_nNumExtractedFiles, 2);
     EXPECT_EQ(job.m_nNumExtractedAttachments, 2);
@@ -421,7 +422,7 @@ TEST_F(PortfolioExtractionTest, EachInputRunsIntoItsOwnFolderWithASummary)
     failing.RemoveAll();
     failing.AddInputDocument(m_dir.File("broken.pdf").c_str());
     failing.AddInputDocument(input.c_str());
-    EXPECT_FALSE(failing.ExtractPortfolios());
+    EXPECT_FALSE(failing.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_EQ(failing.m_nNumExtractedAttachments, 1);
 }
 
@@ -456,7 +457,7 @@ TEST_F(PortfolioExtractionTest, CopiesUnusedAttachmentsAndCleansLinks)
         job.m_bCopyUnconvertedAttachments = true;
         job.m_strUnconvertedCopyFolder = copyFolder.c_str();
         job.m_bRemoveLinksFromOutputFiles = true;
-        EXPECT_TRUE(job.ExtractPortfolios());
+        EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
         return testsupport::ReadFile(job.GetReportPath().GetString());
     };
     const std::string report = run(m_dir.File("keep"), Out());
@@ -502,7 +503,7 @@ TEST_F(PortfolioExtractionTest, RealPortfoliosPerInputNumberedWithoutLinks)
     job.m_bRemoveLinksFromOutputFiles = true;
     job.m_SequenceNaming.m_bEnabled = true;
     job.m_SequenceNaming.m_bNumberAttachments = true;
-    EXPECT_TRUE(job.ExtractPortfolios());
+    EXPECT_TRUE(job.ExtractPortfolios(testsupport::NewRun()));
     EXPECT_GT(job.m_nNumExtractedFiles, 3);
     const std::string listing = testsupport::RunCommand("cd " + ShellQuote(Out()) + " && find . -type f | sort");
     for (const char* folder : {"./tika__testPDFPackage/1__", "./tika__testPDFFileEmbInAnnotation/1__",

@@ -1,8 +1,11 @@
 #include "HTMLReportFile.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <string>
 
 #include "host/AcroView.h"
@@ -41,7 +44,7 @@ TEST_F(HTMLReportFileTest, OpenedAndClosedReportHoldsHeadFactsAndTail)
     std::string path = m_dir.File("report.htm");
     {
         CHTMLReportFile report;
-        ASSERT_TRUE(report.Open(path.c_str(), "Merge Files Using Control File",
+        ASSERT_TRUE(report.Open(testsupport::NewRun(), path.c_str(), CNewFileRule(), "Merge Files Using Control File",
                                 "Merge Files Using Control File Processing Report"));
         report.Close();
         EXPECT_FALSE(report.IsOpen());
@@ -67,7 +70,7 @@ TEST_F(HTMLReportFileTest, WritersEscapeTheirTexts)
     std::string path = m_dir.File("entries.htm");
     {
         CHTMLReportFile report;
-        ASSERT_TRUE(report.Open(path.c_str(), "T<1>", "H&2"));
+        ASSERT_TRUE(report.Open(testsupport::NewRun(), path.c_str(), CNewFileRule(), "T<1>", "H&2"));
         EXPECT_TRUE(report.WriteSection("Section/1"));
         EXPECT_TRUE(report.WriteMessage("note"));
         EXPECT_TRUE(report.WriteError("bad <file>"));
@@ -108,7 +111,7 @@ TEST_F(HTMLReportFileTest, ClosedReportWritesNothing)
     EXPECT_FALSE(report.WriteOrderedList(CStringArray()));
     report.Close();
     EXPECT_FALSE(report.IsWritten());
-    EXPECT_FALSE(report.Open(m_dir.File("missing/report.htm").c_str(), "t", "h"));
+    EXPECT_FALSE(report.Open(testsupport::NewRun(), m_dir.File("missing/report.htm").c_str(), CNewFileRule(), "t", "h"));
     EXPECT_FALSE(report.WriteRule());
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("missing/report.htm")));
     report.Close();
@@ -116,30 +119,43 @@ TEST_F(HTMLReportFileTest, ClosedReportWritesNothing)
     EXPECT_TRUE(Contains(report.GetFailure().GetString(), m_dir.File("missing/report.htm"))) << report.GetFailure();
 }
 
-// A report that cannot reach its file whole (a full disk) throws nothing:
-// it says so after Close, with the file and the reason.
+// A report that cannot reach its file whole (a full disk: a file-size
+// limit) throws nothing: it says so after Close, with the report's name and
+// the reason, and leaves nothing under its name or beside it.
 TEST_F(HTMLReportFileTest, AFullDiskLeavesTheReportNotWritten)
 {
+    CRunFiles& files = testsupport::NewRun();
+    const std::string path = m_dir.File("full.htm");
     CHTMLReportFile report;
-    ASSERT_TRUE(report.Open("/dev/full", "t", "h"));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool opened = report.Open(files, path.c_str(), CNewFileRule(), "t", "h");
     for (int i = 0; i < 2000; ++i)
         report.WriteParagraph("a paragraph that the disk has no room for");
     report.Close();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(opened);
     EXPECT_FALSE(report.IsWritten());
-    EXPECT_TRUE(Contains(report.GetFailure().GetString(), "/dev/full: ")) << report.GetFailure();
+    EXPECT_TRUE(Contains(report.GetFailure().GetString(), path + ": ")) << report.GetFailure();
+    EXPECT_TRUE(testsupport::FilesIn(m_dir.Path()).empty());
 
-    ASSERT_TRUE(report.Open(m_dir.File("fine.htm").c_str(), "t", "h"));
+    ASSERT_TRUE(report.Open(files, path.c_str(), CNewFileRule(), "t", "h"));
     EXPECT_TRUE(report.GetFailure().IsEmpty());
     report.Close();
     EXPECT_TRUE(report.IsWritten());
+    EXPECT_TRUE(testsupport::FileExists(path));
 }
 
 TEST_F(HTMLReportFileTest, ReopeningClosesTheFirstReportWithItsTail)
 {
     std::string first = m_dir.File("first.htm");
     CHTMLReportFile report;
-    ASSERT_TRUE(report.Open(first.c_str(), "one", "one"));
-    ASSERT_TRUE(report.Open(m_dir.File("second.htm").c_str(), "two", "two"));
+    ASSERT_TRUE(report.Open(testsupport::NewRun(), first.c_str(), CNewFileRule(), "one", "one"));
+    ASSERT_TRUE(report.Open(testsupport::NewRun(), m_dir.File("second.htm").c_str(), CNewFileRule(), "two", "two"));
     std::string text = testsupport::ReadFile(first);
     EXPECT_EQ(text.substr(text.size() - 9), "</html>\r\n");
     // Without a host the version reads 0.0.

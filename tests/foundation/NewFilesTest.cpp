@@ -15,6 +15,12 @@
 namespace {
 
 using testsupport::ShellQuote;
+using Numbering = CRunFiles::Numbering;
+
+CNewFileRule Replacing(bool bReplace)
+{
+    return CNewFileRule::Numbered(Numbering::Underscore, bReplace);
+}
 
 std::string Link(const std::string& path)
 {
@@ -32,7 +38,8 @@ TEST(NewFilesTest, ANewFileNeverFollowsOrReplaces)
     EXPECT_TRUE(PathEntryExists(dir.File("x.txt").c_str()));
     CString path = dir.File("x.txt").c_str();
     CString error;
-    const int fd = CreateNewFileNoFollow(path, error);
+    CRunFiles files;
+    const int fd = CreateNewFileNoFollow(files, path, CNewFileRule(), error);
     ASSERT_GE(fd, 0) << error.GetString();
     ASSERT_EQ(::write(fd, "new", 3), 3);
     ::close(fd);
@@ -40,6 +47,7 @@ TEST(NewFilesTest, ANewFileNeverFollowsOrReplaces)
     EXPECT_EQ(testsupport::ReadFile(dir.File("x_2.txt")), "new");
     EXPECT_FALSE(testsupport::FileExists(outside));
     EXPECT_EQ(Link(dir.File("x.txt")), outside + "\n");
+    EXPECT_EQ(files.ClaimOf(path), CRunFiles::Claim::Written);
 }
 
 // A temporary file takes its name only when published: without replacing,
@@ -55,7 +63,8 @@ TEST(NewFilesTest, PublishingReplacesOnlyWhenAskedAndNeverAFolder)
     EXPECT_EQ(GetFileName(temporary)[0], '.');
     testsupport::WriteFile(temporary.GetString(), "new");
     CString path = dir.File("report.htm").c_str();
-    ASSERT_TRUE(PublishTemporaryFile(temporary, path, false, error)) << error.GetString();
+    CRunFiles files;
+    ASSERT_TRUE(PublishTemporaryFile(files, temporary, path, Replacing(false), error)) << error.GetString();
     EXPECT_EQ(std::string(path), dir.File("report_1.htm"));
     EXPECT_EQ(testsupport::ReadFile(dir.File("report.htm")), "old");
 
@@ -65,12 +74,14 @@ TEST(NewFilesTest, PublishingReplacesOnlyWhenAskedAndNeverAFolder)
         ASSERT_TRUE(CreateTemporaryBeside(dir.File(name).c_str(), temporary, error));
         testsupport::WriteFile(temporary.GetString(), name);
         path = dir.File(name).c_str();
-        ASSERT_TRUE(PublishTemporaryFile(temporary, path, true, error)) << error.GetString();
+        ASSERT_TRUE(PublishTemporaryFile(files, temporary, path, Replacing(true), error)) << error.GetString();
     }
     EXPECT_EQ(testsupport::ReadFile(dir.File("load.txt")), "load.txt");
     EXPECT_EQ(Link(dir.File("load.txt")), "");
     EXPECT_FALSE(testsupport::FileExists(dir.File("elsewhere.txt")));
     EXPECT_EQ(testsupport::ReadFile(dir.File("folder_1.txt")), "folder.txt");
+    // The link there before the run was replaced, and is told.
+    EXPECT_EQ(files.Replaced().GetSize(), 1);
     EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.*' -type f"), "");
 }
 
@@ -102,26 +113,27 @@ TEST(NewFilesTest, AStagingKeepsOnePrivateFolderAndLeavesNothing)
 {
     testsupport::TempDir dir;
     testsupport::RunCommand("mkdir " + ShellQuote(dir.File("sub")));
+    CRunFiles files;
     {
         CNewFileStaging staging;
         std::string first, second;
         CString error;
         CString path = dir.File("a.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("a", &first), error, &staging)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(false), NamedWriter("a", &first), error, &staging)) << error.GetString();
         EXPECT_TRUE(staging.Holds(dir.File("b.pdf").c_str()));
         EXPECT_FALSE(staging.Holds(dir.File("sub/b.pdf").c_str()));
         path = dir.File("b.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("b", &second), error, &staging)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(true), NamedWriter("b", &second), error, &staging)) << error.GetString();
         EXPECT_EQ(GetFolderWithBackslash(first.c_str()), GetFolderWithBackslash(second.c_str()));
         EXPECT_EQ(testsupport::ReadFile(dir.File("b.pdf")), "b");
 
         path = dir.File("sub/c.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("c"), error, &staging)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(false), NamedWriter("c"), error, &staging)) << error.GetString();
         EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
 
         path = dir.File("sub/d.pdf").c_str();
         const bool failed = WriteNewFileThrough(
-            path, false,
+            files, path, Replacing(false),
             [](LPCSTR staged) {
                 testsupport::WriteFile(staged, "partial");
                 return false;
@@ -130,7 +142,7 @@ TEST(NewFilesTest, AStagingKeepsOnePrivateFolderAndLeavesNothing)
         EXPECT_FALSE(failed);
         EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\n");
         path = dir.File("sub/d.pdf").c_str();
-        ASSERT_TRUE(WriteNewFileThrough(path, false, NamedWriter("d"), error, &staging)) << error.GetString();
+        ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(false), NamedWriter("d"), error, &staging)) << error.GetString();
     }
     EXPECT_EQ(Listing(dir.Path()), "a.pdf\nb.pdf\nsub\n");
     EXPECT_EQ(Listing(dir.File("sub")), "c.pdf\nd.pdf\n");
@@ -167,7 +179,8 @@ TEST(NewFilesTest, WhatComesToTheNameMeanwhileIsNeverWrittenThrough)
             CString path = dir.File("out.pdf").c_str();
             CString error;
             const std::string make = "cd " + ShellQuote(dir.Path()) + " && " + c.make;
-            ASSERT_TRUE(WriteNewFileThrough(path, c.bReplace,
+            CRunFiles files;
+            ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(c.bReplace),
                                             NamedWriter("new", nullptr, [&] { testsupport::RunCommand(make); }), error,
                                             staging ? &*staging : nullptr))
                 << error.GetString();
@@ -195,7 +208,8 @@ TEST(NewFilesTest, APipeAtTheNameIsWrittenInPlace)
     CNewFileStaging staging;
     CString path = pipe.c_str();
     CString error;
-    ASSERT_TRUE(WriteNewFileThrough(path, true, NamedWriter("new"), error, &staging)) << error.GetString();
+    CRunFiles files;
+    ASSERT_TRUE(WriteNewFileThrough(files, path, Replacing(true), NamedWriter("new"), error, &staging)) << error.GetString();
     EXPECT_EQ(std::string(path), pipe);
     for (int i = 0; i < 200 && testsupport::ReadFile(dir.File("read.txt")) != "new"; ++i)
         ::usleep(10000);
@@ -209,9 +223,10 @@ TEST(NewFilesTest, ATextFileOpenedNewAppearsOnlyWhenClosed)
 {
     testsupport::TempDir dir;
     const std::string path = dir.File("LoadFile.txt");
+    CRunFiles files;
     {
         CBestEffortTextFile file;
-        ASSERT_TRUE(file.OpenNew(path.c_str(), false));
+        ASSERT_TRUE(file.Open(files, path.c_str(), CNewFileRule()));
         file.Write("line\n");
         EXPECT_FALSE(testsupport::FileExists(path));
         EXPECT_TRUE(file.Close());
@@ -219,7 +234,7 @@ TEST(NewFilesTest, ATextFileOpenedNewAppearsOnlyWhenClosed)
     }
     EXPECT_EQ(testsupport::ReadFile(path), "line\r\n");
     CBestEffortTextFile discarded;
-    ASSERT_TRUE(discarded.OpenNew(dir.File("gone.txt").c_str(), false));
+    ASSERT_TRUE(discarded.Open(files, dir.File("gone.txt").c_str(), CNewFileRule()));
     discarded.Write("partial");
     discarded.Discard();
     EXPECT_EQ(testsupport::RunCommand("ls -A " + ShellQuote(dir.Path())), "LoadFile.txt\n");
@@ -243,8 +258,9 @@ TEST(NewFilesTest, ATextFileOpenedNewHandsOverAtEachFlushAndAtClose)
     auto temporary = [&] {
         return testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.Report.htm*'");
     };
+    CRunFiles files;
     CBestEffortTextFile file;
-    ASSERT_TRUE(file.OpenNew(path.c_str(), false));
+    ASSERT_TRUE(file.Open(files, path.c_str(), Replacing(false)));
     // More than the file keeps back, in rows cut across their line ends.
     for (int i = 0; i < 3000; ++i)
         write(file, "<tr><td>row " + std::to_string(i) + "</td></tr>" + (i % 2 ? "\n" : ""));
@@ -258,6 +274,57 @@ TEST(NewFilesTest, ATextFileOpenedNewHandsOverAtEachFlushAndAtClose)
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(testsupport::ReadFile(path), expected);
     EXPECT_EQ(temporary(), "");
+}
+
+// Every writer takes its name from the run's account: a file of the run (an
+// input, a file it wrote, a name it holds for later) is never replaced,
+// even by a writer that replaces files, unless it is the writer's own; what
+// it writes is the run's, by its writer, and a file there before the run
+// that it replaced is told.
+TEST(NewFilesTest, AWriterNeverReplacesAFileOfTheRunButItsOwn)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {"in.pdf", "out.pdf", "held.pdf", "old.pdf"})
+        testsupport::WriteFile(dir.File(name), name);
+    CRunFiles files;
+    files.AddInput(dir.File("in.pdf").c_str());
+    files.SetWriter("the command \"Split Document\"");
+    files.AddWritten(dir.File("out.pdf").c_str());
+    files.Reserve(dir.File("held.pdf").c_str());
+    files.SetWriter("the command \"Merge Documents\"");
+    const struct {
+        const char* name;
+        CNewFileRule rule;
+        const char* lands;
+    } cases[] = {
+        {"in.pdf", Replacing(true), "in_1.pdf"},
+        {"out.pdf", CNewFileRule::Numbered(Numbering::Parenthesized, true), "out (1).pdf"},
+        {"held.pdf", Replacing(true), "held_1.pdf"},
+        {"old.pdf", Replacing(false), "old_1.pdf"},
+        {"old.pdf", Replacing(true), "old.pdf"},
+        // The update's save over its own document, a claim's own file.
+        {"in.pdf", CNewFileRule::Own(dir.File("in.pdf").c_str()), "in.pdf"},
+        {"held.pdf", CNewFileRule::Own(dir.File("held.pdf").c_str()), "held.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " -> " + c.lands);
+        const std::string before = testsupport::ReadFile(dir.File(c.name));
+        CString path = dir.File(c.name).c_str();
+        CString error;
+        ASSERT_TRUE(WriteNewFile(files, path, c.rule, "new", error)) << error.GetString();
+        EXPECT_EQ(std::string(path), dir.File(c.lands));
+        EXPECT_EQ(testsupport::ReadFile(dir.File(c.lands)), "new");
+        if (std::string(c.name) != c.lands) {
+            EXPECT_EQ(testsupport::ReadFile(dir.File(c.name)), before);
+        }
+        EXPECT_EQ(std::string(files.WriterOf(path)), "the command \"Merge Documents\"");
+    }
+    EXPECT_EQ(std::string(files.DescribeAt(dir.File("out.pdf").c_str(), CRunFiles::Claim::Written)),
+              "a file the command \"Split Document\" wrote");
+    // Only old.pdf was there before the run and replaced.
+    ASSERT_EQ(files.Replaced().GetSize(), 1);
+    EXPECT_EQ(std::string(files.Replaced()[0]), dir.File("old.pdf"));
+    EXPECT_EQ(testsupport::RunCommand("find " + ShellQuote(dir.Path()) + " -name '.*'"), "");
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(RunFilesTest, ANameClaimedForLaterIsHeldOnDiskUntilItsFileIsWritten)
     EXPECT_EQ(At("out/load.txt"), Claim::Reserved);
     CString attachment = load;
     CString error;
-    const int fd = CreateNewFileNoFollow(attachment, error);
+    const int fd = CreateNewFileNoFollow(m_files, attachment, CNewFileRule(), error);
     ASSERT_GE(fd, 0) << error.GetString();
     ::close(fd);
     EXPECT_EQ(std::string(attachment.GetString()), m_dir.File("out/load_1.txt"));

@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "RunAccount.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +24,7 @@ protected:
         const std::string archive = m_dir.File("in.zip");
         EXPECT_TRUE(testsupport::WriteZip(archive, entries));
         m_problems.RemoveAll();
-        return ExpandZipArchive(archive.c_str(), Folder().c_str(), &m_problems, limits);
+        return ExpandZipArchive(testsupport::NewRun(), archive.c_str(), Folder().c_str(), &m_problems, limits);
     }
     std::string Folder() const { return m_dir.File("box/inner"); }
     std::string Inside(const std::string& name) const { return Folder() + "/" + name; }
@@ -141,7 +142,7 @@ TEST_F(ZipArchiveTest, ACancelStopsTheExpansionAndLeavesNothing)
         CZipExpansionLimits limits;
         limits.isCancelled = [&] { return ++asked >= cancelAt; };
         CZipExpansionResult result;
-        EXPECT_FALSE(ExpandZipArchive(archive.c_str(), Folder().c_str(), nullptr, limits, &result));
+        EXPECT_FALSE(ExpandZipArchive(testsupport::NewRun(), archive.c_str(), Folder().c_str(), nullptr, limits, &result));
         EXPECT_TRUE(result.cancelled);
         EXPECT_EQ(asked, cancelAt);
         EXPECT_EQ(testsupport::FilesIn(Folder()).size(), 0u);
@@ -149,7 +150,7 @@ TEST_F(ZipArchiveTest, ACancelStopsTheExpansionAndLeavesNothing)
     CZipExpansionLimits never;
     never.isCancelled = [] { return false; };
     CZipExpansionResult result;
-    EXPECT_TRUE(ExpandZipArchive(archive.c_str(), Folder().c_str(), nullptr, never, &result));
+    EXPECT_TRUE(ExpandZipArchive(testsupport::NewRun(), archive.c_str(), Folder().c_str(), nullptr, never, &result));
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(testsupport::ReadFile(Inside("big.bin")), std::string(300000, 'b'));
 }
@@ -158,7 +159,7 @@ TEST_F(ZipArchiveTest, NotAnArchive)
 {
     testsupport::WriteFile(m_dir.File("plain.zip"), "not a zip");
     CStringArray problems;
-    EXPECT_FALSE(ExpandZipArchive(m_dir.File("plain.zip").c_str(), Folder().c_str(), &problems));
+    EXPECT_FALSE(ExpandZipArchive(testsupport::NewRun(), m_dir.File("plain.zip").c_str(), Folder().c_str(), &problems));
     EXPECT_EQ(problems.GetSize(), 1);
 }
 

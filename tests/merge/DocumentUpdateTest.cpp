@@ -1,6 +1,7 @@
 // The document update: instruction checks, instruction files and runs over
 // generated documents, read back with pdftotext and qpdf.
 #include "CancellingMonitor.h"
+#include "RunAccount.h"
 #include "DocumentUpdate.h"
 
 #include "AcrobatDoc.h"
@@ -72,7 +73,8 @@ protected:
             job.AddDocument(job.m_arrInstructions[i].m_strSourceDocPath);
         }
         CStringArray errors;
-        m_ran = job.UpdateDocuments(Report().c_str(), errors, monitor);
+        CString report(Report().c_str());
+        m_ran = job.UpdateDocuments(testsupport::NewRun(), report, errors, monitor);
         Texts out;
         for (INT_PTR i = 0; i < errors.GetSize(); ++i)
             out.push_back(errors[i].GetString());
@@ -153,7 +155,8 @@ TEST_F(DocumentUpdateTest, JobChecksComeBeforeTheInstructionsAndStopTheRun)
     EXPECT_FALSE(job.ValidateInstructions(message));
     EXPECT_STREQ(message, "Please specify at least one PDF files for processing.");
     job.AddDocument(Named("a.pdf", "A", 1).c_str());
-    EXPECT_FALSE(job.UpdateDocuments(Report().c_str(), errors, nullptr));
+    CString report(Report().c_str());
+    EXPECT_FALSE(job.UpdateDocuments(testsupport::NewRun(), report, errors, nullptr));
     ASSERT_EQ(errors.GetSize(), 1);
     EXPECT_STREQ(errors[0], "Please select document processing operation.");
     EXPECT_FALSE(testsupport::FileExists(Report()));
@@ -273,8 +276,9 @@ TEST_F(DocumentUpdateTest, OneDocumentTakesAllItsInstructionsAgainstItsOldPagesA
 }
 
 // The documents are updated whatever becomes of the report; a report that
-// could not be created, or not written whole (a full disk), is no report
-// of the run, and the errors say why.
+// could not be created is no report of the run, and the errors say why (a
+// report not written whole, a full disk, leaves nothing: HTMLReportFile's
+// own test).
 TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
 {
     const struct {
@@ -283,7 +287,6 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
     } cases[] = {
         {Report(), ""},
         {m_dir.File("missing/report.htm"), "Cannot create the processing report " + m_dir.File("missing/report.htm")},
-        {"/dev/full", "The processing report cannot be written: /dev/full: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
@@ -294,7 +297,8 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
         job.AddDocument(dest.c_str());
         job.AddDocument(source.c_str());
         CStringArray errors;
-        EXPECT_TRUE(job.UpdateDocuments(c.report.c_str(), errors, nullptr));
+        CString reportPath = c.report.c_str();
+        EXPECT_TRUE(job.UpdateDocuments(testsupport::NewRun(), reportPath, errors, nullptr));
         EXPECT_EQ(job.m_nNumUpdatedDocuments, 1);
         EXPECT_EQ(testsupport::PdfPageTexts(dest), (Texts{"D1", "S1", "D2"}));
         if (c.error.empty()) {
@@ -304,6 +308,7 @@ TEST_F(DocumentUpdateTest, AReportNotWrittenIsNoReportOfTheRun)
             ASSERT_EQ(errors.GetSize(), 1);
             EXPECT_EQ(std::string(errors[0].GetString()).rfind(c.error, 0), 0u) << errors[0].GetString();
             EXPECT_TRUE(job.m_strReportPath.IsEmpty());
+            EXPECT_FALSE(testsupport::FileExists(c.report));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Reading control files into jobs, and the merge-by-name settings' cabinet
 // form and name difference. (Their runs are tested end to end in e2e.)
 #include "MergeByNameSettings.h"
+#include "RunAccount.h"
 #include "MergeControlFile.h"
 
 #include "PdfFactory.h"
@@ -142,7 +143,7 @@ TEST_F(MergeControlFileRunTest, ACancelStopsBeforeTheNextJobAndTheReportCountsWh
     CMergeControlFile file;
     ASSERT_TRUE(file.Load(dir.File("control.csv").c_str()));
     CCancellingMonitor monitor(1);
-    EXPECT_TRUE(file.Run(&monitor));
+    EXPECT_TRUE(file.Run(&monitor, testsupport::NewRun()));
     // The count says how many of the jobs were done: one of two.
     EXPECT_EQ(monitor.m_log, "total 2;Merging documents...;show;done 0;Merging to First.pdf;done 1;Merging to "
                              "Second.pdf;done 1;hide;");
@@ -296,7 +297,7 @@ TEST_F(MergeByNameRunTest, TheProgressCountsTheOutputsTheRunMakes)
     folders.m_FilenameSettings.m_strOutPutFolder = m_dir.File("out1/").c_str();
     win32::Transcript::Instance().Clear();
     CStringArray errors;
-    EXPECT_TRUE(folders.MergeFromFolders(errors, false));
+    EXPECT_TRUE(folders.MergeFromFolders(errors, false, testsupport::NewRun()));
     EXPECT_EQ(folders.m_nNumMergedOutputs, 3);
     std::vector<int> totals;
     int highest = 0;
@@ -310,7 +311,7 @@ TEST_F(MergeByNameRunTest, TheProgressCountsTheOutputsTheRunMakes)
     similar.m_nMinMaxLength = 2;
     similar.m_FilenameSettings.m_strOutPutFolder = m_dir.File("out2/").c_str();
     win32::Transcript::Instance().Clear();
-    EXPECT_TRUE(similar.MergeSimilarFilenames(errors, false));
+    EXPECT_TRUE(similar.MergeSimilarFilenames(errors, false, testsupport::NewRun()));
     EXPECT_EQ(similar.m_nNumMergedOutputs, 2);
     totals.clear();
     ProgressCounts(totals, highest);

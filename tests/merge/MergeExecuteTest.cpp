@@ -1,6 +1,7 @@
 // MergeCommand::Execute run in-process: what it shows with messages on, and
 // a result handed to the viewer.
 #include "MergeCommand.h"
+#include "RunAccount.h"
 
 #include "AcrobatDoc.h"
 
@@ -90,7 +91,7 @@ protected:
         job.AddInputDocument(Input(first));
         job.AddInputDocument(Input(second));
         job.SetProgressMonitor(&monitor, nullptr);
-        const bool merged = job.Execute(false);
+        const bool merged = job.Execute(false, testsupport::NewRun());
         g_command.clear();
         return merged;
     }
@@ -118,7 +119,7 @@ TEST_F(MergeExecuteTest, MessagesShowEachUnusableInputThenTheFirstFiveMergeError
         job.AddInputDocument(beyond);
     }
     job.AddInputDocument(Input(good));
-    ASSERT_TRUE(job.Execute(true));
+    ASSERT_TRUE(job.Execute(true, testsupport::NewRun()));
     // Only the input that gave pages counts as merged.
     EXPECT_EQ(job.m_nNumMergedInputs, 1);
     EXPECT_EQ(job.m_nNumMergedPages, 2);
@@ -148,7 +149,7 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
     CCombineEntry entry = Input(input);
     entry.m_strBookmarkTitle = "Input";
     job.AddInputDocument(entry);
-    ASSERT_TRUE(job.Execute(false));
+    ASSERT_TRUE(job.Execute(false, testsupport::NewRun()));
     host::AVDoc view = host::AcroView::ActiveDocView();
     ASSERT_FALSE(host::IsNull(view));
     host::PDDoc shown = host::AcroView::ViewDoc(view);
@@ -157,7 +158,7 @@ TEST_F(MergeExecuteTest, AnUnsavedResultGoesToTheViewerWithItsBookmarksShown)
 
     // Neither saved nor shown: still a success, and nothing is left open.
     job.m_bOpenInViewer = false;
-    ASSERT_TRUE(job.Execute(false));
+    ASSERT_TRUE(job.Execute(false, testsupport::NewRun()));
     EXPECT_EQ(job.m_nNumMergedPages, 3);
 }
 
@@ -191,7 +192,7 @@ TEST_F(MergeExecuteTest, ACancelDuringTheSaveEndsTheMergeCancelledAndWritesNothi
     host::HostProgressMonitor monitor = CancellingAtTheSaveMonitor();
     job.SetProgressMonitor(&monitor, nullptr);
     pdfhost::ClearCancel();
-    const bool merged = job.Execute(false);
+    const bool merged = job.Execute(false, testsupport::NewRun());
     pdfhost::ClearCancel();
     EXPECT_FALSE(merged);
     EXPECT_TRUE(job.m_bCancelled);
@@ -230,7 +231,7 @@ TEST_F(MergeExecuteTest, TheJobsInputsStayAsTheyWereForTheNextRun)
     job.AddInputDocument(Input(m_dir.File("note.txt")));
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        ASSERT_TRUE(job.Execute(false));
+        ASSERT_TRUE(job.Execute(false, testsupport::NewRun()));
         EXPECT_EQ(job.m_nNumMergedPages, 1);
         EXPECT_STREQ(job.m_arrInputFiles[0].m_strInputDocument, m_dir.File("note.txt").c_str());
         EXPECT_TRUE(job.m_arrInputFiles[0].m_strBookmarkTitle.IsEmpty());

@@ -1,5 +1,8 @@
 #include "ProcessingCoverPage.h"
 
+#include "NewFiles.h"
+#include "RunAccount.h"
+
 #include "MergeByNameSettings.h"
 #include "PlugInHostTest.h"
 #include "PdfFactory.h"
@@ -39,8 +42,12 @@ TEST_F(ProcessingCoverPageTest, ThePageIsConvertedBesideItUnderAFreeName)
     CStringArray inputs;
     inputs.Add("/data/in");
     const std::string html = m_dir.File("CoverPage.htm");
-    ASSERT_TRUE(CreateProcessingCoverPage(html.c_str(), "Merge from folders", inputs, "/data/out", false));
-    ASSERT_TRUE(CreateProcessingCoverPage(html.c_str(), "Merge from folders", inputs, "/data/out", false));
+    // Two runs: the second replaces the page, and numbers its PDF.
+    const CNewFileRule replacing = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true);
+    ASSERT_TRUE(CreateProcessingCoverPage(testsupport::NewRun(), html.c_str(), replacing, "Merge from folders", inputs,
+                                          "/data/out", false));
+    ASSERT_TRUE(CreateProcessingCoverPage(testsupport::NewRun(), html.c_str(), replacing, "Merge from folders", inputs,
+                                          "/data/out", false));
     EXPECT_EQ(testsupport::FileNames(m_dir.Path()), (std::vector<std::string>{"CoverPage.htm", "CoverPage.pdf",
                                                                               "CoverPage_1.pdf"}));
     const std::vector<std::string> pages = testsupport::PdfPageTexts(m_dir.File("CoverPage.pdf"));
@@ -49,7 +56,8 @@ TEST_F(ProcessingCoverPageTest, ThePageIsConvertedBesideItUnderAFreeName)
     EXPECT_NE(pages[0].find("/data/in"), std::string::npos) << pages[0];
     EXPECT_EQ(pages[0].find("<h4>"), std::string::npos) << pages[0];
 
-    EXPECT_FALSE(CreateProcessingCoverPage(m_dir.File("no/such/folder/CoverPage.htm").c_str(), "x", inputs, "", false));
+    EXPECT_FALSE(CreateProcessingCoverPage(testsupport::NewRun(), m_dir.File("no/such/folder/CoverPage.htm").c_str(),
+                                           replacing, "x", inputs, "", false));
 }
 
 // The page the plug-in writes, with this machine's date, user and computer
@@ -89,12 +97,13 @@ TEST_F(ProcessingCoverPageTest, TheRunnersPageListsTheSettingsInputsAndOutputFol
     settings.m_arrInputFolders.Add("/data/first");
     settings.m_arrInputFolders.Add("/data/second.pdf");
     settings.m_FilenameSettings.m_strOutPutFolder = "/data/out/";
-    EXPECT_FALSE(OpenProcessingCoverPage(settings, "", "Heading", false));
-    EXPECT_FALSE(OpenProcessingCoverPage(settings, nullptr, "Heading", false));
+    const CNewFileRule replacing = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true);
+    EXPECT_FALSE(OpenProcessingCoverPage(settings, testsupport::NewRun(), "", replacing, "Heading", false));
+    EXPECT_FALSE(OpenProcessingCoverPage(settings, testsupport::NewRun(), nullptr, replacing, "Heading", false));
     EXPECT_TRUE(testsupport::FileNames(m_dir.Path()).empty());
 
     const std::string html = m_dir.File("CoverPage.htm");
-    ASSERT_TRUE(OpenProcessingCoverPage(settings, html.c_str(), "Folders run", false));
+    ASSERT_TRUE(OpenProcessingCoverPage(settings, testsupport::NewRun(), html.c_str(), replacing, "Folders run", false));
     const std::string text = testsupport::ReadFile(html);
     EXPECT_NE(text.find("<h1>Folders run</h1>"), std::string::npos) << text;
     EXPECT_NE(text.find("first</a><br /><a href=\"file:///data/second.pdf\">"), std::string::npos) << text;
@@ -102,7 +111,7 @@ TEST_F(ProcessingCoverPageTest, TheRunnersPageListsTheSettingsInputsAndOutputFol
     EXPECT_TRUE(testsupport::FileExists(m_dir.File("CoverPage.pdf")));
 
     settings.m_FilenameSettings.m_strOutPutFolder.Empty();
-    ASSERT_TRUE(OpenProcessingCoverPage(settings, html.c_str(), "Folders run", false));
+    ASSERT_TRUE(OpenProcessingCoverPage(settings, testsupport::NewRun(), html.c_str(), replacing, "Folders run", false));
     EXPECT_NE(testsupport::ReadFile(html).find("<h4>Output Folder: <a href="), std::string::npos);
 }
 

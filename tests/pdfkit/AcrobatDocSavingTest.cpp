@@ -1,4 +1,6 @@
 #include "AcrobatDoc.h"
+#include "NewFiles.h"
+#include "RunAccount.h"
 
 #include "CancelStatus.h"
 #include "HostTableOverride.h"
@@ -123,7 +125,9 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
     unsigned cancels = CancelsRaised();
     CString saved = target.c_str();
     CString reason;
-    EXPECT_FALSE(doc.SaveToNewFile(saved, true, &reason));
+    CRunFiles& files = testsupport::NewRun();
+    const CNewFileRule replacing = CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true);
+    EXPECT_FALSE(doc.SaveToNewFile(files, saved, replacing, &reason));
     EXPECT_TRUE(IsCanceledByUser(host::Core::CurrentErrorCode())) << reason.GetString();
     EXPECT_EQ(CancelsRaised(), cancels + 1);
     EXPECT_TRUE(testsupport::ReadFile(target) == "%PDF-1.4 previous content\n") << "the old file was replaced";
@@ -137,7 +141,7 @@ TEST_F(AcrobatDocSavingTest, ACancelledSaveOrOpenIsTheUsersCancel)
     pdfhost::ClearCancel();
 
     doc.m_saveCancel = CHostCancelCheck();
-    EXPECT_TRUE(doc.SaveToNewFile(saved, true, &reason)) << reason.GetString();
+    EXPECT_TRUE(doc.SaveToNewFile(files, saved, replacing, &reason)) << reason.GetString();
     EXPECT_EQ(testsupport::PdfPageCount(target), 3000);
 }
 

@@ -1,5 +1,6 @@
 // Listing and extracting embedded files and attachments.
 #include "NavigationTestBase.h"
+#include "RunAccount.h"
 
 #include "EmbeddedFileInfo.h"
 #include "EmbeddedFileObjects.h"
@@ -210,7 +211,7 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
 
     const std::string folder = m_dir.File("out");
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), false, CDWordArray(), records));
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), folder.c_str(), false, CDWordArray(), records));
     std::vector<std::string> expected = {"a.txt",     "a_1.txt", "Unnamed.hidden", "Doc",
                                          "a_b_c.txt", "u.txt",   "note.txt"};
     ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(expected.size()));
@@ -235,12 +236,12 @@ TEST_F(EmbeddedFilesTest, ExtractedNamesAreMadeSafeAndUnique)
     numbers.Add(listed[4].m_nObjectNumber);
     numbers.Add(999999);
     const std::string second = m_dir.File("second");
-    ASSERT_TRUE(doc.ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), second.c_str(), false, numbers, records));
     EXPECT_EQ(Names(records), (std::vector<std::string>{second + "/note.txt", second + "/a_b_c.txt"}));
     CEmbeddedFileInfo record;
-    EXPECT_TRUE(doc.ExtractEmbeddedFileByNumber(listed[6].m_nObjectNumber, second.c_str(), false, false, record));
+    EXPECT_TRUE(doc.ExtractEmbeddedFileByNumber(testsupport::NewRun(), listed[6].m_nObjectNumber, second.c_str(), false, false, record));
     EXPECT_EQ(std::string(record.m_strName), second + "/note.txt");
-    EXPECT_FALSE(CAcrobatDoc().ExtractEmbeddedFiles(second.c_str(), false, numbers, records));
+    EXPECT_FALSE(CAcrobatDoc().ExtractEmbeddedFiles(testsupport::NewRun(), second.c_str(), false, numbers, records));
 }
 
 // Whether a written file is a PDF file, and its digest, come from the bytes
@@ -269,7 +270,7 @@ TEST_F(EmbeddedFilesTest, TheWrittenBytesSayWhetherAFileIsAPdfAndGiveItsDigest)
 
     const std::string folder = m_dir.File("out/made/here");
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), true, CDWordArray(), records));
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), folder.c_str(), true, CDWordArray(), records));
     ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(std::size(files)));
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CEmbeddedFileInfo& record = records[i];
@@ -307,7 +308,7 @@ TEST_F(EmbeddedFilesTest, ASizeThatIsNoNumberLeavesTheFileListedAndWritten)
     EXPECT_EQ(records[0].m_strName, "odd.txt");
     EXPECT_GT(records[0].m_nSize, 0);  // the stream's length
     const std::string folder = m_dir.File("out");
-    EXPECT_TRUE(doc.ExtractEmbeddedFiles(folder.c_str(), true, CDWordArray(), records));
+    EXPECT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), folder.c_str(), true, CDWordArray(), records));
     EXPECT_EQ(Names(records), (std::vector<std::string>{folder + "/odd.txt"}));
     ASSERT_EQ(records.GetSize(), 1);
     EXPECT_EQ(records[0].m_nSize, 5);
@@ -333,7 +334,7 @@ TEST_F(EmbeddedFilesTest, AFileCutShortIsRemovedAndNotReported)
     struct rlimit limit = old;
     limit.rlim_cur = 8000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool ok = doc.ExtractEmbeddedFiles(folder.c_str(), false, CDWordArray(), records);
+    const bool ok = doc.ExtractEmbeddedFiles(testsupport::NewRun(), folder.c_str(), false, CDWordArray(), records);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
 
@@ -355,13 +356,13 @@ TEST_F(EmbeddedFilesTest, ExtractedPdfsBringTheirOwnFilesWhenAsked)
     Reopen(outer, "outer.pdf");
 
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(outer.ExtractEmbeddedFiles(m_dir.File("flat").c_str(), false, CDWordArray(), records));
+    ASSERT_TRUE(outer.ExtractEmbeddedFiles(testsupport::NewRun(), m_dir.File("flat").c_str(), false, CDWordArray(), records));
     ASSERT_EQ(records.GetSize(), 1);
     EXPECT_EQ(records[0].m_arrChildren.GetSize(), 0);
     EXPECT_EQ(records[0].GetProperty("Number of Pages"), "");
     EXPECT_TRUE(records[0].m_strDocumentID.IsEmpty());
 
-    ASSERT_TRUE(outer.ExtractEmbeddedFiles(m_dir.File("deep").c_str(), true, CDWordArray(), records));
+    ASSERT_TRUE(outer.ExtractEmbeddedFiles(testsupport::NewRun(), m_dir.File("deep").c_str(), true, CDWordArray(), records));
     ASSERT_EQ(records.GetSize(), 1);
     const CEmbeddedFileInfo& record = records[0];
     EXPECT_EQ(record.GetProperty("Number of Pages"), "1");
@@ -391,7 +392,7 @@ TEST_F(EmbeddedFilesTest, NestingIsSearchedToABoundedDepth)
     }
     CAcrobatDoc top(m_dir.File("level12.pdf").c_str());
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(top.ExtractEmbeddedFiles(m_dir.File("out").c_str(), true, CDWordArray(), records));
+    ASSERT_TRUE(top.ExtractEmbeddedFiles(testsupport::NewRun(), m_dir.File("out").c_str(), true, CDWordArray(), records));
     int depth = 0;
     const CArray<CEmbeddedFileInfo>* level = &records;
     while (level->GetSize() == 1) {
@@ -440,7 +441,7 @@ TEST_P(EmbeddedFixtureTest, ExtractsByteForByte)
     ASSERT_TRUE(doc.HasDocument());
     const std::string out = m_dir.File("out");
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(doc.ExtractEmbeddedFiles(out.c_str(), false, CDWordArray(), records));
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), out.c_str(), false, CDWordArray(), records));
     std::multiset<std::string> extracted;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const std::string file = records[i].m_strName.GetString();
@@ -475,7 +476,7 @@ TEST_F(EmbeddedFilesTest, ExtractedPortfolioPdfsAreOpenedForTheirPageCounts)
     MORVANTIS_REQUIRE_FIXTURE(package, "portfolios/tika__testPDFPackage.pdf");
     CAcrobatDoc doc(package.c_str());
     CArray<CEmbeddedFileInfo> records;
-    ASSERT_TRUE(doc.ExtractEmbeddedFiles(m_dir.File("recursed").c_str(), true, CDWordArray(), records));
+    ASSERT_TRUE(doc.ExtractEmbeddedFiles(testsupport::NewRun(), m_dir.File("recursed").c_str(), true, CDWordArray(), records));
     ASSERT_EQ(records.GetSize(), 2);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         EXPECT_EQ(records[i].GetProperty("Number of Pages"),

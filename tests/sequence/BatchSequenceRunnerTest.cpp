@@ -391,13 +391,15 @@ TEST_F(BatchSequenceRunnerTest, ASaveThatLeavesNoFileIsAFailedSave)
     model.Set(host::PDModel::DocSaveWithParams, &SaveWritingNothing);
     EXPECT_TRUE(m_runner.RunSequence(m_sequence, kFinalActionMove, m_dir.File("done").c_str(), nullptr));
     const std::string log = Log();
-    EXPECT_TRUE(Contains(log, "\t\t\tERROR: Output file does not exists: : " + m_dir.File("out/a.pdf"))) << log;
+    EXPECT_TRUE(Contains(log, "\t\tFile Saving Error: : " + m_dir.File("out/a.pdf") + ": the file was not written"))
+        << log;
     EXPECT_TRUE(Contains(log, "Document did not save correctly : 2")) << log;
     EXPECT_FALSE(Contains(log, "Document has been saved successfully")) << log;
     EXPECT_TRUE(Contains(log, "\tFinal action is skipped because the document did not save correctly : ")) << log;
     EXPECT_EQ(m_runner.GetOutcome(), SequenceRunOutcome::Failed);
     EXPECT_EQ(std::string(m_runner.GetOutcomeReason()), "1 of 1 input files had problems; the first: " + m_dir.File("a.pdf") +
-                                               ": the saved output " + m_dir.File("out/a.pdf") + " does not exist");
+                                               ": the output could not be saved as " + m_dir.File("out/a.pdf") + ": " +
+                                               m_dir.File("out/a.pdf") + ": the file was not written");
     EXPECT_TRUE(testsupport::FileExists(m_dir.File("a.pdf")));
     EXPECT_EQ(testsupport::FilesIn(m_dir.File("done")).size(), 0u);
 }

@@ -139,7 +139,7 @@ public:
     void InitializeDefaultParams() override { PutCabText("Key", PrepareDefaultParams(), "default"); }
     void DescribeParams(host::ASCab, host::ASCab) override {}
     int ShowParamsDialog(host::ASCab*) override { return kParamsDialogCancelled; }
-    bool Execute(AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*) override { return true; }
+    bool Execute(AVCommand, host::PDDoc, host::ASCab, host::HostProgressMonitor*, CRunFiles&) override { return true; }
 };
 
 // A global, as every kind's object is: the host may call its procedures

@@ -1,6 +1,7 @@
 // The files that describe a split's outputs and the post-processing batch
 // file, written for given records.
 #include "SplitEngineTestSupport.h"
+#include "RunAccount.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ protected:
         m_input = MakePdf("in put.pdf", PdfFactory(2));
         m_doc.Open(m_input.c_str());
         m_command.m_Settings.m_FilenameSettings.m_strOutPutFolder = OutDir().c_str();
+        // The files are written as in a run, through its account.
+        m_command.m_pRunFiles = &testsupport::NewRun();
     }
 
     std::string m_input;
@@ -104,6 +107,7 @@ TEST_F(SplitCommandIndexFilesTest, IndexFilesNestByLevelAndEscapeTitlesAndPaths)
 
     // Without records the text files are not written.
     CSplitCommand other;
+    other.m_pRunFiles = &testsupport::NewRun();
     other.m_Settings.m_FilenameSettings.m_strOutPutFolder = m_dir.File("none").c_str();
     EXPECT_TRUE(other.WriteTextIndex(m_doc, CIndexFileRecordArray()));
     EXPECT_FALSE(testsupport::FileExists(m_dir.File("none/in put_index.txt")));

@@ -1,6 +1,7 @@
 // The split end to end: commands loaded from cabinet files run on real
 // documents in every split mode, the outputs checked by reopening them.
 #include "CancellingMonitor.h"
+#include "RunAccount.h"
 #include "SplitEngineTestSupport.h"
 
 #include "pdfhost/Cancel.h"
@@ -37,7 +38,7 @@ protected:
     static void ExpectRunEndsCancelled(CSplitCommand& command, CAcrobatDoc& document)
     {
         pdfhost::ClearCancel();
-        const bool result = command.Run(document);
+        const bool result = command.Run(document, testsupport::NewRun());
         pdfhost::ClearCancel();
         EXPECT_FALSE(result);
         CString text;
@@ -417,7 +418,7 @@ TEST_F(SplitEndToEndTest, DamagedInputEndsWithTheErrorTextAndOnlyFinishedOutputs
     testsupport::WriteFile(input, bytes);
 
     CSplitCommand command = CommandFromCabinet(CommandJson(0, "\"EqualPagesNumber\": 1, \"CreateHTMLIndex\": true", Naming()));
-    EXPECT_FALSE(command.Run(document));
+    EXPECT_FALSE(command.Run(document, testsupport::NewRun()));
     CString text;
     GetHostErrorText(text);
     const std::string prefix = "An error occured while splitting a document.\n";
@@ -442,7 +443,7 @@ TEST_F(SplitEndToEndTest, ASeparatorSearchOverAFileCutShortSaysSo)
     testsupport::RunCommand("truncate -s 200000 " + testsupport::ShellQuote(input));
     CSplitCommand command = CommandFromCabinet(CommandJson(
         3, "\"SeparatorType\": 0", "\"OutPutFolder\": \"" + OutDir() + "\", \"BaseFilename\": \"part\""));
-    EXPECT_FALSE(command.Run(document));
+    EXPECT_FALSE(command.Run(document, testsupport::NewRun()));
     CString text;
     GetHostErrorText(text);
     EXPECT_EQ(std::string(text), "An error occured while splitting a document.\nThe file could not be read or written: " +

@@ -1,4 +1,5 @@
 #include "SplitEngineTestSupport.h"
+#include "RunAccount.h"
 
 #include "GroupOfPageRanges.h"
 
@@ -84,7 +85,7 @@ bool EngineTest::RunOn(CSplitCommand& command, const std::string& input)
 {
     CAcrobatDoc document(input.c_str());
     EXPECT_TRUE(document.HasDocument()) << input;
-    const bool result = command.Run(document);
+    const bool result = command.Run(document, testsupport::NewRun());
     CString text;
     GetHostErrorText(text);
     m_errorText = text.GetString();

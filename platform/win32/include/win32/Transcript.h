@@ -17,7 +17,9 @@ namespace win32 {
 // applied, or a choice a picker refused), OPEN and CLOSE (a dialog appears,
 // a modeless one goes), TIP (a tool-tip a hover step showed), UNUSED (an
 // answer left at the end), SETTINGS (a file of stored settings the
-// plug-in starts from). The controls of a property sheet's pages that
+// plug-in starts from), REPLACED (a file that was there before the run, or
+// a link at its name, which a file the run wrote replaced). The controls of
+// a property sheet's pages that
 // were shown follow the sheet's own. Texts are JSON
 // string literals (see JsonQuote); a password never appears, only ***.
 //   ANSWER note "Caption" "Text" -> OK
@@ -62,6 +64,7 @@ namespace win32 {
 //   ANSWER dialog 166 "Caption" updates=3    (a modeless dialog's answer acted)
 //   CLOSE dialog 166 "Caption" -> Cancel     (then its control lines)
 //   UNUSED dialog template=104 caption="Split"
+//   REPLACED "/out/xDoc.pdf"                 (the run's file took the name)
 //   SETTINGS "/cfg/Tolvane/Morvantis/Morvantis.cfs" read
 //   SETTINGS "/cfg/Tolvane/Morvantis.ini" absent: defaults
 //                                            (a file of stored settings a

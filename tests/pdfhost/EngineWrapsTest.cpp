@@ -329,6 +329,22 @@ TEST_F(EngineWrapsTest, BlocksOfZerosAreZerosEveryTime)
     fz_drop_context(plain);
 }
 
+// Every object of the document as the engine prints it (none when it does
+// not open).
+std::vector<std::string> EveryObjectPrinted(fz_context* ctx, const std::string& bytes)
+{
+    std::vector<std::string> printed;
+    if (pdf_document* doc = OpenPdf(ctx, bytes)) {
+        for (int num = 1; num < XrefLength(ctx, doc); ++num) {
+            pdf_obj* obj = Loaded(ctx, doc, num);
+            printed.push_back(Printed(ctx, obj, false, false));
+            pdf_drop_obj(ctx, obj);
+        }
+        pdf_drop_document(ctx, doc);
+    }
+    return printed;
+}
+
 // Documents opened, dropped and opened again (a new document's block is a
 // freed one, cleared around its lexing buffer) read every object as a
 // context of the C library's reads them.
@@ -337,27 +353,9 @@ TEST_F(EngineWrapsTest, DocumentsInBlocksTakenAgainReadAsTheEnginesOwn)
     fz_context* plain = NewContext(false);
     ASSERT_NE(plain, nullptr);
     for (const auto& [name, bytes] : Documents()) {
-        std::vector<std::string> expected;
-        if (pdf_document* doc = OpenPdf(plain, bytes)) {
-            for (int num = 1; num < XrefLength(plain, doc); ++num) {
-                pdf_obj* obj = Loaded(plain, doc, num);
-                expected.push_back(Printed(plain, obj, false, false));
-                pdf_drop_obj(plain, obj);
-            }
-            pdf_drop_document(plain, doc);
-        }
-        for (int round = 0; round < 2; ++round) {
-            std::vector<std::string> read;
-            if (pdf_document* doc = OpenPdf(m_ctx, bytes)) {
-                for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
-                    pdf_obj* obj = Loaded(m_ctx, doc, num);
-                    read.push_back(Printed(m_ctx, obj, false, false));
-                    pdf_drop_obj(m_ctx, obj);
-                }
-                pdf_drop_document(m_ctx, doc);
-            }
-            EXPECT_EQ(read, expected) << name << ", round " << round;
-        }
+        const std::vector<std::string> expected = EveryObjectPrinted(plain, bytes);
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(EveryObjectPrinted(m_ctx, bytes), expected) << name << ", round " << round;
     }
     fz_drop_context(plain);
 }

@@ -17,9 +17,26 @@ set(MORVANTIS_ENGINE_WRAPS_VERSION "1.21.1")
 set(MORVANTIS_ENGINE_WRAPPED
   fz_calloc fz_new_document_of_size fz_new_hash_table compress fz_open_predict
   pdf_resolve_indirect_chain pdf_print_encrypted_obj pdf_tos_make_trm pdf_tos_move_after_char)
+# MORVANTIS_ENGINE_UNWRAPPED names wrapped functions the host library leaves
+# to the engine all the same (a semicolon list; empty by default), so that
+# bench/wraps can measure what one wrap buys; the wraps' test keeps them all.
 set(MORVANTIS_ENGINE_WRAP_OPTIONS)
+set(MORVANTIS_ENGINE_HOST_WRAP_OPTIONS)
+set(MORVANTIS_ENGINE_UNWRAPPED_DEFINITIONS)
+foreach(name IN LISTS MORVANTIS_ENGINE_UNWRAPPED)
+  list(FIND MORVANTIS_ENGINE_WRAPPED "${name}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "MORVANTIS_ENGINE_UNWRAPPED: ${name} is not wrapped (${MORVANTIS_ENGINE_WRAPPED})")
+  endif()
+endforeach()
 foreach(name IN LISTS MORVANTIS_ENGINE_WRAPPED)
   list(APPEND MORVANTIS_ENGINE_WRAP_OPTIONS -Wl,--wrap=${name})
+  list(FIND MORVANTIS_ENGINE_UNWRAPPED "${name}" at)
+  if(NOT at EQUAL -1)
+    list(APPEND MORVANTIS_ENGINE_UNWRAPPED_DEFINITIONS MORVANTIS_UNWRAPPED_${name})
+  else()
+    list(APPEND MORVANTIS_ENGINE_HOST_WRAP_OPTIONS -Wl,--wrap=${name})
+  endif()
 endforeach()
 # What the code of the host and of the wraps' test sees of the choice.
 set(MORVANTIS_ENGINE_WRAPS_DEFINITIONS MORVANTIS_ENGINE_WRAPS=$<BOOL:${MORVANTIS_ENGINE_WRAPS}>

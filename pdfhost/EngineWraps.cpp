@@ -64,7 +64,7 @@ namespace {
 
 // The size of the document whose block the engine is about to ask for on
 // this thread, or 0.
-thread_local size_t t_newDocumentSize = 0;
+[[maybe_unused]] thread_local size_t t_newDocumentSize = 0;
 
 }  // namespace
 
@@ -73,6 +73,7 @@ extern "C" {
 void* __real_fz_new_document_of_size(fz_context* ctx, int size);
 void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
 
+#ifndef MORVANTIS_UNWRAPPED_fz_new_document_of_size
 __attribute__((visibility("hidden"))) void* __wrap_fz_new_document_of_size(fz_context* ctx, int size)
 {
     t_newDocumentSize = size > 0 ? static_cast<size_t>(size) : 0;
@@ -80,7 +81,9 @@ __attribute__((visibility("hidden"))) void* __wrap_fz_new_document_of_size(fz_co
     t_newDocumentSize = 0;
     return document;
 }
+#endif
 
+#ifndef MORVANTIS_UNWRAPPED_fz_calloc
 __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, size_t count, size_t size)
 {
     const bool sized = count != 0 && size != 0 && count <= SIZE_MAX / size;
@@ -100,6 +103,7 @@ __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, si
     // which makes room in its store and raises its error when even that fails.
     return __real_fz_calloc(ctx, count, size);
 }
+#endif
 
 }  // extern "C"
 
@@ -111,6 +115,7 @@ extern "C" {
 fz_hash_table* __real_fz_new_hash_table(fz_context* ctx, int initialsize, int keylen, int lock,
                                         fz_hash_table_drop_fn* drop_val);
 
+#ifndef MORVANTIS_UNWRAPPED_fz_new_hash_table
 __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz_context* ctx, int initialsize,
                                                                               int keylen, int lock,
                                                                               fz_hash_table_drop_fn* drop_val)
@@ -121,6 +126,7 @@ __attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz
     constexpr int kLargestFirstSize = 64;
     return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstSize), keylen, lock, drop_val);
 }
+#endif
 
 }  // extern "C"
 
@@ -131,6 +137,7 @@ extern "C" {
 
 int __real_compress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen);
 
+#ifndef MORVANTIS_UNWRAPPED_compress
 __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* destLen, const Bytef* source,
                                                           uLong sourceLen)
 {
@@ -173,6 +180,7 @@ __attribute__((visibility("hidden"))) int __wrap_compress(Bytef* dest, uLongf* d
     // failure, which zlib then reports.
     return __real_compress(dest, destLen, source, sourceLen);
 }
+#endif
 
 }  // extern "C"
 
@@ -183,6 +191,7 @@ extern "C" {
 
 fz_stream* __real_fz_open_predict(fz_context* ctx, fz_stream* chain, int predictor, int columns, int colors, int bpc);
 
+#ifndef MORVANTIS_UNWRAPPED_fz_open_predict
 // The predictor's stream, read a block at a time: each call hands out what
 // one call of the predictor made, asked for as much as it makes at once.
 static int NextPredictedBlock(fz_context* ctx, fz_stream* stm, size_t)
@@ -221,6 +230,7 @@ __attribute__((visibility("hidden"))) fz_stream* __wrap_fz_open_predict(fz_conte
     // fz_new_stream drops the predictor's stream when it fails.
     return fz_new_stream(ctx, predicted, NextPredictedBlock, DropPredictedBlocks);
 }
+#endif
 
 }  // extern "C"
 
@@ -231,6 +241,7 @@ extern "C" {
 
 pdf_obj* __real_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref);
 
+#ifndef MORVANTIS_UNWRAPPED_pdf_resolve_indirect_chain
 __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref)
 {
     // A reference to an object the engine holds loaded, which is no
@@ -249,12 +260,14 @@ __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect_chain
     }
     return __real_pdf_resolve_indirect_chain(ctx, ref);
 }
+#endif
 
 }  // extern "C"
 
 // ---------------------------------------------------------------------------
 // Printing objects
 
+#ifndef MORVANTIS_UNWRAPPED_pdf_print_encrypted_obj
 namespace {
 
 // The thread's buffer for printed objects, kept between objects (a save
@@ -582,6 +595,7 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_print_encrypted_obj(fz_con
 }
 
 }  // extern "C"
+#endif
 
 // ---------------------------------------------------------------------------
 // The text state
@@ -608,7 +622,7 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_print_encrypted_obj(fz_con
 namespace {
 
 // The product of two matrices (the first applied first).
-fz_matrix Product(const fz_matrix& first, const fz_matrix& then)
+[[maybe_unused]] fz_matrix Product(const fz_matrix& first, const fz_matrix& then)
 {
     return {first.a * then.a + first.b * then.c, first.a * then.b + first.b * then.d,
             first.c * then.a + first.d * then.c, first.c * then.b + first.d * then.d,
@@ -617,19 +631,19 @@ fz_matrix Product(const fz_matrix& first, const fz_matrix& then)
 
 // The engine's boxes: x0 > x1 or y0 > y1 is no box at all; the box of the
 // largest coordinates the engine uses is everything.
-bool IsBox(const fz_rect& r)
+[[maybe_unused]] bool IsBox(const fz_rect& r)
 {
     return r.x0 <= r.x1 && r.y0 <= r.y1;
 }
 
-bool IsEverything(const fz_rect& r)
+[[maybe_unused]] bool IsEverything(const fz_rect& r)
 {
     return r.x0 == FZ_MIN_INF_RECT && r.y0 == FZ_MIN_INF_RECT && r.x1 == FZ_MAX_INF_RECT && r.y1 == FZ_MAX_INF_RECT;
 }
 
 // Grows a box by the amount on every side (no box and everything stay as
 // they are).
-void Grow(fz_rect& r, float amount)
+[[maybe_unused]] void Grow(fz_rect& r, float amount)
 {
     if (IsBox(r) && !IsEverything(r)) {
         r.x0 -= amount;
@@ -640,7 +654,7 @@ void Grow(fz_rect& r, float amount)
 }
 
 // Grows `into` to take in `box`.
-void TakeIn(fz_rect& into, const fz_rect& box)
+[[maybe_unused]] void TakeIn(fz_rect& into, const fz_rect& box)
 {
     if (!IsBox(box) || IsEverything(into))
         return;
@@ -654,7 +668,7 @@ void TakeIn(fz_rect& into, const fz_rect& box)
     into.y1 = std::max(into.y1, box.y1);
 }
 
-bool SameBits(const float* a, const float* b, size_t count)
+[[maybe_unused]] bool SameBits(const float* a, const float* b, size_t count)
 {
     return std::memcmp(a, b, count * sizeof(float)) == 0;
 }
@@ -753,6 +767,7 @@ extern "C" {
 int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
                             pdf_font_desc* fontdesc, int cid, fz_matrix* trm);
 
+#ifndef MORVANTIS_UNWRAPPED_pdf_tos_make_trm
 __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos,
                                                                   pdf_text_state* text, pdf_font_desc* fontdesc,
                                                                   int cid, fz_matrix* trm)
@@ -813,7 +828,9 @@ __attribute__((visibility("hidden"))) int __wrap_pdf_tos_make_trm(fz_context* ct
     tos->char_bbox = box;
     return gid;
 }
+#endif
 
+#ifndef MORVANTIS_UNWRAPPED_pdf_tos_move_after_char
 __attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_context*, pdf_text_object_state* tos)
 {
     TakeIn(tos->text_bbox, tos->char_bbox);
@@ -822,5 +839,6 @@ __attribute__((visibility("hidden"))) void __wrap_pdf_tos_move_after_char(fz_con
     tm.e += tos->char_tx * tm.a + tos->char_ty * tm.c;
     tm.f += tos->char_tx * tm.b + tos->char_ty * tm.d;
 }
+#endif
 
 }  // extern "C"

@@ -290,6 +290,24 @@ int XrefLength(fz_context* ctx, pdf_document* doc)
     return pdf_xref_len(ctx, doc);
 }
 
+// Calls visit(name, doc, num, obj) for every object of every document to
+// compare on (obj null where the engine cannot load it).
+template <class Visit>
+void ForEachObject(fz_context* ctx, Visit visit)
+{
+    for (const auto& [name, bytes] : Documents()) {
+        pdf_document* doc = OpenPdf(ctx, bytes);
+        if (doc == nullptr)
+            continue;
+        for (int num = 1; num < XrefLength(ctx, doc); ++num) {
+            pdf_obj* obj = Loaded(ctx, doc, num);
+            visit(name, doc, num, obj);
+            pdf_drop_obj(ctx, obj);
+        }
+        pdf_drop_document(ctx, doc);
+    }
+}
+
 class EngineWrapsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -375,18 +393,10 @@ TEST_F(EngineWrapsTest, HashTablesBegunSmallKeepWhatTheEnginesKeep)
         // Keys that differ in their last byte alone.
         keys.push_back(std::string(kKeyLength - 1, 'k') + static_cast<char>(rng() % 64));
     }
-    for (const auto& [name, bytes] : Documents()) {
-        pdf_document* doc = OpenPdf(m_ctx, bytes);
-        if (doc == nullptr)
-            continue;
-        for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
-            pdf_obj* obj = Loaded(m_ctx, doc, num);
-            for (int k = 0; k < pdf_dict_len(m_ctx, obj); ++k)
-                keys.push_back(pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, obj, k)));
-            pdf_drop_obj(m_ctx, obj);
-        }
-        pdf_drop_document(m_ctx, doc);
-    }
+    ForEachObject(m_ctx, [&](const std::string&, pdf_document*, int, pdf_obj* obj) {
+        for (int k = 0; k < pdf_dict_len(m_ctx, obj); ++k)
+            keys.push_back(pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, obj, k)));
+    });
     auto Fixed = [](const std::string& key) {
         std::string fixed(kKeyLength, '\0');
         std::memcpy(&fixed[0], key.data(), std::min<size_t>(key.size(), kKeyLength));
@@ -540,43 +550,35 @@ TEST_F(EngineWrapsTest, PredictedStreamsReadAsTheEngineReadsThem)
             }
         }
     }
-    for (const auto& [name, bytes] : Documents()) {
-        pdf_document* doc = OpenPdf(m_ctx, bytes);
-        if (doc == nullptr)
-            continue;
-        for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
-            pdf_obj* obj = Loaded(m_ctx, doc, num);
-            pdf_obj* parms = pdf_dict_get(m_ctx, obj, PDF_NAME(DecodeParms));
-            if (pdf_is_array(m_ctx, parms))
-                parms = pdf_array_get(m_ctx, parms, 0);
-            const int predictor = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Predictor));
-            if (predictor > 1 && pdf_dict_get(m_ctx, obj, PDF_NAME(Filter)) == PDF_NAME(FlateDecode)) {
-                std::string inflated;
-                fz_buffer* raw = nullptr;
-                if (Try(m_ctx, [&] { raw = pdf_load_raw_stream_number(m_ctx, doc, num); }) && raw != nullptr) {
-                    unsigned char* data = nullptr;
-                    const size_t size = fz_buffer_storage(m_ctx, raw, &data);
-                    std::string deflated(reinterpret_cast<const char*>(data), size);
-                    inflated.resize(64 * size + 4096);
-                    uLongf length = inflated.size();
-                    uncompress(reinterpret_cast<Bytef*>(&inflated[0]), &length,
-                               reinterpret_cast<const Bytef*>(deflated.data()), deflated.size());
-                    inflated.resize(length);
-                    fz_drop_buffer(m_ctx, raw);
-                }
-                const int columns = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Columns));
-                const int colors = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Colors));
-                const int bpc = pdf_dict_get_int(m_ctx, parms, PDF_NAME(BitsPerComponent));
-                for (size_t piece : {size_t{0}, size_t{4096}}) {
-                    EXPECT_EQ(ReadPredicted(m_ctx, inflated, true, predictor, columns, colors, bpc, piece),
-                              ReadPredicted(m_ctx, inflated, false, predictor, columns, colors, bpc, piece))
-                        << name << ", object " << num;
-                }
+    ForEachObject(m_ctx, [&](const std::string& name, pdf_document* doc, int num, pdf_obj* obj) {
+        pdf_obj* parms = pdf_dict_get(m_ctx, obj, PDF_NAME(DecodeParms));
+        if (pdf_is_array(m_ctx, parms))
+            parms = pdf_array_get(m_ctx, parms, 0);
+        const int predictor = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Predictor));
+        if (predictor > 1 && pdf_dict_get(m_ctx, obj, PDF_NAME(Filter)) == PDF_NAME(FlateDecode)) {
+            std::string inflated;
+            fz_buffer* raw = nullptr;
+            if (Try(m_ctx, [&] { raw = pdf_load_raw_stream_number(m_ctx, doc, num); }) && raw != nullptr) {
+                unsigned char* data = nullptr;
+                const size_t size = fz_buffer_storage(m_ctx, raw, &data);
+                std::string deflated(reinterpret_cast<const char*>(data), size);
+                inflated.resize(64 * size + 4096);
+                uLongf length = inflated.size();
+                uncompress(reinterpret_cast<Bytef*>(&inflated[0]), &length,
+                           reinterpret_cast<const Bytef*>(deflated.data()), deflated.size());
+                inflated.resize(length);
+                fz_drop_buffer(m_ctx, raw);
             }
-            pdf_drop_obj(m_ctx, obj);
+            const int columns = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Columns));
+            const int colors = pdf_dict_get_int(m_ctx, parms, PDF_NAME(Colors));
+            const int bpc = pdf_dict_get_int(m_ctx, parms, PDF_NAME(BitsPerComponent));
+            for (size_t piece : {size_t{0}, size_t{4096}}) {
+                EXPECT_EQ(ReadPredicted(m_ctx, inflated, true, predictor, columns, colors, bpc, piece),
+                          ReadPredicted(m_ctx, inflated, false, predictor, columns, colors, bpc, piece))
+                    << name << ", object " << num;
+            }
         }
-        pdf_drop_document(m_ctx, doc);
-    }
+    });
 }
 
 // --- pdf_resolve_indirect_chain --------------------------------------------
@@ -688,19 +690,11 @@ TEST_F(EngineWrapsTest, PrintedObjectsAreTheEnginesBytes)
         pdf_drop_obj(m_ctx, obj);
     }
     pdf_drop_document(m_ctx, made);
-    for (const auto& [name, bytes] : Documents()) {
-        pdf_document* doc = OpenPdf(m_ctx, bytes);
-        if (doc == nullptr)
-            continue;
-        for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
-            pdf_obj* obj = Loaded(m_ctx, doc, num);
-            for (bool ascii : {false, true})
-                EXPECT_EQ(Printed(m_ctx, obj, true, ascii), Printed(m_ctx, obj, false, ascii))
-                    << name << ", object " << num;
-            pdf_drop_obj(m_ctx, obj);
-        }
-        pdf_drop_document(m_ctx, doc);
-    }
+    ForEachObject(m_ctx, [&](const std::string& name, pdf_document*, int num, pdf_obj* obj) {
+        for (bool ascii : {false, true})
+            EXPECT_EQ(Printed(m_ctx, obj, true, ascii), Printed(m_ctx, obj, false, ascii))
+                << name << ", object " << num;
+    });
 }
 
 // --- pdf_tos_make_trm, pdf_tos_move_after_char -----------------------------

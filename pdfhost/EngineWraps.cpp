@@ -14,8 +14,6 @@
 //   a document's block taken again is cleared around its lexing buffer,
 //   which the lexer fills before it reads (a split makes a document for
 //   every output).
-// - fz_new_hash_table: a hash table the engine makes starts small and grows
-//   as it fills, where the engine asks for thousands of entries.
 // - compress: a stream compressed on saving gets a window no larger than
 //   the stream, and a small one a smaller hash too (the same format).
 // - fz_open_predict: a stream decoded through a predictor (the cross-
@@ -102,29 +100,6 @@ __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, si
     // Small blocks, and any the system refuses here: the engine's own way,
     // which makes room in its store and raises its error when even that fails.
     return __real_fz_calloc(ctx, count, size);
-}
-#endif
-
-}  // extern "C"
-
-// ---------------------------------------------------------------------------
-// Hash tables
-
-extern "C" {
-
-fz_hash_table* __real_fz_new_hash_table(fz_context* ctx, int initialsize, int keylen, int lock,
-                                        fz_hash_table_drop_fn* drop_val);
-
-#ifndef MORVANTIS_UNWRAPPED_fz_new_hash_table
-__attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz_context* ctx, int initialsize,
-                                                                              int keylen, int lock,
-                                                                              fz_hash_table_drop_fn* drop_val)
-{
-    // The engine's tables double as they fill: one asked for with thousands
-    // of entries (its store of decoded objects, its colour spaces) starts
-    // with at most this many, so a small job does not clear and touch them.
-    constexpr int kLargestFirstSize = 64;
-    return __real_fz_new_hash_table(ctx, std::min(initialsize, kLargestFirstSize), keylen, lock, drop_val);
 }
 #endif
 

@@ -29,8 +29,6 @@
 
 extern "C" {
 void* __real_fz_calloc(fz_context* ctx, size_t count, size_t size);
-fz_hash_table* __real_fz_new_hash_table(fz_context* ctx, int initialsize, int keylen, int lock,
-                                        fz_hash_table_drop_fn* drop_val);
 int __real_compress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen);
 fz_stream* __real_fz_open_predict(fz_context* ctx, fz_stream* chain, int predictor, int columns, int colors, int bpc);
 pdf_obj* __real_pdf_resolve_indirect_chain(fz_context* ctx, pdf_obj* ref);
@@ -376,54 +374,6 @@ TEST_F(EngineWrapsTest, DocumentsInBlocksTakenAgainReadAsTheEnginesOwn)
             EXPECT_EQ(EveryObjectPrinted(m_ctx, bytes), expected) << name << ", round " << round;
     }
     fz_drop_context(plain);
-}
-
-// --- fz_new_hash_table -----------------------------------------------------
-
-// A table begun small holds, finds and forgets what the engine's holds,
-// finds and forgets: generated keys, then every dictionary key of the
-// fixtures.
-TEST_F(EngineWrapsTest, HashTablesBegunSmallKeepWhatTheEnginesKeep)
-{
-    constexpr int kKeyLength = 32;
-    std::vector<std::string> keys;
-    std::mt19937 rng(80);
-    for (int i = 0; i < 20000; ++i) {
-        keys.push_back("key " + std::to_string(rng() % 30000));
-        // Keys that differ in their last byte alone.
-        keys.push_back(std::string(kKeyLength - 1, 'k') + static_cast<char>(rng() % 64));
-    }
-    ForEachObject(m_ctx, [&](const std::string&, pdf_document*, int, pdf_obj* obj) {
-        for (int k = 0; k < pdf_dict_len(m_ctx, obj); ++k)
-            keys.push_back(pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, obj, k)));
-    });
-    auto Fixed = [](const std::string& key) {
-        std::string fixed(kKeyLength, '\0');
-        std::memcpy(&fixed[0], key.data(), std::min<size_t>(key.size(), kKeyLength));
-        return fixed;
-    };
-    // Values the tables drop, counted.
-    static int s_dropped = 0;
-    fz_hash_table_drop_fn* drop = [](fz_context*, void*) { ++s_dropped; };
-    fz_hash_table* tables[2] = {fz_new_hash_table(m_ctx, 4096, kKeyLength, -1, drop),
-                                __real_fz_new_hash_table(m_ctx, 4096, kKeyLength, -1, drop)};
-    std::vector<std::string> seen[2];
-    for (int t = 0; t < 2; ++t) {
-        s_dropped = 0;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const std::string key = Fixed(keys[i]);
-            void* value = reinterpret_cast<void*>(static_cast<uintptr_t>(i + 1));
-            void* before = fz_hash_insert(m_ctx, tables[t], key.data(), value);
-            seen[t].push_back(std::to_string(reinterpret_cast<uintptr_t>(before)));
-            if (i % 3 == 0)
-                fz_hash_remove(m_ctx, tables[t], Fixed(keys[i / 2]).data());
-        }
-        for (const std::string& key : keys)
-            seen[t].push_back(std::to_string(reinterpret_cast<uintptr_t>(fz_hash_find(m_ctx, tables[t], Fixed(key).data()))));
-        fz_drop_hash_table(m_ctx, tables[t]);
-        seen[t].push_back("dropped " + std::to_string(s_dropped));
-    }
-    EXPECT_EQ(seen[0], seen[1]);
 }
 
 // --- compress --------------------------------------------------------------

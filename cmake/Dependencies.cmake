@@ -10,6 +10,11 @@ find_package(GTest REQUIRED)
 # first time one of its functions is called (pdfhost/EngineLibraries.cpp),
 # so their packages are needed at run time, their headers only for MuJS.
 find_library(MUPDF_LIB NAMES libmupdf.a mupdf PATHS /usr/lib REQUIRED)
+# Its version, from its headers: the host's wraps of engine functions are
+# written for one (cmake/EngineVersion.cmake).
+find_path(MUPDF_INCLUDE_DIR mupdf/fitz/version.h PATHS /usr/include REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/EngineVersion.cmake)
+morvantis_check_engine_version("${MUPDF_INCLUDE_DIR}/mupdf/fitz/version.h" "${MORVANTIS_ENGINE_WRAPS}")
 find_library(MUPDF_THIRD_LIB NAMES libmupdf-third.a mupdf-third PATHS /usr/lib REQUIRED)
 find_library(Z_LIB z REQUIRED)
 add_library(deps_mupdf INTERFACE)

@@ -13,7 +13,6 @@
 #include "internal/Converters.h"
 
 #include "internal/DocumentOpener.h"
-#include "internal/EngineTuning.h"
 #include "internal/PlainHtmlLayout.h"
 
 #include "win32/FileApi.h"
@@ -524,9 +523,6 @@ std::unique_ptr<Document> ConvertHtmlToPdf(const std::string& path, const Cancel
         }
     }
     fz_context* ctx = MuCtx();
-    // Its fonts stay the same throughout: glyphs are measured as the layout
-    // asks for them.
-    GlyphAdvanceCache advances(ctx);
     std::unique_ptr<Document> doc = CreateNewDocument();
     fz_document* html = nullptr;
     int count = 0;

@@ -1,6 +1,6 @@
 #include "internal/MuContext.h"
 
-#include "pdfhost/EngineHeap.h"
+#include "internal/EngineAllocator.h"
 #include "internal/Errors.h"
 
 #include <cstdio>
@@ -13,21 +13,6 @@ namespace {
 // reach callers as host errors.
 void Quiet(void*, const char*)
 {
-}
-
-void* EngineMalloc(void*, size_t size)
-{
-    return EngineHeap::Allocate(size);
-}
-
-void* EngineRealloc(void*, void* old, size_t size)
-{
-    return EngineHeap::Reallocate(old, size);
-}
-
-void EngineFree(void*, void* block)
-{
-    EngineHeap::Free(block);
 }
 
 fz_context* MakeContext()
@@ -44,8 +29,7 @@ fz_context* MakeContext()
 
 fz_context* NewMuContext()
 {
-    static fz_alloc_context allocator = {nullptr, &EngineMalloc, &EngineRealloc, &EngineFree};
-    fz_context* ctx = fz_new_context(&allocator, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(EngineHeapAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (ctx == nullptr)
         return nullptr;
     fz_set_warning_callback(ctx, &Quiet, nullptr);
@@ -54,11 +38,6 @@ fz_context* NewMuContext()
     if (!MuTry(ctx, [&] { fz_register_document_handlers(ctx); }, failure))
         std::fprintf(stderr, "pdfhost: document handlers: %s\n", failure.message);
     return ctx;
-}
-
-bool AllocatesFromEngineHeap(const fz_context* ctx)
-{
-    return ctx != nullptr && ctx->alloc.free == &EngineFree;
 }
 
 fz_context* MuCtx()

@@ -1,6 +1,6 @@
 #include "internal/WordFinder.h"
 
-#include "internal/EngineTuning.h"
+#include "internal/EngineWraps.h"
 #include "internal/HostImpl.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"

@@ -41,9 +41,6 @@ fz_context* MuCtx();
 // from the host's thread; null when the engine cannot start. The caller
 // drops it with fz_drop_context.
 fz_context* NewMuContext();
-// Whether the context's blocks come from EngineHeap (those NewMuContext
-// makes, and their clones).
-bool AllocatesFromEngineHeap(const fz_context* ctx);
 
 // An engine failure: its error code (FZ_ERROR_*) and message.
 struct MuFailure {

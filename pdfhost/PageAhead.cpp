@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -123,6 +124,11 @@ void ReleasePageObjects(fz_context* ctx, pdf_document* pdf, const PageAheadMap* 
 // Engine code: throws the engine's errors.
 bool LendPageMap(fz_context* ctx, pdf_document* pdf, const PageAheadMap& pages, std::vector<int>& lookup)
 {
+    // The map is lent through the document record as the engine version the
+    // host is written for keeps it (a build on another version, without the
+    // wraps, leaves the engine to walk its page tree itself).
+    if (std::strcmp(FZ_VERSION, MORVANTIS_ENGINE_WRAPS_VERSION) != 0)
+        return false;
     if (pdf->fwd_page_map != nullptr || pdf->rev_page_map != nullptr || pdf->page_map_nesting != 0 ||
         pages.objects.size() != pages.places.size() || lookup.size() != pages.objects.size() ||
         static_cast<size_t>(pdf_count_pages(ctx, pdf)) != pages.objects.size())

@@ -393,6 +393,27 @@ bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CStr
     return false;
 }
 
+bool CRunFiles::TakeNameFor(CString& path, Numbering numbering, LPCSTR self, CString& reason) const
+{
+    reason.Empty();
+    const std::string selfKey = self != nullptr && *self != '\0' ? Key(self) : std::string();
+    auto mayTake = [&](const CString& candidate) {
+        return (!selfKey.empty() && Key(candidate) == selfKey) || MayTake(ClaimOf(candidate), false);
+    };
+    if (mayTake(path))
+        return true;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        const CString candidate = Numbered(path, numbering, n);
+        if (mayTake(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    reason.Format("%s: no free name for it: the name is %s and its %d numbered forms are taken", path.GetString(),
+                  Describe(ClaimOf(path)).GetString(), kMaxNumber);
+    return false;
+}
+
 bool CRunFiles::ClaimForLater(CString& path, Numbering numbering, bool bReplace, CString& reason)
 {
     CString name = path;

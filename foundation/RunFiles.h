@@ -140,6 +140,10 @@ public:
     // else its first numbered form that it may. False with the reason when
     // there is none (the path unchanged).
     bool TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own = nullptr) const;
+    // The name a file of the run is renamed or moved to (a rename never
+    // replaces anything): TakeName's name, except that the file's own name
+    // counts as free for it, so a file whose name comes up again keeps it.
+    bool TakeNameFor(CString& path, Numbering numbering, LPCSTR self, CString& reason) const;
     // Takes now the name of a file the run writes later (a report, a load
     // file, a table written under a temporary name and put in place at the
     // end): TakeName's name, reserved, and held on disk by an empty file of

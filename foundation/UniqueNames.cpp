@@ -10,23 +10,19 @@
 
 namespace {
 
-// The first free "<base><n><extension>" on disk for n = 1, 2, ...; the
-// file at ownPath (when given) counts as free. A name is taken by anything
-// there: a file, a folder, a link (a dangling one too).
-void NumberUntilFree(CString& path, const char* format, LPCSTR ownPath = nullptr)
+// The first free "<base>_<n><extension>" on disk for n = 1, 2, ... A name
+// is taken by anything there: a file, a folder, a link (a dangling one too).
+void NumberUntilFree(CString& path)
 {
-    auto taken = [ownPath](const CString& candidate) {
-        return PathEntryExists(candidate) && (ownPath == nullptr || candidate != ownPath);
-    };
-    if (!taken(path))
+    if (!PathEntryExists(path))
         return;
     CString folder, title, extension;
     SplitPath(path, nullptr, &folder, &title, &extension);
     CString base = folder + title;
     CString candidate;
     for (int n = 1;; ++n) {
-        candidate.Format(format, base.GetString(), n, extension.GetString());
-        if (!taken(candidate))
+        candidate.Format("%s_%d%s", base.GetString(), n, extension.GetString());
+        if (!PathEntryExists(candidate))
             break;
     }
     path = candidate;
@@ -80,24 +76,6 @@ CString WithNumberBeforeExtension(const CString& text, int n)
 
 }  // namespace
 
-bool MakeNameUniqueOnDisk(CString& path)
-{
-    NumberUntilFree(path, "%s_%d%s");
-    return true;
-}
-
-bool MakeNameUniqueOnDiskFor(CString& path, LPCSTR ownPath)
-{
-    NumberUntilFree(path, "%s_%d%s", ownPath);
-    return true;
-}
-
-bool MakeNameUniqueOnDiskParenthesized(CString& path)
-{
-    NumberUntilFree(path, "%s (%d)%s");
-    return true;
-}
-
 bool MakeFolderNameUnique(CString& folder)
 {
     if (folder.IsEmpty())
@@ -145,7 +123,7 @@ CString MakePathUniqueInMap(CMapStringToString& runMap, LPCSTR path, bool overwr
 {
     CString result(path);
     if (!overwriteAllowed)
-        MakeNameUniqueOnDisk(result);
+        NumberUntilFree(result);
     CString key = Lower(result);
     if (Holds(runMap, key)) {
         CString candidate;

@@ -8,15 +8,11 @@
 #include "mfc/Map.h"
 #include "mfc/String.h"
 
-// When anything is at the path (a file, a folder, a link, a dangling one
-// too), the first of "<folder><title>_1<ext>", "_2", ... where nothing is;
-// unchanged otherwise. Always true.
-bool MakeNameUniqueOnDisk(CString& path);
-// The same for a new name of the file at ownPath: that file does not count
-// as taken, so a file keeps its own name (or "_n" name) when it comes up.
-bool MakeNameUniqueOnDiskFor(CString& path, LPCSTR ownPath);
-// The same with "<folder><title> (1)<ext>", " (2)", ...
-bool MakeNameUniqueOnDiskParenthesized(CString& path);
+// A file of a run takes its name from the run's account
+// (CRunFiles::TakeName, or the writers of NewFiles.h), never from the disk
+// alone: the disk does not know the run's inputs it has moved, nor the
+// names the run writes later.
+
 // False for an empty folder. One trailing separator is dropped; when
 // anything of that name exists (a link too), "<folder>_1", "_2", ... until
 // nothing does.

@@ -188,23 +188,31 @@ bool MergeCommand::Execute(bool showMessages, CRunFiles& runFiles)
     // What would make the run destroy an input or write what was not asked
     // for ends it before any input is opened. An output that does not
     // replace files is numbered past its inputs as past any taken name.
+    // The job's inputs are inputs of its run: the account knows them before
+    // anything is named.
     const bool saves = m_bSaveToFile && !m_strOutputFilePath.IsEmpty();
-    if (saves && m_bReplaceOutput) {
-        CRunFiles ownInputs;
-        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
-            ownInputs.AddInput(m_arrInputFiles[i].m_strInputDocument);
-        if (ownInputs.IsInput(m_strOutputFilePath)) {
-            messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
-                                "the input stays as it is.",
-                                m_strOutputFilePath);
-            m_bRefusedInput = true;
-            return false;
-        }
-    }
-    COutputNameHeld held(runFiles, saves ? m_strOutputFilePath : CString());
     for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
         if (!FolderExists(m_arrInputFiles[i].m_strInputDocument))
             runFiles.AddInput(m_arrInputFiles[i].m_strInputDocument);
+    // An output that replaces files is refused outright when it is one of
+    // the job's own inputs (a file or a folder it merges); another file of
+    // the run only numbers it, below.
+    auto isOwnInput = [this](LPCSTR path) {
+        for (INT_PTR i = 0; i < m_arrInputFiles.GetSize(); ++i)
+            if (IsSameFile(path, m_arrInputFiles[i].m_strInputDocument))
+                return true;
+        return false;
+    };
+    const CRunFiles::Claim outputClaim = saves ? runFiles.ClaimOf(m_strOutputFilePath) : CRunFiles::Claim::None;
+    if (saves && m_bReplaceOutput && (outputClaim == CRunFiles::Claim::Input || outputClaim == CRunFiles::Claim::Folder) &&
+        isOwnInput(m_strOutputFilePath)) {
+        messages.ReportPath("Output document %s is one of its own input documents; it is not merged, so "
+                            "the input stays as it is.",
+                            m_strOutputFilePath);
+        m_bRefusedInput = true;
+        return false;
+    }
+    COutputNameHeld held(runFiles, saves ? m_strOutputFilePath : CString());
     if (!CanApplyStandardSecurity(m_Security, GetFileName(m_strOutputFilePath))) {
         messages.Report(DescribeSecurityConflict(m_Security));
         m_bRefusedInput = true;

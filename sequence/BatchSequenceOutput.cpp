@@ -22,7 +22,6 @@
 #include "ProgramLog.h"
 #include "SameFile.h"
 #include "ShellHelpers.h"
-#include "UniqueNames.h"
 
 #include "host/AcroSupport.h"
 #include "host/AcroView.h"
@@ -437,8 +436,15 @@ void CBatchSequenceRunner::SaveTemporaryDocument(CAcrobatDoc& document, LPCSTR b
     } else {
         return;
     }
+    // The host keeps the document bound to this name (it goes on close), so
+    // it is saved there itself; the account gives a name no file of the run
+    // has and nothing on disk.
     CString path = folder + baseName + ".pdf";
-    MakeNameUniqueOnDiskParenthesized(path);
+    CString reason;
+    if (!m_runFiles.TakeName(path, CRunFiles::Numbering::Parenthesized, false, reason)) {
+        WriteLogValue("Can't save temporary file", reason, 2);
+        return;
+    }
     document.m_nSaveFlags = kTemporarySaveFlags;
     WriteLogValue("Saving temporary file as", path, 2);
     // The temporary PDF goes when the document closes or is saved elsewhere.
@@ -489,7 +495,15 @@ bool CBatchSequenceRunner::ApplyFinalAction(LPCSTR inputPath, LPCSTR text, bool 
     case kFinalActionMoveLongPath:
     case kFinalActionMoveUnique: {
         if (nAction == kFinalActionMoveUnique) {
-            MakeNameUniqueOnDisk(target);
+            // Never over a file, nor under the name of a file of the run (an
+            // input, one moved away before included, a file the run wrote or
+            // writes): the input itself moves to a new name.
+            CString reason;
+            if (!m_runFiles.TakeName(target, CRunFiles::Numbering::Underscore, false, reason)) {
+                WriteLogValue("Can't move file to", target, 1);
+                WriteLogValue("Reason", reason, 1);
+                return false;
+            }
             WriteLogValue("Input file location", input, 1);
         }
         DWORD error = 0;

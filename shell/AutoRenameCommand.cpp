@@ -14,7 +14,7 @@
 #include "PathText.h"
 #include "SettingsCabinet.h"
 #include "SettingsFile.h"
-#include "UniqueNames.h"
+#include "RunFiles.h"
 #include "ZembrolinApp.h"
 
 #include "host/ExceptionFrame.h"
@@ -67,7 +67,10 @@ private:
 
 }  // namespace
 
-CAutoRenameJob::CAutoRenameJob() : m_pOpener(std::make_unique<CAcrobatNamingDocumentOpener>()) {}
+CAutoRenameJob::CAutoRenameJob(CRunFiles& files)
+    : m_pOpener(std::make_unique<CAcrobatNamingDocumentOpener>()), m_runFiles(files)
+{
+}
 
 CAutoRenameJob::~CAutoRenameJob() = default;
 
@@ -89,7 +92,7 @@ bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* data)
     const CString& input = job.m_arrInputFiles[nRow];
     CString newPath;
     COpeningWitness opener(*job.m_pOpener);
-    BuildFileNameFromParts(nRow, input, job.m_arrNameParts, newPath, opener);
+    BuildFileNameFromParts(nRow, input, job.m_arrNameParts, newPath, opener, job.m_runFiles);
     if (opener.Failure().IsEmpty())
         job.m_openFailures.erase(input.GetString());
     else
@@ -151,16 +154,20 @@ bool AutoRenameApplyProc(int, const CSpreadsheetRow& row, void* data)
     MakeValidFileName(base);
     CString newPath = folder + base + "." + extension;
     CollapseDoubleSeparators(newPath);
-    // Another file of that name keeps it and this one takes the next free
-    // name; a file that already bears its new name stays as it is.
-    MakeNameUniqueOnDiskFor(newPath, input);
+    // Another file of that name, or another file of the run, keeps it and
+    // this one takes the next free name; a file that already bears its new
+    // name stays as it is.
+    CString reason;
+    const bool named = job.m_runFiles.TakeNameFor(newPath, CRunFiles::Numbering::Underscore, input, reason);
     DWORD error = 0;
-    if (newPath == input || MoveFileLongPath(input, newPath, error)) {
+    if (named && (newPath == input || MoveFileLongPath(input, newPath, error))) {
         line.Format("%s has been renamed to %s", input.GetString(), newPath.GetString());
         job.m_arrRenamed.Add(line);
     } else {
         ++job.m_nFailed;
         line.Format("%s failed to be renamed to %s", input.GetString(), newPath.GetString());
+        if (!reason.IsEmpty())
+            line += " - " + reason;
         job.m_arrFailed.Add(line);
     }
     return true;
@@ -244,7 +251,9 @@ void SetUpAutoRenameReview(CDlgSpreadsheet& grid, CAutoRenameJob& job)
     grid.m_bModifiedRowsOnly = false;
 }
 
-void OnAutoRenameFiles(void*)
+namespace {
+
+void AutoRenameFiles(CRunFiles& files)
 {
     if (!PassCommandGate())
         return;
@@ -268,21 +277,22 @@ void OnAutoRenameFiles(void*)
     if (!host::IsNull(dialog.m_SettingsCabinet))
         SaveCabToFile(path, dialog.m_SettingsCabinet);
 
-    CAutoRenameJob job;
+    CAutoRenameJob job(files);
     job.m_arrNameParts.Copy(dialog.m_NameParts);
     job.m_bMoveOnSuccess = dialog.m_bMoveOnSuccess;
     job.m_strOutputFolder = dialog.m_strOutputFolder;
 
-    CDlgAddFiles files;
-    if (files.DoModal() != IDOK) {
+    CDlgAddFiles chosen;
+    if (chosen.DoModal() != IDOK) {
         ReportCommandCancelled("the file selection dialog was cancelled");
         return;
     }
-    job.m_arrInputFiles.Copy(files.m_SelectedFiles);
+    job.m_arrInputFiles.Copy(chosen.m_SelectedFiles);
     if (job.m_arrInputFiles.GetSize() == 0) {
         ReportCommandCancelled("no files were chosen to rename");
         return;
     }
+    files.AddInputs(job.m_arrInputFiles);
 
     CDlgSpreadsheet review;
     SetUpAutoRenameReview(review, job);
@@ -293,4 +303,11 @@ void OnAutoRenameFiles(void*)
     }
     ReportAutoRenameOutcome(job);
     WriteAutoRenameReport(job);
+}
+
+}  // namespace
+
+void OnAutoRenameFiles(void*)
+{
+    RunMenuCommand(&AutoRenameFiles);
 }

@@ -15,13 +15,16 @@
 #include "mfc/Array.h"
 #include "mfc/String.h"
 
+class CRunFiles;
 class INamingDocumentOpener;
 
 // One run of the auto-rename: the inputs, how their names are made, and
 // what became of each.
 class CAutoRenameJob {
 public:
-    CAutoRenameJob();
+    // The job names its files through the account of its run, which knows
+    // its inputs once they are chosen (AddInputs).
+    explicit CAutoRenameJob(CRunFiles& files);
     ~CAutoRenameJob();
     CAutoRenameJob(const CAutoRenameJob&) = delete;
     CAutoRenameJob& operator=(const CAutoRenameJob&) = delete;
@@ -45,6 +48,7 @@ public:
     // Opens the inputs for the parts that read them; the document toolkit's
     // unless a caller puts another in.
     std::unique_ptr<INamingDocumentOpener> m_pOpener;
+    CRunFiles& m_runFiles;
 };
 
 // The review grid's fill procedure (the job as data): the input path,
@@ -52,8 +56,9 @@ public:
 // when the parts give no name). False for a row beyond the inputs.
 bool AutoRenameFillRowProc(int nRow, CSpreadsheetRow& row, void* job);
 // The grid's apply procedure for one confirmed row (input path, edited
-// name): renames or moves the file, never over another one (a taken name
-// gets "_1", "_2", ...), and leaves a file that already bears the name where
+// name): renames or moves the file, never over another one nor under the
+// name of another file of the run (a taken name gets "_1", "_2", ...), and
+// leaves a file that already bears the name where
 // it is; with moving on and no folder chosen the file stays where it is and
 // counts as failed. A file without a name is skipped, for the reason it did
 // not open when the parts read it if it did not. True when the row was

@@ -3,7 +3,7 @@
 #include "FileOperations.h"
 #include "HostFileSystem.h"
 #include "SettingsCabinet.h"
-#include "UniqueNames.h"
+#include "RunFiles.h"
 
 #include "host/ASExtra.h"
 #include "host/ExceptionFrame.h"
@@ -14,11 +14,17 @@ namespace {
 
 CString g_lastBackupPath;
 
-// Moves the unreadable file aside; false when it stays where it is.
+// Moves the unreadable file aside; false when it stays where it is. The
+// settings file belongs to no run (it is read before any command runs and
+// outlives them all): its backup asks an account of its own, which knows
+// no file but what is on disk, for a name nothing has.
 bool KeepAsBackup(LPCSTR path)
 {
     CString backup = CString(path) + ".bak";
-    MakeNameUniqueOnDisk(backup);
+    const CRunFiles settingsOnly;
+    CString reason;
+    if (!settingsOnly.TakeName(backup, CRunFiles::Numbering::Underscore, false, reason))
+        return false;
     DWORD error = 0;
     if (!MoveFileLongPath(path, backup, error))
         return false;

@@ -3,7 +3,7 @@
 #include "FileNamePlaceholders.h"
 #include "NamingDocument.h"
 #include "PathText.h"
-#include "UniqueNames.h"
+#include "RunFiles.h"
 #include "internal/FileNamePartText.h"
 
 #include <memory>
@@ -66,7 +66,7 @@ CString PartText(const CFileNamePart& part, int n, LPCSTR inputPath, CLazyDocume
 }  // namespace
 
 bool BuildFileNameFromParts(int n, LPCSTR inputPath, const CArray<CFileNamePart>& parts, CString& newPath,
-                            INamingDocumentOpener& opener)
+                            INamingDocumentOpener& opener, const CRunFiles& files)
 {
     newPath.Empty();
     const CString input(inputPath != nullptr ? inputPath : "");
@@ -85,6 +85,6 @@ bool BuildFileNameFromParts(int n, LPCSTR inputPath, const CArray<CFileNamePart>
     newPath += '.';
     newPath += GetFileExtension(input);
     CollapseDoubleSeparators(newPath);
-    MakeNameUniqueOnDiskFor(newPath, input);
-    return true;
+    CString reason;
+    return files.TakeNameFor(newPath, CRunFiles::Numbering::Underscore, input, reason);
 }

@@ -5,6 +5,7 @@
 
 #include "AutoRenameCommand.h"
 #include "DlgAddFiles.h"
+#include "RunFiles.h"
 #include "SplitDialogTestFixture.h"
 
 using win32::UiAnswer;
@@ -262,7 +263,8 @@ TEST_F(DlgAutoRenameTest, AddFilesListsEachFileOnceAndKeepsASelectionAfterRemova
 
 TEST_F(DlgAutoRenameTest, ReviewRowsAndTheReportWithoutFailures)
 {
-    CAutoRenameJob job;
+    CRunFiles files;
+    CAutoRenameJob job(files);
     job.m_arrInputFiles.Add(m_dir.File("scan.pdf").c_str());
     job.m_arrNameParts.Add(Kind(kPartPageRange));  // gives no text
     CSpreadsheetRow row;
@@ -286,7 +288,7 @@ TEST_F(DlgAutoRenameTest, ReviewRowsAndTheReportWithoutFailures)
     // Moving with no folder chosen keeps the file where it is: never the
     // root of the file system.
     testsupport::WriteFile(m_dir.File("scan.pdf"), "%PDF-1.4\n");
-    CAutoRenameJob moving;
+    CAutoRenameJob moving(files);
     moving.m_bMoveOnSuccess = true;
     moving.m_strOutputFolder = " ";
     CSpreadsheetRow confirmed;

@@ -116,6 +116,32 @@ TEST_F(RunFilesTest, AClashingNameIsNumberedInTheWritersFormPastEveryClaim)
               "/a.b/.profile_3");
 }
 
+TEST_F(RunFilesTest, AFileRenamedKeepsItsOwnNameAndTakesNoOtherFileOfTheRun)
+{
+    testsupport::WriteFile(m_dir.File("out/old_1.pdf"), "renamed before");
+    m_files.AddInput(m_dir.File("out/old_1.pdf").c_str());
+    const struct {
+        const char* name;
+        const char* self;
+        const char* taken;
+    } cases[] = {
+        {"in/a.pdf", "in/a.pdf", "in/a.pdf"},          // its own name comes up again
+        {"out/old.pdf", "out/old_1.pdf", "out/old_1.pdf"}, // its own numbered name
+        {"out/old.pdf", "in/a.pdf", "out/old_2.pdf"},  // never over a file, nor another input
+        {"out/done.pdf", "in/a.pdf", "out/done_1.pdf"},
+        {"out/LoadFile.txt", "in/a.pdf", "out/LoadFile_1.txt"},
+        {"out/live.pdf", "in/a.pdf", "out/live_1.pdf"},
+        {"out/free.pdf", "in/a.pdf", "out/free.pdf"},
+    };
+    for (const auto& c : cases) {
+        CString path = m_dir.File(c.name).c_str();
+        CString reason;
+        EXPECT_TRUE(m_files.TakeNameFor(path, CRunFiles::Numbering::Underscore, m_dir.File(c.self).c_str(), reason))
+            << c.name;
+        EXPECT_EQ(std::string(path.GetString()), m_dir.File(c.taken)) << c.name << " for " << c.self;
+    }
+}
+
 TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
 {
     m_files.ExpectNames(1000);

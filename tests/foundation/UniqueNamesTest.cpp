@@ -26,28 +26,6 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(UniqueNamesTest, NamesUniqueOnDisk)
-{
-    CString path = Path("x.pdf");
-    EXPECT_TRUE(MakeNameUniqueOnDisk(path));
-    EXPECT_EQ(path, Path("x.pdf"));  // free: unchanged
-
-    Touch("x.pdf");
-    Touch("x_1.pdf");
-    EXPECT_TRUE(MakeNameUniqueOnDisk(path));
-    EXPECT_EQ(path, Path("x_2.pdf"));
-
-    path = Path("x.pdf");
-    Touch("x (1).pdf");
-    EXPECT_TRUE(MakeNameUniqueOnDiskParenthesized(path));
-    EXPECT_EQ(path, Path("x (2).pdf"));
-
-    Touch("noext");
-    path = Path("noext");
-    MakeNameUniqueOnDisk(path);
-    EXPECT_EQ(path, Path("noext_1"));
-}
-
 TEST_F(UniqueNamesTest, FolderNamesUniqueOnDisk)
 {
     CString folder = Path("out/");

@@ -1,4 +1,5 @@
 #include "AutoRenameNames.h"
+#include "RunFiles.h"
 #include "SplitTestSupport.h"
 #include "TestSupport.h"
 
@@ -31,13 +32,14 @@ protected:
     CString Build(int n, const std::string& input, const CArray<CFileNamePart>& parts)
     {
         CString newPath;
-        EXPECT_TRUE(BuildFileNameFromParts(n, input.c_str(), parts, newPath, m_opener));
+        EXPECT_TRUE(BuildFileNameFromParts(n, input.c_str(), parts, newPath, m_opener, m_files));
         return newPath;
     }
 
     testsupport::TempDir m_dir;
     std::string m_input;
     splittest::FakeOpener m_opener;
+    CRunFiles m_files;
 };
 
 TEST_F(AutoRenameNamesTest, InputNameAndNumberForTheThirdFile)
@@ -121,6 +123,10 @@ TEST_F(AutoRenameNamesTest, EmptyNamesMissingExtensionsAndNamesTaken)
     parts.RemoveAll();
     parts.Add(scan);
     EXPECT_EQ(Build(0, m_dir.File("other.pdf"), parts), (m_dir.Path() + "/scan_2.pdf").c_str());
+    // The name of another file of the run is taken, though nothing is on
+    // disk there now (an input renamed away earlier in the run).
+    m_files.AddInput(m_dir.File("scan_2.pdf").c_str());
+    EXPECT_EQ(Build(0, m_dir.File("other.pdf"), parts), (m_dir.Path() + "/scan_3.pdf").c_str());
 
     // Names are made valid: separators and reserved characters become '_'.
     CFileNamePart custom = Part(kPartCustomText);

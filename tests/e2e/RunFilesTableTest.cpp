@@ -151,7 +151,10 @@ public:
                                R"(/[^"<>,\r\n\t]*?\.pdf)");
         for (std::sregex_iterator it(said.begin(), said.end(), named), end; it != end; ++it) {
             const std::string path = it->str();
-            if (path.find("/.new-") == std::string::npos && path.find("/app/") == std::string::npos) {
+            // A file the mode moves by design (a rename) is named where it was.
+            const std::string relative = path.substr(m_dir.Path().size() + 1);
+            const bool moved = std::find(changed.begin(), changed.end(), relative) != changed.end();
+            if (!moved && path.find("/.new-") == std::string::npos && path.find("/app/") == std::string::npos) {
                 EXPECT_EQ(testsupport::RunCommand("test -e " + ShellQuote(path) + " -o -L " + ShellQuote(path) +
                                                   " && echo there"),
                           "there\n")
@@ -1310,6 +1313,34 @@ std::vector<Cell> Cells()
     }
     // The export writes one file at a full path the user gives: no earlier
     // output, no later file and no name in an absolute form.
+
+    // ---- the auto-rename from the menu: the chosen files, renamed in place ----
+    // The review gives b.pdf the name a.pdf had, which a.pdf left a moment
+    // before: a name of another file of the run is never given again.
+    cells.push_back({"auto-rename menu", "a new name that is another file of the run",
+                     [](CellRun& r) {
+                         r.Pdf(r.In("a.pdf"), "A", 1);
+                         r.Pdf(r.In("b.pdf"), "B", 1);
+                         testsupport::RunCommand("mkdir -p " + ShellQuote(r.Root("app/Tolvane/Morvantis")));
+                         testsupport::WriteFile(r.Root("app/Tolvane/Morvantis/AutoRenameFiles.cfg"),
+                                                "{\"MoveOnSuccess\": false, \"NamePart0\": "
+                                                "{\"FileConstructionMode\": 7}, \"OutputFolder\": \"\"}");
+                     },
+                     [](CellRun& r) {
+                         r.Menu("TLVN:MorvantisAutoRename",
+                                "[{\"kind\": \"dialog\", \"template\": 207, \"button\": \"OK\"},"
+                                " {\"kind\": \"dialog\", \"template\": 210, \"steps\": [{\"click\": 1251}], "
+                                "\"button\": \"OK\"},"
+                                " {\"kind\": \"open\", \"paths\": [\"" + r.In("a.pdf") + "\", \"" + r.In("b.pdf") + "\"]},"
+                                " {\"kind\": \"dialog\", \"template\": 211, \"steps\": "
+                                "[{\"edit\": 1332, \"cell\": [1, 1], \"value\": \"c\"},"
+                                " {\"edit\": 1332, \"cell\": [2, 1], \"value\": \"a\"}], \"button\": \"Apply\"},"
+                                " {\"kind\": \"question\", \"text\": \"processing log\", \"button\": \"No\"}]");
+                     },
+                     0, "", {{"in/c.pdf", {"A1"}}, {"in/a_1.pdf", {"B1"}}}, {"in/"}, {"in/a.pdf", "in/b.pdf"},
+                     [](const CellRun& r) {
+                         EXPECT_FALSE(testsupport::FileExists(r.In("a.pdf"))) << r.Transcript();
+                     }});
     return cells;
 }
 

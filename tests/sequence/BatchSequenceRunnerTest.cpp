@@ -374,6 +374,27 @@ TEST_F(BatchSequenceRunnerTest, FailedSaveLeavesNoOutputAndKeepsTheInputWhereItI
     EXPECT_EQ(testsupport::Md5Sum(m_dir.File("a.pdf")), before);
 }
 
+// The final "move unique" asks the run's account: an input moved into a
+// folder never takes the name of another input of the run, though that
+// input has been moved away by then, and is never moved onto itself.
+TEST_F(BatchSequenceRunnerTest, MoveUniqueNeverTakesTheNameOfAnotherInputOfTheRun)
+{
+    testsupport::RunCommand("mkdir -p " + testsupport::ShellQuote(m_dir.File("p")) + " " +
+                            testsupport::ShellQuote(m_dir.File("q")));
+    testsupport::WriteFile(m_dir.File("p/a.pdf"), testsupport::PdfFactory(2).Build());
+    testsupport::WriteFile(m_dir.File("q/a.pdf"), testsupport::PdfFactory(3).Build());
+    const std::string first = testsupport::Md5Sum(m_dir.File("p/a.pdf"));
+    const std::string second = testsupport::Md5Sum(m_dir.File("q/a.pdf"));
+    host::ASCab output = Build({m_dir.File("p/a.pdf"), m_dir.File("q/a.pdf")});
+    host::ASExtra::CabPutInt(output, "FileVariation", 3);  // saves nothing
+    EXPECT_TRUE(m_runner.RunSequence(m_sequence, kFinalActionMoveUnique, m_dir.File("p").c_str(), nullptr));
+    const std::string log = Log();
+    EXPECT_EQ(testsupport::FilesIn(m_dir.File("p")), (std::vector<std::string>{"a_1.pdf", "a_2.pdf"})) << log;
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("p/a_1.pdf")), first);
+    EXPECT_EQ(testsupport::Md5Sum(m_dir.File("p/a_2.pdf")), second);
+    EXPECT_FALSE(testsupport::FileExists(m_dir.File("q/a.pdf")));
+}
+
 // A save the host reports as done that leaves no file is no save: told in
 // the log and the status, no file postflight, and a final action that would
 // take the input away is not applied.

@@ -375,21 +375,31 @@ CString CRunFiles::Numbered(const CString& path, Numbering numbering, int n)
     return CString((stem + number + extension).c_str());
 }
 
-bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own) const
+// The path when free takes it, else its first free numbered form (path then
+// becomes that form); false when none of kMaxNumber forms is free.
+template <typename IsFree>
+static bool TakeFirstFreeName(CString& path, CRunFiles::Numbering numbering, IsFree isFree)
 {
-    reason.Empty();
-    const Claim first = ClaimOf(path, own);
-    if (MayTake(first, bReplace))
+    if (isFree(path))
         return true;
     for (int n = 1; n <= kMaxNumber; ++n) {
-        const CString candidate = Numbered(path, numbering, n);
-        if (MayTake(ClaimOf(candidate, own), bReplace)) {
+        const CString candidate = CRunFiles::Numbered(path, numbering, n);
+        if (isFree(candidate)) {
             path = candidate;
             return true;
         }
     }
+    return false;
+}
+
+bool CRunFiles::TakeName(CString& path, Numbering numbering, bool bReplace, CString& reason, LPCSTR own) const
+{
+    reason.Empty();
+    if (TakeFirstFreeName(path, numbering,
+                          [&](const CString& candidate) { return MayTake(ClaimOf(candidate, own), bReplace); }))
+        return true;
     reason.Format("%s: no free name for it: the name is %s and its %d numbered forms are taken", path.GetString(),
-                  Describe(first).GetString(), kMaxNumber);
+                  Describe(ClaimOf(path, own)).GetString(), kMaxNumber);
     return false;
 }
 
@@ -397,18 +407,10 @@ bool CRunFiles::TakeNameFor(CString& path, Numbering numbering, LPCSTR self, CSt
 {
     reason.Empty();
     const std::string selfKey = self != nullptr && *self != '\0' ? Key(self) : std::string();
-    auto mayTake = [&](const CString& candidate) {
-        return (!selfKey.empty() && Key(candidate) == selfKey) || MayTake(ClaimOf(candidate), false);
-    };
-    if (mayTake(path))
+    if (TakeFirstFreeName(path, numbering, [&](const CString& candidate) {
+            return (!selfKey.empty() && Key(candidate) == selfKey) || MayTake(ClaimOf(candidate), false);
+        }))
         return true;
-    for (int n = 1; n <= kMaxNumber; ++n) {
-        const CString candidate = Numbered(path, numbering, n);
-        if (mayTake(candidate)) {
-            path = candidate;
-            return true;
-        }
-    }
     reason.Format("%s: no free name for it: the name is %s and its %d numbered forms are taken", path.GetString(),
                   Describe(ClaimOf(path)).GetString(), kMaxNumber);
     return false;

@@ -94,8 +94,9 @@ void PageAddAnnot(host::PDPage handle, int32_t index, host::PDAnnot annot)
         annots = pdf_dict_get(ctx, page.dict, PDF_NAME(Annots));
     }
     int count = pdf_array_len(ctx, annots);
+    const int number = pdf_to_num(ctx, obj);
     for (int i = 0; i < count; ++i)
-        if (pdf_to_num(ctx, pdf_array_get(ctx, annots, i)) == pdf_to_num(ctx, obj))
+        if (pdf_to_num(ctx, pdf_array_get(ctx, annots, i)) == number)
             RaiseBadParameter("PageAddAnnot", "the annotation is on the page already");
     if (index < -2)
         RaiseBadParameter("PageAddAnnot", "index " + std::to_string(index));

@@ -3,6 +3,8 @@
 // page references from one page to another.
 #include "AcrobatDoc.h"
 
+#include <map>
+
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
 #include "CombineEntry.h"
@@ -39,10 +41,9 @@ struct DestView {
 bool ResolveSourceView(host::PDAction action, CAcrobatDoc& source, host::PDViewDestination& resolved, DestView& view)
 {
     resolved = PD::DestResolve(PD::ActionDestination(action), source.GetPDDoc());
-    if (!PD::DestIsValid(resolved))
-        return false;
+    // A destination that leads to no page reads as page -1.
     PD::DestAttributes(resolved, &view.page, &view.fit, &view.rect, &view.zoom);
-    return true;
+    return view.page >= 0;
 }
 
 // A "GoTo" action of the source re-made in the target by the split's page
@@ -88,24 +89,52 @@ host::PDAction RemapGoToForSplit(CAcrobatDoc& target, host::PDAction action, CAc
     return made.m_action;
 }
 
+// The target's pages the copied bookmarks lead to, acquired on first use and
+// held while the copy lasts (an outline leads to a few dozen pages).
+class CHeldTargetPages {
+public:
+    explicit CHeldTargetPages(host::PDDoc doc) : m_doc(doc) {}
+    host::PDPage Get(int nPageIndex)
+    {
+        auto held = m_pages.find(nPageIndex);
+        if (held == m_pages.end())
+            held = m_pages.emplace(nPageIndex, host::PageHolder(PD::DocAcquirePage(m_doc, nPageIndex))).first;
+        return held->second.Get();
+    }
+    const CDestinationFitAtoms& Fits()
+    {
+        if (!m_bFitsKnown) {
+            m_fits = CDestinationFitAtoms::FromHost();
+            m_bFitsKnown = true;
+        }
+        return m_fits;
+    }
+
+private:
+    host::PDDoc m_doc;
+    std::map<int, host::PageHolder> m_pages;
+    bool m_bFitsKnown = false;
+    CDestinationFitAtoms m_fits{};
+};
+
 // A "GoTo" action of the source re-made in the target by the merge's page
 // offset (see CopyBookmarksFrom).
 host::PDAction RemapGoToWithOffset(CAcrobatDoc& target, host::PDAction action, CAcrobatDoc& source, int nOffset,
-                                   const CCombineEntry& input, bool bOutsideToSource)
+                                   const CCombineEntry& input, bool bOutsideToSource, CHeldTargetPages& pages)
 {
     const host::PDDoc targetDoc = target.GetPDDoc();
     host::PDViewDestination resolved;
     DestView view;
     if (!ResolveSourceView(action, source, resolved, view))
         return PD::ActionNewEmpty(targetDoc, PD::ActionSubtype(action));
-    CString name;
-    GetNamedDestinationName(action, name);
 
     CAcrobatAction made;
     if (input.m_nStartPage <= view.page && view.page <= input.m_nLastPage) {
         // Named destinations become explicit here.
-        made.CreateGoTo(targetDoc, nOffset + view.page, view.fit, view.rect, view.zoom);
+        made.CreateGoTo(targetDoc, pages.Get(nOffset + view.page), view.fit, view.rect, view.zoom, pages.Fits());
     } else if (bOutsideToSource) {
+        CString name;
+        GetNamedDestinationName(action, name);
         const CString sourcePath = source.GetFilePath();
         if (name.IsEmpty())
             made.CreateGoToR(sourcePath, target.GetPath(), targetDoc, resolved, view.page);
@@ -150,12 +179,13 @@ private:
 class COffsetRemapper : public CGoToRemapper {
 public:
     COffsetRemapper(CAcrobatDoc& source, CAcrobatDoc& target, int nOffset, const CCombineEntry& input)
-        : m_pSource(&source), m_pTarget(&target), m_nOffset(nOffset), m_input(input)
+        : m_pSource(&source), m_pTarget(&target), m_nOffset(nOffset), m_input(input), m_pages(target.GetPDDoc())
     {
     }
     host::PDAction Remap(host::PDAction action) override
     {
-        return RemapGoToWithOffset(*m_pTarget, action, *m_pSource, m_nOffset, m_input, m_bOutsideToSource != 0);
+        return RemapGoToWithOffset(*m_pTarget, action, *m_pSource, m_nOffset, m_input, m_bOutsideToSource != 0,
+                                   m_pages);
     }
 
 private:
@@ -164,6 +194,7 @@ private:
     int m_nOffset;
     CCombineEntry m_input;
     unsigned char m_bOutsideToSource = 0;
+    CHeldTargetPages m_pages;
 };
 
 // A copy of one source bookmark (title, style, colour, action) as the last

@@ -356,14 +356,15 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
         host::PDAction action = PD::LinkAction(link);
         if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != context.goTo)
             return;
+        // A destination that leads to no page of the source reads as page -1.
         host::PDViewDestination resolved = PD::DestResolve(PD::ActionDestination(action), context.source);
-        if (!PD::DestIsValid(resolved))
-            return;
         int32_t page = -1;
         host::ASAtom fit = host::kNullAtom;
         host::ASFixedRect rect{0, 0, 0, 0};
         host::ASFixed zoom = 0;
         PD::DestAttributes(resolved, &page, &fit, &rect, &zoom);
+        if (page < 0)
+            return;
         const int targetPage = context.nPageOffset + page;
         const int linkPage = nPageIndex + context.nPageOffset;
         if (targetPage < 0 || targetPage > context.nLastTargetPage || linkPage < 0 ||

@@ -287,6 +287,31 @@ TEST_F(LinkRemapTest, LinksOfInsertedPagesGoAfterThePagesOtherAnnotations)
                                         "link 3 Link URI https://example.org/"}));
 }
 
+// A merge's links to named destinations lead to the input's pages
+// explicitly; a link whose name the input lacks leads nowhere and stays as
+// the host copied it, where it was.
+TEST_F(LinkRemapTest, NamedLinksOfInsertedPagesBecomeExplicitUnlessTheNameIsMissing)
+{
+    testsupport::PdfFactory sourcePdf(3);
+    sourcePdf.AddNamedDestination("end", 2);
+    sourcePdf.AddNamedLink(0, "end");
+    sourcePdf.AddAnnotation(0, LinkEntries("/A << /S /GoTo /D (nosuch) >>", 500));
+    sourcePdf.AddLink(0, 1, 72, 400, 272, 440);
+    CAcrobatDoc source(MakePdf("source.pdf", sourcePdf).c_str());
+    CAcrobatDoc target(MakePdf("target.pdf", testsupport::PdfFactory(2)).c_str());
+    ASSERT_TRUE(target.InsertPagesFrom(source, 1, 0, 3));
+
+    EXPECT_TRUE(target.CopyLinksFrom(source, CLinkUpdateScope(), 2));
+    EXPECT_EQ(target.GetErrors().GetSize(), 0);
+    std::string path = m_dir.File("merged.pdf");
+    SaveDoc(target.GetPDDoc(), path);
+    EXPECT_EQ(testsupport::RunPythonScript("tests/data/pdfhost/annotations.py", {path}),
+              "2 /Link - 2\n2 /Link 3 2\n2 /Link 4 2\n");
+    EXPECT_EQ(Lines(Navigation(path), "link 2"), (std::vector<std::string>{"link 2 Link GoTo [3 Fit]",
+                                                                        "link 2 Link GoTo [4 Fit]",
+                                                                        "link 2 Link GoTo name=nosuch"}));
+}
+
 TEST_F(LinkRemapTest, SettersGiveTheLinkItsNewActionOrLeaveIt)
 {
     testsupport::PdfFactory pdf(3);

@@ -508,9 +508,14 @@ bool CAcrobatDoc::MergeDocuments(int nMode, int nInsertAfterPage, CArray<CCombin
                 }
                 for (int64_t j = 0; j < extra; ++j) {
                     cancel.RaiseWhenCancelled();
+                    CString reason;
                     if (!DuplicatePage(blockAfter + pages + static_cast<int>(j),
-                                       blockAfter + 1 + static_cast<int>(j % pages)))
-                        RaiseErrorText("A page cannot be duplicated.");
+                                       blockAfter + 1 + static_cast<int>(j % pages), reason)) {
+                        CString text;
+                        text.Format("A page of %s cannot be duplicated: %s", input.m_strInputDocument.GetString(),
+                                    reason.GetString());
+                        RaiseErrorText(text);
+                    }
                 }
                 if (extra > 0) {
                     pages += static_cast<int>(extra);

@@ -233,8 +233,9 @@ public:
     bool ReversePageRange(int nFirstPage, int nLastPage);
     // Inserts after the page a copy of the source page: its size, rotation,
     // transition, duration, content and annotations, and in a document with
-    // page labels its label.
-    bool DuplicatePage(int nAfterPage, int nSourcePage);
+    // page labels its label. On failure the reason says why (the host's
+    // own text when the host raised).
+    bool DuplicatePage(int nAfterPage, int nSourcePage, CString& reason);
     // Removes every link and file-attachment annotation of every page. True
     // without a document.
     bool RemoveLinkAndAttachmentAnnots();

@@ -208,30 +208,51 @@ bool CAcrobatDoc::ReversePageRange(int nFirstPage, int nLastPage)
     return result.Succeeded() && ok;
 }
 
-bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage)
+bool CAcrobatDoc::DuplicatePage(int nAfterPage, int nSourcePage, CString& reason)
 {
-    if (!HasDocument())
+    reason.Empty();
+    if (!HasDocument()) {
+        reason = "no document is open";
         return false;
-    CAcrobatPage source;
-    if (!AcquirePage(source, nSourcePage))
-        return false;
+    }
+    // The host is called directly in this one frame, so a host error ends
+    // the copy with the host's own reason.
     bool ok = false;
     const host::FrameResult result = host::RunInFrame([&] {
+        CAcrobatPage source;
+        source.Attach(host::PDModel::DocAcquirePage(m_pdDoc, nSourcePage), PageOwnership::Adopt);
+        if (!source.HasPage()) {
+            reason.Format("page %d cannot be read", nSourcePage + 1);
+            return;
+        }
         host::ASFixedRect mediaBox;
         source.GetMediaBox(mediaBox);
         CAcrobatPage copy;
-        if (CreateBlankPage(copy, nAfterPage, mediaBox)) {
-            copy.SetRotation(source.GetRotation());
-            if (source.HasTransition())
-                copy.SetTransition(source.GetTransition());
-            copy.SetPageProperty(source.GetPageProperty());
-            ok = copy.CopyContentFrom(source, mediaBox, true);
+        copy.Attach(host::PDModel::DocCreatePage(m_pdDoc, nAfterPage, &mediaBox), PageOwnership::Adopt);
+        if (!copy.HasPage()) {
+            reason = "the host made no page for the copy";
+            return;
         }
+        copy.SetRotation(source.GetRotation());
+        if (source.HasTransition())
+            copy.SetTransition(source.GetTransition());
+        copy.SetPageProperty(source.GetPageProperty());
+        if (!copy.CopyContentFrom(source, mediaBox, true)) {
+            reason.Format("the content of page %d cannot be read", nSourcePage + 1);
+            return;
+        }
+        ok = true;
     });
-    if (!result.Succeeded() || !ok)
+    if (result.Failed())
+        reason = result.Text();
+    if (!ok)
         return false;
     const int at = nAfterPage == kInsertAfterLast ? GetNumPages() - 1 : nAfterPage + 1;
-    return CopyPageLabel(at, nSourcePage >= at ? nSourcePage + 1 : nSourcePage);
+    if (!CopyPageLabel(at, nSourcePage >= at ? nSourcePage + 1 : nSourcePage)) {
+        reason.Format("the page label of page %d cannot be copied", nSourcePage + 1);
+        return false;
+    }
+    return true;
 }
 
 bool CAcrobatDoc::RemoveLinkAndAttachmentAnnots()

@@ -221,9 +221,6 @@ public:
     // reported. The content is released afterwards. True unless the content
     // cannot be acquired.
     bool EnumerateElements(ContentElementProc proc, void* clientData);
-    // Adds every element of every clipping path on the page to the set;
-    // the number of elements collected.
-    int CollectClipElements(CElementSet& elements);
 
     // --- Text -------------------------------------------------------------
 
@@ -235,8 +232,22 @@ public:
     bool DrawTextLines(host::ASFixed x, host::ASFixed y, const CStringArray& lines);
 
 private:
-    bool WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, ContentElementProc proc,
-                     void* clientData);
+    // Whether a walk goes into the content of the forms it meets. A form's
+    // content is read afresh for the walk and dropped after it, so the
+    // elements met there live only as long as the callback's call; a walk
+    // over forms meets only elements of the page's own content, which live
+    // as long as the page's content is held.
+    enum class FormWalk { Into, Over };
+
+    // The walk of EnumerateElements, over the held content or one acquired
+    // for the walk and released after it.
+    bool WalkHeldContent(FormWalk forms, ContentElementProc proc, void* clientData);
+    bool WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, FormWalk forms,
+                     ContentElementProc proc, void* clientData);
+    // Adds every element of every clipping path of the page's own content
+    // (not of its forms) to the set; the number of elements collected. The
+    // elements stay valid while the caller holds the page's content.
+    int CollectClipElements(CElementSet& elements);
 
     host::PDPage m_pdPage{};
     host::PDEContent m_pdeContent{};

@@ -148,12 +148,17 @@ bool CAcrobatPage::ViewToPageRect(const host::ASFixedRect& s, host::ASFixedRect&
 
 bool CAcrobatPage::EnumerateElements(ContentElementProc proc, void* clientData)
 {
+    return WalkHeldContent(FormWalk::Into, proc, clientData);
+}
+
+bool CAcrobatPage::WalkHeldContent(FormWalk forms, ContentElementProc proc, void* clientData)
+{
     const bool acquiredHere = !m_bContentAcquired;
     if (!AcquireContent())
         return false;
     host::ASFixedMatrix identity;
     try {
-        WalkContent(m_pdeContent, identity, proc, clientData);
+        WalkContent(m_pdeContent, identity, forms, proc, clientData);
     } catch (const host::HostError&) {  // the content goes back also when the host raises; the error goes on
         if (acquiredHere)
             ReleaseContent();
@@ -165,8 +170,8 @@ bool CAcrobatPage::EnumerateElements(ContentElementProc proc, void* clientData)
     return true;
 }
 
-bool CAcrobatPage::WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, ContentElementProc proc,
-                               void* clientData)
+bool CAcrobatPage::WalkContent(host::PDEContent content, const host::ASFixedMatrix& matrix, FormWalk forms,
+                               ContentElementProc proc, void* clientData)
 {
     const int32_t count = host::PDFEditRead::ContentCount(content);
     for (int32_t i = 0; i < count; ++i) {
@@ -177,20 +182,20 @@ bool CAcrobatPage::WalkContent(host::PDEContent content, const host::ASFixedMatr
         visit.element = host::PDFEditRead::ContentElement(content, i);
         const int32_t type = host::PDFEditRead::ElementType(visit.element);
         if (type == host::kPDEForm) {
-            host::ASFixedMatrix formMatrix;
-            host::PDFEditRead::ElementMatrix(visit.element, &formMatrix);
             bool goOn = true;
-            {
+            if (forms == FormWalk::Into) {
+                host::ASFixedMatrix formMatrix;
+                host::PDFEditRead::ElementMatrix(visit.element, &formMatrix);
                 host::PDEObjectHolder formContent(host::PDFEditWrite::FormContent(visit.element));
-                goOn = WalkContent(formContent.Get(), formMatrix, proc, clientData);
+                goOn = WalkContent(formContent.Get(), formMatrix, forms, proc, clientData);
             }
             if (!goOn || !proc(visit, visit.element, type, clientData))
                 return false;
         } else if (type == host::kPDEContainer) {
-            if (!WalkContent(host::PDFEditRead::ContainerContent(visit.element), matrix, proc, clientData))
+            if (!WalkContent(host::PDFEditRead::ContainerContent(visit.element), matrix, forms, proc, clientData))
                 return false;
         } else if (type == host::kPDEGroup) {
-            if (!WalkContent(host::PDFEditRead::GroupContent(visit.element), matrix, proc, clientData))
+            if (!WalkContent(host::PDFEditRead::GroupContent(visit.element), matrix, forms, proc, clientData))
                 return false;
         } else if (!proc(visit, visit.element, type, clientData)) {
             return false;
@@ -202,15 +207,20 @@ bool CAcrobatPage::WalkContent(host::PDEContent content, const host::ASFixedMatr
 int CAcrobatPage::CollectClipElements(CElementSet& elements)
 {
     const int before = static_cast<int>(elements.GetCount());
-    EnumerateElements(&CollectClipProc, &elements);
+    WalkHeldContent(FormWalk::Over, &CollectClipProc, &elements);
     return static_cast<int>(elements.GetCount()) - before;
 }
 
 bool CAcrobatPage::TranslateContent(host::ASFixed dx, host::ASFixed dy, const host::ASFixedRect& /*area*/,
                                     bool /*bFlag*/)
 {
+    // Nothing moves: the content is not even read.
+    if (dx == 0 && dy == 0)
+        return HasPage();
     // The content is held over both walks, so the clip elements collected
-    // are those of the content moved, and written back at the end.
+    // are those of the content moved, and written back at the end. A form
+    // moves with its own matrix: what it draws, clips included, lies in the
+    // form's stream, so neither walk goes into it.
     if (!AcquireContent())
         return false;
     OffsetRequest request;
@@ -218,7 +228,7 @@ bool CAcrobatPage::TranslateContent(host::ASFixed dx, host::ASFixed dy, const ho
     request.dy = dy;
     bool result = false;
     try {
-        result = EnumerateElements(&OffsetElementProc, &request);
+        result = WalkHeldContent(FormWalk::Over, &OffsetElementProc, &request);
         CElementSet clipElements;
         CollectClipElements(clipElements);
         POSITION position = clipElements.GetStartPosition();

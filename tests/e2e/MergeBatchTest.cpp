@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -17,6 +18,7 @@
 #include "PdfFactory.h"
 #include "PdfStructure.h"
 #include "SettingsCabinet.h"
+#include "SmallPdf.h"
 #include "TestSupport.h"
 
 #include "host/ASExtra.h"
@@ -701,6 +703,88 @@ TEST_F(MergeBatchTest, MergedBooksKeepEveryLinkBookmarkAndNamedDestination)
         std::sort(merged.names.begin(), merged.names.end());
         std::sort(expectedNameLines.begin(), expectedNameLines.end());
         EXPECT_EQ(merged.names, expectedNameLines);
+    }
+}
+
+// Pages whose forms clip what they draw (as typeset books' figures do) are
+// repeated in turns like any other page.
+TEST_F(MergeBatchTest, PagesWithClippingFormsAreRepeatedInTurns)
+{
+    SmallPdf figure;
+    const int font = figure.AddHelvetica();
+    const std::string fonts = "/Font << /F1 " + SmallPdf::Ref(font) + " >>";
+    const int form = figure.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 300 100] /Resources << " + fonts + " >>",
+                                      "q 0 0 300 100 re W n BT /F1 20 Tf 10 40 Td (Figure) Tj ET Q");
+    figure.AddPage("q 1 0 0 1 100 400 cm /Fm1 Do Q", "<< /XObject << /Fm1 " + SmallPdf::Ref(form) + " >> >>");
+    figure.Write(m_dir.File("figure.pdf"));
+    MergeCommand job = ArrangingJob(kMergeInterleave, 1, false, true);
+    job.AddInputDocument(Input(Pdf("A", 3)));
+    job.AddInputDocument(Input(m_dir.File("figure.pdf")));
+    ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+    EXPECT_EQ(Pages(), (Texts{"A1", "Figure", "A2", "Figure", "A3", "Figure"}));
+}
+
+// Real books interleaved page by page, the shorter one repeated: every page
+// in its turn, and the links and bookmarks of each copy lead to the pages of
+// its own book where they first appear; the inputs are left as they were.
+TEST_F(MergeBatchTest, InterleavedBooksRepeatTheShorterWithItsLinksAndBookmarks)
+{
+    MORVANTIS_REQUIRE_FIXTURE(geotopo, "large/samplefiles__GeoTopo-komprimiert.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(publication, "large/tika__testPDF_childAttachments.pdf");
+    MORVANTIS_REQUIRE_FIXTURE(geobase, "links/pypdf__GeoBase_NHNC1_Data_Model_UML_EN.pdf");
+    // A line "... <mark><n>" with page n mapped; "?" and lines leading
+    // elsewhere stay.
+    auto mapped = [](const std::string& line, const std::string& mark, const std::function<int(int)>& page) {
+        const size_t at = line.rfind(mark);
+        if (at == std::string::npos || line.compare(at + mark.size(), 1, "?") == 0)
+            return line;
+        return line.substr(0, at + mark.size()) + std::to_string(page(std::atoi(line.c_str() + at + mark.size())));
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {{geotopo, publication}, {publication, geobase}};
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(first + " and " + second);
+        std::remove(OutputPath().c_str());
+        MergeCommand job = ArrangingJob(kMergeInterleave, 1, false, true);
+        std::vector<std::string> copies;
+        for (const std::string& book : {first, second}) {
+            copies.push_back(m_dir.File("Book" + std::to_string(copies.size() + 1) + ".pdf"));
+            testsupport::RunCommand("cp " + ShellQuote(book) + " " + ShellQuote(copies.back()));
+            CCombineEntry entry = Input(copies.back(), "Book" + std::to_string(copies.size()));
+            entry.m_bTransferBookmarks = true;
+            job.AddInputDocument(entry);
+        }
+        const std::string md5 = testsupport::RunCommand("md5sum " + ShellQuote(copies[0]) + " " + ShellQuote(copies[1]));
+        ASSERT_EQ(RunMerge(job), 0) << m_transcript;
+        EXPECT_EQ(testsupport::RunCommand("md5sum " + ShellQuote(copies[0]) + " " + ShellQuote(copies[1])), md5);
+
+        const std::vector<Texts> texts = {testsupport::PdfPageTexts(copies[0]), testsupport::PdfPageTexts(copies[1])};
+        const int turns = static_cast<int>(std::max(texts[0].size(), texts[1].size()));
+        Texts expectedPages, expectedLinks, expectedOutline;
+        for (int t = 0; t < turns; ++t)
+            for (const Texts& book : texts)
+                expectedPages.push_back(book[static_cast<size_t>(t) % book.size()]);
+        for (int b = 0; b < 2; ++b) {
+            const testsupport::Navigation book = testsupport::NavigationLines(copies[b]);
+            ASSERT_EQ(book.pages, static_cast<int>(texts[b].size()));
+            // Page p (1-based) of the book first shows at 2p - 1 + b.
+            auto firstShown = [b](int page) { return 2 * page - 1 + b; };
+            for (const std::string& line : book.links) {
+                const int from = std::atoi(line.c_str() + 1);
+                for (int t = from - 1; t < turns; t += book.pages)
+                    expectedLinks.push_back(
+                        mapped("p" + std::to_string(2 * t + 1 + b) + line.substr(line.find(':')), ": page ", firstShown));
+            }
+            expectedOutline.push_back("Book" + std::to_string(b + 1) + " -> " + std::to_string(1 + b));
+            for (const std::string& line : book.outline)
+                expectedOutline.push_back("  " + mapped(line, " -> ", firstShown));
+        }
+        EXPECT_EQ(Pages(), expectedPages);
+        testsupport::Navigation merged = testsupport::NavigationLines(OutputPath());
+        ASSERT_FALSE(expectedLinks.empty());
+        std::sort(merged.links.begin(), merged.links.end());
+        std::sort(expectedLinks.begin(), expectedLinks.end());
+        EXPECT_EQ(merged.links, expectedLinks);
+        EXPECT_EQ(merged.outline, expectedOutline);
     }
 }
 

@@ -65,8 +65,9 @@ TEST_F(AcrobatDocFixturesTest, DuplicatesOfOddlyRotatedPagesLookLikeTheirSource)
     CAcrobatDoc doc;
     ASSERT_TRUE(doc.Open(path.c_str()));
     const std::vector<int> original = Rotations(doc);
+    CString reason;
     for (int i = 3; i >= 0; --i)
-        ASSERT_TRUE(doc.DuplicatePage(i, i)) << i;
+        ASSERT_TRUE(doc.DuplicatePage(i, i, reason)) << i << ": " << reason.GetString();
     std::string out = m_dir.File("duplicated.pdf");
     ASSERT_TRUE(doc.SaveAs(out.c_str()));
     EXPECT_EQ(PdfVersionOf(out), "1.3");

@@ -204,8 +204,9 @@ TEST_F(AcrobatDocPagesTest, DuplicatedPagesCopyTheirLookAndAnnotations)
         .AddAnnotation(1, "/Subtype /Text /Rect [100 100 120 120] /Contents (a note)");
     CAcrobatDoc doc;
     ASSERT_TRUE(doc.Open(MakePdf("in.pdf", factory).c_str()));
-    EXPECT_TRUE(doc.DuplicatePage(2, 1));
-    EXPECT_TRUE(doc.DuplicatePage(-1, 2));
+    CString reason;
+    EXPECT_TRUE(doc.DuplicatePage(2, 1, reason));
+    EXPECT_TRUE(doc.DuplicatePage(-1, 2, reason));
     EXPECT_EQ(PagesOf(doc), (std::vector<int>{3, 1, 2, 3, 2}));
 
     CAcrobatPage copy;
@@ -228,7 +229,9 @@ TEST_F(AcrobatDocPagesTest, DuplicatedPagesCopyTheirLookAndAnnotations)
     host::PDModel::AnnotContents(copy.GetAnnot(1), contents, sizeof contents);
     EXPECT_STREQ(contents, "a note");
 
-    EXPECT_FALSE(doc.DuplicatePage(0, 9));
+    // A failure says why, in the host's words.
+    EXPECT_FALSE(doc.DuplicatePage(0, 9, reason));
+    EXPECT_FALSE(reason.IsEmpty());
 }
 
 TEST_F(AcrobatDocPagesTest, DuplicatedLinksKeepTheirTarget)
@@ -240,7 +243,8 @@ TEST_F(AcrobatDocPagesTest, DuplicatedLinksKeepTheirTarget)
     } catch (const host::HostError&) {
         GTEST_SKIP() << "the host does not give link actions yet";
     }
-    EXPECT_TRUE(doc.DuplicatePage(0, 1));
+    CString reason;
+    EXPECT_TRUE(doc.DuplicatePage(0, 1, reason));
     std::string out = m_dir.File("out.pdf");
     ASSERT_TRUE(doc.Save(out.c_str()));
     EXPECT_EQ(testsupport::PdfPageNumbers(out), (std::vector<int>{1, 2, 2, 3}));

@@ -196,7 +196,7 @@ Work& ThreadWork()
 class Reader {
 public:
     Reader(fz_context* ctx, const unsigned char* begin, const unsigned char* end, Work& work)
-        : m_ctx(ctx), m_p(begin), m_end(end), m_work(work)
+        : m_names(KnownNames(ctx)), m_p(begin), m_end(end), m_work(work)
     {
     }
 
@@ -404,27 +404,35 @@ private:
 
     void Unread(const Token& token) { m_back[m_backCount++] = token; }
 
-    Token Lex()
+    // White space and comments from p: the first character past them, or
+    // null at the end of the bytes.
+    const unsigned char* SkipBlank(const unsigned char* p) const
     {
-        if (m_backCount > 0)
-            return m_back[--m_backCount];
-        const unsigned char* p = m_p;
         for (;;) {
             if (p == m_end)
-                return {};
+                return nullptr;
             if (kBytes.kind[*p] == kSpace) {
                 ++p;
                 continue;
             }
             if (*p != '%')
-                break;
+                return p;
             // A comment runs to the end of its line, that character included.
             while (++p != m_end && *p != '\n' && *p != '\r') {
             }
             if (p == m_end)
-                return {};
+                return nullptr;
             ++p;
         }
+    }
+
+    Token Lex()
+    {
+        if (m_backCount > 0)
+            return m_back[--m_backCount];
+        const unsigned char* p = SkipBlank(m_p);
+        if (p == nullptr)
+            return {};
         Token token;
         const unsigned char c = *p;
         switch (c) {
@@ -520,62 +528,64 @@ private:
     // [+-] digits [. digits], or [+-] . digits; nothing else.
     const unsigned char* LexNumber(const unsigned char* p, Token& token) const
     {
-        const unsigned char* end = RunEnd(p);
-        if (end == nullptr)
-            return p;
-        const size_t length = static_cast<size_t>(end - p);
-        if (length > kLongestNumber)
-            return p;
-        const bool negative = *p == '-';
-        size_t i = (*p == '-' || *p == '+') ? 1 : 0;
-        size_t point = 0;
-        bool real = false;
-        int digits = 0;
-        int significant = 0;
+        const unsigned char* q = p;
+        const bool negative = *q == '-';
+        if (*q == '-' || *q == '+')
+            ++q;
+        const unsigned char* digits = q;
+        while (q != m_end && *q == '0')
+            ++q;
+        const unsigned char* significant = q;
         uint64_t whole = 0;
-        for (; i < length; ++i) {
-            const unsigned char c = p[i];
-            if (c >= '0' && c <= '9') {
-                ++digits;
-                if (!real && (significant > 0 || c != '0')) {
-                    ++significant;
-                    whole = whole * 10 + (c - '0');
-                }
-            } else if (c == '.' && !real) {
-                real = true;
-                point = i;
-            } else {
-                return p;
-            }
+        while (q != m_end && static_cast<unsigned>(*q - '0') < 10) {
+            whole = whole * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
         }
-        if (digits == 0)
+        const unsigned char* point = nullptr;
+        if (q != m_end && *q == '.') {
+            point = q++;
+            while (q != m_end && static_cast<unsigned>(*q - '0') < 10)
+                ++q;
+        }
+        // A number ends at white space or a delimiter; anything else in it
+        // (a second point, a sign, a letter) the engine reads its own way.
+        if (q == m_end || kBytes.kind[*q] == kRegular)
             return p;
-        if (!real) {
-            if (significant > 10 || whole > static_cast<uint64_t>(INT_MAX))
+        const size_t length = static_cast<size_t>(q - p);
+        if (length > kLongestNumber || length == static_cast<size_t>(digits - p) + (point != nullptr ? 1 : 0))
+            return p;
+        if (point == nullptr) {
+            if (q - significant > 10 || whole > static_cast<uint64_t>(INT_MAX))
                 return p;
             token.kind = Tok::Int;
             token.value = negative ? -static_cast<int>(whole) : static_cast<int>(whole);
-            return end;
+            return q;
         }
         // With ten characters or more before the point the engine reads the
         // number its own way.
-        if (point >= 10)
+        if (point - p >= 10)
             return p;
         char text[kLongestNumber + 1];
         std::memcpy(text, p, length);
         text[length] = 0;
         token.kind = Tok::Real;
         token.real = fz_atof(text);
-        return end;
+        return q;
     }
 
     const unsigned char* LexName(const unsigned char* p, Token& token)
     {
+        // A name the engine keeps whole is shorter than kNameLimit: room for
+        // that and its zero, then cut back to what it holds.
         std::vector<char>& bytes = m_work.bytes;
         const size_t at = bytes.size();
+        bytes.resize(at + kNameLimit + 1);
+        char* const first = bytes.data() + at;
+        char* out = first;
+        char* const limit = first + kNameLimit;
         uint32_t hash = kHashStart;
         for (;;) {
-            if (p == m_end)
+            if (p == m_end || out == limit)
                 return p;
             unsigned char c = *p;
             if (kBytes.kind[c] != kRegular)
@@ -594,17 +604,16 @@ private:
             } else {
                 ++p;
             }
-            bytes.push_back(static_cast<char>(c));
+            *out++ = static_cast<char>(c);
             hash = (hash ^ c) * kHashFactor;
         }
-        const size_t length = bytes.size() - at;
-        if (length >= kNameLimit)
-            return p;
-        bytes.push_back(0);
+        const size_t length = static_cast<size_t>(out - first);
+        *out = 0;
+        bytes.resize(at + length + 1);
         token.kind = Tok::Name;
         token.at = static_cast<uint32_t>(at);
         token.length = static_cast<uint32_t>(length);
-        token.known = KnownNames(m_ctx).Find(bytes.data() + at, length, hash);
+        token.known = m_names.Find(bytes.data() + at, length, hash);
         return p;
     }
 
@@ -701,7 +710,7 @@ private:
         return p;
     }
 
-    fz_context* m_ctx;
+    const KnownNameTable& m_names;
     const unsigned char* m_p;
     const unsigned char* const m_end;
     Work& m_work;

@@ -26,11 +26,11 @@
 // - pdf_print_encrypted_obj: an object written into a saved file (the
 //   compact form, unencrypted) is printed a token at a time where the engine
 //   puts it a character at a time.
-// - pdf_parse_ind_obj, pdf_parse_stm_obj: an object loaded from the file
-//   or from an object stream is read by the host's reader of object syntax
-//   (ObjectParser) from the bytes the stream holds, a byte class at a time
-//   where the engine makes a call a byte, and a name the engine knows is one
-//   look-up; what the reader is not sure of, the engine reads.
+// - pdf_parse_ind_obj: an object loaded from the file is read by the host's
+//   reader of object syntax (ObjectParser) from the bytes the stream holds,
+//   a byte class at a time where the engine makes a call a byte, and a name
+//   the engine knows is one look-up; what the reader is not sure of, the
+//   engine reads.
 // - pdf_tos_make_trm, pdf_tos_move_after_char: the text state's work for
 //   every character shown, with each font's widths, glyphs and glyph boxes
 //   looked up once a page while a CharMetricsMemo lives.
@@ -252,7 +252,6 @@ extern "C" {
 
 pdf_obj* __real_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, int* num, int* gen,
                                   int64_t* stm_ofs, int* try_repair);
-pdf_obj* __real_pdf_parse_stm_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, pdf_lexbuf* buf);
 
 #ifndef MORVANTIS_UNWRAPPED_pdf_parse_ind_obj
 __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc,
@@ -275,16 +274,6 @@ __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_parse_ind_obj(fz_conte
 }
 #endif
 
-#ifndef MORVANTIS_UNWRAPPED_pdf_parse_stm_obj
-__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_parse_stm_obj(fz_context* ctx, pdf_document* doc,
-                                                                        fz_stream* file, pdf_lexbuf* buf)
-{
-    pdf_obj* obj = nullptr;
-    if (!pdfhost::ObjectParser::ParseStreamObject(ctx, doc, file, &obj))
-        return __real_pdf_parse_stm_obj(ctx, doc, file, buf);
-    return obj;
-}
-#endif
 
 }  // extern "C"
 

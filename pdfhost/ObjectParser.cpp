@@ -9,6 +9,7 @@
 
 #include "internal/PdfSyntax.h"
 
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -80,45 +81,56 @@ pdf_obj* EnginesName(fz_context* ctx, const char* text)
 
 // The names the engine makes its own objects, by their bytes: such a name is
 // one look-up here where the engine searches its sorted list with a string
-// comparison a step. A name of the engine's list that its search does not
-// find (the list is not quite in the search's order) is not among them.
+// comparison a step. A name of the engine's list is asked of the engine the
+// first time it is met, since its search does not find every one (the list
+// is not quite in the search's order); one it does not find is made as the
+// engine makes it.
 class KnownNameTable {
 public:
     explicit KnownNameTable(fz_context* ctx)
     {
         for (intptr_t i = PDF_ENUM_FALSE + 1; i < PDF_ENUM_LIMIT; ++i) {
-            auto* obj = reinterpret_cast<pdf_obj*>(i);
-            const char* text = pdf_to_name(ctx, obj);
-            if (EnginesName(ctx, text) != obj)
-                continue;
+            const char* text = pdf_to_name(ctx, reinterpret_cast<pdf_obj*>(i));
             const size_t length = std::strlen(text);
             uint32_t at = HashOf(text, length) & (kSlots - 1);
             while (m_slots[at].text != nullptr)
                 at = (at + 1) & (kSlots - 1);
-            m_slots[at] = {text, static_cast<uint32_t>(length), obj};
+            m_slots[at].text = text;
+            m_slots[at].length = static_cast<uint32_t>(length);
+            m_slots[at].index = static_cast<uint16_t>(i);
         }
     }
 
-    pdf_obj* Find(const char* text, size_t length, uint32_t hash) const
+    pdf_obj* Find(fz_context* ctx, const char* text, size_t length, uint32_t hash) const
     {
         for (uint32_t at = hash & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
-            const Slot& slot = m_slots[at];
+            Slot& slot = m_slots[at];
             if (slot.text == nullptr)
                 return nullptr;
-            if (slot.length == length && std::memcmp(slot.text, text, length) == 0)
-                return slot.obj;
+            if (slot.length != length || std::memcmp(slot.text, text, length) != 0)
+                continue;
+            auto* obj = reinterpret_cast<pdf_obj*>(static_cast<intptr_t>(slot.index));
+            // Threads that meet a name at once both ask; the answer is the same.
+            uint8_t state = slot.state.load(std::memory_order_relaxed);
+            if (state == kUnasked) {
+                state = EnginesName(ctx, slot.text) == obj ? kEngines : kMade;
+                slot.state.store(state, std::memory_order_relaxed);
+            }
+            return state == kEngines ? obj : nullptr;
         }
     }
 
 private:
+    enum : uint8_t { kUnasked, kEngines, kMade };
     struct Slot {
-        const char* text;
-        uint32_t length;
-        pdf_obj* obj;
+        const char* text = nullptr;
+        uint32_t length = 0;
+        uint16_t index = 0;
+        std::atomic<uint8_t> state{kUnasked};
     };
-    static constexpr uint32_t kSlots = 2048;
+    static constexpr uint32_t kSlots = 1024;
     static_assert(kSlots >= 2 * PDF_ENUM_LIMIT, "the table of names keeps half its slots free");
-    Slot m_slots[kSlots] = {};
+    mutable Slot m_slots[kSlots];
 };
 
 const KnownNameTable& KnownNames(fz_context* ctx)
@@ -196,7 +208,7 @@ Work& ThreadWork()
 class Reader {
 public:
     Reader(fz_context* ctx, const unsigned char* begin, const unsigned char* end, Work& work)
-        : m_names(KnownNames(ctx)), m_p(begin), m_end(end), m_work(work)
+        : m_ctx(ctx), m_names(KnownNames(ctx)), m_p(begin), m_end(end), m_work(work)
     {
     }
 
@@ -263,16 +275,6 @@ public:
         return true;
     }
 
-    bool StreamObject()
-    {
-        const Token first = Lex();
-        if (first.kind == Tok::Int) {
-            AddInt(first);
-            return true;
-        }
-        return Value(first, 0) && m_backCount == 0;
-    }
-
 private:
     // A value other than a number (whose meaning depends on what follows it).
     bool Value(const Token& token, int depth)
@@ -299,80 +301,69 @@ private:
             Add(Item::Null);
             return true;
         case Tok::OpenArray:
-            return Array(depth + 1);
+            return Container(Item::Array, depth + 1);
         case Tok::OpenDict:
-            return Dict(depth + 1);
+            return Container(Item::Dict, depth + 1);
         default:
             return false;
         }
     }
 
-    // Numbers in an array are references where two are followed by R.
-    bool Array(int depth)
+    // An array or a dictionary, up to its end; its item holds the count of
+    // what it holds.
+    bool Container(Item::Kind kind, int depth)
     {
         if (depth > kDeepest)
             return false;
         const size_t self = m_work.items.size();
-        Add(Item::Array);
+        Add(kind);
+        const Tok close = kind == Item::Array ? Tok::CloseArray : Tok::CloseDict;
         int count = 0;
         for (;; ++count) {
             const Token token = Lex();
-            if (token.kind == Tok::CloseArray)
+            if (token.kind == close)
                 break;
-            if (token.kind != Tok::Int) {
-                if (!Value(token, depth))
-                    return false;
-                continue;
-            }
-            const Token second = Lex();
-            if (second.kind == Tok::Int) {
-                const Token third = Lex();
-                if (third.kind == Tok::R) {
-                    if (!AddRef(token, second))
-                        return false;
-                    continue;
-                }
-                Unread(third);
-            }
-            Unread(second);
-            AddInt(token);
+            if (!(kind == Item::Array ? ArrayItem(token, depth) : DictEntry(token, depth)))
+                return false;
         }
         m_work.items[self].a = count;
         return true;
     }
 
+    // Numbers in an array are references where two are followed by R.
+    bool ArrayItem(const Token& token, int depth)
+    {
+        if (token.kind != Tok::Int)
+            return Value(token, depth);
+        const Token second = Lex();
+        if (second.kind == Tok::Int) {
+            const Token third = Lex();
+            if (third.kind == Tok::R)
+                return AddRef(token, second);
+            Unread(third);
+        }
+        Unread(second);
+        AddInt(token);
+        return true;
+    }
+
     // A number in a dictionary stands alone before the next key or the end
     // of the dictionary, or starts a reference.
-    bool Dict(int depth)
+    bool DictEntry(const Token& key, int depth)
     {
-        if (depth > kDeepest)
+        if (key.kind != Tok::Name)
             return false;
-        const size_t self = m_work.items.size();
-        Add(Item::Dict);
-        int entries = 0;
-        for (;; ++entries) {
-            const Token key = Lex();
-            if (key.kind == Tok::CloseDict)
-                break;
-            if (key.kind != Tok::Name)
-                return false;
-            AddBytes(Item::Name, key);
-            const Token value = Lex();
-            if (value.kind != Tok::Int) {
-                if (!Value(value, depth))
-                    return false;
-                continue;
-            }
-            const Token second = Lex();
-            if (second.kind == Tok::CloseDict || second.kind == Tok::Name) {
-                Unread(second);
-                AddInt(value);
-            } else if (second.kind != Tok::Int || Lex().kind != Tok::R || !AddRef(value, second)) {
-                return false;
-            }
+        AddBytes(Item::Name, key);
+        const Token value = Lex();
+        if (value.kind != Tok::Int)
+            return Value(value, depth);
+        const Token second = Lex();
+        if (second.kind == Tok::CloseDict || second.kind == Tok::Name) {
+            Unread(second);
+            AddInt(value);
+            return true;
         }
-        m_work.items[self].a = entries;
-        return true;
+        return second.kind == Tok::Int && Lex().kind == Tok::R && AddRef(value, second);
     }
 
     Item& Add(Item::Kind kind)
@@ -613,7 +604,7 @@ private:
         token.kind = Tok::Name;
         token.at = static_cast<uint32_t>(at);
         token.length = static_cast<uint32_t>(length);
-        token.known = m_names.Find(bytes.data() + at, length, hash);
+        token.known = m_names.Find(m_ctx, bytes.data() + at, length, hash);
         return p;
     }
 
@@ -710,6 +701,7 @@ private:
         return p;
     }
 
+    fz_context* m_ctx;
     const KnownNameTable& m_names;
     const unsigned char* m_p;
     const unsigned char* const m_end;
@@ -841,29 +833,9 @@ bool ObjectParser::ParseIndirect(fz_context* ctx, pdf_document* doc, fz_stream* 
     return true;
 }
 
-bool ObjectParser::ParseStreamObject(fz_context* ctx, pdf_document* doc, fz_stream* file, pdf_obj** obj)
-{
-    if (fz_available(ctx, file, 1) == 0)
-        return false;
-    Work& work = ThreadWork();
-    const unsigned char* end = nullptr;
-    try {
-        work.Reset();
-        Reader reader(ctx, file->rp, file->wp, work);
-        if (!reader.StreamObject())
-            return false;
-        end = reader.Position();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    *obj = MakeObject(ctx, doc, work);
-    file->rp = const_cast<unsigned char*>(end);
-    return true;
-}
-
 pdf_obj* ObjectParser::KnownName(fz_context* ctx, const char* text, size_t length)
 {
-    return KnownNames(ctx).Find(text, length, HashOf(text, length));
+    return KnownNames(ctx).Find(ctx, text, length, HashOf(text, length));
 }
 
 }  // namespace pdfhost

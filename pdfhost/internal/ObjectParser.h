@@ -1,5 +1,5 @@
 // The host's reader of PDF object syntax, for the engine's loads of objects
-// (the wraps of pdf_parse_ind_obj and pdf_parse_stm_obj, EngineWraps.cpp).
+// from a file (the wrap of pdf_parse_ind_obj, EngineWraps.cpp).
 //
 // It reads an object from the bytes the stream already holds in its buffer
 // and makes it with the engine's object functions, so the engine gets the
@@ -29,9 +29,6 @@ public:
     // The engine's error of a failed allocation passes to the caller.
     static bool ParseIndirect(fz_context* ctx, pdf_document* doc, fz_stream* file, pdf_obj** obj, int* num,
                               int* gen, int64_t* streamOffset);
-
-    // One object of an object stream (no header, nothing after it read).
-    static bool ParseStreamObject(fz_context* ctx, pdf_document* doc, fz_stream* file, pdf_obj** obj);
 
     // The engine's own object (PDF_NAME) for a name its pdf_new_name gives
     // one for, or null.

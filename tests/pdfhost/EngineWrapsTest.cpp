@@ -41,7 +41,6 @@ int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_tex
 void __real_pdf_tos_move_after_char(fz_context* ctx, pdf_text_object_state* tos);
 pdf_obj* __real_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, int* num, int* gen,
                                   int64_t* stm_ofs, int* try_repair);
-pdf_obj* __real_pdf_parse_stm_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, pdf_lexbuf* buf);
 }
 
 namespace {
@@ -808,7 +807,7 @@ TEST_F(EngineWrapsTest, TextStatesPlaceCharactersAsTheEnginePlacesThem)
     EXPECT_GE(fonts, 3);
 }
 
-// --- pdf_parse_ind_obj, pdf_parse_stm_obj ---------------------------------
+// --- pdf_parse_ind_obj ------------------------------------------------------
 
 // Bytes a stream hands out at most `chunk` at a time (all at once for 0), so
 // that an object runs past what the stream holds at every place in it.
@@ -901,6 +900,17 @@ std::string Describe(fz_context* ctx, pdf_obj* obj)
     return "?";
 }
 
+// The object read (dropped here), or the error raised, and where the read
+// left the stream.
+std::string Outcome(fz_context* ctx, fz_stream* stm, bool read, pdf_obj* obj)
+{
+    std::string out = read ? Describe(ctx, obj) : std::string("raised: ") + fz_caught_message(ctx);
+    pdf_drop_obj(ctx, obj);
+    int64_t at = -1;
+    Try(ctx, [&] { at = fz_tell(ctx, stm); });
+    return out + "; at " + std::to_string(at);
+}
+
 // An indirect object read from the stream by the host (through the wrap)
 // or by the engine: the object, what the function gives back, and where it
 // left the stream.
@@ -915,35 +925,13 @@ std::string ReadIndirect(fz_context* ctx, pdf_document* doc, fz_stream* stm, boo
         obj = wrapped ? pdf_parse_ind_obj(ctx, doc, stm, &num, &gen, &streamOffset, &repair)
                       : __real_pdf_parse_ind_obj(ctx, doc, stm, &num, &gen, &streamOffset, &repair);
     });
-    std::string out = read ? Describe(ctx, obj) : std::string("raised: ") + fz_caught_message(ctx);
-    pdf_drop_obj(ctx, obj);
-    int64_t at = -1;
-    Try(ctx, [&] { at = fz_tell(ctx, stm); });
-    return out + "; num " + std::to_string(num) + " gen " + std::to_string(gen) + " stream " +
-           std::to_string(streamOffset) + " repair " + std::to_string(repair) + " at " + std::to_string(at);
-}
-
-// One object of an object stream, read so.
-std::string ReadStreamObject(fz_context* ctx, pdf_document* doc, fz_stream* stm, bool wrapped)
-{
-    pdf_lexbuf_large lexbuf;
-    pdf_lexbuf_init(ctx, &lexbuf.base, PDF_LEXBUF_LARGE);
-    pdf_obj* obj = nullptr;
-    const bool read = Try(ctx, [&] {
-        obj = wrapped ? pdf_parse_stm_obj(ctx, doc, stm, &lexbuf.base)
-                      : __real_pdf_parse_stm_obj(ctx, doc, stm, &lexbuf.base);
-    });
-    pdf_lexbuf_fin(ctx, &lexbuf.base);
-    std::string out = read ? Describe(ctx, obj) : std::string("raised: ") + fz_caught_message(ctx);
-    pdf_drop_obj(ctx, obj);
-    int64_t at = -1;
-    Try(ctx, [&] { at = fz_tell(ctx, stm); });
-    return out + "; at " + std::to_string(at);
+    return Outcome(ctx, stm, read, obj) + "; num " + std::to_string(num) + " gen " + std::to_string(gen) +
+           " stream " + std::to_string(streamOffset) + " repair " + std::to_string(repair);
 }
 
 // Whether the host's reader reads the text itself (rather than leaving it to
 // the engine).
-bool HostReads(fz_context* ctx, pdf_document* doc, const std::string& text, bool indirect)
+bool HostReads(fz_context* ctx, pdf_document* doc, const std::string& text)
 {
     fz_stream* stm = OpenChunks(ctx, text, 0);
     pdf_obj* obj = nullptr;
@@ -952,8 +940,7 @@ bool HostReads(fz_context* ctx, pdf_document* doc, const std::string& text, bool
         int num = 0;
         int gen = 0;
         int64_t streamOffset = 0;
-        read = indirect ? pdfhost::ObjectParser::ParseIndirect(ctx, doc, stm, &obj, &num, &gen, &streamOffset)
-                        : pdfhost::ObjectParser::ParseStreamObject(ctx, doc, stm, &obj);
+        read = pdfhost::ObjectParser::ParseIndirect(ctx, doc, stm, &obj, &num, &gen, &streamOffset);
     });
     pdf_drop_obj(ctx, obj);
     fz_drop_stream(ctx, stm);
@@ -1111,39 +1098,8 @@ TEST_F(EngineWrapsTest, IndirectObjectsReadAsTheEngineReadsThem)
             fz_drop_stream(m_ctx, host);
             fz_drop_stream(m_ctx, engine);
         }
-        EXPECT_EQ(HostReads(m_ctx, doc, text.body, true), text.hostReads) << text.body;
+        EXPECT_EQ(HostReads(m_ctx, doc, text.body), text.hostReads) << text.body;
     }
-    pdf_drop_document(m_ctx, doc);
-}
-
-// The same bodies as objects of an object stream, alone and followed by the
-// next object.
-TEST_F(EngineWrapsTest, ObjectStreamObjectsReadAsTheEngineReadsThem)
-{
-    pdf_document* doc = pdf_create_document(m_ctx);
-    int hostRead = 0;
-    int bodies = 0;
-    for (const SyntaxCase& body : ObjectBodies()) {
-        ++bodies;
-        for (const std::string& text : {body.body, body.body + "\n6 "}) {
-            for (size_t chunk : {0, 1, 2, 5, 64}) {
-                fz_stream* host = OpenChunks(m_ctx, text, chunk);
-                fz_stream* engine = OpenChunks(m_ctx, text, chunk);
-                EXPECT_EQ(ReadStreamObject(m_ctx, doc, host, true), ReadStreamObject(m_ctx, doc, engine, false))
-                    << text << " (" << chunk << " bytes at a time)";
-                fz_drop_stream(m_ctx, host);
-                fz_drop_stream(m_ctx, engine);
-            }
-        }
-        const bool read = HostReads(m_ctx, doc, body.body + "\n", false);
-        hostRead += read;
-        // What the host reads of an object in a file, it reads in an object
-        // stream (where a number is never a reference's start).
-        if (body.hostReads && !body.body.empty()) {
-            EXPECT_TRUE(read) << body.body;
-        }
-    }
-    EXPECT_GT(hostRead, bodies / 2);
     pdf_drop_document(m_ctx, doc);
 }
 
@@ -1167,80 +1123,22 @@ TEST_F(EngineWrapsTest, KnownNamesAreTheOnesTheEngineFinds)
         EXPECT_EQ(pdfhost::ObjectParser::KnownName(m_ctx, text, std::strlen(text)), nullptr) << text;
 }
 
-// A PDF with the bodies as objects of an object stream (uncompressed), and
-// its first objects plain.
-std::string ObjectStreamPdf(const std::vector<SyntaxCase>& packed)
-{
-    const std::vector<std::string> plain = {"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [] /Count 0>>"};
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + plain[i] + "\nendobj\n";
-    }
-    const size_t stmNum = plain.size() + 1;
-    std::string header;
-    std::string body;
-    for (size_t k = 0; k < packed.size(); ++k) {
-        header += std::to_string(stmNum + 1 + k) + " " + std::to_string(body.size()) + " ";
-        body += packed[k].body + "\n";
-    }
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(stmNum) + " 0 obj\n<</Type /ObjStm /N " + std::to_string(packed.size()) + " /First " +
-           std::to_string(header.size()) + " /Length " + std::to_string(header.size() + body.size()) +
-           ">>\nstream\n" + header + body + "\nendstream\nendobj\n";
-    const size_t xrefNum = stmNum + 1 + packed.size();
-    const size_t xrefOffset = pdf.size();
-    std::string rows;
-    auto row = [&](int type, size_t second, int third) {
-        rows += static_cast<char>(type);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            rows += static_cast<char>((second >> shift) & 0xFF);
-        rows += static_cast<char>((third >> 8) & 0xFF);
-        rows += static_cast<char>(third & 0xFF);
-    };
-    row(0, 0, 65535);
-    for (size_t offset : offsets)
-        row(1, offset, 0);
-    for (size_t k = 0; k < packed.size(); ++k)
-        row(2, stmNum, static_cast<int>(k));
-    row(1, xrefOffset, 0);
-    pdf += std::to_string(xrefNum) + " 0 obj\n<</Type /XRef /Size " + std::to_string(xrefNum + 1) +
-           " /Root 1 0 R /W [1 4 2] /Length " + std::to_string(rows.size()) + ">>\nstream\n" + rows +
-           "\nendstream\nendobj\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
-    return pdf;
-}
-
-// Every object of every document, read at its place in the file, and every
-// object of every object stream as the engine opens it: the host's reading
-// and the engine's are the same. The host reads the documents made here
-// itself, but for the objects the table leaves to the engine.
+// Every object of every document, read at its place in the file through the
+// wrap and by the engine: the same. The host reads every object of the
+// document made here itself.
 TEST_F(EngineWrapsTest, ObjectsOfEveryDocumentReadAsTheEngineReadsThem)
 {
-    std::vector<std::pair<std::string, std::string>> documents = {
-        {"object stream", ObjectStreamPdf(ObjectBodies())}};
-    for (auto& document : Documents())
-        documents.push_back(std::move(document));
-    for (const auto& [name, bytes] : documents) {
+    for (const auto& [name, bytes] : Documents()) {
         pdf_document* doc = OpenPdf(m_ctx, bytes);
-        ASSERT_TRUE(doc != nullptr || name != "object stream");
+        ASSERT_TRUE(doc != nullptr || name != "generated");
         if (doc == nullptr)
             continue;
-        int plain = 0;
-        int plainRead = 0;
-        int packed = 0;
-        int packedRead = 0;
-        std::vector<int> streams;
+        int objects = 0;
+        int hostRead = 0;
         for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
             pdf_xref_entry* entry = nullptr;
-            if (!Try(m_ctx, [&] { entry = pdf_get_xref_entry_no_null(m_ctx, doc, num); }) || entry == nullptr)
-                continue;
-            if (entry->type == 'o') {
-                if (std::find(streams.begin(), streams.end(), static_cast<int>(entry->ofs)) == streams.end())
-                    streams.push_back(static_cast<int>(entry->ofs));
-                continue;
-            }
-            if (entry->type != 'n')
+            if (!Try(m_ctx, [&] { entry = pdf_get_xref_entry_no_null(m_ctx, doc, num); }) || entry == nullptr ||
+                entry->type != 'n')
                 continue;
             const int64_t offset = entry->ofs;
             std::string read[2];
@@ -1249,79 +1147,21 @@ TEST_F(EngineWrapsTest, ObjectsOfEveryDocumentReadAsTheEngineReadsThem)
                 read[wrapped] = ReadIndirect(m_ctx, doc, doc->file, wrapped);
             }
             EXPECT_EQ(read[1], read[0]) << name << ", object " << num;
-            ++plain;
+            ++objects;
             Try(m_ctx, [&] { fz_seek(m_ctx, doc->file, offset, SEEK_SET); });
             pdf_obj* obj = nullptr;
             int n = 0;
             int g = 0;
             int64_t streamOffset = 0;
             if (Try(m_ctx, [&] {
-                    plainRead += pdfhost::ObjectParser::ParseIndirect(m_ctx, doc, doc->file, &obj, &n, &g,
-                                                                      &streamOffset);
+                    hostRead += pdfhost::ObjectParser::ParseIndirect(m_ctx, doc, doc->file, &obj, &n, &g,
+                                                                     &streamOffset);
                 }))
                 pdf_drop_obj(m_ctx, obj);
         }
-        for (int stmNum : streams) {
-            fz_buffer* data = nullptr;
-            if (!Try(m_ctx, [&] { data = pdf_load_stream_number(m_ctx, doc, stmNum); }))
-                continue;
-            pdf_obj* dict = Loaded(m_ctx, doc, stmNum);
-            const int count = pdf_dict_get_int(m_ctx, dict, PDF_NAME(N));
-            const int first = pdf_dict_get_int(m_ctx, dict, PDF_NAME(First));
-            pdf_drop_obj(m_ctx, dict);
-            // The header's pairs of numbers: object and offset.
-            std::vector<int64_t> offsets;
-            unsigned char* storage = nullptr;
-            const size_t size = fz_buffer_storage(m_ctx, data, &storage);
-            const std::string header(reinterpret_cast<char*>(storage), std::min<size_t>(size, first));
-            const char* p = header.c_str();
-            for (int i = 0; i < count; ++i) {
-                char* end = nullptr;
-                std::strtol(p, &end, 10);
-                const long at = std::strtol(end, &end, 10);
-                if (end == p)
-                    break;
-                offsets.push_back(at);
-                p = end;
-            }
-            for (size_t i = 0; i < offsets.size(); ++i) {
-                const uint64_t length = i + 1 < offsets.size() ? offsets[i + 1] - offsets[i] : UINT64_MAX;
-                std::string read[2];
-                bool hostRead = false;
-                for (int way : {0, 1, 2}) {
-                    fz_stream* base = nullptr;
-                    fz_stream* sub = nullptr;
-                    Try(m_ctx, [&] {
-                        base = fz_open_buffer(m_ctx, data);
-                        sub = fz_open_null_filter(m_ctx, base, length, first + offsets[i]);
-                    });
-                    if (way < 2) {
-                        read[way] = ReadStreamObject(m_ctx, doc, sub, way == 1);
-                    } else {
-                        pdf_obj* obj = nullptr;
-                        if (Try(m_ctx, [&] { hostRead = pdfhost::ObjectParser::ParseStreamObject(m_ctx, doc, sub, &obj); }))
-                            pdf_drop_obj(m_ctx, obj);
-                    }
-                    fz_drop_stream(m_ctx, sub);
-                    fz_drop_stream(m_ctx, base);
-                }
-                EXPECT_EQ(read[1], read[0]) << name << ", object stream " << stmNum << ", object " << i;
-                ++packed;
-                packedRead += hostRead;
-            }
-            fz_drop_buffer(m_ctx, data);
-        }
-        std::printf("%s: the host read %d of %d objects, %d of %d in object streams\n", name.c_str(), plainRead,
-                    plain, packedRead, packed);
-        if (name == "object stream") {
-            int expected = 0;
-            for (const SyntaxCase& body : ObjectBodies())
-                expected += body.hostReads;
-            EXPECT_EQ(plainRead, plain);
-            EXPECT_GE(packedRead, expected - 2);
-            EXPECT_EQ(packed, static_cast<int>(ObjectBodies().size()));
-        } else if (name == "generated") {
-            EXPECT_EQ(plainRead, plain);
+        if (name == "generated") {
+            EXPECT_GT(objects, 50);
+            EXPECT_EQ(hostRead, objects);
         }
         pdf_drop_document(m_ctx, doc);
     }

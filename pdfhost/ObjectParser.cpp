@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pdfhost {
@@ -499,20 +500,16 @@ private:
         if (end == nullptr)
             return p;
         const std::string_view word(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
-        if (word == "R")
-            token.kind = Tok::R;
-        else if (word == "obj")
-            token.kind = Tok::Obj;
-        else if (word == "endobj")
-            token.kind = Tok::EndObj;
-        else if (word == "null")
-            token.kind = Tok::Null;
-        else if (word == "true")
-            token.kind = Tok::True;
-        else if (word == "false")
-            token.kind = Tok::False;
-        else if (word == "stream")
-            token.kind = Tok::Stream;
+        // The keywords of objects; any other the engine reads its own way.
+        static constexpr std::pair<std::string_view, Tok> kKeywords[] = {
+            {"R", Tok::R},       {"obj", Tok::Obj},     {"endobj", Tok::EndObj}, {"null", Tok::Null},
+            {"true", Tok::True}, {"false", Tok::False}, {"stream", Tok::Stream}};
+        for (const auto& [text, kind] : kKeywords) {
+            if (word == text) {
+                token.kind = kind;
+                break;
+            }
+        }
         return end;
     }
 

@@ -26,6 +26,11 @@
 // - pdf_print_encrypted_obj: an object written into a saved file (the
 //   compact form, unencrypted) is printed a token at a time where the engine
 //   puts it a character at a time.
+// - pdf_parse_ind_obj: an object loaded from the file is read by the host's
+//   reader of object syntax (ObjectParser) from the bytes the stream holds,
+//   a byte class at a time where the engine makes a call a byte, and a name
+//   the engine knows is one look-up; what the reader is not sure of, the
+//   engine reads.
 // - pdf_tos_make_trm, pdf_tos_move_after_char: the text state's work for
 //   every character shown, with each font's widths, glyphs and glyph boxes
 //   looked up once a page while a CharMetricsMemo lives.
@@ -36,6 +41,7 @@
 #include <zlib.h>
 
 #include "internal/EngineAllocator.h"
+#include "internal/ObjectParser.h"
 #include "internal/PdfSyntax.h"
 #include "pdfhost/EngineHeap.h"
 
@@ -236,6 +242,38 @@ __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_resolve_indirect_chain
     return __real_pdf_resolve_indirect_chain(ctx, ref);
 }
 #endif
+
+}  // extern "C"
+
+// ---------------------------------------------------------------------------
+// Reading objects
+
+extern "C" {
+
+pdf_obj* __real_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, int* num, int* gen,
+                                  int64_t* stm_ofs, int* try_repair);
+
+#ifndef MORVANTIS_UNWRAPPED_pdf_parse_ind_obj
+__attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc,
+                                                                        fz_stream* file, int* num, int* gen,
+                                                                        int64_t* stm_ofs, int* try_repair)
+{
+    pdf_obj* obj = nullptr;
+    int number = 0;
+    int generation = 0;
+    int64_t streamOffset = 0;
+    if (!pdfhost::ObjectParser::ParseIndirect(ctx, doc, file, &obj, &number, &generation, &streamOffset))
+        return __real_pdf_parse_ind_obj(ctx, doc, file, num, gen, stm_ofs, try_repair);
+    if (num != nullptr)
+        *num = number;
+    if (gen != nullptr)
+        *gen = generation;
+    if (stm_ofs != nullptr)
+        *stm_ofs = streamOffset;
+    return obj;
+}
+#endif
+
 
 }  // extern "C"
 

@@ -6,6 +6,7 @@
 // there.
 #include "internal/EngineAllocator.h"
 #include "internal/EngineWraps.h"
+#include "internal/ObjectParser.h"
 #include "pdfhost/EngineHeap.h"
 
 #include <mupdf/fitz.h>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,8 @@ void __real_pdf_print_encrypted_obj(fz_context* ctx, fz_output* out, pdf_obj* ob
 int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
                             pdf_font_desc* fontdesc, int cid, fz_matrix* trm);
 void __real_pdf_tos_move_after_char(fz_context* ctx, pdf_text_object_state* tos);
+pdf_obj* __real_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, int* num, int* gen,
+                                  int64_t* stm_ofs, int* try_repair);
 }
 
 namespace {
@@ -801,6 +805,366 @@ TEST_F(EngineWrapsTest, TextStatesPlaceCharactersAsTheEnginePlacesThem)
         pdf_drop_document(m_ctx, doc);
     }
     EXPECT_GE(fonts, 3);
+}
+
+// --- pdf_parse_ind_obj ------------------------------------------------------
+
+// Bytes a stream hands out at most `chunk` at a time (all at once for 0), so
+// that an object runs past what the stream holds at every place in it.
+struct ChunkState {
+    std::string bytes;
+    size_t at;
+    size_t chunk;
+};
+
+int NextChunk(fz_context*, fz_stream* stm, size_t)
+{
+    auto* state = static_cast<ChunkState*>(stm->state);
+    if (state->at == state->bytes.size())
+        return EOF;
+    const size_t left = state->bytes.size() - state->at;
+    const size_t n = state->chunk == 0 ? left : std::min(state->chunk, left);
+    stm->rp = reinterpret_cast<unsigned char*>(&state->bytes[state->at]);
+    stm->wp = stm->rp + n;
+    state->at += n;
+    stm->pos += static_cast<int64_t>(n);
+    return *stm->rp++;
+}
+
+void DropChunks(fz_context*, void* state)
+{
+    delete static_cast<ChunkState*>(state);
+}
+
+fz_stream* OpenChunks(fz_context* ctx, const std::string& bytes, size_t chunk)
+{
+    auto* state = new ChunkState{bytes, 0, chunk};
+    fz_stream* stm = nullptr;
+    if (!Try(ctx, [&] { stm = fz_new_stream(ctx, state, NextChunk, DropChunks); }))
+        return nullptr;
+    return stm;
+}
+
+std::string Hex(const char* data, size_t length)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+// An object to the bit: kinds, values (a real's bits), bytes, keys in order,
+// and whether a name is the engine's own object.
+std::string Describe(fz_context* ctx, pdf_obj* obj)
+{
+    if (obj == nullptr)
+        return "none";
+    if (pdf_is_indirect(ctx, obj))
+        return std::to_string(pdf_to_num(ctx, obj)) + " " + std::to_string(pdf_to_gen(ctx, obj)) + " R";
+    if (obj == PDF_NULL)
+        return "null";
+    if (obj == PDF_TRUE || obj == PDF_FALSE)
+        return obj == PDF_TRUE ? "true" : "false";
+    if (pdf_is_int(ctx, obj))
+        return "int " + std::to_string(pdf_to_int64(ctx, obj));
+    if (pdf_is_real(ctx, obj)) {
+        const float value = pdf_to_real(ctx, obj);
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return "real " + std::to_string(bits);
+    }
+    if (pdf_is_name(ctx, obj)) {
+        const char* text = pdf_to_name(ctx, obj);
+        return (obj < PDF_LIMIT ? "/*" : "/") + Hex(text, std::strlen(text));
+    }
+    if (pdf_is_string(ctx, obj))
+        return "(" + Hex(pdf_to_str_buf(ctx, obj), pdf_to_str_len(ctx, obj)) + ")";
+    std::string out;
+    if (pdf_is_array(ctx, obj)) {
+        out = "[";
+        for (int i = 0; i < pdf_array_len(ctx, obj); ++i)
+            out += " " + Describe(ctx, pdf_array_get(ctx, obj, i));
+        return out + " ]";
+    }
+    if (pdf_is_dict(ctx, obj)) {
+        out = "<<";
+        for (int i = 0; i < pdf_dict_len(ctx, obj); ++i)
+            out += " " + Describe(ctx, pdf_dict_get_key(ctx, obj, i)) + " " +
+                   Describe(ctx, pdf_dict_get_val(ctx, obj, i));
+        return out + " >>";
+    }
+    return "?";
+}
+
+// The object read (dropped here), or the error raised, and where the read
+// left the stream.
+std::string Outcome(fz_context* ctx, fz_stream* stm, bool read, pdf_obj* obj)
+{
+    std::string out = read ? Describe(ctx, obj) : std::string("raised: ") + fz_caught_message(ctx);
+    pdf_drop_obj(ctx, obj);
+    int64_t at = -1;
+    Try(ctx, [&] { at = fz_tell(ctx, stm); });
+    return out + "; at " + std::to_string(at);
+}
+
+// An indirect object read from the stream by the host (through the wrap)
+// or by the engine: the object, what the function gives back, and where it
+// left the stream.
+std::string ReadIndirect(fz_context* ctx, pdf_document* doc, fz_stream* stm, bool wrapped)
+{
+    pdf_obj* obj = nullptr;
+    int num = -1;
+    int gen = -1;
+    int64_t streamOffset = -1;
+    int repair = 0;
+    const bool read = Try(ctx, [&] {
+        obj = wrapped ? pdf_parse_ind_obj(ctx, doc, stm, &num, &gen, &streamOffset, &repair)
+                      : __real_pdf_parse_ind_obj(ctx, doc, stm, &num, &gen, &streamOffset, &repair);
+    });
+    return Outcome(ctx, stm, read, obj) + "; num " + std::to_string(num) + " gen " + std::to_string(gen) +
+           " stream " + std::to_string(streamOffset) + " repair " + std::to_string(repair);
+}
+
+// Whether the host's reader reads the text itself (rather than leaving it to
+// the engine).
+bool HostReads(fz_context* ctx, pdf_document* doc, const std::string& text)
+{
+    fz_stream* stm = OpenChunks(ctx, text, 0);
+    pdf_obj* obj = nullptr;
+    bool read = false;
+    Try(ctx, [&] {
+        int num = 0;
+        int gen = 0;
+        int64_t streamOffset = 0;
+        read = pdfhost::ObjectParser::ParseIndirect(ctx, doc, stm, &obj, &num, &gen, &streamOffset);
+    });
+    pdf_drop_obj(ctx, obj);
+    fz_drop_stream(ctx, stm);
+    return read;
+}
+
+struct SyntaxCase {
+    std::string body;  // what stands between "obj" and "endobj"
+    bool hostReads;    // read by the host, not left to the engine
+};
+
+std::vector<SyntaxCase> ObjectBodies()
+{
+    std::vector<SyntaxCase> cases = {
+        {"<</Type /Catalog /Pages 2 0 R>>", true},
+        {"<<>>", true},
+        {"[]", true},
+        {"% a comment\n<</A 1 % another\r/B [1 2 R 3] %\r\n/C 2 0 R>>", true},
+        {"<</A/B/C[1 2]/D(x)/E<41>/F<<>>>>", true},
+        // Strings: every escape, octal escapes of one to three digits (and
+        // past a byte), lines joined, parentheses, ends of lines kept.
+        {R"((\n\r\t\b\f\(\)\\\q\%))", true},
+        {R"((\1\12\123\1234\777\400\8\08\0))", true},
+        {"(line\\\ncontinued\\\r\nand\\\ragain\\\r\\\n)", true},
+        {R"((nested (parens) and \) (unbalanced\( ok)))", true},
+        {"(raw\r\nends\rof\nlines\x01\xff)", true},
+        {"()", true},
+        // Hexadecimal strings: white space, an odd count of digits, cases.
+        {"<41 42\n4>", true},
+        {"<>", true},
+        {"<aBcD eF0\t\f\r>", true},
+        {"<4>", true},
+        {"<41X2>", false},
+        // Names: #xx, names the engine knows and names it does not, the
+        // empty name; "#00" and a '#' without two digits the engine reads
+        // its own way.
+        {"[/A#20B /#41#62 /a#2F /Type /Pages /F1 / /Type#31 /ASCII85Decode]", true},
+        {"/A#00B", false},
+        {"/A#4", false},
+        {"/A#G1", false},
+        {"/" + std::string(126, 'n'), true},
+        {"/" + std::string(127, 'n'), false},
+        {"/" + std::string(120, 'n') + "#41#41#41#41#41#41", true},
+        {"/" + std::string(121, 'n') + "#41#41#41#41#41#41", false},
+        // Numbers the engine reads as the host does, and forms it reads its
+        // own way.
+        {"[.5 -.5 5. +3 00012 -0 0.000 -0.0 +.25 123456789.5 1.0000001 -3.4028235 0.000000001]", true},
+        {"[2147483647 -2147483647 0000000002147483647 0 -1]", true},
+        {"[1234567890.5]", false},
+        {"[2147483648]", false},
+        {"[-2147483648]", false},
+        {"[99999999999999999999]", false},
+        {"[1e5]", false},
+        {"[--5]", false},
+        {"[5-3]", false},
+        {"[1.2.3]", false},
+        {"[+-1]", false},
+        {"[-]", false},
+        {"[.]", false},
+        {"[0." + std::string(40, '1') + "]", false},
+        // Containers and references.
+        {"[null true false [] <<>>]", true},
+        {"[[[1]] <</A [1 2 0 R <</B null>>]>>]", true},
+        {"[1 0 R 2 0 R 3 4 5 R 6 7]", true},
+        {"[1 2 3 R 4 5]", true},
+        {"<</A 1 0 R /B 7 /C 8 /D 9 0 R>>", true},
+        {"<</A 1 /A 2 /B 3 /A 4>>", true},
+        {"<</A 1 2 >>", false},
+        {"<</A 1 (x)>>", false},
+        {"<</A>>", false},
+        {"<<(a) 1>>", false},
+        {"[1 R]", false},
+        {"[8388608 0 R]", false},
+        {"[1 65536 R]", false},
+        {"[-1 0 R]", false},
+        {"<</A foo>>", false},
+        {"{1}", false},
+        {"[1 2 R", false},
+        {"<</A (unterminated", false},
+        {"<</A 1>", false},
+        // Objects that are not containers.
+        {"5", true},
+        {"5 0 R", true},
+        {"-7", true},
+        {"", true},
+        {"true", true},
+        {"/Name", true},
+        {"3.25", true},
+        {"5 0", false},
+        {std::string(60, '[') + std::string(60, ']'), true},
+        {std::string(70, '[') + std::string(70, ']'), false},
+    };
+    // A dictionary the engine sorts as it grows, and a long array.
+    std::string dict = "<<";
+    for (int i = 0; i < 150; ++i)
+        dict += "/K" + std::to_string((i * 37) % 150) + " " + std::to_string(i) + " ";
+    cases.push_back({dict + ">>", true});
+    std::string array = "[";
+    for (int i = 0; i < 1000; ++i)
+        array += std::to_string(i) + (i % 3 == 2 ? " R " : " ");
+    cases.push_back({array + "]", true});
+    return cases;
+}
+
+// Whole texts at an object's place in a file: headers, what follows the
+// object, the end of line after "stream", and bytes that end early.
+std::vector<SyntaxCase> IndirectTexts()
+{
+    std::vector<SyntaxCase> cases = {
+        {"1 0 obj\n<</Length 3>>\nstream\nabc\nendstream\nendobj\n", true},
+        {"1 0 obj <</Length 3>> stream\r\nabc", true},
+        {"1 0 obj <</Length 3>> stream  \nabc", true},
+        {"1 0 obj <</Length 3>> stream\rabc", false},
+        {"1 0 obj <</Length 3>> stream\tabc", false},
+        {"1 0 obj <</Length 3>> stream", false},
+        {"1 0 obj 5 stream\nabc", true},
+        {"1 0 obj\n<<>>\n2 0 obj\n<<>>\nendobj\n", false},
+        {"1 0 obj <<>>endobj", false},
+        {"1 0 obj <<>>endobj ", true},
+        {"1 0 obj <<>>endobj%", true},
+        {"1 0 obj endobj ", true},
+        {"12 3 obj (x) endobj\n", true},
+        {"  % leading\r\n 1 0 obj 1 endobj\n", true},
+        {"+1 00 obj 1 endobj\n", true},
+        {"x 0 obj <<>> endobj\n", false},
+        {"1 x obj <<>> endobj\n", false},
+        {"1 0 objx <<>> endobj\n", false},
+        {"1 0 <<>> endobj\n", false},
+        {"1 70000 obj 1 endobj\n", false},
+        {"8388608 0 obj 1 endobj\n", false},
+        {"-1 0 obj 1 endobj\n", false},
+        {"1.0 0 obj 1 endobj\n", false},
+        {"1 0 obj 1 endstream\n", false},
+        {"1 0 newobj\n", false},
+        {"", false},
+    };
+    for (const SyntaxCase& body : ObjectBodies())
+        cases.push_back({"7 0 obj\n" + body.body + "\nendobj\n", body.hostReads});
+    return cases;
+}
+
+// Every text read through the wrap and by the engine, its bytes handed out
+// whole and a few at a time: the same object, number, generation, stream
+// offset and repair flag, and the stream left at the same place. The host
+// reads what the table says it does.
+TEST_F(EngineWrapsTest, IndirectObjectsReadAsTheEngineReadsThem)
+{
+    pdf_document* doc = pdf_create_document(m_ctx);
+    for (const SyntaxCase& text : IndirectTexts()) {
+        for (size_t chunk : {0, 1, 2, 3, 7, 64}) {
+            fz_stream* host = OpenChunks(m_ctx, text.body, chunk);
+            fz_stream* engine = OpenChunks(m_ctx, text.body, chunk);
+            EXPECT_EQ(ReadIndirect(m_ctx, doc, host, true), ReadIndirect(m_ctx, doc, engine, false))
+                << text.body << " (" << chunk << " bytes at a time)";
+            fz_drop_stream(m_ctx, host);
+            fz_drop_stream(m_ctx, engine);
+        }
+        EXPECT_EQ(HostReads(m_ctx, doc, text.body), text.hostReads) << text.body;
+    }
+    pdf_drop_document(m_ctx, doc);
+}
+
+// A name is the engine's own object through the host's memo exactly when
+// the engine's pdf_new_name gives its own object for it (which is not so for
+// every name of its list).
+TEST_F(EngineWrapsTest, KnownNamesAreTheOnesTheEngineFinds)
+{
+    int found = 0;
+    for (intptr_t i = PDF_ENUM_FALSE + 1; i < PDF_ENUM_LIMIT; ++i) {
+        const char* text = pdf_to_name(m_ctx, reinterpret_cast<pdf_obj*>(i));
+        pdf_obj* engines = pdf_new_name(m_ctx, text);
+        EXPECT_EQ(pdfhost::ObjectParser::KnownName(m_ctx, text, std::strlen(text)),
+                  engines < PDF_LIMIT ? engines : nullptr)
+            << text;
+        found += engines < PDF_LIMIT;
+        pdf_drop_obj(m_ctx, engines);
+    }
+    EXPECT_GT(found, 400);
+    for (const char* text : {"Typ", "Types", "", "F1"})
+        EXPECT_EQ(pdfhost::ObjectParser::KnownName(m_ctx, text, std::strlen(text)), nullptr) << text;
+}
+
+// Every object of every document, read at its place in the file through the
+// wrap and by the engine: the same. The host reads every object of the
+// document made here itself.
+TEST_F(EngineWrapsTest, ObjectsOfEveryDocumentReadAsTheEngineReadsThem)
+{
+    for (const auto& [name, bytes] : Documents()) {
+        pdf_document* doc = OpenPdf(m_ctx, bytes);
+        ASSERT_TRUE(doc != nullptr || name != "generated");
+        if (doc == nullptr)
+            continue;
+        int objects = 0;
+        int hostRead = 0;
+        for (int num = 1; num < XrefLength(m_ctx, doc); ++num) {
+            pdf_xref_entry* entry = nullptr;
+            if (!Try(m_ctx, [&] { entry = pdf_get_xref_entry_no_null(m_ctx, doc, num); }) || entry == nullptr ||
+                entry->type != 'n')
+                continue;
+            const int64_t offset = entry->ofs;
+            std::string read[2];
+            for (bool wrapped : {true, false}) {
+                Try(m_ctx, [&] { fz_seek(m_ctx, doc->file, offset, SEEK_SET); });
+                read[wrapped] = ReadIndirect(m_ctx, doc, doc->file, wrapped);
+            }
+            EXPECT_EQ(read[1], read[0]) << name << ", object " << num;
+            ++objects;
+            Try(m_ctx, [&] { fz_seek(m_ctx, doc->file, offset, SEEK_SET); });
+            pdf_obj* obj = nullptr;
+            int n = 0;
+            int g = 0;
+            int64_t streamOffset = 0;
+            if (Try(m_ctx, [&] {
+                    hostRead += pdfhost::ObjectParser::ParseIndirect(m_ctx, doc, doc->file, &obj, &n, &g,
+                                                                     &streamOffset);
+                }))
+                pdf_drop_obj(m_ctx, obj);
+        }
+        if (name == "generated") {
+            EXPECT_GT(objects, 50);
+            EXPECT_EQ(hostRead, objects);
+        }
+        pdf_drop_document(m_ctx, doc);
+    }
 }
 
 }  // namespace

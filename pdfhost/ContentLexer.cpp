@@ -292,7 +292,7 @@ void ContentLexer::ReadHexString(ContentOperand& operand)
 {
     size_t start = m_pos++;
     std::string bytes;
-    int high = -1;
+    HexBytes hex(bytes);
     while (!AtEnd()) {
         unsigned char c = static_cast<unsigned char>(m_data[m_pos++]);
         if (c == '>')
@@ -300,15 +300,9 @@ void ContentLexer::ReadHexString(ContentOperand& operand)
         int value = HexDigitValue(c);
         if (value < 0)
             continue;
-        if (high < 0) {
-            high = value;
-        } else {
-            bytes.push_back(static_cast<char>(high * 16 + value));
-            high = -1;
-        }
+        hex.AddDigit(value);
     }
-    if (high >= 0)
-        bytes.push_back(static_cast<char>(high * 16));
+    hex.Finish();
     operand.kind = ContentOperand::String;
     operand.text = std::move(bytes);
     operand.raw = std::string(m_data.substr(start, m_pos - start));

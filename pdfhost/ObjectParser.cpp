@@ -671,7 +671,7 @@ private:
     {
         std::vector<char>& bytes = m_work.bytes;
         const size_t at = bytes.size();
-        int high = -1;
+        HexBytes hex(bytes);
         for (;;) {
             if (p == m_end)
                 return p;
@@ -683,15 +683,9 @@ private:
             const int digit = kBytes.hex[c];
             if (digit < 0)
                 return p;
-            if (high < 0) {
-                high = digit;
-            } else {
-                bytes.push_back(static_cast<char>(high * 16 + digit));
-                high = -1;
-            }
+            hex.AddDigit(digit);
         }
-        if (high >= 0)
-            bytes.push_back(static_cast<char>(high * 16));
+        hex.Finish();
         token.kind = Tok::String;
         token.at = static_cast<uint32_t>(at);
         token.length = static_cast<uint32_t>(bytes.size() - at);

@@ -35,6 +35,37 @@ constexpr int HexDigitValue(unsigned char c)
     return -1;
 }
 
+// The bytes of a hexadecimal string, its digits given one at a time: each
+// pair makes a byte, and a last digit without its pair is the high half of
+// a byte whose low half is 0. Bytes is any container of char with
+// push_back.
+template <class Bytes>
+class HexBytes {
+public:
+    explicit HexBytes(Bytes& out) : m_out(out) {}
+
+    void AddDigit(int digit)
+    {
+        if (m_high < 0) {
+            m_high = digit;
+        } else {
+            m_out.push_back(static_cast<char>(m_high * 16 + digit));
+            m_high = -1;
+        }
+    }
+
+    void Finish()
+    {
+        if (m_high >= 0)
+            m_out.push_back(static_cast<char>(m_high * 16));
+        m_high = -1;
+    }
+
+private:
+    Bytes& m_out;
+    int m_high = -1;
+};
+
 // The end of an inline image's data that starts at `from` (just after "ID";
 // one blank there belongs to the operator): just past an "EI" that stands
 // alone. npos when there is none.

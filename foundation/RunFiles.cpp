@@ -116,14 +116,22 @@ const std::string& CRunFiles::CanonicalFolder(const std::string& folder) const
 
 std::string CRunFiles::Key(LPCSTR path) const
 {
+    std::string text(path);
+    auto known = m_keys.find(text);
+    if (known != m_keys.end())
+        return known->second;
     const std::string native = WithoutTrailingSlashes(win32::NativePath(path));
     std::string folder;
     std::string name;
     SplitNative(native, folder, name);
-    if (name.empty() || name == "." || name == "..")
-        return CanonicalFolder(native);
-    const std::string& canonical = CanonicalFolder(folder);
-    return (canonical == "/" ? std::string() : canonical) + "/" + name;
+    std::string key;
+    if (name.empty() || name == "." || name == "..") {
+        key = CanonicalFolder(native);
+    } else {
+        const std::string& canonical = CanonicalFolder(folder);
+        key = (canonical == "/" ? std::string() : canonical) + "/" + name;
+    }
+    return m_keys.emplace(std::move(text), std::move(key)).first->second;
 }
 
 void CRunFiles::AddInput(LPCSTR path)

@@ -225,6 +225,8 @@ private:
     CStringArray m_replacedPaths;
 
     mutable std::unordered_map<std::string, std::string> m_canonicalFolders;
+    // Each path's key, as Key gave it (a run asks the same path's key several times).
+    mutable std::unordered_map<std::string, std::string> m_keys;
     // The folder read once for many names, and its names.
     int m_expected = 0;
     mutable bool m_listingTried = false;

@@ -24,7 +24,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
+#include "host/HostHolders.h"
 #include "host/Types.h"
 #include "mfc/String.h"
 
@@ -160,6 +162,23 @@ struct CDestinationFitAtoms {
 host::PDViewDestination NewViewDestinationOnPage(host::PDDoc doc, host::PDPage page, host::ASAtom fit,
                                                  const host::ASFixedRect& rect, host::ASFixed zoom,
                                                  const CDestinationFitAtoms& atoms);
+// The pages of a document that many new destinations lead to, each
+// acquired on first use and held while this lives (a book's links or
+// outline lead to a few dozen pages, and a page would be acquired for each
+// destination otherwise), and the fit atoms, looked up on first use. Runs in
+// the caller's frame.
+class CHeldTargetPages {
+public:
+    explicit CHeldTargetPages(host::PDDoc doc) : m_doc(doc) {}
+    host::PDPage Get(int nPageIndex);
+    const CDestinationFitAtoms& Fits();
+
+private:
+    host::PDDoc m_doc;
+    std::map<int, host::PageHolder> m_pages;
+    bool m_bFitsKnown = false;
+    CDestinationFitAtoms m_fits{};
+};
 // The name of the named destination an action goes to (a name's text, or a
 // string as host text with control characters blanked). False for an
 // explicit destination, none, or a host error.

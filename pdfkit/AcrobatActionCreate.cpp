@@ -64,6 +64,23 @@ CDestinationFitAtoms CDestinationFitAtoms::FromHost()
     return CDestinationFitAtoms{Atom("XYZ"), Atom("FitV"), Atom("FitBV")};
 }
 
+host::PDPage CHeldTargetPages::Get(int nPageIndex)
+{
+    auto held = m_pages.find(nPageIndex);
+    if (held == m_pages.end())
+        held = m_pages.emplace(nPageIndex, host::PageHolder(PD::DocAcquirePage(m_doc, nPageIndex))).first;
+    return held->second.Get();
+}
+
+const CDestinationFitAtoms& CHeldTargetPages::Fits()
+{
+    if (!m_bFitsKnown) {
+        m_fits = CDestinationFitAtoms::FromHost();
+        m_bFitsKnown = true;
+    }
+    return m_fits;
+}
+
 host::PDViewDestination NewViewDestination(host::PDDoc doc, int nPageIndex, host::ASAtom fit,
                                            const host::ASFixedRect& rect, host::ASFixed zoom)
 {

@@ -3,8 +3,6 @@
 // page references from one page to another.
 #include "AcrobatDoc.h"
 
-#include <map>
-
 #include "AcrobatAction.h"
 #include "AcrobatBookmark.h"
 #include "CombineEntry.h"
@@ -88,34 +86,6 @@ host::PDAction RemapGoToForSplit(CAcrobatDoc& target, host::PDAction action, CAc
     }
     return made.m_action;
 }
-
-// The target's pages the copied bookmarks lead to, acquired on first use and
-// held while the copy lasts (an outline leads to a few dozen pages).
-class CHeldTargetPages {
-public:
-    explicit CHeldTargetPages(host::PDDoc doc) : m_doc(doc) {}
-    host::PDPage Get(int nPageIndex)
-    {
-        auto held = m_pages.find(nPageIndex);
-        if (held == m_pages.end())
-            held = m_pages.emplace(nPageIndex, host::PageHolder(PD::DocAcquirePage(m_doc, nPageIndex))).first;
-        return held->second.Get();
-    }
-    const CDestinationFitAtoms& Fits()
-    {
-        if (!m_bFitsKnown) {
-            m_fits = CDestinationFitAtoms::FromHost();
-            m_bFitsKnown = true;
-        }
-        return m_fits;
-    }
-
-private:
-    host::PDDoc m_doc;
-    std::map<int, host::PageHolder> m_pages;
-    bool m_bFitsKnown = false;
-    CDestinationFitAtoms m_fits{};
-};
 
 // A "GoTo" action of the source re-made in the target by the merge's page
 // offset (see CopyBookmarksFrom).

@@ -331,10 +331,9 @@ bool CAcrobatDoc::CopyLinksFrom(CAcrobatDoc& source, const CLinkUpdateScope& sco
 {
     if (!HasDocument() || !source.HasDocument())
         return false;
-    CLinkCopyContext context;
+    CLinkCopyContext context(m_pdDoc);
     context.nPageOffset = nPageOffset;
     context.nLastTargetPage = GetNumPages() - 1;
-    context.target = m_pdDoc;
     context.source = source.GetPDDoc();
     context.pErrors = &GetErrors();
     bool ok = false;
@@ -348,10 +347,9 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
 {
     CLinkCopyContext& context = *static_cast<CLinkCopyContext*>(client);
     const host::FrameResult result = host::RunInFrame([&] {
-        if (!context.bAtomsKnown) {
+        if (!context.bGoToKnown) {
             context.goTo = Atom("GoTo");
-            context.fits = CDestinationFitAtoms::FromHost();
-            context.bAtomsKnown = true;
+            context.bGoToKnown = true;
         }
         host::PDAction action = PD::LinkAction(link);
         if (!PD::ActionIsValid(action) || PD::ActionSubtype(action) != context.goTo)
@@ -370,19 +368,13 @@ bool CopyLinkWithOffset(int nPageIndex, int nAnnotIndex, bool, host::PDAnnot lin
         if (targetPage < 0 || targetPage > context.nLastTargetPage || linkPage < 0 ||
             linkPage > context.nLastTargetPage)
             return;
-        auto heldPage = [&](int index) {
-            auto held = context.heldPages.find(index);
-            if (held == context.heldPages.end())
-                held = context.heldPages.emplace(index, host::PageHolder(PD::DocAcquirePage(context.target, index)))
-                           .first;
-            return held->second.Get();
-        };
         CAcrobatAction moved;
-        moved.CreateGoTo(context.target, heldPage(targetPage), fit, rect, zoom, context.fits);
+        moved.CreateGoTo(context.target, context.targetPages.Get(targetPage), fit, rect, zoom,
+                         context.targetPages.Fits());
 
         // A page that cannot be acquired takes no link; other pages still do.
         host::PDPage onPage{};
-        if (host::RunInFrame([&] { onPage = heldPage(linkPage); }).Failed() || host::IsNull(onPage))
+        if (host::RunInFrame([&] { onPage = context.targetPages.Get(linkPage); }).Failed() || host::IsNull(onPage))
             return;
         CAcrobatPage targetPageWrapper;
         targetPageWrapper.Attach(onPage, PageOwnership::Borrow);

@@ -6,11 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "AcrobatAction.h"
-#include "host/HostHolders.h"
 #include "host/Types.h"
 #include "mfc/Array.h"
 #include "mfc/String.h"
@@ -86,6 +84,8 @@ struct CLinkCopyPageAnnots {
 
 // What CopyLinkWithOffset works with.
 struct CLinkCopyContext {
+    explicit CLinkCopyContext(host::PDDoc targetDoc) : target(targetDoc), targetPages(targetDoc) {}
+
     int nPageOffset = 0;
     int nLastTargetPage = -1;
     host::PDDoc target{};
@@ -94,14 +94,12 @@ struct CLinkCopyContext {
     CStringArray* pErrors = nullptr;
     CLinkCopyPageAnnots pageAnnots;
     // Looked up on the first link, for all: the subtype of the actions
-    // copied and the fits whose numbers a new destination writes.
-    bool bAtomsKnown = false;
+    // copied.
+    bool bGoToKnown = false;
     host::ASAtom goTo = 0;
-    CDestinationFitAtoms fits{};
-    // The target's pages the links went onto or lead to, by index, acquired
-    // on first use and held while the context lives (a book's links lead to
-    // a few dozen pages, and a page is acquired for each link otherwise).
-    std::map<int, host::PageHolder> heldPages;
+    // The target's pages the links went onto or lead to, held while the
+    // context lives, and the fits whose numbers a new destination writes.
+    CHeldTargetPages targetPages;
 };
 
 // A per-link procedure (the client is a CLinkCopyContext) that copies a

@@ -274,7 +274,6 @@ __attribute__((visibility("hidden"))) pdf_obj* __wrap_pdf_parse_ind_obj(fz_conte
 }
 #endif
 
-
 }  // extern "C"
 
 // ---------------------------------------------------------------------------

@@ -114,34 +114,37 @@ const std::string& CRunFiles::CanonicalFolder(const std::string& folder) const
     return m_canonicalFolders.emplace(folder, WithoutTrailingSlashes(canonical)).first->second;
 }
 
-std::string CRunFiles::Key(LPCSTR path) const
+const CRunFiles::PathForms& CRunFiles::FormsOf(LPCSTR path) const
 {
-    std::string text(path);
-    auto known = m_keys.find(text);
-    if (known != m_keys.end())
+    m_lookup.assign(path);
+    auto known = m_forms.find(m_lookup);
+    if (known != m_forms.end())
         return known->second;
-    const std::string native = WithoutTrailingSlashes(win32::NativePath(path));
+    PathForms forms;
+    forms.native = win32::NativePath(path);
+    const std::string native = WithoutTrailingSlashes(forms.native);
     std::string folder;
     std::string name;
     SplitNative(native, folder, name);
-    std::string key;
     if (name.empty() || name == "." || name == "..") {
-        key = CanonicalFolder(native);
+        forms.key = CanonicalFolder(native);
     } else {
         const std::string& canonical = CanonicalFolder(folder);
-        key = (canonical == "/" ? std::string() : canonical) + "/" + name;
+        forms.key = (canonical == "/" ? std::string() : canonical) + "/" + name;
     }
-    return m_keys.emplace(std::move(text), std::move(key)).first->second;
+    // Elements of the map stay where they are as it grows: the forms can
+    // be handed out by reference.
+    return m_forms.emplace(m_lookup, std::move(forms)).first->second;
 }
 
 void CRunFiles::AddInput(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
         return;
-    const std::string native = win32::NativePath(path);
+    const PathForms& forms = FormsOf(path);
+    const std::string& native = forms.native;
     m_inputPaths.Add(path);
-    const std::string key = Key(path);
-    m_inputKeys.insert(key);
+    m_inputKeys.insert(forms.key);
     struct stat status {};
     if (::stat(native.c_str(), &status) == 0) {
         m_inputIdentities.insert(Identity{status.st_dev, status.st_ino});
@@ -163,14 +166,14 @@ void CRunFiles::AddWritten(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
         return;
-    const std::string key = Key(path);
+    const PathForms& forms = FormsOf(path);
     // Written again, the file is the last writer's.
-    if (m_writtenKeys.insert_or_assign(key, m_writer).second)
+    if (m_writtenKeys.insert_or_assign(forms.key, m_writer).second)
         m_writtenPaths.Add(path);
     if (m_listed) {
         std::string folder;
         std::string name;
-        SplitNative(win32::NativePath(path), folder, name);
+        SplitNative(forms.native, folder, name);
         if (folder == m_listedFolder)
             m_listedNames.insert(name);
     }
@@ -180,14 +183,14 @@ void CRunFiles::RemoveWritten(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
         return;
-    const std::string key = Key(path);
-    if (m_writtenKeys.erase(key) == 0)
+    const PathForms& forms = FormsOf(path);
+    if (m_writtenKeys.erase(forms.key) == 0)
         return;
-    RemoveFromList(m_writtenPaths, key);
+    RemoveFromList(m_writtenPaths, forms.key);
     if (m_listed) {
         std::string folder;
         std::string name;
-        SplitNative(win32::NativePath(path), folder, name);
+        SplitNative(forms.native, folder, name);
         // The name may be free now: it is looked up on disk again.
         if (folder == m_listedFolder)
             m_listed = false;
@@ -249,7 +252,7 @@ void CRunFiles::Unreserve(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
         return;
-    const std::string key = Key(path);
+    const std::string& key = Key(path);
     if (m_reservedKeys.erase(key) != 0)
         RemoveFromList(m_reservedPaths, key);
 }
@@ -304,7 +307,8 @@ CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
 {
     if (path == nullptr || *path == '\0')
         return Claim::None;
-    const std::string key = Key(path);
+    const PathForms& forms = FormsOf(path);
+    const std::string& key = forms.key;
     const bool isOwn = own != nullptr && *own != '\0' && Key(own) == key;
     if (!isOwn) {
         if (m_reservedKeys.count(key) != 0)
@@ -314,7 +318,7 @@ CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
         if (m_inputKeys.count(key) != 0)
             return Claim::Input;
     }
-    const std::string native = win32::NativePath(path);
+    const std::string& native = forms.native;
     if (!MayExist(native))
         return Claim::None;
     struct stat status {};
@@ -329,7 +333,7 @@ CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const
         // is also a name of the writer's own file.
         struct stat ownStatus {};
         const bool ownFile = own != nullptr && *own != '\0' &&
-                             ::stat(win32::NativePath(own).c_str(), &ownStatus) == 0 &&
+                             ::stat(FormsOf(own).native.c_str(), &ownStatus) == 0 &&
                              ownStatus.st_dev == status.st_dev && ownStatus.st_ino == status.st_ino;
         if (!ownFile)
             return Claim::Input;
@@ -449,7 +453,7 @@ bool CRunFiles::ClaimForLater(CString& path, Numbering numbering, bool bReplace,
     // The placeholder is no file the run wrote: the name is held for later.
     RemoveWritten(name);
     struct stat status {};
-    if (::lstat(win32::NativePath(name).c_str(), &status) == 0)
+    if (::lstat(FormsOf(name).native.c_str(), &status) == 0)
         m_placeholders[Key(name)] = Identity{status.st_dev, status.st_ino};
     Reserve(name);
     path = name;
@@ -469,11 +473,11 @@ void CRunFiles::DropClaim(LPCSTR path)
 {
     if (path == nullptr || *path == '\0')
         return;
-    const std::string key = Key(path);
-    auto placeholder = m_placeholders.find(key);
+    const PathForms& forms = FormsOf(path);
+    auto placeholder = m_placeholders.find(forms.key);
     if (placeholder != m_placeholders.end()) {
         struct stat status {};
-        const std::string native = win32::NativePath(path);
+        const std::string& native = forms.native;
         if (::lstat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 &&
             Identity{status.st_dev, status.st_ino} == placeholder->second)
             ::unlink(native.c_str());

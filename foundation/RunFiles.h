@@ -198,9 +198,16 @@ private:
         }
     };
 
-    // The path as one text: absolute, '\' read as '/', its folder resolved
-    // as the file system resolves it (a folder not made yet by its text).
-    std::string Key(LPCSTR path) const;
+    // A path's native form, and its key: the path as one text, absolute,
+    // '\' read as '/', its folder resolved as the file system resolves it (a
+    // folder not made yet by its text). Worked out once for each spelling a
+    // run asks about, and kept as long as the account.
+    struct PathForms {
+        std::string native;
+        std::string key;
+    };
+    const PathForms& FormsOf(LPCSTR path) const;
+    const std::string& Key(LPCSTR path) const { return FormsOf(path).key; }
     const std::string& CanonicalFolder(const std::string& folder) const;
     // Every path of the list with the key goes.
     void RemoveFromList(CStringArray& paths, const std::string& key) const;
@@ -225,8 +232,11 @@ private:
     CStringArray m_replacedPaths;
 
     mutable std::unordered_map<std::string, std::string> m_canonicalFolders;
-    // Each path's key, as Key gave it (a run asks the same path's key several times).
-    mutable std::unordered_map<std::string, std::string> m_keys;
+    // Each spelling's forms (a run asks about the same path several times:
+    // when it names a file, writes it and lists it), and the text a look-up
+    // is made with, kept so that a look-up allocates nothing.
+    mutable std::unordered_map<std::string, PathForms> m_forms;
+    mutable std::string m_lookup;
     // The folder read once for many names, and its names.
     int m_expected = 0;
     mutable bool m_listingTried = false;

@@ -36,15 +36,28 @@ constexpr size_t kStretchBytes = size_t{1} << 35;
 constexpr size_t kSpans = kStretchBytes / EngineHeap::kSpanBytes;
 // A larger block grown to this size or more gets room to grow on.
 constexpr size_t kGrowAmply = 4096;
-// The system's large pages (where it has them): a process that cuts more
-// than kSmallPagesBytes of spans has the rest of the stretch committed a
-// large page at a time, one fault where there would be 512. A large page is
-// committed whole, with the unused rest of every thread's spans in it: below
-// that the memory a small run takes would grow in steps of 2 MB (blank-page
-// measures of 2,000 pages on six workers took 1.8 MB more with large pages
-// from 2 MB on), where the faults saved are a few thousand.
+// The system's large pages (where it has them): one fault where there
+// would be 512. A large page is committed whole, with the unused rest of
+// every thread's spans in it, so:
+// - while one thread alone has cut spans (a merge, a save, an extraction:
+//   the objects of one document after another), the stretch from
+//   kLoneSmallPagesBytes on is committed in large pages: that thread uses
+//   its spans nearly in order, so the memory taken grows by at most a large
+//   page, and the faults of the engine's objects, a fifth of the time of a
+//   merge of a few books on a virtual machine, mostly go;
+// - once a second thread cuts spans (a split's drawing workers), the
+//   stretch not yet committed below kSmallPagesBytes goes back to small
+//   pages: there each worker's spans of many classes lie side by side,
+//   mostly unused (blank-page measures of 2,000 pages on six workers took
+//   1.8 MB more with large pages from 2 MB on);
+// - from kSmallPagesBytes on, every process takes large pages: the faults
+//   saved are then many thousands.
 constexpr size_t kLargePageBytes = size_t{2} << 20;
+constexpr size_t kLoneSmallPagesBytes = size_t{2} << 20;
 constexpr size_t kSmallPagesBytes = size_t{16} << 20;
+
+// Whether this thread has cut a span.
+__attribute__((tls_model("initial-exec"))) thread_local bool t_cutSpans;
 
 // A freed block. Every block has room for two pointers; the second links
 // the lists that ended threads left (see Stretch::Spill).
@@ -88,11 +101,17 @@ public:
     {
         if (m_size == 0)
             return nullptr;
+        if (!t_cutSpans) {
+            t_cutSpans = true;
+            CountCutter();
+        }
         const size_t index = m_spansUsed.fetch_add(1, std::memory_order_relaxed);
         if (index >= kSpans)
             return nullptr;
+        if (index == kLoneSmallPagesBytes / EngineHeap::kSpanBytes)
+            AskForLargePagesWhileAlone();
         if (index == kSmallPagesBytes / EngineHeap::kSpanBytes)
-            AskForLargePages();
+            AskForLargePages(kSmallPagesBytes);
         m_classOf[index] = static_cast<uint8_t>(cls);
         return reinterpret_cast<char*>(m_base + index * EngineHeap::kSpanBytes);
     }
@@ -154,21 +173,52 @@ private:
         m_size = kStretchBytes;
     }
 
-    // The stretch from kSmallPagesBytes on (from the large page boundary
-    // after it) is committed in large pages where the system allows it: a
-    // small run keeps its small pages, a large one takes far fewer faults.
-    // Nothing changes where the system refuses.
-    void AskForLargePages()
+    // The stretch from `offset` on (from the large page boundary after it)
+    // is committed in large pages where the system allows it. Nothing
+    // changes where the system refuses.
+    void AskForLargePages(size_t offset)
     {
-        const uintptr_t from = (m_base + kSmallPagesBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+        const uintptr_t from = LargePageAfter(m_base + offset);
         const uintptr_t end = m_base + m_size;
         if (from < end)
             ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
     }
 
+    static uintptr_t LargePageAfter(uintptr_t address)
+    {
+        return (address + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    }
+
+    void AskForLargePagesWhileAlone()
+    {
+        std::lock_guard<std::mutex> hold(m_pagesLock);
+        if (m_cutters != 1)
+            return;
+        AskForLargePages(kLoneSmallPagesBytes);
+        m_largeWhileAlone = true;
+    }
+
+    // A thread cuts its first span: a second one takes the stretch not yet
+    // committed below kSmallPagesBytes back to small pages.
+    void CountCutter()
+    {
+        std::lock_guard<std::mutex> hold(m_pagesLock);
+        if (++m_cutters != 2 || !m_largeWhileAlone)
+            return;
+        m_largeWhileAlone = false;
+        const size_t cut = m_spansUsed.load(std::memory_order_relaxed) * EngineHeap::kSpanBytes;
+        const uintptr_t from = LargePageAfter(m_base + cut);
+        const uintptr_t end = std::min(LargePageAfter(m_base + kSmallPagesBytes), m_base + m_size);
+        if (from < end)
+            ::madvise(reinterpret_cast<void*>(from), end - from, MADV_NOHUGEPAGE);
+    }
+
     uintptr_t m_base = 0;
     size_t m_size = 0;
     std::atomic<size_t> m_spansUsed{0};
+    std::mutex m_pagesLock;
+    int m_cutters = 0;
+    bool m_largeWhileAlone = false;
     // Static storage: the system commits the pages of this table as spans
     // are cut.
     uint8_t m_classOf[kSpans];

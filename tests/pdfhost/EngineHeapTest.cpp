@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -310,4 +311,83 @@ TEST(EngineHeapTest, HeapsOfThreadsThatEndGiveBackWhatTheyFreed)
         churn();
     }
     EXPECT_LT(resident(), kept - (16 << 20)) << "given back";
+}
+
+namespace {
+
+// The flags the system gives the mapping that holds the address ("hg": large
+// pages asked for, "nh": refused), or an empty text.
+std::string FlagsOfMappingAt(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (smaps == nullptr)
+        return std::string();
+    char line[512];
+    bool inside = false;
+    std::string flags;
+    while (std::fgets(line, sizeof line, smaps) != nullptr) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+            inside = at >= from && at < to;
+            continue;
+        }
+        if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+            flags = line + 8;
+            break;
+        }
+    }
+    std::fclose(smaps);
+    return flags;
+}
+
+bool HasFlag(const std::string& flags, const char* flag)
+{
+    return (" " + flags + " ").find(std::string(" ") + flag + " ") != std::string::npos ||
+           flags.find(std::string(" ") + flag + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+// Large pages are committed whole, with the unused rest of every span in
+// them: a process whose blocks one thread makes (spans used nearly in
+// order) takes them from 2 MB of spans on; once a second thread makes
+// blocks (spans of many sizes side by side, mostly unused), the stretch up
+// to 16 MB that no block reached yet goes back to small pages; from 16 MB
+// on every process takes them.
+TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessFromSixteen)
+{
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    if (EngineHeap::SpansTaken() != 0)
+        GTEST_SKIP() << "the process made blocks before: the test needs a process of its own, as ctest gives it";
+    if (std::FILE* thp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r"))
+        std::fclose(thp);
+    else
+        GTEST_SKIP() << "the system has no large pages for a process to ask for";
+
+    std::vector<void*> blocks;
+    auto makeUpTo = [&blocks](size_t megabytes) {
+        while (EngineHeap::SpansTaken() * EngineHeap::kSpanBytes < (megabytes << 20))
+            blocks.push_back(EngineHeap::Allocate(64));
+        return blocks.back();
+    };
+    void* first = EngineHeap::Allocate(64);
+    blocks.push_back(first);
+    EXPECT_FALSE(HasFlag(FlagsOfMappingAt(first), "hg")) << FlagsOfMappingAt(first);
+    void* lone = makeUpTo(5);
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(lone), "hg")) << FlagsOfMappingAt(lone);
+
+    std::thread([] { EngineHeap::Free(EngineHeap::Allocate(64)); }).join();
+    void* shared = makeUpTo(9);
+    const std::string sharedFlags = FlagsOfMappingAt(shared);
+    EXPECT_TRUE(HasFlag(sharedFlags, "nh")) << sharedFlags;
+    EXPECT_FALSE(HasFlag(sharedFlags, "hg")) << sharedFlags;
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(lone), "hg")) << "what was asked for before stays";
+
+    void* large = makeUpTo(20);
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(large), "hg")) << FlagsOfMappingAt(large);
+    for (void* block : blocks)
+        EngineHeap::Free(block);
 }

@@ -4,9 +4,11 @@
 // reference, array and dictionary of a parsed document is one. Blocks of up to
 // kLargestSmall bytes come from spans of one size each, cut from one reserved
 // stretch of address space that the system commits page by page as it is first
-// touched (past the first 16 MB of spans, a large page at a time where the
-// system has them, so a process that parses much takes one fault where it
-// would take hundreds, and a small one takes no more than it touches); each
+// touched (a large page at a time where the system has them, so a process
+// that parses much takes one fault where it would take hundreds: past the
+// first 2 MB of spans while one thread alone has made blocks, else past the
+// first 16 MB, so a small run, and a run of many threads, whose spans lie
+// side by side mostly unused, takes no more than it touches); each
 // thread keeps the blocks it freed, by size, and
 // hands them out again first (no lock on either path). A block goes to the
 // lists of the thread that frees it, whichever thread made it; a thread that

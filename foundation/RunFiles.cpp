@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -117,24 +118,46 @@ const std::string& CRunFiles::CanonicalFolder(const std::string& folder) const
 const CRunFiles::PathForms& CRunFiles::FormsOf(LPCSTR path) const
 {
     m_lookup.assign(path);
-    auto known = m_forms.find(m_lookup);
-    if (known != m_forms.end())
-        return known->second;
-    PathForms forms;
-    forms.native = win32::NativePath(path);
-    const std::string native = WithoutTrailingSlashes(forms.native);
-    std::string folder;
-    std::string name;
-    SplitNative(native, folder, name);
-    if (name.empty() || name == "." || name == "..") {
-        forms.key = CanonicalFolder(native);
-    } else {
-        const std::string& canonical = CanonicalFolder(folder);
-        forms.key = (canonical == "/" ? std::string() : canonical) + "/" + name;
+    // One look-up whether the spelling is known or not; a new one is worked
+    // out in its place. Elements of the map stay where they are as it grows:
+    // the forms can be handed out by reference.
+    auto [entry, added] = m_forms.try_emplace(m_lookup);
+    if (!added)
+        return entry->second;
+    try {
+        WorkOutForms(path, entry->second);
+    } catch (...) {
+        m_forms.erase(entry);
+        throw;
     }
-    // Elements of the map stay where they are as it grows: the forms can
-    // be handed out by reference.
-    return m_forms.emplace(m_lookup, std::move(forms)).first->second;
+    return entry->second;
+}
+
+void CRunFiles::WorkOutForms(LPCSTR path, PathForms& forms) const
+{
+    forms.native = win32::NativePath(path);
+    std::string_view native(forms.native);
+    while (native.size() > 1 && native.back() == '/')
+        native.remove_suffix(1);
+    const size_t slash = native.find_last_of('/');
+    const std::string_view name = slash == std::string_view::npos ? native : native.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        m_folderLookup.assign(native);
+        forms.key = CanonicalFolder(m_folderLookup);
+        return;
+    }
+    if (slash == std::string_view::npos)
+        m_folderLookup.assign(".");
+    else if (slash == 0)
+        m_folderLookup.assign("/");
+    else
+        m_folderLookup.assign(native.substr(0, slash));
+    const std::string& canonical = CanonicalFolder(m_folderLookup);
+    const size_t folderLength = canonical == "/" ? 0 : canonical.size();
+    forms.key.reserve(folderLength + 1 + name.size());
+    forms.key.assign(canonical, 0, folderLength);
+    forms.key += '/';
+    forms.key.append(name);
 }
 
 void CRunFiles::AddInput(LPCSTR path)

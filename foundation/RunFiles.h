@@ -207,6 +207,7 @@ private:
         std::string key;
     };
     const PathForms& FormsOf(LPCSTR path) const;
+    void WorkOutForms(LPCSTR path, PathForms& forms) const;
     const std::string& Key(LPCSTR path) const { return FormsOf(path).key; }
     const std::string& CanonicalFolder(const std::string& folder) const;
     // Every path of the list with the key goes.
@@ -237,6 +238,7 @@ private:
     // is made with, kept so that a look-up allocates nothing.
     mutable std::unordered_map<std::string, PathForms> m_forms;
     mutable std::string m_lookup;
+    mutable std::string m_folderLookup;
     // The folder read once for many names, and its names.
     int m_expected = 0;
     mutable bool m_listingTried = false;

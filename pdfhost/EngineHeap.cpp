@@ -43,8 +43,8 @@ constexpr size_t kGrowAmply = 4096;
 //   the objects of one document after another), the stretch from
 //   kLoneSmallPagesBytes on is committed in large pages: that thread uses
 //   its spans nearly in order, so the memory taken grows by at most a large
-//   page, and the faults of the engine's objects, a fifth of the time of a
-//   merge of a few books on a virtual machine, mostly go;
+//   page, and most faults on the engine's objects go (page faults took a
+//   seventh of the time of a merge of five books on a virtual machine);
 // - once a second thread cuts spans (a split's drawing workers), the
 //   stretch not yet committed below kSmallPagesBytes goes back to small
 //   pages: there each worker's spans of many classes lie side by side,

@@ -199,14 +199,25 @@ private:
     }
 
     // A thread cuts its first span: a second one takes the stretch not yet
-    // committed below kSmallPagesBytes back to small pages.
+    // committed below kSmallPagesBytes back to small pages. The large page
+    // the lone thread was cutting its spans from is committed whole: the
+    // spans of it not handed out yet are skipped, and their memory goes back
+    // to the system, so no thread's spans land in it.
     void CountCutter()
     {
         std::lock_guard<std::mutex> hold(m_pagesLock);
         if (++m_cutters != 2 || !m_largeWhileAlone)
             return;
         m_largeWhileAlone = false;
-        const size_t cut = m_spansUsed.load(std::memory_order_relaxed) * EngineHeap::kSpanBytes;
+        size_t used = m_spansUsed.load(std::memory_order_relaxed);
+        size_t next = used;
+        do {
+            next = (LargePageAfter(m_base + used * EngineHeap::kSpanBytes) - m_base) / EngineHeap::kSpanBytes;
+        } while (next > used && !m_spansUsed.compare_exchange_weak(used, next, std::memory_order_relaxed));
+        if (next > used)
+            ::madvise(reinterpret_cast<void*>(m_base + used * EngineHeap::kSpanBytes),
+                      (next - used) * EngineHeap::kSpanBytes, MADV_DONTNEED);
+        const size_t cut = std::max(used, next) * EngineHeap::kSpanBytes;
         const uintptr_t from = LargePageAfter(m_base + cut);
         const uintptr_t end = std::min(LargePageAfter(m_base + kSmallPagesBytes), m_base + m_size);
         if (from < end)

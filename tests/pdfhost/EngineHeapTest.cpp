@@ -354,8 +354,9 @@ bool HasFlag(const std::string& flags, const char* flag)
 // them: a process whose blocks one thread makes (spans used nearly in
 // order) takes them from 2 MB of spans on; once a second thread makes
 // blocks (spans of many sizes side by side, mostly unused), the stretch up
-// to 16 MB that no block reached yet goes back to small pages; from 16 MB
-// on every process takes them.
+// to 16 MB that no block reached yet goes back to small pages, and the
+// second thread's spans start past the large page the first was using;
+// from 16 MB on every process takes them.
 TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessFromSixteen)
 {
     if (!EngineHeap::Pooled())
@@ -379,7 +380,15 @@ TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessF
     void* lone = makeUpTo(5);
     EXPECT_TRUE(HasFlag(FlagsOfMappingAt(lone), "hg")) << FlagsOfMappingAt(lone);
 
-    std::thread([] { EngineHeap::Free(EngineHeap::Allocate(64)); }).join();
+    // The second thread's first span starts a large page: the rest of the
+    // one the lone thread was using is skipped and given back.
+    uintptr_t second = 0;
+    std::thread([&second] {
+        void* block = EngineHeap::Allocate(64);
+        second = reinterpret_cast<uintptr_t>(block);
+        EngineHeap::Free(block);
+    }).join();
+    EXPECT_EQ(second % (size_t{2} << 20), 0u);
     void* shared = makeUpTo(9);
     const std::string sharedFlags = FlagsOfMappingAt(shared);
     EXPECT_TRUE(HasFlag(sharedFlags, "nh")) << sharedFlags;

@@ -29,7 +29,7 @@ TEST(BatchStatusTest, EveryBatchCommandWithoutParametersEndsAsBadInput)
         SCOPED_TRACE(c.command);
         int status = -1;
         testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout 120 --appdata " + ShellQuote(dir.File("appdata")) + " --batch " +
+                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(dir.File("appdata")) + " --batch " +
                                     c.command + " 2>" + ShellQuote(dir.File("transcript.txt")),
                                 &status);
         const std::string transcript = testsupport::ReadFile(dir.File("transcript.txt"));

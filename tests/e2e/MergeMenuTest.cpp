@@ -31,7 +31,7 @@ protected:
         testsupport::WriteFile(m_dir.File("answers.json"), answers);
         int status = -1;
         testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
+                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
                                     ShellQuote(m_dir.File("answers.json")) + " --menu TLVN:Kelvarine 2>" +
                                     ShellQuote(m_dir.File("transcript.txt")),
                                 &status);

@@ -70,7 +70,7 @@ protected:
             quoted += " " + ShellQuote(file);
         int status = -1;
         testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) +
+                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("appdata")) +
                                     " --batch TLVN_MorvantisCommand --params " + ShellQuote(params) + quoted + " 2>" +
                                     ShellQuote(m_dir.File("transcript.txt")),
                                 &status);
@@ -84,7 +84,7 @@ protected:
     {
         int status = -1;
         testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
-                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
                                     ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
                                 &status);
         m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));

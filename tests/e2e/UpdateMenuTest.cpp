@@ -72,7 +72,7 @@ protected:
         testsupport::WriteFile(m_dir.File("answers.json"), "[" + answers + "]");
         int status = -1;
         testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout 120 --appdata " + ShellQuote(m_dir.File("appdata")) +
+                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("appdata")) +
                                     " --answers " + ShellQuote(m_dir.File("answers.json")) +
                                     " --menu TLVN:KelvarineUpdateDocuments 2>" +
                                     ShellQuote(m_dir.File("transcript.txt")),

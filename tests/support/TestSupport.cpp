@@ -79,6 +79,17 @@ std::string RunCommand(const std::string& command, int* status)
     return output;
 }
 
+const char* RunTimeLimit()
+{
+    // A sanitizer build runs several times slower: a merge of two real books
+    // on a loaded machine took longer than the plain build's limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return "540";
+#else
+    return "120";
+#endif
+}
+
 int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
                     const std::string& folder, const std::string& answers, std::string& transcript)
 {
@@ -89,7 +100,7 @@ int RunPdfhostBatch(const std::string& command, const std::string& params, const
     }
     const std::string transcriptFile = folder + "/transcript.txt";
     int status = -1;
-    RunCommand("env -u MORVANTIS " + ShellQuote(OutputDir() + "/pdfhost") + " --timeout 120 --appdata " +
+    RunCommand("env -u MORVANTIS " + ShellQuote(OutputDir() + "/pdfhost") + " --timeout " + RunTimeLimit() + " --appdata " +
                    ShellQuote(folder + "/appdata") + answerArgs + " --batch " + ShellQuote(command) + " --params " +
                    ShellQuote(params) + (input.empty() ? std::string() : " " + ShellQuote(input)) + " 2>" +
                    ShellQuote(transcriptFile),

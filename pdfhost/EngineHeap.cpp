@@ -217,8 +217,9 @@ private:
         if (next > used)
             ::madvise(reinterpret_cast<void*>(m_base + used * EngineHeap::kSpanBytes),
                       (next - used) * EngineHeap::kSpanBytes, MADV_DONTNEED);
-        const size_t cut = std::max(used, next) * EngineHeap::kSpanBytes;
-        const uintptr_t from = LargePageAfter(m_base + cut);
+        // The loop ends with next at or past used: the spans from next on
+        // are the ones still to be handed out.
+        const uintptr_t from = LargePageAfter(m_base + next * EngineHeap::kSpanBytes);
         const uintptr_t end = std::min(LargePageAfter(m_base + kSmallPagesBytes), m_base + m_size);
         if (from < end)
             ::madvise(reinterpret_cast<void*>(from), end - from, MADV_NOHUGEPAGE);

@@ -28,8 +28,8 @@ TEST(BatchStatusTest, EveryBatchCommandWithoutParametersEndsAsBadInput)
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
         int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(dir.File("appdata")) + " --batch " +
+        testsupport::RunCommand("env -u MORVANTIS " + testsupport::TimedPdfhost() +
+                                    " --appdata " + ShellQuote(dir.File("appdata")) + " --batch " +
                                     c.command + " 2>" + ShellQuote(dir.File("transcript.txt")),
                                 &status);
         const std::string transcript = testsupport::ReadFile(dir.File("transcript.txt"));

@@ -42,7 +42,7 @@ protected:
         testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("cwd")));
         int status = -1;
         testsupport::RunCommand("cd " + ShellQuote(m_dir.File("cwd")) + " && " + prefix + " env -u MORVANTIS " +
-                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+                                    testsupport::TimedPdfhost() + " --appdata " +
                                     ShellQuote(m_dir.File("appdata")) +
                                     " --batch TLVN_Morvantis_ExtractPackageCommand --params " + ShellQuote(params) +
                                     " " + ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
@@ -400,7 +400,7 @@ TEST_F(ExtractFaultsTest, TheDocumentsFolderIsNamedWhenTheParametersNameNone)
     const std::string params = WriteCabinetFile(m_dir.File("none.cab"), [](host::ASCab) {});
     int status = -1;
     testsupport::RunCommand("XDG_DOCUMENTS_DIR=" + ShellQuote(documents) + " " +
-                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+                                testsupport::TimedPdfhost() + " --appdata " +
                                 ShellQuote(m_dir.File("appdata")) +
                                 " --batch TLVN_Morvantis_ExtractPackageCommand --params " + ShellQuote(params) + " " +
                                 ShellQuote(input) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),

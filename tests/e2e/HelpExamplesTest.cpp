@@ -390,7 +390,7 @@ TEST_F(HelpExamplesTest, BatchSequence)
     int status = -1;
     const std::string transcript = testsupport::RunCommand(
         "env MORVANTIS=" + ShellQuote(folder + "/halves.xml") + " " +
-            ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+            testsupport::TimedPdfhost() + " --appdata " +
             ShellQuote(m_dir.File("appdata")) + " 2>&1",
         &status);
     ASSERT_EQ(status, 0) << transcript;

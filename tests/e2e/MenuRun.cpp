@@ -17,7 +17,7 @@ int RunPdfhostMenu(const testsupport::TempDir& dir, const std::string& answers, 
     testsupport::WriteFile(dir.File("answers.json"), answers);
     int status = -1;
     testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(dir.File("documents")) + " " +
-                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+                                testsupport::TimedPdfhost() + " --appdata " +
                                 ShellQuote(dir.File("appdata")) + " --answers " + ShellQuote(dir.File("answers.json")) +
                                 " " + options + " --menu " + item + " " + files + " 2>" +
                                 ShellQuote(dir.File("transcript.txt")),

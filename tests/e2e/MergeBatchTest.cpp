@@ -388,7 +388,7 @@ TEST_F(MergeBatchTest, APageIndexIsWrittenOnlyWithItsDocument)
     // Files of the process may not grow past 8 blocks (a few kB): the
     // document does not fit, its index would.
     testsupport::RunCommand("trap '' XFSZ; ulimit -f 8; env -u MORVANTIS " +
-                                ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+                                testsupport::TimedPdfhost() + " --appdata " +
                                 ShellQuote(m_dir.File("appdata")) + " --batch TLVN_Dravenholm_MergeCommand --params " +
                                 ShellQuote(params) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
                             &status);

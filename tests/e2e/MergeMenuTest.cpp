@@ -30,8 +30,8 @@ protected:
         testsupport::RunCommand("mkdir -p " + ShellQuote(m_dir.File("out")));
         testsupport::WriteFile(m_dir.File("answers.json"), answers);
         int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
+        testsupport::RunCommand("env -u MORVANTIS " + testsupport::TimedPdfhost() +
+                                    " --appdata " + ShellQuote(m_dir.File("appdata")) + " --answers " +
                                     ShellQuote(m_dir.File("answers.json")) + " --menu TLVN:Kelvarine 2>" +
                                     ShellQuote(m_dir.File("transcript.txt")),
                                 &status);

@@ -82,8 +82,8 @@ public:
     {
         int status = -1;
         testsupport::RunCommand("env -u MORVANTIS XDG_DOCUMENTS_DIR=" + ShellQuote(Root("documents")) + " " +
-                                    environment + " " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(Root("app")) + " " + arguments + " 2>" +
+                                    environment + " " + testsupport::TimedPdfhost() +
+                                    " --appdata " + ShellQuote(Root("app")) + " " + arguments + " 2>" +
                                     ShellQuote(Root("transcript.txt")),
                                 &status);
         m_transcript = testsupport::ReadFile(Root("transcript.txt"));

@@ -76,8 +76,8 @@ protected:
     {
         const std::string transcript = m_dir.File("transcript.txt");
         const std::string script =
-            "env MORVANTIS=" + ShellQuote(sequence) + " " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-            " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("app")) + " >" + ShellQuote(transcript) +
+            "env MORVANTIS=" + ShellQuote(sequence) + " " + testsupport::TimedPdfhost() +
+            " --appdata " + ShellQuote(m_dir.File("app")) + " >" + ShellQuote(transcript) +
             " 2>&1 & pid=$!; i=0; while [ $i -lt 6000 ] && ! grep -qF " + ShellQuote(text) + " " +
             ShellQuote(transcript) + "; do sleep 0.02; i=$((i+1)); done; kill -INT $pid; wait $pid; echo $?";
         const std::string output = testsupport::RunCommand(script);

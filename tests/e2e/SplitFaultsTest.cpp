@@ -69,8 +69,8 @@ protected:
         for (const std::string& file : files)
             quoted += " " + ShellQuote(file);
         int status = -1;
-        testsupport::RunCommand("env -u MORVANTIS " + ShellQuote(testsupport::OutputDir() + "/pdfhost") +
-                                    " --timeout " + testsupport::RunTimeLimit() + " --appdata " + ShellQuote(m_dir.File("appdata")) +
+        testsupport::RunCommand("env -u MORVANTIS " + testsupport::TimedPdfhost() +
+                                    " --appdata " + ShellQuote(m_dir.File("appdata")) +
                                     " --batch TLVN_MorvantisCommand --params " + ShellQuote(params) + quoted + " 2>" +
                                     ShellQuote(m_dir.File("transcript.txt")),
                                 &status);
@@ -84,7 +84,7 @@ protected:
     {
         int status = -1;
         testsupport::RunCommand("env MORVANTIS=" + ShellQuote(sequence) + " " +
-                                    ShellQuote(testsupport::OutputDir() + "/pdfhost") + " --timeout " + testsupport::RunTimeLimit() + " --appdata " +
+                                    testsupport::TimedPdfhost() + " --appdata " +
                                     ShellQuote(m_dir.File("seqapp")) + " 2>" + ShellQuote(m_dir.File("transcript.txt")),
                                 &status);
         m_transcript = testsupport::ReadFile(m_dir.File("transcript.txt"));

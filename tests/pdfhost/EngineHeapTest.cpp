@@ -335,6 +335,7 @@ std::string FlagsOfMappingAt(const void* address)
         }
         if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
             flags = line + 8;
+            flags.erase(flags.find_last_not_of(" \n") + 1);
             break;
         }
     }
@@ -344,8 +345,7 @@ std::string FlagsOfMappingAt(const void* address)
 
 bool HasFlag(const std::string& flags, const char* flag)
 {
-    return (" " + flags + " ").find(std::string(" ") + flag + " ") != std::string::npos ||
-           flags.find(std::string(" ") + flag + "\n") != std::string::npos;
+    return (" " + flags + " ").find(std::string(" ") + flag + " ") != std::string::npos;
 }
 
 }  // namespace

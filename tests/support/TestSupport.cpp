@@ -79,15 +79,16 @@ std::string RunCommand(const std::string& command, int* status)
     return output;
 }
 
-const char* RunTimeLimit()
+std::string TimedPdfhost()
 {
     // A sanitizer build runs several times slower: a merge of two real books
     // on a loaded machine took longer than the plain build's limit.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return "540";
+    const char* const seconds = "540";
 #else
-    return "120";
+    const char* const seconds = "120";
 #endif
+    return ShellQuote(OutputDir() + "/pdfhost") + " --timeout " + seconds;
 }
 
 int RunPdfhostBatch(const std::string& command, const std::string& params, const std::string& input,
@@ -100,7 +101,7 @@ int RunPdfhostBatch(const std::string& command, const std::string& params, const
     }
     const std::string transcriptFile = folder + "/transcript.txt";
     int status = -1;
-    RunCommand("env -u MORVANTIS " + ShellQuote(OutputDir() + "/pdfhost") + " --timeout " + RunTimeLimit() + " --appdata " +
+    RunCommand("env -u MORVANTIS " + TimedPdfhost() + " --appdata " +
                    ShellQuote(folder + "/appdata") + answerArgs + " --batch " + ShellQuote(command) + " --params " +
                    ShellQuote(params) + (input.empty() ? std::string() : " " + ShellQuote(input)) + " 2>" +
                    ShellQuote(transcriptFile),

@@ -87,9 +87,9 @@ inline bool Contains(const std::string& text, const std::string& part)
 // ("pdfhost/annotations.py", run by Python() with the path as argument).
 std::vector<std::string> ScriptLines(const std::string& script, const std::string& path);
 
-// The seconds a test lets a run of the host take (its "--timeout"), against
-// a hang: longer in a sanitizer build.
-const char* RunTimeLimit();
+// The built pdfhost, quoted for a shell, with the time a test lets a run of
+// it take ("--timeout N"), against a hang: longer in a sanitizer build.
+std::string TimedPdfhost();
 
 // Runs pdfhost (the built one) with the batch command over the input (none
 // when empty) and the parameters cabinet file, its application data, scripted

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <map>
 #include <mutex>
 #include <sys/mman.h>
 #include <type_traits>
@@ -37,15 +38,16 @@ constexpr size_t kSpans = kStretchBytes / EngineHeap::kSpanBytes;
 // A larger block grown to this size or more gets room to grow on.
 constexpr size_t kGrowAmply = 4096;
 // The system's large pages (where it has them): one fault where there
-// would be 512. A large page is committed whole, with the unused rest of
-// every thread's spans in it, so:
+// would be 512 (a fault costs some 13 microseconds on a virtual machine,
+// where a merge of five books took 2,000 of them).
+// A large page is committed whole, with the unused rest of every thread's
+// spans in it, so:
 // - while one thread alone has cut spans (a merge, a save, an extraction:
-//   the objects of one document after another), the stretch from
-//   kLoneSmallPagesBytes on is committed in large pages: that thread uses
-//   its spans nearly in order, so the memory taken grows by at most a large
-//   page, and most faults on the engine's objects go (page faults took a
-//   seventh of the time of a merge of five books on a virtual machine);
-// - once a second thread cuts spans (a split's drawing workers), the
+//   the objects of one document after another), the stretch is committed
+//   in large pages from its start: that thread uses its spans nearly in
+//   order, so the memory taken grows by at most a large page;
+// - once a second thread cuts spans (a split's drawing workers), the rest
+//   of the large page the lone thread was using is given back, and the
 //   stretch not yet committed below kSmallPagesBytes goes back to small
 //   pages: there each worker's spans of many classes lie side by side,
 //   mostly unused (blank-page measures of 2,000 pages on six workers took
@@ -53,8 +55,9 @@ constexpr size_t kGrowAmply = 4096;
 // - from kSmallPagesBytes on, every process takes large pages: the faults
 //   saved are then many thousands.
 constexpr size_t kLargePageBytes = size_t{2} << 20;
-constexpr size_t kLoneSmallPagesBytes = size_t{2} << 20;
 constexpr size_t kSmallPagesBytes = size_t{16} << 20;
+
+void BigBlocksToSmallPages();
 
 // Whether this thread has cut a span.
 __attribute__((tls_model("initial-exec"))) thread_local bool t_cutSpans;
@@ -94,6 +97,8 @@ public:
     bool Holds(const void* block) const { return reinterpret_cast<uintptr_t>(block) - m_base < m_size; }
     bool Reserved() const { return m_size != 0; }
     size_t SpansTaken() const { return std::min(m_spansUsed.load(std::memory_order_relaxed), kSpans); }
+    // Whether no more than one thread has cut spans so far.
+    bool Alone() const { return !m_shared.load(std::memory_order_relaxed); }
 
     // A new span for blocks of the class; null when the stretch is used up
     // or was never reserved.
@@ -108,7 +113,7 @@ public:
         const size_t index = m_spansUsed.fetch_add(1, std::memory_order_relaxed);
         if (index >= kSpans)
             return nullptr;
-        if (index == kLoneSmallPagesBytes / EngineHeap::kSpanBytes)
+        if (index == 0)
             AskForLargePagesWhileAlone();
         if (index == kSmallPagesBytes / EngineHeap::kSpanBytes)
             AskForLargePages(kSmallPagesBytes);
@@ -165,11 +170,12 @@ private:
     {
         if (kSanitized)
             return;
-        void* base = ::mmap(nullptr, kStretchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                            -1, 0);
+        // Room to start on a large page boundary.
+        void* base = ::mmap(nullptr, kStretchBytes + kLargePageBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base == MAP_FAILED)
             return;
-        m_base = reinterpret_cast<uintptr_t>(base);
+        m_base = LargePageAfter(reinterpret_cast<uintptr_t>(base));
         m_size = kStretchBytes;
     }
 
@@ -194,7 +200,7 @@ private:
         std::lock_guard<std::mutex> hold(m_pagesLock);
         if (m_cutters != 1)
             return;
-        AskForLargePages(kLoneSmallPagesBytes);
+        AskForLargePages(0);
         m_largeWhileAlone = true;
     }
 
@@ -206,7 +212,11 @@ private:
     void CountCutter()
     {
         std::lock_guard<std::mutex> hold(m_pagesLock);
-        if (++m_cutters != 2 || !m_largeWhileAlone)
+        if (++m_cutters != 2)
+            return;
+        m_shared.store(true, std::memory_order_relaxed);
+        BigBlocksToSmallPages();
+        if (!m_largeWhileAlone)
             return;
         m_largeWhileAlone = false;
         size_t used = m_spansUsed.load(std::memory_order_relaxed);
@@ -230,6 +240,7 @@ private:
     std::atomic<size_t> m_spansUsed{0};
     std::mutex m_pagesLock;
     int m_cutters = 0;
+    std::atomic<bool> m_shared{false};
     bool m_largeWhileAlone = false;
     // Static storage: the system commits the pages of this table as spans
     // are cut.
@@ -474,10 +485,235 @@ private:
     std::atomic<size_t> m_unpublished{0};
 };
 
+// The blocks of kSmallestBig bytes or more that a thread makes while it is
+// the only one making blocks (a document's file read whole, its cross
+// reference, a stream read for copying): cut, a page at a time, from one
+// reserved stretch of their own, committed in large pages where the system
+// has them. The C library would map each on its own in small pages, and
+// every page of it is written, so each took a fault for every 4 kB (of the
+// page faults of a merge of five books, four in ten were on such blocks).
+// A freed one's pages are kept for the next, joined with free neighbours;
+// the pages never used yet hold zeros.
+// Once a second thread makes blocks, the rest of the large page in use goes
+// back to the system and no new block is cut here: the blocks already here
+// are freed and resized here as before.
+class BigBlocks {
+public:
+    // Never destroyed: the engine frees blocks while the process ends.
+    static BigBlocks& Get()
+    {
+        static BigBlocks* blocks = new BigBlocks;
+        return *blocks;
+    }
+
+    bool Holds(const void* block) const { return reinterpret_cast<uintptr_t>(block) - m_base < m_size; }
+
+    // A block of at least `size` bytes, or null (none reserved, or the
+    // stretch is used up). With `zeroed`, it holds zeros, but for the
+    // bytes from keepFrom on, keepLength of them, which hold zeros or not.
+    void* Take(size_t size, bool zeroed, size_t keepFrom = 0, size_t keepLength = 0)
+    {
+        if (m_size == 0 || size > m_size)
+            return nullptr;
+        const size_t bytes = PagesFor(size);
+        std::lock_guard<std::mutex> hold(m_lock);
+        size_t offset = 0;
+        size_t used = 0;  // of the block's bytes, those written before
+        auto best = m_free.end();
+        for (auto range = m_free.begin(); range != m_free.end(); ++range) {
+            if (range->second >= bytes && (best == m_free.end() || range->second < best->second))
+                best = range;
+        }
+        if (best != m_free.end()) {
+            offset = best->first;
+            used = bytes;
+            const size_t rest = best->second - bytes;
+            m_free.erase(best);
+            if (rest != 0)
+                m_free.emplace(offset + bytes, rest);
+        } else {
+            // The free range that ends where no block reached yet grows
+            // into the pages never used.
+            offset = m_top;
+            if (!m_free.empty()) {
+                auto last = std::prev(m_free.end());
+                if (last->first + last->second == m_top) {
+                    offset = last->first;
+                    used = last->second;
+                    m_free.erase(last);
+                }
+            }
+            if (offset + bytes > m_size) {
+                if (used != 0)
+                    m_free.emplace(offset, used);
+                return nullptr;
+            }
+            m_top = offset + bytes;
+        }
+        m_used.emplace(offset, bytes);
+        auto* block = reinterpret_cast<unsigned char*>(m_base + offset);
+        if (zeroed && used != 0) {
+            if (keepLength != 0 && keepFrom + keepLength <= used) {
+                std::memset(block, 0, keepFrom);
+                std::memset(block + keepFrom + keepLength, 0, used - keepFrom - keepLength);
+            } else {
+                std::memset(block, 0, used);
+            }
+        }
+        return block;
+    }
+
+    // The bytes of a block taken here.
+    size_t SizeOf(const void* block)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto found = m_used.find(reinterpret_cast<uintptr_t>(block) - m_base);
+        return found != m_used.end() ? found->second : 0;
+    }
+
+    // The block grown or shrunk to hold `size` bytes where it is: into the
+    // free pages after it, or giving its last pages back to the free ones.
+    // False when it must move.
+    bool Resize(void* block, size_t size)
+    {
+        const size_t bytes = PagesFor(size);
+        const size_t offset = reinterpret_cast<uintptr_t>(block) - m_base;
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto found = m_used.find(offset);
+        if (found == m_used.end())
+            return false;
+        const size_t had = found->second;
+        if (bytes <= had) {
+            if (bytes < had) {
+                found->second = bytes;
+                Release(offset + bytes, had - bytes);
+            }
+            return true;
+        }
+        const size_t end = offset + had;
+        const size_t more = bytes - had;
+        auto next = m_free.find(end);
+        const size_t freeAfter = next != m_free.end() ? next->second : 0;
+        const bool reachesTop = end + freeAfter == m_top;
+        if (freeAfter < more && !(reachesTop && end + more <= m_size))
+            return false;
+        if (next != m_free.end())
+            m_free.erase(next);
+        if (freeAfter > more)
+            m_free.emplace(end + more, freeAfter - more);
+        m_top = std::max(m_top, end + more);
+        found->second = bytes;
+        return true;
+    }
+
+    void Give(void* block)
+    {
+        const size_t offset = reinterpret_cast<uintptr_t>(block) - m_base;
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto found = m_used.find(offset);
+        if (found == m_used.end())
+            return;
+        const size_t bytes = found->second;
+        m_used.erase(found);
+        Release(offset, bytes);
+    }
+
+    // No more large pages: the rest of the one in use goes back to the
+    // system (its pages read as zeros again), and the pages not used yet
+    // are committed one by one.
+    void ToSmallPages()
+    {
+        if (m_size == 0)
+            return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        const size_t largePageEnd = std::min((m_top + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes, m_size);
+        if (largePageEnd > m_top)
+            ::madvise(reinterpret_cast<void*>(m_base + m_top), largePageEnd - m_top, MADV_DONTNEED);
+        if (largePageEnd < m_size)
+            ::madvise(reinterpret_cast<void*>(m_base + largePageEnd), m_size - largePageEnd, MADV_NOHUGEPAGE);
+    }
+
+    // The bytes up to the end of the last block ever taken here.
+    size_t Reached()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_top;
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kBytes = size_t{1} << 36;
+
+    BigBlocks()
+    {
+        if (kSanitized)
+            return;
+        // Room to start on a large page boundary.
+        void* mapped = ::mmap(nullptr, kBytes + kLargePageBytes, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+        m_base = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+        m_size = kBytes;
+        ::madvise(reinterpret_cast<void*>(m_base), m_size, MADV_HUGEPAGE);
+    }
+
+    static size_t PagesFor(size_t size) { return (std::max<size_t>(size, 1) + kPage - 1) / kPage * kPage; }
+
+    // Under the lock: the range made free, joined with the free ones
+    // around it.
+    void Release(size_t offset, size_t bytes)
+    {
+        auto next = m_free.find(offset + bytes);
+        if (next != m_free.end()) {
+            bytes += next->second;
+            m_free.erase(next);
+        }
+        auto after = m_free.lower_bound(offset);
+        if (after != m_free.begin()) {
+            auto before = std::prev(after);
+            if (before->first + before->second == offset) {
+                before->second += bytes;
+                return;
+            }
+        }
+        m_free.emplace(offset, bytes);
+    }
+
+    uintptr_t m_base = 0;
+    size_t m_size = 0;
+    std::mutex m_lock;
+    size_t m_top = 0;                           // past it, pages never used
+    std::map<size_t, size_t> m_free;            // offset -> bytes, none adjacent
+    std::unordered_map<size_t, size_t> m_used;  // offset -> bytes
+};
+
+void BigBlocksToSmallPages()
+{
+    BigBlocks::Get().ToSmallPages();
+}
+
+// While one thread alone makes blocks, a big one comes from the big blocks'
+// stretch; else null.
+void* TakeBig(size_t size, bool zeroed, size_t keepFrom = 0, size_t keepLength = 0)
+{
+    if (size < EngineHeap::kSmallestBig || !Stretch::Get().Alone())
+        return nullptr;
+    return BigBlocks::Get().Take(size, zeroed, keepFrom, keepLength);
+}
+
 }  // namespace
+
+size_t EngineHeap::BigBytesReached()
+{
+    return BigBlocks::Get().Reached();
+}
 
 void* EngineHeap::AllocateZeroed(size_t size, size_t keepFrom, size_t keepLength)
 {
+    if (void* block = TakeBig(size, true, keepFrom, keepLength))
+        return block;
     if (size >= kLargestZeroMapped && Stretch::Get().Reserved()) {
         if (void* block = ZeroMappings::Get().Map(size, keepFrom, keepLength))
             return block;
@@ -495,6 +731,8 @@ void* EngineHeap::Allocate(size_t size)
         }
         if (void* block = Refill(cls))
             return block;
+    } else if (void* block = TakeBig(size, false)) {
+        return block;
     }
     return std::malloc(size == 0 ? 1 : size);
 }
@@ -505,7 +743,10 @@ void EngineHeap::Free(void* block)
         return;
     Stretch& stretch = Stretch::Get();
     if (!stretch.Holds(block)) {
-        if (const size_t mapped = ZeroMappings::Get().SizeOf(block))
+        BigBlocks& big = BigBlocks::Get();
+        if (big.Holds(block))
+            big.Give(block);
+        else if (const size_t mapped = ZeroMappings::Get().SizeOf(block))
             ZeroMappings::Get().Unmap(block, mapped);
         else
             std::free(block);
@@ -556,6 +797,17 @@ void* EngineHeap::Reallocate(void* block, size_t size)
         const size_t bytes = BlockBytes(cls);
         if (size <= bytes && (size >= bytes / 2 || cls == 0))
             return block;
+        return MoveBlock(block, bytes, size);
+    }
+    BigBlocks& big = BigBlocks::Get();
+    if (big.Holds(block)) {
+        const size_t bytes = big.SizeOf(block);
+        if (size <= bytes && size >= bytes / 2)
+            return block;
+        if (size >= kSmallestBig && big.Resize(block, size))
+            return block;
+        if (size > bytes)
+            size = std::max(size, bytes + bytes / 2);
         return MoveBlock(block, bytes, size);
     }
     if (const size_t mapped = ZeroMappings::Get().SizeOf(block)) {

@@ -1,7 +1,8 @@
 // The engine's heap: blocks keep their bytes through every resize, live
 // blocks never share memory whichever threads make and free them, the
-// blocks of threads that end are used again, and what ended threads freed
-// in the C library's heaps goes back to the system when asked.
+// blocks of threads that end are used again, what ended threads freed in
+// the C library's heaps goes back to the system when asked, and a lone
+// thread's big blocks are used again and grow where they can.
 #include "pdfhost/EngineHeap.h"
 
 #include <gtest/gtest.h>
@@ -352,12 +353,12 @@ bool HasFlag(const std::string& flags, const char* flag)
 
 // Large pages are committed whole, with the unused rest of every span in
 // them: a process whose blocks one thread makes (spans used nearly in
-// order) takes them from 2 MB of spans on; once a second thread makes
-// blocks (spans of many sizes side by side, mostly unused), the stretch up
-// to 16 MB that no block reached yet goes back to small pages, and the
-// second thread's spans start past the large page the first was using;
-// from 16 MB on every process takes them.
-TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessFromSixteen)
+// order) takes them from its first span on, for its big blocks too; once a
+// second thread makes blocks (spans of many sizes side by side, mostly
+// unused), the stretch up to 16 MB that no block reached yet goes back to
+// small pages, and the second thread's spans start past the large page the
+// first was using; from 16 MB on every process takes them.
+TEST(EngineHeapTest, LargePagesForALoneThreadFromItsFirstBlockAndForEveryProcessFromSixteen)
 {
     if (!EngineHeap::Pooled())
         GTEST_SKIP() << "this build takes every block from the C library";
@@ -376,7 +377,10 @@ TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessF
     };
     void* first = EngineHeap::Allocate(64);
     blocks.push_back(first);
-    EXPECT_FALSE(HasFlag(FlagsOfMappingAt(first), "hg")) << FlagsOfMappingAt(first);
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(first), "hg")) << FlagsOfMappingAt(first);
+    void* big = EngineHeap::Allocate(EngineHeap::kSmallestBig);
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(big), "hg")) << FlagsOfMappingAt(big);
+    EngineHeap::Free(big);
     void* lone = makeUpTo(5);
     EXPECT_TRUE(HasFlag(FlagsOfMappingAt(lone), "hg")) << FlagsOfMappingAt(lone);
 
@@ -399,4 +403,68 @@ TEST(EngineHeapTest, LargePagesForALoneThreadFromTwoMegabytesAndForEveryProcessF
     EXPECT_TRUE(HasFlag(FlagsOfMappingAt(large), "hg")) << FlagsOfMappingAt(large);
     for (void* block : blocks)
         EngineHeap::Free(block);
+}
+
+// While one thread alone makes blocks, a big block is cut from a stretch of
+// its own: a freed one's pages are used again (cleared when zeros are
+// asked for), a block grows where it is when the pages after it are free
+// or never used, and moves, bytes and all, when they are not. Once a second
+// thread makes blocks, no new one is cut there, and the ones there are
+// still resized and freed.
+TEST(EngineHeapTest, BigBlocksOfALoneThreadAreUsedAgainAndGrowWhereTheyCan)
+{
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    if (EngineHeap::SpansTaken() != 0 || EngineHeap::BigBytesReached() != 0)
+        GTEST_SKIP() << "the process made blocks before: the test needs a process of its own, as ctest gives it";
+    const size_t big = EngineHeap::kSmallestBig;
+    void* small = EngineHeap::Allocate(64);  // this thread makes blocks
+
+    void* first = EngineHeap::Allocate(4 * big);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(EngineHeap::BigBytesReached(), 4 * big);
+    Fill(first, 4 * big, 0x11);
+    void* grown = EngineHeap::Reallocate(first, 9 * big - 100);
+    EXPECT_EQ(grown, first) << "grown into the pages never used";
+    EXPECT_TRUE(Holds(grown, 4 * big, 0x11));
+    Fill(grown, 9 * big - 100, 0x22);
+
+    for (int i = 0; i < 50; ++i) {
+        auto* block = static_cast<unsigned char*>(EngineHeap::AllocateZeroed(3 * big));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(Holds(block, 3 * big, 0)) << "round " << i;
+        Fill(block, 3 * big, 0x33);
+        EngineHeap::Free(block);
+    }
+    EXPECT_EQ(EngineHeap::BigBytesReached(), 12 * big) << "the same pages each time";
+
+    // Freed neighbours join: the whole stretch used so far is one block again.
+    EngineHeap::Free(grown);
+    void* whole = EngineHeap::Allocate(12 * big);
+    EXPECT_EQ(whole, first);
+    EXPECT_EQ(EngineHeap::BigBytesReached(), 12 * big);
+    Fill(whole, 12 * big, 0x44);
+    void* shrunk = EngineHeap::Reallocate(whole, 2 * big);
+    EXPECT_EQ(shrunk, whole);
+    EXPECT_TRUE(Holds(shrunk, 2 * big, 0x44));
+    void* after = EngineHeap::Allocate(10 * big);
+    EXPECT_EQ(static_cast<char*>(after), static_cast<char*>(shrunk) + 2 * big) << "the pages the shrunk block gave back";
+    Fill(after, 10 * big, 0x55);
+    void* moved = EngineHeap::Reallocate(shrunk, 5 * big);
+    EXPECT_NE(moved, shrunk) << "the pages after it are taken";
+    EXPECT_TRUE(Holds(moved, 2 * big, 0x44));
+    EXPECT_TRUE(Holds(after, 10 * big, 0x55));
+
+    std::thread([] { EngineHeap::Free(EngineHeap::Allocate(64)); }).join();
+    const size_t reached = EngineHeap::BigBytesReached();
+    void* shared = EngineHeap::Allocate(4 * big);
+    ASSERT_NE(shared, nullptr);
+    Fill(shared, 4 * big, 0x66);
+    EXPECT_EQ(EngineHeap::BigBytesReached(), reached) << "no block cut once a second thread makes blocks";
+    void* regrown = EngineHeap::Reallocate(moved, 8 * big);
+    EXPECT_TRUE(Holds(regrown, 2 * big, 0x44));
+    EngineHeap::Free(regrown);
+    EngineHeap::Free(after);
+    EngineHeap::Free(shared);
+    EngineHeap::Free(small);
 }

@@ -5,19 +5,25 @@
 // kLargestSmall bytes come from spans of one size each, cut from one reserved
 // stretch of address space that the system commits page by page as it is first
 // touched (a large page at a time where the system has them, so a process
-// that parses much takes one fault where it would take hundreds: past the
-// first 2 MB of spans while one thread alone has made blocks, else past the
-// first 16 MB, so a small run, and a run of many threads, whose spans lie
-// side by side mostly unused, takes no more than it touches); each
-// thread keeps the blocks it freed, by size, and
-// hands them out again first (no lock on either path). A block goes to the
+// that parses much takes one fault where it would take hundreds: from the
+// first span while one thread alone has made blocks, which uses its spans
+// nearly in order, else past the first 16 MB, so a run of many threads,
+// whose spans lie side by side mostly unused, takes no more than it
+// touches); each thread keeps the blocks it freed, by size, and hands them
+// out again first (no lock on either path). A block goes to the
 // lists of the thread that frees it, whichever thread made it; a thread that
 // ends hands its lists, and the unused rest of its spans, to the others.
 // Memory of small blocks is not given back to the system before the process
 // ends, only used again.
 //
-// Larger blocks, and every block when the stretch could not be reserved or
-// is used up, come from the C library. A larger block the engine grows is
+// A block of kSmallestBig bytes or more made while one thread alone makes
+// blocks (a merge, a save, an extraction: a document's file read whole, its
+// cross reference) is cut, a page at a time, from a second reserved stretch,
+// committed in large pages where the system has them, and its pages are
+// kept for the next such block when it is freed.
+//
+// Other larger blocks, and every block when a stretch could not be reserved
+// or is used up, come from the C library. A larger block the engine grows is
 // given half as much again as it asks (the engine grows some tables one
 // entry at a time: a document's cross reference grows by one for every
 // object added to it), and a block asked to shrink to no less than half
@@ -35,6 +41,7 @@ class EngineHeap {
 public:
     static constexpr size_t kLargestSmall = 512;
     static constexpr size_t kSpanBytes = 16 * 1024;
+    static constexpr size_t kSmallestBig = 64 * 1024;
 
     // As malloc, realloc and free; the engine's allocator calls these.
     static void* Allocate(size_t size);
@@ -57,6 +64,9 @@ public:
     static bool Pooled();
     // Spans (of kSpanBytes) cut from the stretch so far.
     static size_t SpansTaken();
+    // The bytes of the big blocks' stretch up to the end of the last block
+    // ever cut from it.
+    static size_t BigBytesReached();
 
     // How much free memory the C library keeps at the top of each heap
     // for the blocks to come (set once, at the start of the process; the

@@ -57,6 +57,26 @@ constexpr size_t kGrowAmply = 4096;
 constexpr size_t kLargePageBytes = size_t{2} << 20;
 constexpr size_t kSmallPagesBytes = size_t{16} << 20;
 
+// The first large page boundary at or after the address.
+uintptr_t LargePageAfter(uintptr_t address)
+{
+    return (address + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+}
+
+// A stretch of `bytes` of address space, starting on a large page boundary,
+// that the system commits page by page as it is first touched; 0 when it
+// cannot be reserved, and always in the sanitizer builds.
+uintptr_t ReserveStretch(size_t bytes)
+{
+    if (kSanitized)
+        return 0;
+    void* base = ::mmap(nullptr, bytes + kLargePageBytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED)
+        return 0;
+    return LargePageAfter(reinterpret_cast<uintptr_t>(base));
+}
+
 void BigBlocksToSmallPages();
 
 // Whether this thread has cut a span.
@@ -168,15 +188,9 @@ public:
 private:
     Stretch()
     {
-        if (kSanitized)
-            return;
-        // Room to start on a large page boundary.
-        void* base = ::mmap(nullptr, kStretchBytes + kLargePageBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (base == MAP_FAILED)
-            return;
-        m_base = LargePageAfter(reinterpret_cast<uintptr_t>(base));
-        m_size = kStretchBytes;
+        m_base = ReserveStretch(kStretchBytes);
+        if (m_base != 0)
+            m_size = kStretchBytes;
     }
 
     // The stretch from `offset` on (from the large page boundary after it)
@@ -188,11 +202,6 @@ private:
         const uintptr_t end = m_base + m_size;
         if (from < end)
             ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
-    }
-
-    static uintptr_t LargePageAfter(uintptr_t address)
-    {
-        return (address + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
     }
 
     void AskForLargePagesWhileAlone()
@@ -626,7 +635,7 @@ public:
         if (m_size == 0)
             return;
         std::lock_guard<std::mutex> hold(m_lock);
-        const size_t largePageEnd = std::min((m_top + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes, m_size);
+        const size_t largePageEnd = std::min(LargePageAfter(m_top), m_size);
         if (largePageEnd > m_top)
             ::madvise(reinterpret_cast<void*>(m_base + m_top), largePageEnd - m_top, MADV_DONTNEED);
         if (largePageEnd < m_size)
@@ -646,15 +655,9 @@ private:
 
     BigBlocks()
     {
-        if (kSanitized)
+        m_base = ReserveStretch(kBytes);
+        if (m_base == 0)
             return;
-        // Room to start on a large page boundary.
-        void* mapped = ::mmap(nullptr, kBytes + kLargePageBytes, PROT_READ | PROT_WRITE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (mapped == MAP_FAILED)
-            return;
-        const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
-        m_base = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
         m_size = kBytes;
         ::madvise(reinterpret_cast<void*>(m_base), m_size, MADV_HUGEPAGE);
     }

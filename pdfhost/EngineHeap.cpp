@@ -118,7 +118,7 @@ public:
     bool Reserved() const { return m_size != 0; }
     size_t SpansTaken() const { return std::min(m_spansUsed.load(std::memory_order_relaxed), kSpans); }
     // Whether no more than one thread has cut spans so far.
-    bool Alone() const { return !m_shared.load(std::memory_order_relaxed); }
+    bool Alone() const { return m_cutters.load(std::memory_order_relaxed) <= 1; }
 
     // A new span for blocks of the class; null when the stretch is used up
     // or was never reserved.
@@ -207,7 +207,7 @@ private:
     void AskForLargePagesWhileAlone()
     {
         std::lock_guard<std::mutex> hold(m_pagesLock);
-        if (m_cutters != 1)
+        if (m_cutters.load(std::memory_order_relaxed) != 1)
             return;
         AskForLargePages(0);
         m_largeWhileAlone = true;
@@ -221,9 +221,8 @@ private:
     void CountCutter()
     {
         std::lock_guard<std::mutex> hold(m_pagesLock);
-        if (++m_cutters != 2)
+        if (m_cutters.fetch_add(1, std::memory_order_relaxed) != 1)
             return;
-        m_shared.store(true, std::memory_order_relaxed);
         BigBlocksToSmallPages();
         if (!m_largeWhileAlone)
             return;
@@ -248,8 +247,9 @@ private:
     size_t m_size = 0;
     std::atomic<size_t> m_spansUsed{0};
     std::mutex m_pagesLock;
-    int m_cutters = 0;
-    std::atomic<bool> m_shared{false};
+    // Threads that have cut spans; changed under m_pagesLock, read without
+    // it too.
+    std::atomic<int> m_cutters{0};
     bool m_largeWhileAlone = false;
     // Static storage: the system commits the pages of this table as spans
     // are cut.

@@ -84,6 +84,15 @@ bool TakeFor(CRunFiles& files, CString& name, const CString& asked, const CNewFi
     return files.TakeName(name, rule.numbering, rule.bReplace, error, rule.own.IsEmpty() ? nullptr : rule.own.GetString());
 }
 
+// The name the account gives after `name` was found taken on disk (by
+// something the run does not know of since it read the folder): it is
+// looked up from now on, so the next one differs.
+bool TakeNextFor(CRunFiles& files, CString& name, const CString& asked, const CNewFileRule& rule, CString& error)
+{
+    files.NoteTaken(name);
+    return TakeFor(files, name, asked, rule, error);
+}
+
 // Whether the writer may replace what is at the name now.
 bool MayReplace(const CRunFiles& files, const CString& name, const CNewFileRule& rule)
 {
@@ -108,32 +117,37 @@ bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CSt
                 error = Reason(name, errno);
                 return false;
             }
-        } else if (!S_ISDIR(old.st_mode) && MayReplace(files, name, rule)) {
-            // What was there before the run is told of; a file of the run
-            // the writer may replace (its own) is not.
-            const CRunFiles::Claim before = files.ClaimOf(name);
-            const bool told = before == CRunFiles::Claim::Existing || before == CRunFiles::Claim::Link;
-            if (S_ISREG(old.st_mode)) {
-                ::chmod(from.c_str(), old.st_mode & 07777);
-                const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-                const bool synced = fd >= 0 && ::fsync(fd) == 0;
-                const int failure = errno;
-                if (fd >= 0)
-                    ::close(fd);
-                if (!synced) {
-                    error = Reason(name, failure);
-                    return false;
+        } else {
+            // What is there is looked up from now on: it may have come
+            // after the folder was read.
+            files.NoteTaken(name);
+            if (!S_ISDIR(old.st_mode) && MayReplace(files, name, rule)) {
+                // What was there before the run is told of; a file of the run
+                // the writer may replace (its own) is not.
+                const CRunFiles::Claim before = files.ClaimOf(name);
+                const bool told = before == CRunFiles::Claim::Existing || before == CRunFiles::Claim::Link;
+                if (S_ISREG(old.st_mode)) {
+                    ::chmod(from.c_str(), old.st_mode & 07777);
+                    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+                    const int failure = errno;
+                    if (fd >= 0)
+                        ::close(fd);
+                    if (!synced) {
+                        error = Reason(name, failure);
+                        return false;
+                    }
                 }
+                if (::rename(from.c_str(), to.c_str()) == 0) {
+                    if (told)
+                        files.AddReplaced(name);
+                    return true;
+                }
+                error = Reason(name, errno);
+                return false;
             }
-            if (::rename(from.c_str(), to.c_str()) == 0) {
-                if (told)
-                    files.AddReplaced(name);
-                return true;
-            }
-            error = Reason(name, errno);
-            return false;
         }
-        if (!TakeFor(files, name, asked, rule, error))
+        if (!TakeNextFor(files, name, asked, rule, error))
             return false;
     }
     error = Reason(asked, EEXIST);
@@ -222,7 +236,7 @@ int CreateNewFileNoFollow(CRunFiles& files, CString& path, const CNewFileRule& r
             return -1;
         }
         // Taken meanwhile: the account numbers past it.
-        if (!TakeFor(files, name, asked, newOnly, error))
+        if (!TakeNextFor(files, name, asked, newOnly, error))
             return -1;
     }
     error = Reason(asked, EEXIST);
@@ -401,7 +415,7 @@ bool CopyToNewFile(CRunFiles& files, LPCSTR source, CString& path, const CNewFil
             error = name + ": " + win32::ErrorText(failure);
             return false;
         }
-        if (!TakeFor(files, name, asked, newOnly, error))
+        if (!TakeNextFor(files, name, asked, newOnly, error))
             return false;
     }
     error = Reason(asked, EEXIST);

@@ -193,13 +193,7 @@ void CRunFiles::AddWritten(LPCSTR path)
     // Written again, the file is the last writer's.
     if (m_writtenKeys.insert_or_assign(forms.key, m_writer).second)
         m_writtenPaths.Add(path);
-    if (m_listed) {
-        std::string folder;
-        std::string name;
-        SplitNative(forms.native, folder, name);
-        if (folder == m_listedFolder)
-            m_listedNames.insert(name);
-    }
+    LookUpFromNowOn(forms.native);
 }
 
 void CRunFiles::RemoveWritten(LPCSTR path)
@@ -210,14 +204,8 @@ void CRunFiles::RemoveWritten(LPCSTR path)
     if (m_writtenKeys.erase(forms.key) == 0)
         return;
     RemoveFromList(m_writtenPaths, forms.key);
-    if (m_listed) {
-        std::string folder;
-        std::string name;
-        SplitNative(forms.native, folder, name);
-        // The name may be free now: it is looked up on disk again.
-        if (folder == m_listedFolder)
-            m_listed = false;
-    }
+    // The name may be free now: it is looked up on disk.
+    LookUpFromNowOn(forms.native);
 }
 
 CString CRunFiles::WriterOf(LPCSTR path) const
@@ -290,40 +278,76 @@ void CRunFiles::RemoveFromList(CStringArray& paths, const std::string& key) cons
 void CRunFiles::ExpectNames(int count)
 {
     m_expected = count;
-    m_listingTried = false;
+    m_listedFolder.clear();
     m_listed = false;
     m_listedNames.clear();
 }
 
-bool CRunFiles::MayExist(const std::string& native) const
+void CRunFiles::NoteTaken(LPCSTR path)
 {
-    if (m_expected < kFewNames)
-        return true;
+    if (path != nullptr && *path != '\0')
+        LookUpFromNowOn(FormsOf(path).native);
+}
+
+void CRunFiles::LookUpFromNowOn(const std::string& native)
+{
+    if (!m_listed)
+        return;
     std::string folder;
     std::string name;
     SplitNative(native, folder, name);
-    if (!m_listingTried) {
-        m_listingTried = true;
-        m_listedFolder = folder;
-        if (DIR* dir = ::opendir(folder.c_str())) {
-            // Reading a folder of many more entries than the names asked
-            // for would cost more than looking the names up.
-            const size_t limit = 4 * static_cast<size_t>(m_expected) + 64;
-            bool whole = true;
-            while (const dirent* entry = ::readdir(dir)) {
-                if (m_listedNames.size() >= limit) {
-                    whole = false;
-                    break;
-                }
-                m_listedNames.insert(entry->d_name);
-            }
-            ::closedir(dir);
-            m_listed = whole;
-            if (!whole)
-                m_listedNames.clear();
-        }
+    if (folder == m_listedFolder)
+        m_listedNames.insert(name);
+}
+
+bool CRunFiles::MayExist(const std::string& native) const
+{
+    // Only a writer that said it will ask for many names has its folder
+    // read: one that moves or renames files without telling the account
+    // would be answered from a reading older than its own files.
+    if (m_expected < kFewNames)
+        return true;
+    const size_t slash = native.find_last_of('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view(".")
+                                    : slash == 0                ? std::string_view("/")
+                                                                : std::string_view(native).substr(0, slash);
+    m_nameLookup.assign(slash == std::string::npos ? std::string_view(native)
+                                                   : std::string_view(native).substr(slash + 1));
+    // The first folder asked about is the one read.
+    if (m_listedFolder.empty()) {
+        m_listedFolder.assign(folder);
+        m_askedInFolder = 0;
+        m_listingAt = 1;
     }
-    return !m_listed || folder != m_listedFolder || m_listedNames.count(name) != 0;
+    if (folder != m_listedFolder)
+        return true;
+    if (m_listed)
+        return m_listedNames.count(m_nameLookup) != 0;
+    // A folder of many more entries than the names asked for is read again
+    // only when four times as many have been asked: reading it costs no
+    // more than the look-ups it saves.
+    if (++m_askedInFolder < m_listingAt)
+        return true;
+    const size_t limit = 4 * static_cast<size_t>(std::max(m_expected, m_askedInFolder)) + 64;
+    bool whole = false;
+    if (DIR* dir = ::opendir(m_listedFolder.c_str())) {
+        whole = true;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (m_listedNames.size() >= limit) {
+                whole = false;
+                break;
+            }
+            m_listedNames.insert(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    m_listed = whole;
+    if (!whole) {
+        m_listedNames.clear();
+        m_listingAt = 4 * m_askedInFolder;
+        return true;
+    }
+    return m_listedNames.count(m_nameLookup) != 0;
 }
 
 CRunFiles::Claim CRunFiles::ClaimOf(LPCSTR path, LPCSTR own) const

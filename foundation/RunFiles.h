@@ -172,10 +172,13 @@ public:
     std::string NameKey(LPCSTR path) const { return Key(path); }
 
     // A writer about to ask for many names (a split of thousands of
-    // outputs into one folder): the first folder it asks about is read
-    // once, when it holds not many more entries than that, and a name it
-    // does not hold needs no look-up on disk.
+    // outputs into one folder): the folder it asks about is read once, when
+    // it holds not many more entries than that, and a name it does not hold
+    // needs no look-up on disk.
     void ExpectNames(int count);
+    // The name was found taken on disk (an exclusive create refused it)
+    // after the folder was read: it is looked up again from now on.
+    void NoteTaken(LPCSTR path);
 
     // The account carried in a command's cabinet.
     void Store(host::ASCab cab) const;
@@ -217,6 +220,9 @@ private:
     // Whether anything may be at the path: false only when the folder read
     // once does not hold the name.
     bool MayExist(const std::string& native) const;
+    // A name of the folder read once that may be on disk now (written,
+    // removed or found taken by the run): it is looked up from now on.
+    void LookUpFromNowOn(const std::string& native);
 
     std::unordered_set<std::string> m_inputKeys;
     std::unordered_set<Identity, IdentityHash> m_inputIdentities;
@@ -239,12 +245,15 @@ private:
     mutable std::unordered_map<std::string, PathForms> m_forms;
     mutable std::string m_lookup;
     mutable std::string m_folderLookup;
-    // The folder read once for many names, and its names.
+    // The folder read once for many names, and its names; how many names
+    // it was asked for, and at which count it is read.
     int m_expected = 0;
-    mutable bool m_listingTried = false;
+    mutable int m_askedInFolder = 0;
+    mutable int m_listingAt = 0;
     mutable bool m_listed = false;
     mutable std::string m_listedFolder;
     mutable std::unordered_set<std::string> m_listedNames;
+    mutable std::string m_nameLookup;
 };
 
 // Where a name that comes from settings, page text, a range list or a

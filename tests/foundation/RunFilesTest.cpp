@@ -153,6 +153,17 @@ TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
     testsupport::WriteFile(m_dir.File("out/later.pdf"), "later");
     m_files.AddWritten(m_dir.File("out/later.pdf").c_str());
     EXPECT_EQ(At("out/later.pdf"), Claim::Written);
+    // Put there by another after the reading: the exclusive create finds
+    // the name taken, and the account numbers past it from then on.
+    testsupport::WriteFile(m_dir.File("out/foreign.pdf"), "foreign");
+    CString path = m_dir.File("out/foreign.pdf").c_str();
+    CString error;
+    const int fd = CreateNewFileNoFollow(m_files, path, CNewFileRule(), error);
+    ASSERT_GE(fd, 0) << error.GetString();
+    ::close(fd);
+    EXPECT_EQ(std::string(path.GetString()), m_dir.File("out/foreign_1.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/foreign.pdf")), "foreign");
+    EXPECT_EQ(At("out/foreign.pdf"), Claim::Existing);
 }
 
 // A name claimed for a file written at the end is held on disk at once: an

@@ -277,6 +277,10 @@ void CRunFiles::RemoveFromList(CStringArray& paths, const std::string& key) cons
 
 void CRunFiles::ExpectNames(int count)
 {
+    // A few names change nothing: a portfolio nested in one whose files are
+    // being extracted leaves the outer one's folder read.
+    if (count < kFewNames)
+        return;
     m_expected = count;
     m_listedFolder.clear();
     m_listed = false;

@@ -172,9 +172,10 @@ public:
     std::string NameKey(LPCSTR path) const { return Key(path); }
 
     // A writer about to ask for many names (a split of thousands of
-    // outputs into one folder): the folder it asks about is read once, when
-    // it holds not many more entries than that, and a name it does not hold
-    // needs no look-up on disk.
+    // outputs into one folder, an extraction of hundreds of attachments):
+    // the folder it asks about first is read once, when it holds not many
+    // more entries than that, and a name it does not hold needs no look-up
+    // on disk. A few names change nothing.
     void ExpectNames(int count);
     // The name was found taken on disk (an exclusive create refused it)
     // after the folder was read: it is looked up again from now on.

@@ -6,6 +6,7 @@
 #include "CancelStatus.h"
 #include "EmbeddedFileInfo.h"
 #include "EmbeddedFileObjects.h"
+#include "RunFiles.h"
 #include "host/Host.h"
 
 namespace {
@@ -97,6 +98,7 @@ bool CAcrobatDoc::ExtractEmbeddedFiles(CRunFiles& files, LPCSTR folder, bool bRe
             std::vector<host::CosObj> annotations;
             CollectEmbeddedFileObjects(*this, objects, annotations);
             objects.insert(objects.end(), annotations.begin(), annotations.end());
+            files.ExpectNames(static_cast<int>(objects.size()));
             for (const host::CosObj& object : objects) {
                 PollCancel();
                 CEmbeddedFileInfo record;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 #include "NewFiles.h"
@@ -31,17 +32,15 @@ const int kMaxNumber = 100000;
 // Fewer expected names look every name up on disk.
 const int kFewNames = 32;
 
-// The folder and the name of a native path ("." for a bare name).
-void SplitNative(const std::string& native, std::string& folder, std::string& name)
+// The folder and the name of a native path ("." for a bare name), as views
+// of it.
+std::pair<std::string_view, std::string_view> SplitNative(const std::string& native)
 {
-    const size_t slash = native.find_last_of('/');
-    if (slash == std::string::npos) {
-        folder = ".";
-        name = native;
-    } else {
-        folder = slash == 0 ? std::string("/") : native.substr(0, slash);
-        name = native.substr(slash + 1);
-    }
+    const std::string_view whole(native);
+    const size_t slash = whole.find_last_of('/');
+    if (slash == std::string_view::npos)
+        return {std::string_view("."), whole};
+    return {slash == 0 ? whole.substr(0, 1) : whole.substr(0, slash), whole.substr(slash + 1)};
 }
 
 std::string WithoutTrailingSlashes(std::string path)
@@ -297,11 +296,9 @@ void CRunFiles::LookUpFromNowOn(const std::string& native)
 {
     if (!m_listed)
         return;
-    std::string folder;
-    std::string name;
-    SplitNative(native, folder, name);
+    const auto [folder, name] = SplitNative(native);
     if (folder == m_listedFolder)
-        m_listedNames.insert(name);
+        m_listedNames.emplace(name);
 }
 
 bool CRunFiles::MayExist(const std::string& native) const
@@ -311,12 +308,8 @@ bool CRunFiles::MayExist(const std::string& native) const
     // would be answered from a reading older than its own files.
     if (m_expected < kFewNames)
         return true;
-    const size_t slash = native.find_last_of('/');
-    const std::string_view folder = slash == std::string::npos ? std::string_view(".")
-                                    : slash == 0                ? std::string_view("/")
-                                                                : std::string_view(native).substr(0, slash);
-    m_nameLookup.assign(slash == std::string::npos ? std::string_view(native)
-                                                   : std::string_view(native).substr(slash + 1));
+    const auto [folder, name] = SplitNative(native);
+    m_nameLookup.assign(name);
     // The first folder asked about is the one read.
     if (m_listedFolder.empty()) {
         m_listedFolder.assign(folder);

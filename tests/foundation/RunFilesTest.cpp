@@ -153,6 +153,11 @@ TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
     testsupport::WriteFile(m_dir.File("out/later.pdf"), "later");
     m_files.AddWritten(m_dir.File("out/later.pdf").c_str());
     EXPECT_EQ(At("out/later.pdf"), Claim::Written);
+    // No longer the run's (a placeholder given up, say): looked up on disk,
+    // where it still is.
+    m_files.RemoveWritten(m_dir.File("out/later.pdf").c_str());
+    EXPECT_EQ(At("out/later.pdf"), Claim::Existing);
+    EXPECT_EQ(At("out/old.pdf"), Claim::Existing);
     // Put there by another after the reading: the exclusive create finds
     // the name taken, and the account numbers past it from then on.
     testsupport::WriteFile(m_dir.File("out/foreign.pdf"), "foreign");

@@ -77,6 +77,14 @@ uintptr_t ReserveStretch(size_t bytes)
     return LargePageAfter(reinterpret_cast<uintptr_t>(base));
 }
 
+// Clears the block's first `bytes` but for the kept range, which lies
+// within them.
+void ClearAroundKept(unsigned char* block, size_t bytes, size_t keepFrom, size_t keepLength)
+{
+    std::memset(block, 0, keepFrom);
+    std::memset(block + keepFrom + keepLength, 0, bytes - keepFrom - keepLength);
+}
+
 void BigBlocksToSmallPages();
 
 // Whether this thread has cut a span.
@@ -379,9 +387,7 @@ public:
             if (keepLength != 0 && keepFrom + keepLength <= size) {
                 // Around a buffer left as it was, the few bytes to clear
                 // cost less than giving pages back and taking them again.
-                auto* bytes = static_cast<unsigned char*>(block);
-                std::memset(bytes, 0, keepFrom);
-                std::memset(bytes + keepFrom + keepLength, 0, mapped - keepFrom - keepLength);
+                ClearAroundKept(static_cast<unsigned char*>(block), mapped, keepFrom, keepLength);
             } else if (mapped <= kClearedInPlace || reuses >= kReleasedReuses ||
                        ::madvise(block, mapped, MADV_DONTNEED) != 0) {
                 // A block of a few pages is cleared in place: giving its
@@ -563,8 +569,7 @@ public:
         auto* block = reinterpret_cast<unsigned char*>(m_base + offset);
         if (zeroed && used != 0) {
             if (keepLength != 0 && keepFrom + keepLength <= used) {
-                std::memset(block, 0, keepFrom);
-                std::memset(block + keepFrom + keepLength, 0, used - keepFrom - keepLength);
+                ClearAroundKept(block, used, keepFrom, keepLength);
             } else {
                 std::memset(block, 0, used);
             }
@@ -572,35 +577,36 @@ public:
         return block;
     }
 
-    // The bytes of a block taken here.
-    size_t SizeOf(const void* block)
+    // Whether the block holds `size` bytes where it is: kept as it is when
+    // that is no less than half its size, else grown into the free pages
+    // after it, or shrunk, giving its last pages back to the free ones.
+    // False when it must move (fewer than kSmallestBig bytes asked for, or
+    // no room after it), with `bytes` the bytes it holds.
+    bool Fit(void* block, size_t size, size_t& bytes)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        auto found = m_used.find(reinterpret_cast<uintptr_t>(block) - m_base);
-        return found != m_used.end() ? found->second : 0;
-    }
-
-    // The block grown or shrunk to hold `size` bytes where it is: into the
-    // free pages after it, or giving its last pages back to the free ones.
-    // False when it must move.
-    bool Resize(void* block, size_t size)
-    {
-        const size_t bytes = PagesFor(size);
         const size_t offset = reinterpret_cast<uintptr_t>(block) - m_base;
         std::lock_guard<std::mutex> hold(m_lock);
         auto found = m_used.find(offset);
-        if (found == m_used.end())
+        if (found == m_used.end()) {
+            bytes = 0;
             return false;
+        }
         const size_t had = found->second;
-        if (bytes <= had) {
-            if (bytes < had) {
-                found->second = bytes;
-                Release(offset + bytes, had - bytes);
+        bytes = had;
+        if (size <= had && size >= had / 2)
+            return true;
+        if (size < EngineHeap::kSmallestBig)
+            return false;
+        const size_t wanted = PagesFor(size);
+        if (wanted <= had) {
+            if (wanted < had) {
+                found->second = wanted;
+                Release(offset + wanted, had - wanted);
             }
             return true;
         }
         const size_t end = offset + had;
-        const size_t more = bytes - had;
+        const size_t more = wanted - had;
         auto next = m_free.find(end);
         const size_t freeAfter = next != m_free.end() ? next->second : 0;
         const bool reachesTop = end + freeAfter == m_top;
@@ -611,7 +617,7 @@ public:
         if (freeAfter > more)
             m_free.emplace(end + more, freeAfter - more);
         m_top = std::max(m_top, end + more);
-        found->second = bytes;
+        found->second = wanted;
         return true;
     }
 
@@ -804,10 +810,8 @@ void* EngineHeap::Reallocate(void* block, size_t size)
     }
     BigBlocks& big = BigBlocks::Get();
     if (big.Holds(block)) {
-        const size_t bytes = big.SizeOf(block);
-        if (size <= bytes && size >= bytes / 2)
-            return block;
-        if (size >= kSmallestBig && big.Resize(block, size))
+        size_t bytes = 0;
+        if (big.Fit(block, size, bytes))
             return block;
         if (size > bytes)
             size = std::max(size, bytes + bytes / 2);

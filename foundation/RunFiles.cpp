@@ -309,7 +309,6 @@ bool CRunFiles::MayExist(const std::string& native) const
     if (m_expected < kFewNames)
         return true;
     const auto [folder, name] = SplitNative(native);
-    m_nameLookup.assign(name);
     // The first folder asked about is the one read.
     if (m_listedFolder.empty()) {
         m_listedFolder.assign(folder);
@@ -318,6 +317,7 @@ bool CRunFiles::MayExist(const std::string& native) const
     }
     if (folder != m_listedFolder)
         return true;
+    m_nameLookup.assign(name);
     if (m_listed)
         return m_listedNames.count(m_nameLookup) != 0;
     // A folder of many more entries than the names asked for is read again

@@ -1,13 +1,17 @@
 #include "pdfhost/EngineHeap.h"
 
+#include "internal/Sanitized.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <sys/mman.h>
 #include <type_traits>
 #include <unordered_map>
@@ -18,17 +22,7 @@ namespace pdfhost {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = MORVANTIS_SANITIZED != 0;
 
 constexpr size_t kGrain = 16;
 constexpr size_t kClasses = EngineHeap::kLargestSmall / kGrain;
@@ -101,6 +95,58 @@ struct SpanRest {
     SpanRest* nextRest;
     char* end;
 };
+
+// The heap's own tables (of big blocks, of mapped blocks) take their memory
+// from the C library. The process's C++ objects come from this heap too
+// (pdfhost's OperatorNew.cpp), and a table growing under one of the heap's
+// locks must not come back into the heap: a thread's first block can take
+// that lock again on its way (a second thread making blocks turns the big
+// blocks to small pages).
+template <typename T>
+struct SystemAllocator {
+    using value_type = T;
+    SystemAllocator() = default;
+    template <typename U>
+    SystemAllocator(const SystemAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        if (count > std::numeric_limits<size_t>::max() / sizeof(T))
+            throw std::bad_alloc();
+        if (void* block = std::malloc(count * sizeof(T)))
+            return static_cast<T*>(block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* block, size_t) { std::free(block); }
+    template <typename U>
+    bool operator==(const SystemAllocator<U>&) const
+    {
+        return true;
+    }
+    template <typename U>
+    bool operator!=(const SystemAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
+template <typename Key, typename Value>
+using SystemMap = std::map<Key, Value, std::less<Key>, SystemAllocator<std::pair<const Key, Value>>>;
+template <typename Key, typename Value>
+using SystemHashMap =
+    std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>, SystemAllocator<std::pair<const Key, Value>>>;
+
+// One object of the type, made on first use in static storage and never
+// destroyed: the engine and the process's last destructors free blocks
+// while the process ends.
+template <typename T>
+T& NeverDestroyed()
+{
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* made = new (storage) T;
+    return *made;
+}
 
 size_t ClassOfSize(size_t size)
 {
@@ -358,12 +404,7 @@ namespace {
 // call and, once every page has been written, no new page.
 class ZeroMappings {
 public:
-    // Never destroyed: the engine frees blocks while the process ends.
-    static ZeroMappings& Get()
-    {
-        static ZeroMappings* mappings = new ZeroMappings;
-        return *mappings;
-    }
+    static ZeroMappings& Get() { return NeverDestroyed<ZeroMappings>(); }
 
     void* Map(size_t size, size_t keepFrom, size_t keepLength)
     {
@@ -492,8 +533,8 @@ private:
     static constexpr int kReleasedReuses = 4;
     static constexpr size_t kClearedInPlace = 64 * 1024;
     std::mutex m_lock;
-    std::unordered_map<void*, Mapping> m_sizes;
-    std::vector<Mapping> m_kept;
+    SystemHashMap<void*, Mapping> m_sizes;
+    std::vector<Mapping, SystemAllocator<Mapping>> m_kept;
     std::atomic<size_t> m_count{0};
     std::atomic<void*> m_slots[kSlots] = {};
     std::atomic<size_t> m_slotSizes[kSlots] = {};
@@ -514,12 +555,7 @@ private:
 // are freed and resized here as before.
 class BigBlocks {
 public:
-    // Never destroyed: the engine frees blocks while the process ends.
-    static BigBlocks& Get()
-    {
-        static BigBlocks* blocks = new BigBlocks;
-        return *blocks;
-    }
+    static BigBlocks& Get() { return NeverDestroyed<BigBlocks>(); }
 
     bool Holds(const void* block) const { return reinterpret_cast<uintptr_t>(block) - m_base < m_size; }
 
@@ -659,6 +695,7 @@ private:
     static constexpr size_t kPage = 4096;
     static constexpr size_t kBytes = size_t{1} << 36;
 
+    friend BigBlocks& NeverDestroyed<BigBlocks>();
     BigBlocks()
     {
         m_base = ReserveStretch(kBytes);
@@ -694,8 +731,8 @@ private:
     size_t m_size = 0;
     std::mutex m_lock;
     size_t m_top = 0;                           // past it, pages never used
-    std::map<size_t, size_t> m_free;            // offset -> bytes, none adjacent
-    std::unordered_map<size_t, size_t> m_used;  // offset -> bytes
+    SystemMap<size_t, size_t> m_free;      // offset -> bytes, none adjacent
+    SystemHashMap<size_t, size_t> m_used;  // offset -> bytes
 };
 
 void BigBlocksToSmallPages()

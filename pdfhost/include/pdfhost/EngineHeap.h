@@ -29,6 +29,10 @@
 // object added to it), and a block asked to shrink to no less than half
 // its size is kept.
 //
+// The host process's C++ objects come from here too: pdfhost links its own
+// operator new and delete (OperatorNew.cpp), which call Allocate and Free.
+// The heap's own tables take their memory from the C library.
+//
 // Builds with the address or thread sanitizer take every block from the C
 // library, so the sanitizers see each one.
 #pragma once

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -130,7 +129,11 @@ void CountAndGiveUp()
 
 TEST(OperatorNewTest, ASizeTheSystemCannotGiveIsRefusedAfterTheNewHandler)
 {
-    const size_t impossible = std::numeric_limits<size_t>::max() - 4096;
+    // The sanitizers' own operators stop the process at such a size.
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    // 4 EB: more than any system gives, under the largest size an object may have.
+    const size_t impossible = size_t{1} << 62;
     EXPECT_EQ(::operator new(impossible, std::nothrow), nullptr);
     EXPECT_EQ(::operator new[](impossible, std::nothrow), nullptr);
     EXPECT_THROW(static_cast<void>(::operator new(impossible)), std::bad_alloc);

@@ -110,14 +110,19 @@ bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CSt
     for (int attempt = 0; attempt <= kMaxNumber; ++attempt) {
         const std::string to = win32::NativePath(name);
         struct stat old {};
-        if (::lstat(to.c_str(), &old) != 0) {
+        // A name the account knows to be free is placed at once: what
+        // stands there is looked at only when the rename finds something.
+        bool found = files.MayBeOnDisk(name) && ::lstat(to.c_str(), &old) == 0;
+        if (!found) {
             if (RenameNoReplace(from, to) == 0)
                 return true;
             if (errno != EEXIST) {
                 error = Reason(name, errno);
                 return false;
             }
-        } else {
+            found = ::lstat(to.c_str(), &old) == 0;
+        }
+        if (found) {
             // What is there is looked up from now on: it may have come
             // after the folder was read.
             files.NoteTaken(name);
@@ -346,7 +351,7 @@ bool WriteNewFileThrough(CRunFiles& files, CString& path, const CNewFileRule& ru
     const std::string staged = privateFolder + "/" + win32::NativePath(GetFileName(target));
     bool ok = writer(staged.c_str());
     bool placed = false;
-    if (ok) {
+    if (ok && files.MayBeOnDisk(target)) {
         struct stat old {};
         if (::lstat(nativeTarget.c_str(), &old) == 0 &&
             (S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) || S_ISFIFO(old.st_mode)) && MayReplace(files, target, rule)) {
@@ -355,14 +360,14 @@ bool WriteNewFileThrough(CRunFiles& files, CString& path, const CNewFileRule& ru
             ::unlink(staged.c_str());
             ok = writer(target);
             placed = true;
-        } else if (::lstat(staged.c_str(), &old) != 0) {
-            error = target + ": the file was not written";
-            ok = false;
         }
     }
     if (ok && !placed) {
         ok = PlaceAt(files, staged, target, asked, rule, error);
-        if (!ok)
+        struct stat written {};
+        if (!ok && ::lstat(staged.c_str(), &written) != 0)
+            error = target + ": the file was not written";
+        else if (!ok)
             error.Replace(staged.c_str(), target);
     }
     if (ok) {

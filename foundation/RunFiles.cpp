@@ -292,6 +292,11 @@ void CRunFiles::NoteTaken(LPCSTR path)
         LookUpFromNowOn(FormsOf(path).native);
 }
 
+bool CRunFiles::MayBeOnDisk(LPCSTR path) const
+{
+    return path == nullptr || *path == '\0' || MayExist(FormsOf(path).native);
+}
+
 void CRunFiles::LookUpFromNowOn(const std::string& native)
 {
     if (!m_listed)

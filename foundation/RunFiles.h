@@ -180,6 +180,11 @@ public:
     // The name was found taken on disk (an exclusive create refused it)
     // after the folder was read: it is looked up again from now on.
     void NoteTaken(LPCSTR path);
+    // Whether anything may be on disk at the path: false only when the
+    // folder was read and did not hold the name, and the run has not
+    // written, removed or found it taken since. A writer then places its
+    // file without a look-up first.
+    bool MayBeOnDisk(LPCSTR path) const;
 
     // The account carried in a command's cabinet.
     void Store(host::ASCab cab) const;

@@ -169,6 +169,28 @@ TEST_F(RunFilesTest, ManyNamesInOneFolderAreAnsweredFromOneReadingOfIt)
     EXPECT_EQ(std::string(path.GetString()), m_dir.File("out/foreign_1.pdf"));
     EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/foreign.pdf")), "foreign");
     EXPECT_EQ(At("out/foreign.pdf"), Claim::Existing);
+    // A file placed from a private folder at such a name (a split's
+    // output) is numbered past it, or, where the rule replaces, takes its
+    // place and is told as replaced.
+    testsupport::WriteFile(m_dir.File("out/kept.pdf"), "foreign");
+    testsupport::WriteFile(m_dir.File("out/replaced.pdf"), "foreign");
+    const auto writeMine = [](LPCSTR staged) {
+        testsupport::WriteFile(staged, "mine");
+        return true;
+    };
+    CString kept = m_dir.File("out/kept.pdf").c_str();
+    ASSERT_TRUE(WriteNewFileThrough(m_files, kept, CNewFileRule(), writeMine, error)) << error.GetString();
+    EXPECT_EQ(std::string(kept.GetString()), m_dir.File("out/kept_1.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/kept.pdf")), "foreign");
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/kept_1.pdf")), "mine");
+    CString replaced = m_dir.File("out/replaced.pdf").c_str();
+    ASSERT_TRUE(WriteNewFileThrough(m_files, replaced, CNewFileRule::Numbered(CRunFiles::Numbering::Underscore, true),
+                                    writeMine, error))
+        << error.GetString();
+    EXPECT_EQ(std::string(replaced.GetString()), m_dir.File("out/replaced.pdf"));
+    EXPECT_EQ(testsupport::ReadFile(m_dir.File("out/replaced.pdf")), "mine");
+    ASSERT_EQ(m_files.Replaced().GetSize(), 1);
+    EXPECT_EQ(std::string(m_files.Replaced()[0].GetString()), m_dir.File("out/replaced.pdf"));
 }
 
 // A name claimed for a file written at the end is held on disk at once: an

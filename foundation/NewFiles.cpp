@@ -103,7 +103,10 @@ bool MayReplace(const CRunFiles& files, const CString& name, const CNewFileRule&
 // Gives the finished file at `from` the name the account gave (name), or,
 // when something came to that name meanwhile that the writer may not
 // replace, the next name the account gives for `asked`. A regular file
-// replaced keeps its mode, and the new bytes reach the disk before it goes.
+// replaced keeps its mode, and the new bytes reach the disk before it goes,
+// unless it is empty (the name a report claimed at the start of the run):
+// then there is nothing a crash could lose, and a wait for the disk (a
+// millisecond or more a file) would buy nothing.
 bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CString& asked,
              const CNewFileRule& rule, CString& error)
 {
@@ -131,8 +134,9 @@ bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CSt
                 // the writer may replace (its own) is not.
                 const CRunFiles::Claim before = files.ClaimOf(name);
                 const bool told = before == CRunFiles::Claim::Existing || before == CRunFiles::Claim::Link;
-                if (S_ISREG(old.st_mode)) {
+                if (S_ISREG(old.st_mode))
                     ::chmod(from.c_str(), old.st_mode & 07777);
+                if (S_ISREG(old.st_mode) && old.st_size > 0) {
                     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
                     const bool synced = fd >= 0 && ::fsync(fd) == 0;
                     const int failure = errno;

@@ -1,6 +1,7 @@
 #include "internal/DrawAhead.h"
 
 #include "internal/DrawCancel.h"
+#include "internal/EngineWraps.h"
 #include "internal/HostImpl.h"
 #include "internal/PdeObject.h"
 
@@ -101,6 +102,8 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
     const fz_matrix matrix = toDevice;
     const fz_irect drawn = area;
     unsigned char* out = pixels.data();
+    // Outside the engine's error frames, so it ends however the page does.
+    CharMetricsMemo metrics(ctx);
     MuFailure failure;
     if (!abortable)
         return MuTry(ctx, [&] { DrawPageOnWhite(ctx, pdf, index, matrix, drawn, out, nullptr); }, failure);

@@ -12,6 +12,7 @@
 #include "internal/DocumentStore.h"
 #include "internal/DrawAhead.h"
 #include "internal/DrawCancel.h"
+#include "internal/EngineWraps.h"
 #include "internal/Errors.h"
 #include "internal/MuPageHolder.h"
 #include "internal/PdeObject.h"
@@ -212,6 +213,7 @@ void PageDraw(host::PDPage handle, void*, void* deviceContext, const host::ASFix
     }
     pdf_page* pdfPage = mupage.Pdf();
     fz_pixmap* pixmap = target.pixmap;
+    CharMetricsMemo metrics(ctx);
     if (cancel == nullptr) {
         Mu(ctx, "drawing a page", [&] { DrawPageContents(ctx, pdfPage, toDevice, pixmap); });
     } else {

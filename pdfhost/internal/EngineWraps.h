@@ -13,7 +13,9 @@ namespace pdfhost {
 // the box on the size and angle of the text, so a character is placed
 // exactly as before). The fonts met are kept until it ends (so no other
 // font takes one's place in memory); a few are remembered at a time. For
-// one page's run; on a thread that already has one, a second does nothing.
+// one page's run (its words, or its drawing); on a thread that already has
+// one, a second does nothing. Made outside the engine's error frames, so it
+// ends however the page does.
 class CharMetricsMemo {
 public:
 #if MORVANTIS_ENGINE_WRAPS

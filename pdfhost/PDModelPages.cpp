@@ -3,6 +3,7 @@
 // duration).
 #include "internal/DocumentOpener.h"
 #include "internal/DocumentStore.h"
+#include "internal/EngineWraps.h"
 #include "internal/Errors.h"
 #include "internal/FixedGeometry.h"
 #include "internal/Linearizer.h"
@@ -376,6 +377,7 @@ void PageBBox(host::PDPage handle, host::ASFixedRect* box)
     fz_context* ctx = MuCtx();
     pdf_page* pdfPage = holder.Pdf();
     fz_rect bounds = fz_empty_rect;
+    CharMetricsMemo metrics(ctx);
     Mu(ctx, "measuring the page's marks", [&] {
         fz_rect mediabox;
         fz_matrix ctm;

@@ -352,16 +352,6 @@ public:
 
     int Size() const { return m_threads.Size(); }
 
-    // One more worker, when the system gives one.
-    void Grow()
-    {
-        try {
-            m_threads.Start(1, [this] { Run(); });
-        } catch (const std::exception&) {
-            // The workers running go on.
-        }
-    }
-
     void Submit(std::shared_ptr<PageAheadJob> job)
     {
         {
@@ -633,14 +623,6 @@ bool PageAhead::Finish(Document& doc, PageAheadJob& job)
 {
     if (m_pool == nullptr)
         return false;
-    const auto start = std::chrono::steady_clock::now();
-    const bool done = AwaitJob(doc, job);
-    NoteCall(start, std::chrono::steady_clock::now());
-    return done;
-}
-
-bool PageAhead::AwaitJob(Document& doc, PageAheadJob& job)
-{
     for (;;) {
         std::shared_ptr<PageAheadJob> stolen;
         const PageAheadPool::Wait wait = m_pool->Await(job, stolen);
@@ -660,24 +642,6 @@ bool PageAhead::AwaitJob(Document& doc, PageAheadJob& job)
         }
         m_pool->Complete(*stolen, done);
     }
-}
-
-void PageAhead::NoteCall(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end)
-{
-    if (m_stretchCalls == 0)
-        m_stretchStart = start;
-    ++m_stretchCalls;
-    m_stretchBusy += end - start;
-    const int workers = m_pool->Size();
-    using Ms = std::chrono::duration<double, std::milli>;
-    const double elapsedMs = Ms(end - m_stretchStart).count();
-    if (m_stretchCalls < WorkerPace::kStretchCallsPerWorker * workers || elapsedMs < WorkerPace::kStretchMs)
-        return;
-    const bool grow = m_pace.StretchEnded(workers, m_stretchCalls, elapsedMs, Ms(m_stretchBusy).count());
-    m_stretchCalls = 0;
-    m_stretchBusy = std::chrono::steady_clock::duration::zero();
-    if (grow)
-        m_pool->Grow();
 }
 
 void PageAhead::CallEnded()
@@ -733,12 +697,9 @@ bool PageAhead::StartPool()
 {
     const int workers = WorkerThreadCount(m_variable, m_defaultMax);
     m_poolWorkers = workers;
-    m_pace = WorkerPace(workers);
-    m_stretchCalls = 0;
-    m_stretchBusy = std::chrono::steady_clock::duration::zero();
     if (workers > 0) {
         try {
-            m_pool = std::make_unique<PageAheadPool>(std::min(workers, WorkerPace::kFirstWorkers));
+            m_pool = std::make_unique<PageAheadPool>(workers);
         } catch (const std::exception&) {
             m_pool.reset();  // no workers: every page is done by the caller
         }
@@ -750,4 +711,3 @@ bool PageAhead::StartPool()
 }
 
 }  // namespace pdfhost
-

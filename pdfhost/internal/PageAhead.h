@@ -25,9 +25,7 @@
 // for the document's last page in order (what they hold goes back for the
 // work that follows), when no document is left open and with the host. The
 // workers' count is read when a stream begins: a pool of another count ends
-// then. A pool starts with a few of them and takes more, up to that count,
-// while they are the slower side and each one added makes the calls go
-// faster (WorkerPace).
+// then.
 //
 //     std::shared_ptr<Job> job = ahead.Next(...);   // the kind's own call
 //     if (job != nullptr && ahead.Finish(doc, *job))
@@ -46,11 +44,9 @@
 #include "internal/AreaStore.h"
 #include "internal/Document.h"
 #include "internal/FileIdentity.h"
-#include "internal/WorkerPace.h"
 
 #include "pdfhost/PageAhead.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -166,19 +162,11 @@ private:
     void Closed(Document& doc);
     bool StartPool();
     void StopPool();
-    // Finish's wait, and the measure of the call for the workers' pace.
-    bool AwaitJob(Document& doc, PageAheadJob& job);
-    void NoteCall(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end);
 
     const char* m_variable;
     int m_defaultMax;
     std::unique_ptr<PageAheadPool> m_pool;
     int m_poolWorkers = 0;  // the count asked for when the pool started
-    WorkerPace m_pace{0};
-    // The calls of the stretch measured now (see WorkerPace).
-    int m_stretchCalls = 0;
-    std::chrono::steady_clock::time_point m_stretchStart;
-    std::chrono::steady_clock::duration m_stretchBusy{};
     bool m_poolRefused = false;
     Stream m_stream;
     bool m_hasStream = false;

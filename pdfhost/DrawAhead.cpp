@@ -14,6 +14,11 @@ namespace pdfhost {
 
 namespace {
 
+// Each worker holds its own parse of the file and its own engine context
+// (about 1 MB while the blank-page measure goes through 2,000 pages); a
+// sixth drew no faster than five on a busy machine.
+constexpr int kDefaultMaxWorkers = 5;
+
 // Pixels drawn ahead that may wait for their calls, in bytes.
 constexpr int64_t kAheadBytes = 16 * 1024 * 1024;
 
@@ -117,7 +122,7 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
 // Each worker holds a parse of the document and a heap of its own: past
 // six, another worker took more memory (about 2 MB at 8,000 pages) than it
 // saved time.
-DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", 6) {}
+DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", kDefaultMaxWorkers) {}
 
 int DrawAhead::Window(int workers) const
 {

@@ -14,9 +14,7 @@ namespace pdfhost {
 
 namespace {
 
-// Each worker holds its own parse of the file and its own engine context
-// (about 1 MB while the blank-page measure goes through 2,000 pages); a
-// sixth drew no faster than five on a busy machine.
+// The workers by default (see the constructor).
 constexpr int kDefaultMaxWorkers = 5;
 
 // Pixels drawn ahead that may wait for their calls, in bytes.
@@ -119,9 +117,10 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
     return ok && !aborted;
 }
 
-// Each worker holds a parse of the document and a heap of its own: past
-// six, another worker took more memory (about 2 MB at 8,000 pages) than it
-// saved time.
+// Each worker holds a parse of the document, an engine context and a heap
+// of its own (about 1 MB while the blank-page measure goes through 2,000
+// pages, 2 MB at 8,000): past five, another worker took more memory than it
+// saved time on a busy machine.
 DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", kDefaultMaxWorkers) {}
 
 int DrawAhead::Window(int workers) const

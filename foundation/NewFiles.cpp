@@ -134,17 +134,18 @@ bool PlaceAt(CRunFiles& files, const std::string& from, CString& name, const CSt
                 // the writer may replace (its own) is not.
                 const CRunFiles::Claim before = files.ClaimOf(name);
                 const bool told = before == CRunFiles::Claim::Existing || before == CRunFiles::Claim::Link;
-                if (S_ISREG(old.st_mode))
+                if (S_ISREG(old.st_mode)) {
                     ::chmod(from.c_str(), old.st_mode & 07777);
-                if (S_ISREG(old.st_mode) && old.st_size > 0) {
-                    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-                    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-                    const int failure = errno;
-                    if (fd >= 0)
-                        ::close(fd);
-                    if (!synced) {
-                        error = Reason(name, failure);
-                        return false;
+                    if (old.st_size > 0) {
+                        const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+                        const int failure = errno;
+                        if (fd >= 0)
+                            ::close(fd);
+                        if (!synced) {
+                            error = Reason(name, failure);
+                            return false;
+                        }
                     }
                 }
                 if (::rename(from.c_str(), to.c_str()) == 0) {
@@ -368,11 +369,13 @@ bool WriteNewFileThrough(CRunFiles& files, CString& path, const CNewFileRule& ru
     }
     if (ok && !placed) {
         ok = PlaceAt(files, staged, target, asked, rule, error);
-        struct stat written {};
-        if (!ok && ::lstat(staged.c_str(), &written) != 0)
-            error = target + ": the file was not written";
-        else if (!ok)
-            error.Replace(staged.c_str(), target);
+        if (!ok) {
+            struct stat written {};
+            if (::lstat(staged.c_str(), &written) != 0)
+                error = target + ": the file was not written";
+            else
+                error.Replace(staged.c_str(), target);
+        }
     }
     if (ok) {
         path = target;

@@ -14,9 +14,6 @@ namespace pdfhost {
 
 namespace {
 
-// The workers by default (see the constructor).
-constexpr int kDefaultMaxWorkers = 5;
-
 // Pixels drawn ahead that may wait for their calls, in bytes.
 constexpr int64_t kAheadBytes = 16 * 1024 * 1024;
 
@@ -121,7 +118,7 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
 // of its own (about 1 MB while the blank-page measure goes through 2,000
 // pages, 2 MB at 8,000): past five, another worker took more memory than it
 // saved time on a busy machine.
-DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", kDefaultMaxWorkers) {}
+DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", 5) {}
 
 int DrawAhead::Window(int workers) const
 {

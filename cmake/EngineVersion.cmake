@@ -15,7 +15,7 @@
 set(MORVANTIS_ENGINE_WRAPS_VERSION "1.21.1")
 # The functions wrapped; README says what each buys.
 set(MORVANTIS_ENGINE_WRAPPED
-  fz_calloc fz_new_document_of_size compress fz_open_predict
+  fz_calloc fz_new_document_of_size fz_new_hash_table compress fz_open_predict
   pdf_resolve_indirect_chain pdf_print_encrypted_obj pdf_tos_make_trm pdf_tos_move_after_char
   pdf_parse_ind_obj)
 # MORVANTIS_ENGINE_UNWRAPPED names wrapped functions the host library leaves

@@ -115,10 +115,12 @@ bool DrawAheadJob::Run(fz_context* ctx, pdf_document* pdf)
 }
 
 // Each worker holds a parse of the document, an engine context and a heap
-// of its own (about 1 MB while the blank-page measure goes through 2,000
-// pages, 2 MB at 8,000): past five, another worker took more memory than it
-// saved time on a busy machine.
-DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", 5) {}
+// of its own: about 0.6 MB while the blank-page measure goes through 2,000
+// pages (its context's store table, which the engine made 230 kB, starts
+// small: see EngineWraps.cpp). Six keep a busy machine's share of the
+// processors for the measure without taking it past twice what mutool draw
+// takes.
+DrawAhead::DrawAhead() : PageAhead("MORVANTIS_DRAW_THREADS", 6) {}
 
 int DrawAhead::Window(int workers) const
 {

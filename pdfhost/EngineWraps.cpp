@@ -14,6 +14,9 @@
 //   a document's block taken again is cleared around its lexing buffer,
 //   which the lexer fills before it reads (a split makes a document for
 //   every output).
+// - fz_new_hash_table: an engine context's store starts with a small table
+//   that grows as the store fills, where the engine clears one of 4,096
+//   entries for every context (the host's and each worker's).
 // - compress: a stream compressed on saving gets a window no larger than
 //   the stream, and a small one a smaller hash too (the same format).
 // - fz_open_predict: a stream decoded through a predictor (the cross-
@@ -106,6 +109,32 @@ __attribute__((visibility("hidden"))) void* __wrap_fz_calloc(fz_context* ctx, si
     // Small blocks, and any the system refuses here: the engine's own way,
     // which makes room in its store and raises its error when even that fails.
     return __real_fz_calloc(ctx, count, size);
+}
+#endif
+
+}  // extern "C"
+
+// ---------------------------------------------------------------------------
+// The store's table
+
+extern "C" {
+
+fz_hash_table* __real_fz_new_hash_table(fz_context* ctx, int initialsize, int keylen, int lock,
+                                        fz_hash_table_drop_fn* drop_val);
+
+#ifndef MORVANTIS_UNWRAPPED_fz_new_hash_table
+__attribute__((visibility("hidden"))) fz_hash_table* __wrap_fz_new_hash_table(fz_context* ctx, int initialsize,
+                                                                             int keylen, int lock,
+                                                                             fz_hash_table_drop_fn* drop_val)
+{
+    // Every engine context makes its store a table of 4,096 entries, some
+    // 230 kB cleared whole, however few things it will keep: the host's own
+    // context and each drawing and words worker's. Its keys are the store's
+    // (fz_store_hash); it starts at kStoreTableStart entries and doubles as
+    // the engine fills it, as every table of the engine does.
+    if (keylen == static_cast<int>(sizeof(fz_store_hash)) && initialsize > pdfhost::kStoreTableStart)
+        initialsize = pdfhost::kStoreTableStart;
+    return __real_fz_new_hash_table(ctx, initialsize, keylen, lock, drop_val);
 }
 #endif
 

@@ -21,7 +21,7 @@
 //     ahead.CallEnded();
 //
 // MORVANTIS_DRAW_THREADS sets the number of workers (0: none); by default
-// one less than the processor's threads, at most 5, none on one thread.
+// one less than the processor's threads, at most 6, none on one thread.
 #pragma once
 
 #include "internal/PageAhead.h"

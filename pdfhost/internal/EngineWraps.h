@@ -7,6 +7,10 @@
 
 namespace pdfhost {
 
+// The entries an engine context's store table starts with (the engine's own
+// start is 4,096); it doubles as the store fills.
+constexpr int kStoreTableStart = 256;
+
 // While one lives on a thread, the text state looks up each font's width,
 // glyph and glyph box of a character id once, where it otherwise searches
 // them out for every character shown (they depend on the font alone, and

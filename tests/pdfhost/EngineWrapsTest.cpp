@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -39,6 +40,8 @@ void __real_pdf_print_encrypted_obj(fz_context* ctx, fz_output* out, pdf_obj* ob
 int __real_pdf_tos_make_trm(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
                             pdf_font_desc* fontdesc, int cid, fz_matrix* trm);
 void __real_pdf_tos_move_after_char(fz_context* ctx, pdf_text_object_state* tos);
+fz_hash_table* __real_fz_new_hash_table(fz_context* ctx, int initialsize, int keylen, int lock,
+                                        fz_hash_table_drop_fn* drop_val);
 pdf_obj* __real_pdf_parse_ind_obj(fz_context* ctx, pdf_document* doc, fz_stream* file, int* num, int* gen,
                                   int64_t* stm_ofs, int* try_repair);
 }
@@ -378,6 +381,109 @@ TEST_F(EngineWrapsTest, DocumentsInBlocksTakenAgainReadAsTheEnginesOwn)
             EXPECT_EQ(EveryObjectPrinted(m_ctx, bytes), expected) << name << ", round " << round;
     }
     fz_drop_context(plain);
+}
+
+// --- fz_new_hash_table ------------------------------------------------------
+
+// The largest block an engine context asks its allocator for.
+struct LargestBlock {
+    size_t largest = 0;
+
+    static void* Allocate(void* user, size_t size)
+    {
+        auto* self = static_cast<LargestBlock*>(user);
+        self->largest = std::max(self->largest, size);
+        return std::malloc(size);
+    }
+    static void* Reallocate(void* user, void* old, size_t size)
+    {
+        auto* self = static_cast<LargestBlock*>(user);
+        self->largest = std::max(self->largest, size);
+        return std::realloc(old, size);
+    }
+    static void Free(void*, void* block) { std::free(block); }
+};
+
+// A new context no longer clears a store table of 4,096 entries: its
+// largest block is smaller than that table's keys alone.
+TEST_F(EngineWrapsTest, ContextsStartWithASmallStoreTable)
+{
+    LargestBlock seen;
+    fz_alloc_context counting = {&seen, LargestBlock::Allocate, LargestBlock::Reallocate, LargestBlock::Free};
+    fz_context* ctx = fz_new_context(&counting, nullptr, FZ_STORE_DEFAULT);
+    ASSERT_NE(ctx, nullptr);
+    fz_drop_context(ctx);
+    EXPECT_LT(seen.largest, 4096 * sizeof(fz_store_hash));
+}
+
+// Store keys of the documents' bytes (48 at a time, a few thousand of each)
+// and of the generator, each given once.
+std::vector<std::string> StoreKeys()
+{
+    std::vector<std::string> keys;
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string key(sizeof(fz_store_hash), '\0');
+        for (char& c : key)
+            c = static_cast<char>(random());
+        keys.push_back(key);
+    }
+    for (const auto& [name, bytes] : Documents()) {
+        const size_t stride = std::max<size_t>(sizeof(fz_store_hash), bytes.size() / 4000);
+        for (size_t at = 0; at + sizeof(fz_store_hash) <= bytes.size(); at += stride)
+            keys.push_back(bytes.substr(at, sizeof(fz_store_hash)));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// A store's table made through the wrap (small, grown as it fills) and one
+// of the engine's own size hold the same things: the same found for every
+// key, and for keys never given, through insertions, removals and
+// insertions again.
+TEST_F(EngineWrapsTest, SmallStoreTablesFindWhatTheEnginesFind)
+{
+    const std::vector<std::string> keys = StoreKeys();
+    ASSERT_GT(keys.size(), 20000u);
+    const int keyLength = static_cast<int>(sizeof(fz_store_hash));
+    fz_hash_table* tables[2] = {};
+    ASSERT_TRUE(Try(m_ctx, [&] {
+        tables[0] = fz_new_hash_table(m_ctx, 4096, keyLength, -1, nullptr);
+        tables[1] = __real_fz_new_hash_table(m_ctx, 4096, keyLength, -1, nullptr);
+    }));
+    auto value = [&](size_t i, int round) { return reinterpret_cast<void*>((i + 1) * 4 + static_cast<size_t>(round)); };
+    auto expectSame = [&](const char* when) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            void* found[2];
+            for (int t = 0; t < 2; ++t)
+                found[t] = fz_hash_find(m_ctx, tables[t], keys[i].data());
+            ASSERT_EQ(found[0], found[1]) << when << ", key " << i;
+        }
+        int counted[2] = {};
+        for (int t = 0; t < 2; ++t)
+            fz_hash_for_each(m_ctx, tables[t], &counted[t], [](fz_context*, void* state, void*, int, void*) {
+                ++*static_cast<int*>(state);
+            });
+        EXPECT_EQ(counted[0], counted[1]) << when;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = round; i < keys.size(); i += 1 + round) {
+            void* existing[2] = {};
+            ASSERT_TRUE(Try(m_ctx, [&] {
+                for (int t = 0; t < 2; ++t)
+                    existing[t] = fz_hash_insert(m_ctx, tables[t], keys[i].data(), value(i, round));
+            }));
+            ASSERT_EQ(existing[0], existing[1]) << "round " << round << ", key " << i;
+        }
+        expectSame(round == 0 ? "after the first insertions" : "after the second insertions");
+        for (size_t i = 0; i < keys.size(); i += 3)
+            for (int t = 0; t < 2; ++t)
+                fz_hash_remove(m_ctx, tables[t], keys[i].data());
+        expectSame("after removals");
+    }
+    for (fz_hash_table* table : tables)
+        fz_drop_hash_table(m_ctx, table);
 }
 
 // --- compress --------------------------------------------------------------

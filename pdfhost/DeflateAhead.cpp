@@ -1,6 +1,7 @@
 #include "internal/DeflateAhead.h"
 
 #include "pdfhost/DeflateAhead.h"
+#include "pdfhost/EngineHeap.h"
 
 #include "internal/Document.h"
 #include "internal/HostImpl.h"
@@ -138,6 +139,7 @@ private:
 
     void Run()
     {
+        EngineHeap::BlocksFromTheSystemOnThisThread();
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
             m_work.wait(lock, [this] { return m_stopping || m_queued; });

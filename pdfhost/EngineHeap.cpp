@@ -326,6 +326,10 @@ struct ThreadBlocks {
 
 __attribute__((tls_model("initial-exec"))) thread_local ThreadBlocks t_blocks;
 
+// Set on a thread whose blocks, once its freed ones run out, come from the C
+// library (EngineHeap::BlocksFromTheSystemOnThisThread).
+__attribute__((tls_model("initial-exec"))) thread_local bool t_systemBlocks;
+
 // Hands a thread's blocks to the others when it ends. Made when the thread
 // first holds blocks (takes some, or frees one).
 struct ThreadEnd {
@@ -354,7 +358,7 @@ void* Refill(size_t cls)
 {
     const size_t bytes = BlockBytes(cls);
     Stretch& stretch = Stretch::Get();
-    if (t_blocks.ended || !stretch.Reserved())
+    if (t_blocks.ended || t_systemBlocks || !stretch.Reserved())
         return nullptr;
     if (t_blocks.next[cls] != nullptr && t_blocks.next[cls] + bytes <= t_blocks.end[cls]) {
         void* block = t_blocks.next[cls];
@@ -382,6 +386,11 @@ void* Refill(size_t cls)
 }
 
 }  // namespace
+
+void EngineHeap::BlocksFromTheSystemOnThisThread()
+{
+    t_systemBlocks = true;
+}
 
 bool EngineHeap::Pooled()
 {

@@ -405,6 +405,57 @@ TEST(EngineHeapTest, LargePagesForALoneThreadFromItsFirstBlockAndForEveryProcess
         EngineHeap::Free(block);
 }
 
+// A thread whose new blocks come from the C library (a deflating worker)
+// cuts no span, so the host's thread keeps its large pages, for its small
+// blocks and its big ones; the blocks it made are freed by any thread, and
+// the ones it frees of the host's it makes again.
+TEST(EngineHeapTest, AThreadOfSystemBlocksLeavesTheHostsThreadAlone)
+{
+    if (!EngineHeap::Pooled())
+        GTEST_SKIP() << "this build takes every block from the C library";
+    if (EngineHeap::SpansTaken() != 0)
+        GTEST_SKIP() << "the process made blocks before: the test needs a process of its own, as ctest gives it";
+    if (std::FILE* thp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r"))
+        std::fclose(thp);
+    else
+        GTEST_SKIP() << "the system has no large pages for a process to ask for";
+
+    std::vector<void*> hosts;
+    for (int i = 0; i < 1000; ++i)
+        hosts.push_back(EngineHeap::Allocate(16 + static_cast<size_t>(i % 31) * 16));
+    const size_t spans = EngineHeap::SpansTaken();
+    std::vector<void*> workers;
+    std::thread([&] {
+        EngineHeap::BlocksFromTheSystemOnThisThread();
+        for (size_t i = 0; i < 500; ++i) {
+            EngineHeap::Free(hosts[i]);
+            hosts[i] = nullptr;
+        }
+        for (int i = 0; i < 2000; ++i) {
+            auto* block = static_cast<unsigned char*>(EngineHeap::Allocate(8 + static_cast<size_t>(i % 64) * 8));
+            std::memset(block, 0x5A, 8);
+            workers.push_back(block);
+        }
+    }).join();
+    EXPECT_EQ(EngineHeap::SpansTaken(), spans);
+    for (void* block : workers) {
+        EXPECT_EQ(static_cast<unsigned char*>(block)[7], 0x5A);
+        EngineHeap::Free(block);
+    }
+
+    // Still alone: the host's next spans and big blocks take large pages.
+    void* later = nullptr;
+    while (EngineHeap::SpansTaken() * EngineHeap::kSpanBytes < (size_t{5} << 20))
+        hosts.push_back(later = EngineHeap::Allocate(64));
+    EXPECT_TRUE(HasFlag(FlagsOfMappingAt(later), "hg")) << FlagsOfMappingAt(later);
+    EXPECT_FALSE(HasFlag(FlagsOfMappingAt(later), "nh")) << FlagsOfMappingAt(later);
+    void* big = EngineHeap::Allocate(EngineHeap::kSmallestBig);
+    EXPECT_GT(EngineHeap::BigBytesReached(), 0u);
+    EngineHeap::Free(big);
+    for (void* block : hosts)
+        EngineHeap::Free(block);
+}
+
 // While one thread alone makes blocks, a big block is cut from a stretch of
 // its own: a freed one's pages are used again (cleared when zeros are
 // asked for), a block grows where it is when the pages after it are free

@@ -63,6 +63,13 @@ public:
     static constexpr size_t kLargestZeroMapped = 32 * 1024;
     static void* AllocateZeroed(size_t size, size_t keepFrom = 0, size_t keepLength = 0);
 
+    // From now on, the small blocks this thread makes once its freed ones
+    // run out come from the C library, never from a span: for a worker that
+    // only hands bytes to the system's libraries (a deflating worker), whose
+    // few small blocks would otherwise make it a second thread cutting spans
+    // and so take the host's thread off large pages.
+    static void BlocksFromTheSystemOnThisThread();
+
     // Whether small blocks come from the reserved stretch (false in the
     // sanitizer builds and when the reservation failed).
     static bool Pooled();

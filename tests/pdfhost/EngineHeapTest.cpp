@@ -349,6 +349,22 @@ bool HasFlag(const std::string& flags, const char* flag)
     return (" " + flags + " ").find(std::string(" ") + flag + " ") != std::string::npos;
 }
 
+// Why a test of the large pages the stretch asks for cannot run here, or
+// null: it needs the pooled build, a process that has made no block yet,
+// and a system with large pages.
+const char* WhyLargePagesCannotBeTestedHere()
+{
+    if (!EngineHeap::Pooled())
+        return "this build takes every block from the C library";
+    if (EngineHeap::SpansTaken() != 0)
+        return "the process made blocks before: the test needs a process of its own, as ctest gives it";
+    std::FILE* thp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (thp == nullptr)
+        return "the system has no large pages for a process to ask for";
+    std::fclose(thp);
+    return nullptr;
+}
+
 }  // namespace
 
 // Large pages are committed whole, with the unused rest of every span in
@@ -360,14 +376,8 @@ bool HasFlag(const std::string& flags, const char* flag)
 // first was using; from 16 MB on every process takes them.
 TEST(EngineHeapTest, LargePagesForALoneThreadFromItsFirstBlockAndForEveryProcessFromSixteen)
 {
-    if (!EngineHeap::Pooled())
-        GTEST_SKIP() << "this build takes every block from the C library";
-    if (EngineHeap::SpansTaken() != 0)
-        GTEST_SKIP() << "the process made blocks before: the test needs a process of its own, as ctest gives it";
-    if (std::FILE* thp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r"))
-        std::fclose(thp);
-    else
-        GTEST_SKIP() << "the system has no large pages for a process to ask for";
+    if (const char* why = WhyLargePagesCannotBeTestedHere())
+        GTEST_SKIP() << why;
 
     std::vector<void*> blocks;
     auto makeUpTo = [&blocks](size_t megabytes) {
@@ -406,19 +416,13 @@ TEST(EngineHeapTest, LargePagesForALoneThreadFromItsFirstBlockAndForEveryProcess
 }
 
 // A thread whose new blocks come from the C library (a deflating worker)
-// cuts no span, so the host's thread keeps its large pages, for its small
-// blocks and its big ones; the blocks it made are freed by any thread, and
-// the ones it frees of the host's it makes again.
+// cuts no span, though it frees blocks of the host's, so the host's thread
+// keeps its large pages and its big blocks' stretch; the blocks it made
+// keep their bytes and are freed by another thread.
 TEST(EngineHeapTest, AThreadOfSystemBlocksLeavesTheHostsThreadAlone)
 {
-    if (!EngineHeap::Pooled())
-        GTEST_SKIP() << "this build takes every block from the C library";
-    if (EngineHeap::SpansTaken() != 0)
-        GTEST_SKIP() << "the process made blocks before: the test needs a process of its own, as ctest gives it";
-    if (std::FILE* thp = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r"))
-        std::fclose(thp);
-    else
-        GTEST_SKIP() << "the system has no large pages for a process to ask for";
+    if (const char* why = WhyLargePagesCannotBeTestedHere())
+        GTEST_SKIP() << why;
 
     std::vector<void*> hosts;
     for (int i = 0; i < 1000; ++i)

@@ -542,7 +542,12 @@ TEST_F(EngineWrapsTest, CompressedStreamsInflateToTheirBytes)
 // --- fz_open_predict -------------------------------------------------------
 
 // Every byte of a stream through a predictor, read in pieces of `piece`
-// bytes (0: a byte at a time), and the error that ended it.
+// bytes (0: a byte at a time), and the error that ended it. A row of 16-bit
+// components cut after a high byte is left out of its last byte: the
+// engine's horizontal predictor adds the whole row, so that component's low
+// byte, and the carry it gives the high byte, is whatever its input buffer
+// held past the end (nothing written yet on the first row), however the
+// stream is read.
 std::string ReadPredicted(fz_context* ctx, const std::string& data, bool wrapped, int predictor, int columns,
                           int colors, int bpc, size_t piece, bool deflated = false)
 {
@@ -574,6 +579,8 @@ std::string ReadPredicted(fz_context* ctx, const std::string& data, bool wrapped
         }
         at = fz_tell(ctx, stream);
     });
+    if (predictor == 2 && bpc == 16 && out.size() % 2 == 1)
+        out.pop_back();
     out += read ? " at " + std::to_string(at) : std::string(" raised: ") + fz_caught_message(ctx);
     fz_drop_stream(ctx, stream);
     fz_drop_stream(ctx, chain);

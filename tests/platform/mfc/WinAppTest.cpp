@@ -1,6 +1,7 @@
 #include "mfc/WinApp.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,9 @@ TEST_F(WinAppTest, MessageBoxAsksTheHookWithTheApplicationName)
 {
     CWinApp app("Morvantis");
     win32::MessageBoxRequest asked;
-    win32::SetMessageBoxHook([&](const win32::MessageBoxRequest& request) {
+    // The hook is the process's: the UI driver's, which later tests of this
+    // program answer through, is put back at the end.
+    win32::MessageBoxHook previous = win32::SetMessageBoxHook([&](const win32::MessageBoxRequest& request) {
         asked = request;
         return IDYES;
     });
@@ -108,6 +111,7 @@ TEST_F(WinAppTest, MessageBoxAsksTheHookWithTheApplicationName)
     EXPECT_EQ(asked.caption, "Morvantis");
     EXPECT_EQ(asked.text, "Overwrite the file?");
     EXPECT_EQ(AfxMessageBox("Overwrite the file?", MB_YESNO), IDNO);  // the safe default
+    win32::SetMessageBoxHook(std::move(previous));
 }
 
 }  // namespace
